@@ -1,0 +1,38 @@
+#pragma once
+// The process-wide state every window shares: settings file paths, the scale, the
+// current script, the take state and the flags that pass between windows.
+
+#include <QString>
+
+namespace orv::shell {
+
+struct AppState {
+    // Set at start-up.
+    QString stgBuild;              // "Build 415"
+    QString programFolder;         // folder of the executable, no trailing "/"
+    QString databasePath;          // <program folder>/Orvane.mdb
+    double vScaleFactor = 1.0;     // Setup_Recorder F9 / 100
+
+    // The current script (Current_Script row).
+    QString stgProjectFolder;
+    QString stgScriptName;
+    QString stgBatchLabel;
+    QString stgResumeFileName;
+
+    // The current take.
+    QString stgTakeState = "No";   // "No", "Yes" or "Edit"
+    QString stgWAVFile;            // <project folder>/<FileName>.wav
+    QString stgTAGFile;            // <project folder>/TAG_<FileName>.wav
+    QString stgOutsideEditor = "No";
+
+    // Flags passed between windows.
+    QString stgEmptyScript = "No";
+    QString stgReturnPage;         // the page to return to after the setup page
+    double nScalingAtSetup = 1.0;  // the scale in effect when the setup page opened
+    bool blApplyBPToEditor = false;
+};
+
+// The one instance, created on first use.
+AppState &appState();
+
+} // namespace orv::shell

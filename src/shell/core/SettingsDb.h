@@ -1,0 +1,87 @@
+#pragma once
+// The settings database Orvane.mdb: the Admin settings rows and the Script lines.
+// Every operation opens the file, does its work and closes it again, so nothing
+// stays open while the user works. Every value is a bound parameter.
+
+#include "shell/base/Result.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orv::shell {
+
+// One Admin settings row: F3..F11 as stored (text), std::nullopt for NULL.
+class AdminRow {
+public:
+    AdminRow() = default;
+    explicit AdminRow(int number) : m_number(number) {}
+
+    int number() const { return m_number; }
+    const std::optional<QString> &field(int column) const;   // column 3..11
+    void setField(int column, std::optional<QString> value);
+
+private:
+    int m_number = 0;
+    std::array<std::optional<QString>, 12> m_fields; // indexed by column number
+};
+
+// One value of a settings group to write back: column number and text (nullopt writes NULL).
+using AdminAssignment = std::pair<int, std::optional<QString>>;
+
+struct ScriptLine {
+    double sort = 0;
+    QString fileName;
+    QString content;
+    QString comments;
+    QString importError;
+    QString duration;
+    QString tagFile;
+};
+
+class SettingsDb {
+public:
+    explicit SettingsDb(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // Admin rows. A missing row is an error naming the row.
+    Result<AdminRow> readAdmin(int row) const;
+    // Writes one settings group in one UPDATE keyed by F1.
+    Status updateAdmin(int row, const std::vector<AdminAssignment> &values) const;
+    // Several groups in one open of the file (the setup page's save, the import's save).
+    Status updateAdminRows(const std::vector<std::pair<int, std::vector<AdminAssignment>>> &rows) const;
+
+    // Script lines, always in Sort order.
+    Result<std::vector<ScriptLine>> readScript() const;
+    Result<int> countScript() const;
+    Result<std::optional<ScriptLine>> findLine(const QString &fileName) const;
+    Result<std::optional<ScriptLine>> firstLine() const;
+    Result<std::optional<ScriptLine>> lastLine() const;
+    // Up to `count` lines before (descending Sort, nearest first) or after a line's Sort.
+    Result<std::vector<ScriptLine>> linesBefore(double sort, int count) const;
+    Result<std::vector<ScriptLine>> linesAfter(double sort, int count) const;
+
+    // Replaces every line in one transaction: a failure leaves the previous script whole.
+    Status replaceScript(const std::vector<ScriptLine> &lines) const;
+    // Write-back of the current line (text, comments, tag and duration), keyed by FileName.
+    Status updateLine(const QString &fileName, const QString &content, const QString &comments,
+                      const QString &tagFile, const QString &duration) const;
+    Status updateDuration(const QString &fileName, const QString &duration) const;
+    Status updateTag(const QString &fileName, const QString &tagFile) const;
+    Status clearAllTags() const;
+    Status insertLine(const ScriptLine &line) const;
+    Status deleteLine(const QString &fileName) const;
+
+private:
+    QString m_path;
+};
+
+// Doubles every ASCII apostrophe. Kept for texts that end up inside quoted literals;
+// no statement of ours needs it, since every value is bound.
+QString Double_Apostrophes(const QString &text);
+
+} // namespace orv::shell
