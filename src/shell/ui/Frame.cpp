@@ -1,0 +1,291 @@
+#include "Frame.h"
+
+#include "About.h"
+#include "MessageBoxes.h"
+#include "Splash.h"
+#include "Twips.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/Scaling.h"
+#include "shell/core/SettingsDb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QUrl>
+
+namespace orv::shell {
+
+namespace {
+
+QString today() { return QLocale().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")); }
+
+void resizeInTwips(QWidget *window, double widthTwips, double heightTwips)
+{
+    const double factor = appState().vScaleFactor;
+    window->resize(Twips_To_Pixels(scaledTwips(widthTwips, factor), false),
+                   Twips_To_Pixels(scaledTwips(heightTwips, factor), true));
+}
+
+} // namespace
+
+frmFrame::frmFrame(FrameLinks links, QWidget *parent) : QMainWindow(parent), m_links(std::move(links))
+{
+    setObjectName("frmFrame");
+    setWindowTitle(QStringLiteral("Orvane"));
+    setBackgroundRole(QPalette::Dark); // the application workspace colour
+    setAutoFillBackground(true);
+    buildMenus();
+    qApp->installEventFilter(this);
+}
+
+void frmFrame::MDIForm_Load()
+{
+    const QString label = QStringLiteral("frmFrame.MDIForm_Load: ");
+    auto recorderRow = SettingsDb(appState().databasePath).readAdmin(7);
+    if (!recorderRow)
+        ORV_FATAL(label, QString::fromStdString(recorderRow.reason()));
+    auto factor = scaleFactorFromSetting(recorderRow->field(9));
+    if (!factor)
+        ORV_FATAL(label, QString::fromStdString(factor.reason()));
+    appState().vScaleFactor = *factor;
+
+    Scale_Windows();
+
+    frmSplash splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+    if (m_main)
+        m_main->hide();
+    splash.close();
+    if (m_main)
+        m_main->show();
+
+    if (m_links.main.Check_Directory)
+        m_links.main.Check_Directory();
+    if (appState().stgEmptyScript == QLatin1String("Yes") && m_links.main.showEmptyScript) {
+        m_links.main.showEmptyScript();
+        showMessage(this,
+                    QStringLiteral("The last script was not imported due to a formatting error.\n"
+                                   "Correct the script and reimport.\n\n"
+                                   "If you continue having problems with formatting, please contact %1 for guidance.\n"
+                                   "This is the most difficult task, but once understood, it's just routine.")
+                        .arg(appState().supportAddress),
+                    QStringLiteral("Last Script Incorrectly Formatted"), QMessageBox::Information);
+        if (m_links.windows.showImport)
+            m_links.windows.showImport();
+    }
+}
+
+void frmFrame::Scale_Windows()
+{
+    resizeInTwips(this, 14000, 11200);
+    if (!m_links.main.create)
+        return;
+    m_main = m_links.main.create(); // the main window's whole start-up runs here
+    setCentralWidget(m_main);
+    resizeInTwips(m_main, 13665, 10200);
+    if (m_links.main.scaleControls)
+        m_links.main.scaleControls(appState().vScaleFactor);
+}
+
+bool frmFrame::mnuQuit_Click()
+{
+    const MainWindowLink &main = m_links.main;
+    if (main.hasUnsavedEdit && main.hasUnsavedEdit()) {
+        QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"),
+                        QStringLiteral("Do you want to Save before Quitting?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        ask.setDefaultButton(QMessageBox::Yes);
+        const int answer = ask.exec();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes && main.cbEditorSave_Click)
+            main.cbEditorSave_Click();
+    }
+    Write_Log(today());
+    Write_Log(QStringLiteral("Program exited"));
+    Write_Log(QString());
+    storeExitSettings();
+    endProgram(0);
+    return true;
+}
+
+void frmFrame::storeExitSettings()
+{
+    const MainWindowLink &main = m_links.main;
+    if (!main.currentFileName)
+        return;
+    // The current line is written back first, so nothing typed into it is lost.
+    if (main.Update_Script)
+        main.Update_Script();
+    const QString fileName = main.currentFileName();
+    const QString autoDelay = QString::number(main.autoDelayPosition ? main.autoDelayPosition() : 0);
+    const QString playTempo = QString::number(main.playTempoPosition ? main.playTempoPosition() : 0);
+    auto stored = SettingsDb(appState().databasePath).updateAdminRows({
+        {3, {{5, fileName}}},
+        {7, {{3, autoDelay}, {8, playTempo}}},
+    });
+    if (!stored)
+        ORV_FATAL(QStringLiteral("frmFrame.mnuQuit_Click: "), QString::fromStdString(stored.reason()));
+}
+
+void frmFrame::closeEvent(QCloseEvent *event)
+{
+    if (!mnuQuit_Click())
+        event->ignore();
+}
+
+bool frmFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl+A and Ctrl+Z belong to the Tools menu, not to the text cells that would
+    // otherwise take them for select-all and undo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (widget && isAncestorOf(widget)) {
+            for (QAction *action : std::as_const(m_items)) {
+                if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmFrame::mnuCopyCurrentFileName_Click()
+{
+    if (m_links.main.currentFileName)
+        QGuiApplication::clipboard()->setText(m_links.main.currentFileName());
+}
+
+void frmFrame::mnuGoToTopScript_Click()
+{
+    if (m_links.main.recorderPageVisible && m_links.main.recorderPageVisible() && m_links.main.GoTopScript)
+        m_links.main.GoTopScript();
+}
+
+void frmFrame::mnuGoToBottomScript_Click()
+{
+    if (m_links.main.recorderPageVisible && m_links.main.recorderPageVisible() && m_links.main.GoBottomScript)
+        m_links.main.GoBottomScript();
+}
+
+void frmFrame::mnuFindFile_Click()
+{
+    if (!(m_links.main.recorderPageVisible && m_links.main.recorderPageVisible() && m_links.main.Locate_File))
+        return;
+    QInputDialog ask(this);
+    ask.setObjectName("inputFindFile");
+    ask.setWindowTitle(QString());
+    ask.setLabelText(QStringLiteral("Enter File Name:"));
+    if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
+        return;
+    m_links.main.Locate_File(ask.textValue());
+}
+
+void frmFrame::mnuOriginalFile_Click()
+{
+    if (m_links.main.Locate_Original_File)
+        m_links.main.Locate_Original_File();
+}
+
+void frmFrame::mnuUpdateRecordCounter_Click()
+{
+    if (m_links.main.Record_Progress)
+        m_links.main.Record_Progress();
+}
+
+void frmFrame::mnuBatchProcessor_Click()
+{
+    if (m_links.windows.showBatchProcessor)
+        m_links.windows.showBatchProcessor();
+}
+
+void frmFrame::mnuCellFormatting_Click()
+{
+    if (m_links.windows.showCellFormatting)
+        m_links.windows.showCellFormatting();
+}
+
+void frmFrame::mnuScript_Click()
+{
+    if (m_links.windows.showScript)
+        m_links.windows.showScript();
+}
+
+void frmFrame::mnuImport_Click()
+{
+    if (m_links.windows.showImport)
+        m_links.windows.showImport();
+}
+
+void frmFrame::mnuProjectFolder_Click()
+{
+    // Only a folder is opened: a setting that names a file must never start a program.
+    const QFileInfo folder(appState().stgProjectFolder);
+    if (!appState().stgProjectFolder.isEmpty() && folder.isDir())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
+}
+
+void frmFrame::mnuRenameWizard_Click()
+{
+    if (m_main)
+        m_main->hide();
+    if (m_links.windows.showRenameWizard)
+        m_links.windows.showRenameWizard();
+}
+
+void frmFrame::mnuSetup_Click()
+{
+    if (m_links.main.openSetupPage)
+        m_links.main.openSetupPage();
+}
+
+void frmFrame::openWebPage(const QString &notice, const QString &address)
+{
+    showMessage(this, notice);
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void frmFrame::mnuHistory_Click()
+{
+    openWebPage(QStringLiteral("Orvane will now open your default browser."), web::changeHistory());
+}
+
+void frmFrame::mnuManualInternet_Click()
+{
+    openWebPage(QStringLiteral("Orvane will now open your default browser."), web::onlineManual());
+}
+
+void frmFrame::mnuManualLocal_Click()
+{
+    const QString manual = appState().programFolder + QStringLiteral("/OV_Manual.pdf");
+    if (!QFileInfo(manual).isFile()) {
+        showMessage(this,
+                    QStringLiteral("The manual cannot be found. You can get it from %1, Download page.").arg(web::siteHost()),
+                    QStringLiteral("No PDF!"), QMessageBox::Critical);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+void frmFrame::mnuAbout_Click()
+{
+    frmAbout::showInstance();
+}
+
+} // namespace orv::shell

@@ -1,0 +1,67 @@
+#pragma once
+// frmFrame: the program's outer window with its menu bar; it owns the exit.
+
+#include "FrameLinks.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+
+namespace orv::shell {
+
+class frmFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmFrame(FrameLinks links, QWidget *parent = nullptr);
+
+    // The start-up: window scale, the main window, the splash, the project folder
+    // check and the empty-script start. Reports failures through the fatal path.
+    void MDIForm_Load();
+
+    QAction *menuItem(const QString &name) const { return m_items.value(name); }
+
+public slots:
+    // Returns false when the user cancelled (the program keeps running).
+    bool mnuQuit_Click();
+    void mnuCopyCurrentFileName_Click();
+    void mnuGoToTopScript_Click();
+    void mnuFindFile_Click();
+    void mnuOriginalFile_Click();
+    void mnuGoToBottomScript_Click();
+    void mnuUpdateRecordCounter_Click();
+    void mnuBatchProcessor_Click();
+    void mnuCellFormatting_Click();
+    void mnuScript_Click();
+    void mnuImport_Click();
+    void mnuProjectFolder_Click();
+    void mnuRenameWizard_Click();
+    void mnuSetup_Click();
+    void mnuHistory_Click();
+    void mnuManualLocal_Click();
+    void mnuManualInternet_Click();
+    void mnuAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void Scale_Windows();
+    void openWebPage(const QString &notice, const QString &address);
+    void storeExitSettings();
+
+    FrameLinks m_links;
+    QHash<QString, QAction *> m_items;
+    QWidget *m_main = nullptr;
+};
+
+// Built-in web addresses of the maker's site and the tutorial videos.
+namespace web {
+QString siteHost();
+QString changeHistory();
+QString onlineManual();
+} // namespace web
+
+} // namespace orv::shell

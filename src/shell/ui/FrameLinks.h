@@ -1,0 +1,49 @@
+#pragma once
+// What the frame window reaches in the other windows. Each window fills in its part
+// when it exists; a menu item whose link is empty stays disabled.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orv::shell {
+
+struct MainWindowLink {
+    // Creates frmMain; its whole start-up runs inside. Returns the window.
+    std::function<QWidget *()> create;
+    // Places and sizes the main window's scaled controls (the rest of Scale_Windows).
+    std::function<void(double scaleFactor)> scaleControls;
+    std::function<void()> Check_Directory;
+    // The empty-script start: Format_Cells and "Empty Script" in every content cell.
+    std::function<void()> showEmptyScript;
+    std::function<QString()> currentFileName;   // txbFileName(3)
+    std::function<int()> autoDelayPosition;     // sdrAutoDelay, tenths of a second
+    std::function<int()> playTempoPosition;     // sdrPlayTempo, percent
+    std::function<bool()> recorderPageVisible;  // frRecorder
+    std::function<bool()> hasUnsavedEdit;       // editor page shown and cbEditorSave enabled
+    std::function<void()> cbEditorSave_Click;
+    std::function<void()> Update_Script;
+    std::function<void()> GoTopScript;
+    std::function<void()> GoBottomScript;
+    std::function<void(const QString &)> Locate_File;
+    std::function<void()> Locate_Original_File;
+    std::function<void()> Record_Progress;
+    std::function<void()> openSetupPage;        // the Set-up menu step
+};
+
+struct OtherWindowsLink {
+    std::function<void()> showImport;
+    std::function<void()> showBatchProcessor;
+    std::function<void()> showCellFormatting;
+    std::function<void()> showScript;
+    std::function<void()> showRenameWizard;
+};
+
+struct FrameLinks {
+    MainWindowLink main;
+    OtherWindowsLink windows;
+};
+
+} // namespace orv::shell

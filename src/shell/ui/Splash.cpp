@@ -1,0 +1,34 @@
+#include "Splash.h"
+
+#include "Twips.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace orv::shell {
+
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("frmSplash");
+    setWindowTitle(QStringLiteral("Please Wait While Orvane Is Initializing..."));
+    // Unscaled, at the screen's top-left corner.
+    move(0, 0);
+    resize(Twips_To_Pixels(13700, false), Twips_To_Pixels(10200, true));
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient background(0, 0, 0, height());
+    background.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+    background.setColorAt(1, QColor(0x0b, 0x14, 0x22));
+    painter.fillRect(rect(), background);
+    painter.setPen(Qt::white);
+    QFont title = font();
+    title.setPointSize(48);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Orvane"));
+}
+
+} // namespace orv::shell

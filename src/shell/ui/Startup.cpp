@@ -1,0 +1,56 @@
+#include "Startup.h"
+
+#include "Frame.h"
+#include "MessageBoxes.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace orv::shell {
+
+int Main(FrameLinks links)
+{
+    installFatalBox();
+    frmFrame *frame = startProgram(std::move(links), QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    if (!frame)
+        return 1;
+    return QApplication::exec();
+}
+
+frmFrame *startProgram(FrameLinks links, const QString &programFolder)
+{
+    AppState &state = appState();
+    state.stgBuild = QStringLiteral("Build 415");
+    state.programFolder = programFolder;
+    setLogFolder(state.programFolder);
+
+    Write_Log(QLocale().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
+    Write_Log(QStringLiteral("Program launched"));
+
+    state.databasePath = state.programFolder + QStringLiteral("/Orvane.mdb");
+    if (!QFileInfo(state.databasePath).isFile()) {
+        Write_Log(QStringLiteral("Database file Orvane.mdb must be in ") + state.programFolder);
+        Write_Log(QStringLiteral("Program execution terminated - No database!"));
+        showMessage(nullptr,
+                    QStringLiteral("The database Orvane.mdb cannot be found.\n"
+                                   "It has been moved or renamed.\n"
+                                   "It must be located in the same directory as Orvane.exe.\n"
+                                   "Please correct before restarting the application."),
+                    QStringLiteral("Database Cannot Be Found!"), QMessageBox::Critical);
+        return nullptr;
+    }
+
+    auto *frame = new frmFrame(std::move(links));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->MDIForm_Load();
+    frame->show();
+    return frame;
+}
+
+} // namespace orv::shell
