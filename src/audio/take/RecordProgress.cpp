@@ -1,0 +1,54 @@
+#include "RecordProgress.h"
+
+#include "TakeFiles.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace orv::audio {
+
+int countWavFiles(const QString &projectFolder)
+{
+    if (projectFolder.isEmpty())
+        return 0;
+    QDir folder(projectFolder);
+    folder.setNameFilters({QStringLiteral("*.wav")}); // matched without regard to case
+    folder.setFilter(QDir::Files | QDir::Hidden);
+    return int(folder.entryList().size());
+}
+
+RecordProgress recordProgress(const QString &projectFolder, int lineCount)
+{
+    RecordProgress progress;
+    progress.count = countWavFiles(projectFolder);
+    progress.overfull = lineCount < progress.count;
+    progress.value = progress.overfull ? lineCount : progress.count;
+    progress.text = progressText(QString::number(progress.count), lineCount);
+    return progress;
+}
+
+std::optional<QString> firstUnrecordedLine(const QString &projectFolder, const QStringList &fileNamesInOrder)
+{
+    for (const QString &name : fileNamesInOrder) {
+        if (!takeExists(takePaths(projectFolder, name)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+QString autoDelayCaption(int tenthsOfSecond)
+{
+    return QStringLiteral("Auto Delay (") + QLocale().toString(tenthsOfSecond / 10.0) + QStringLiteral(" sec.)");
+}
+
+QString playTempoCaption(int percent)
+{
+    return QStringLiteral("Play Tempo (+") + QString::number(percent) + QStringLiteral(" %)");
+}
+
+QString progressText(const QString &position, int lineCount)
+{
+    return position + QLatin1Char('/') + QString::number(lineCount);
+}
+
+} // namespace orv::audio
