@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -59,6 +60,24 @@ int aiffSubtype(int formatIndex)
 
 bool isMpeg(const SF_INFO &info) { return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
 
+// libsndfile quietly shortens a sound whose data chunk runs past the end of the file;
+// its parser log tells ("data : 16000 (should be 7956)"). A length field left at 0 or
+// 0xFFFFFFFF by a streaming writer is not a truncation.
+bool dataChunkCut(SNDFILE *file)
+{
+    std::string log(8192, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), int(log.size()));
+    for (const char *chunk : {"data : ", "SSND : "}) {
+        for (size_t at = log.find(chunk); at != std::string::npos; at = log.find(chunk, at + 1)) {
+            unsigned long long said = 0, real = 0;
+            if (std::sscanf(log.c_str() + at + 7, "%llu (should be %llu)", &said, &real) == 2 &&
+                said > real && said != 0xFFFFFFFFull)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Result<Sound> readSoundFile(const std::string &path)
@@ -79,6 +98,10 @@ Result<Sound> readSoundFile(const std::string &path)
     Sound sound;
     sound.sampleRate = info.samplerate;
     sound.channels = info.channels;
+    if (dataChunkCut(file)) {
+        sf_close(file);
+        return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
+    }
     const int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
     sound.samples.reserve(size_t(expected * info.channels) +
                           editHeadroom(expected, info.channels, info.samplerate));
