@@ -316,12 +316,13 @@ int SoundEditor::exportToFile(int sampleRate, int channels, const QString &path)
         queue([this] { emit SoundExportDone(0); });
         return fail(NoSound, tr("There is no sound to export."));
     }
-    const SoundPtr snapshot = m_sound;
+    SoundPtr snapshot = m_sound;
     const ExportSettings settings = m_export;
     const std::string target = path.toStdString();
     succeed();
-    m_workers.start([this, snapshot, settings, target, sampleRate, channels] {
+    m_workers.start([this, snapshot, settings, target, sampleRate, channels]() mutable {
         const Status written = exportSound(target, *snapshot, sampleRate, channels, settings);
+        snapshot.reset(); // before the event: an edit after it need not copy the sound
         const QString reason = QString::fromStdString(written.ok() ? std::string() : written.reason());
         QMetaObject::invokeMethod(this, [this, reason] {
             if (!reason.isEmpty())
@@ -337,10 +338,10 @@ int SoundEditor::exportToFile(int sampleRate, int channels, const QString &path)
 void SoundEditor::analyze()
 {
     const int generation = ++m_analysisGeneration;
-    const SoundPtr sound = m_sound;
+    SoundPtr sound = m_sound;
     const int64_t block = m_analyzer.blockFrames();
     queue([this] { emit WaveAnalysisStart(); });
-    m_workers.start([this, sound, block, generation] {
+    m_workers.start([this, sound, block, generation]() mutable {
         int reported = 0;
         auto peaks = std::make_shared<PeakCache>();
         if (sound)
@@ -353,6 +354,7 @@ void SoundEditor::analyze()
                 return true;
             });
         const int rate = sound ? sound->sampleRate : 0;
+        sound.reset(); // before the event: an edit after it need not copy the sound
         QMetaObject::invokeMethod(this, [this, peaks, rate, generation] {
             if (generation == m_analysisGeneration)
                 m_analyzer.setPeaks(std::move(*peaks), rate);

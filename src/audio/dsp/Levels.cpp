@@ -58,15 +58,18 @@ float amplitudeOf(int level)
 std::vector<int> peakLevels(std::span<const float> samples, int channels)
 {
     std::vector<int> levels(size_t(std::max(channels, 0)), 0);
-    if (channels <= 0)
+    if (channels <= 0 || samples.size() < size_t(channels))
         return levels;
-    std::vector<float> peaks(size_t(channels), 0.0f);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        float &p = peaks[i % size_t(channels)];
-        p = std::max(p, std::fabs(samples[i]));
-    }
-    for (int c = 0; c < channels; ++c)
-        levels[size_t(c)] = levelOf(peaks[size_t(c)]);
+    const int64_t frames = int64_t(samples.size()) / channels;
+    std::vector<float> mins(static_cast<size_t>(channels)), maxs(static_cast<size_t>(channels));
+    if (channels == 1)
+        blockMinMax<1>(samples.data(), frames, mins.data(), maxs.data());
+    else if (channels == 2)
+        blockMinMax<2>(samples.data(), frames, mins.data(), maxs.data());
+    else
+        blockMinMaxAny(samples.data(), frames, channels, mins.data(), maxs.data());
+    for (size_t c = 0; c < size_t(channels); ++c)
+        levels[c] = levelOf(std::max(std::fabs(mins[c]), std::fabs(maxs[c])));
     return levels;
 }
 
