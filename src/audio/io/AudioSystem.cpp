@@ -114,6 +114,7 @@ Status AudioSystem::initializeLocked()
         return fail(std::string("The audio system could not be started: ") + Pa_GetErrorText(error));
     m_initialized = true;
     m_devices = enumerateDevices();
+    ++m_generation;
     return {};
 }
 
@@ -171,6 +172,23 @@ double AudioSystem::streamRate(const DeviceInfo &device, bool input, int channel
     parameters.suggestedLatency = info ? (input ? info->defaultHighInputLatency : info->defaultHighOutputLatency) : 0.1;
     const PaError supported = Pa_IsFormatSupported(input ? &parameters : nullptr, input ? nullptr : &parameters, wanted);
     return supported == paFormatIsSupported ? wanted : device.defaultRate;
+}
+
+bool AudioSystem::jackServerAnswers()
+{
+    silenceLibraryChatter();
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
+int AudioSystem::generation()
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation;
 }
 
 void AudioSystem::streamOpened()

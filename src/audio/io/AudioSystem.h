@@ -53,6 +53,12 @@ public:
     // other devices run at the wanted rate when they accept it.
     double streamRate(const DeviceInfo &device, bool input, int channels, double wanted);
 
+    // True when a JACK server answers now (it may have stopped since the list was made).
+    bool jackServerAnswers();
+
+    // Counts refreshes, so that lists taken earlier know they are stale.
+    int generation();
+
     // Streams register so that a refresh never pulls PortAudio from under them.
     void streamOpened();
     void streamClosed();
@@ -65,6 +71,7 @@ private:
     std::mutex m_mutex;
     bool m_initialized = false;
     int m_openStreams = 0;
+    int m_generation = 0;
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
 };
