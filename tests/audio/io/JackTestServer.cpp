@@ -21,7 +21,9 @@ std::vector<std::string> ports(jack_client_t *client, const std::string &pattern
             names.emplace_back(*name);
         jack_free(found);
     }
-    std::sort(names.begin(), names.end());
+    // out_2 before out_10: PortAudio numbers the ports of each new stream on.
+    const auto number = [](const std::string &name) { return std::stol(name.substr(name.rfind('_') + 1)); };
+    std::sort(names.begin(), names.end(), [&](const auto &a, const auto &b) { return number(a) < number(b); });
     return names;
 }
 
