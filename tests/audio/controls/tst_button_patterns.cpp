@@ -83,8 +83,7 @@ TEST(ButtonPatterns, TheFourteenSituations)
          {{"cbStopRecord", "v", "."}, {"cbPauseRecord", "h", "."}, {"cbNext", "h", "."},
           {"frRecordReview", ".", "e"}, {"frCurrentFile", ".", "d"}}},
         {patterns::SetupRecording, false,
-         // The situation text says the play buttons stay as they were, but the pattern's
-         // digits hide them; the digits rule.
+         // Positions 6-9 are "0": a test recording hides the play buttons as well.
          {{"cbStopRecord", "v", "."}, {"cbStartRecord", "h", "."}, {"cbRecorderStartPlay", "h", "."},
           {"cbPrevious", ".", "."}, {"frRecordReview", ".", "."}}},
         {patterns::SetupIdle, false,
