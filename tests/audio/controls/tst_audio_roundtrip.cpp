@@ -1,0 +1,239 @@
+// The recorder and the player against the real JACK server of `make test`, wired
+// into a loopback: what is played comes back as the recording.
+
+#include "EventLog.h"
+#include "JackTestServer.h"
+#include "SoundFixtures.h"
+
+#include "audio/codec/SoundFile.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orv::audio;
+
+namespace {
+constexpr int kServerRate = 48000;
+constexpr int kServerBuffer = 1024; // frames per JACK period of the test server
+} // namespace
+
+class AudioRoundTripTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<PlayerBank> m_player;
+    test::EventLog m_log;
+    int m_jackInput = -1;
+    int m_jackOutput = -1;
+
+    QString toneFile(const QString &name, double lead, double tone, double tail)
+    {
+        const QString path = m_dir.filePath(name);
+        const orv::Status written = writeWavFile(path.toStdString(), test::toneSound(kServerRate, 1, lead, tone, tail), {});
+        return written ? path : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_recorder = std::make_unique<Recorder>();
+        m_player = std::make_unique<PlayerBank>(2);
+        m_log.watch(*m_recorder);
+        m_log.watch(*m_player);
+        for (int d = 0; d < m_recorder->getInputDeviceCount() && m_jackInput < 0; ++d)
+            if (m_recorder->getInputDeviceType(d) == 1)
+                m_jackInput = d;
+        for (int d = 0; d < m_player->getOutputDeviceCount() && m_jackOutput < 0; ++d)
+            if (m_player->getOutputDeviceType(d) == 1)
+                m_jackOutput = d;
+        QVERIFY(m_jackInput >= 0);
+        QVERIFY(m_jackOutput >= 0);
+        QCOMPARE(m_player->setOutputDevice(0, -1), 0); // "no entry chosen" is accepted
+        QCOMPARE(m_player->setOutputDevice(0, m_jackOutput), 0);
+        QCOMPARE(m_player->setOutputDevice(1, m_jackOutput), 0);
+    }
+
+    void init() { m_log.clear(); }
+
+    // A failed check must not leave a stream running into the next test.
+    void cleanup()
+    {
+        if (m_recorder->isRecording())
+            m_recorder->stopRecording();
+        m_player->closeSound(0);
+        m_player->closeSound(1);
+        QTest::qWait(50);
+    }
+
+    void theDeviceListsShowTheJackServerAsAsioEntries()
+    {
+        QStringList entries;
+        for (int d = 0; d < m_recorder->getInputDeviceCount(); ++d)
+            entries << (m_recorder->getInputDeviceType(d) == 1 ? "[ASIO] " : "[DS] ") + m_recorder->getInputDeviceName(d);
+        QVERIFY2(entries.contains("[ASIO] system"), qPrintable(entries.join(" | ")));
+        QCOMPARE(m_recorder->asioInputDevices().getCount(), 1);
+        QCOMPARE(m_recorder->getInputChannelCount(m_jackInput), 2);
+        QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 1), QString("capture_2"));
+        QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 2), QString());
+        QCOMPARE(m_recorder->openInputDevice(m_jackInput), 0);
+        QCOMPARE(m_recorder->asioInputDevices().startDevice(m_jackInput), 0);
+        QVERIFY(m_recorder->asioInputDevices().isStarted(m_jackInput));
+        m_recorder->asioInputDevices().stopAll();
+        QVERIFY(!m_recorder->asioInputDevices().isStarted(m_jackInput));
+
+        AsioOutputDevices &outputs = m_player->asioOutputDevices();
+        const int asio = outputs.getAsioIndex(m_jackOutput);
+        QVERIFY(asio >= 0);
+        QCOMPARE(outputs.getChannelCount(asio), 2);
+        QCOMPARE(outputs.getChannelName(asio, 0), QString("playback_1"));
+        outputs.setVolume(-1, 50.0); // an index that is no JACK output is ignored
+        QCOMPARE(m_player->getOutputDeviceType(-1), 0);
+    }
+
+    void aRecordingHoldsWhatWasPlayedAtTheChosenFormat_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("44.1 kHz mono") << 44100 << 1;
+        QTest::newRow("22 kHz stereo") << 22050 << 2;
+    }
+
+    void aRecordingHoldsWhatWasPlayedAtTheChosenFormat()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        const double toneSeconds = 1.5;
+        const QString file = toneFile("tone.wav", 0.6, toneSeconds, 0.6);
+        m_recorder->setSampleRate(rate);
+        m_recorder->setChannels(channels);
+        m_recorder->setRecordingMode(0);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTest::qWait(300); // the last periods still travel through the loop
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+
+        const SoundPtr take = m_recorder->currentSound();
+        QVERIFY(take);
+        QCOMPARE(take->sampleRate, rate);
+        QCOMPARE(take->channels, channels);
+        const test::Span tone = test::loudSpan(*take);
+        const double oneBuffer = double(kServerBuffer) * rate / kServerRate;
+        QVERIFY2(qAbs(double(tone.frames()) - toneSeconds * rate) <= oneBuffer,
+                 qPrintable(QString("tone of %1 frames").arg(tone.frames())));
+        QVERIFY2(qAbs(tone.peak - 0.5f) < 0.05f, qPrintable(QString::number(tone.peak)));
+        QVERIFY(m_log.loudestLevel > 14000); // the meters saw the tone
+    }
+
+    void playingAFileEndsWithExactlyOneSoundDone()
+    {
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("short.wav", 0, 0.5, 0)), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QCOMPARE(m_log.count("playing:0"), 0); // events come after the call has returned
+        QTRY_COMPARE(m_log.count("playing:0"), 1);
+        QCOMPARE(m_player->getPlayerStatus(0), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 5000);
+        QTest::qWait(200);
+        QCOMPARE(m_log.count("done:0"), 1);
+        QCOMPARE(m_log.count("stopped:0"), 0);
+        QCOMPARE(m_player->getPlayerStatus(0), 0);
+        QVERIFY(m_log.levelEvents > 0);
+
+        m_log.clear();
+        QVERIFY(m_player->play(1) != 0); // player 1 holds nothing
+        QTest::qWait(100);
+        QVERIFY(m_log.events.isEmpty());
+    }
+
+    void stoppingDuringPlayEndsWithExactlyOneSoundStopped()
+    {
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("long.wav", 0, 1.5, 0)), 0);
+        QCOMPARE(m_player->setTempo(0, 50.0f), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QTRY_COMPARE(m_log.count("playing:0"), 1);
+        QTRY_VERIFY(m_player->getPosition(0) > 100);
+        QCOMPARE(m_player->pause(0), 0);
+        QCOMPARE(m_player->getPlayerStatus(0), 2);
+        QCOMPARE(m_player->resume(0), 0);
+        QCOMPARE(m_player->stop(0), 0);
+        QCOMPARE(m_log.count("stopped:0"), 0);
+        QTRY_COMPARE(m_log.count("stopped:0"), 1);
+        QCOMPARE(m_log.lastLevels, QString("0,0"));
+        QTest::qWait(1500); // longer than the rest of the sound would have lasted
+        QCOMPARE(m_log.count("stopped:0"), 1);
+        QCOMPARE(m_log.count("done:0"), 0);
+        QCOMPARE(m_player->getPosition(0), qint64(0));
+        QCOMPARE(m_player->setTempo(0, 0.0f), 0);
+    }
+
+    void recorderEventsFollowTheStopInOrder()
+    {
+        m_recorder->setChannels(1);
+        QCOMPARE(m_recorder->startRecordingFromDevice(m_jackInput, 1), 0);
+        QVERIFY(m_log.events.isEmpty());
+        QCOMPARE(m_recorder->getSelectedInputChannel(m_jackInput), 1);
+        QVERIFY(m_recorder->startRecordingFromDevice(m_jackInput, 0) != 0); // one at a time
+        QTRY_VERIFY(m_log.count("duration:0") + m_log.events.filter("duration:").size() > 0);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QVERIFY(m_log.events.filter("stopped").isEmpty());
+        QTRY_COMPARE(m_log.count("finalized"), 1);
+        const QStringList closing = m_log.events.mid(m_log.events.size() - 3);
+        QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "stopped:1", "finalized"}));
+        QCOMPARE(m_log.lastLevels, QString("0,0"));
+    }
+
+    void exportWhileRecordingStopsAndFinalisesFirst()
+    {
+        m_recorder->setSampleRate(44100);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
+        const QString target = m_dir.filePath("take.wav");
+        QCOMPARE(m_recorder->exportToFile(0, 0, target), 0);
+        QVERIFY(!m_recorder->isRecording());
+        const orv::Result<Sound> written = readSoundFile(target.toStdString());
+        QVERIFY(written.ok());
+        QVERIFY(m_recorder->getDuration() > 0);
+        QVERIFY(qAbs(written->durationMs() - m_recorder->getDuration()) <= 1);
+        QTRY_COMPARE(m_log.count("exported:1"), 1);
+        const int stopped = int(m_log.events.indexOf("stopped:1"));
+        QVERIFY(stopped >= 0);
+        QVERIFY(stopped < m_log.events.indexOf("finalized"));
+        QVERIFY(m_log.events.indexOf("finalized") < m_log.events.indexOf("exported:1"));
+    }
+
+    void anAppendedRecordingExtendsTheTake()
+    {
+        const qint64 before = m_recorder->getDuration();
+        QVERIFY(before > 0);
+        m_recorder->setRecordingMode(1);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+        QVERIFY(m_recorder->getDuration() > before);
+        m_recorder->setRecordingMode(0);
+    }
+
+    void cleanupTestCase()
+    {
+        m_player.reset();
+        m_recorder.reset();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    orv::audio::test::requireJackOrSkip();
+    QCoreApplication app(argc, argv);
+    AudioRoundTripTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_audio_roundtrip.moc"
