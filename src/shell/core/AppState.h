@@ -12,6 +12,7 @@ struct AppState {
     QString programFolder;         // folder of the executable, no trailing "/"
     QString databasePath;          // <program folder>/Orvane.mdb
     double vScaleFactor = 1.0;     // Setup_Recorder F9 / 100
+    QString supportAddress = QStringLiteral("support@orvane.example");
 
     // The current script (Current_Script row).
     QString stgProjectFolder;

@@ -22,7 +22,10 @@ QString fatalMessage(const QString &label, const QString &description, int line)
 
 // Shows the fatal box; the UI installs one that shows a critical message box.
 // Without one the text goes to standard error.
-using FatalPresenter = std::function<void(const QString &title, const QString &text)>;
+struct FatalPresenter {
+    std::function<void(const QString &title, const QString &text)> show;  // returns once dismissed
+    std::function<void()> waitUntilDismissed; // for a second report raised while the box is up
+};
 void setFatalPresenter(FatalPresenter presenter);
 
 // Writes the five log lines, shows the box and ends the process at once: no window

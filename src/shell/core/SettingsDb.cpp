@@ -1,0 +1,280 @@
+#include "SettingsDb.h"
+
+#include "SqliteStatement.h"
+
+namespace orv::shell {
+
+using detail::Connection;
+using detail::Statement;
+
+namespace {
+
+constexpr int kFirstColumn = 3;
+constexpr int kLastColumn = 11;
+
+Error dbError(const QString &what, const QString &reason)
+{
+    return Error{(what + ": " + reason).toStdString()};
+}
+
+const char *kScriptColumns = "Sort, FileName, Content, Comments, ImportError, Duration, TagFile";
+
+ScriptLine readLine(const Statement &row)
+{
+    ScriptLine line;
+    line.sort = row.real(0);
+    line.fileName = row.text(1).value_or(QString());
+    line.content = row.text(2).value_or(QString());
+    line.comments = row.text(3).value_or(QString());
+    line.importError = row.text(4).value_or(QString());
+    line.duration = row.text(5).value_or(QString());
+    line.tagFile = row.text(6).value_or(QString());
+    return line;
+}
+
+// Runs a query that returns Script lines, binding the given values in order.
+template <class... Values>
+Result<std::vector<ScriptLine>> queryLines(const QString &path, const QString &sql, Values... values)
+{
+    auto connection = Connection::open(path);
+    if (!connection)
+        return connection.error();
+    Statement query(*connection, sql.toUtf8().constData());
+    int index = 1;
+    (query.bind(index++, values), ...);
+    std::vector<ScriptLine> lines;
+    while (query.nextRow())
+        lines.push_back(readLine(query));
+    if (!query.error().isEmpty())
+        return dbError("Script", query.error());
+    return lines;
+}
+
+Result<std::optional<ScriptLine>> firstOf(Result<std::vector<ScriptLine>> lines)
+{
+    if (!lines)
+        return lines.error();
+    if (lines->empty())
+        return std::optional<ScriptLine>();
+    return std::optional<ScriptLine>(lines->front());
+}
+
+Status runUpdate(const Connection &connection, int row, const std::vector<AdminAssignment> &values)
+{
+    if (values.empty())
+        return {};
+    QString sql = "UPDATE Admin SET ";
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int column = values[i].first;
+        if (column < kFirstColumn || column > kLastColumn)
+            return fail("Admin has no settings column F" + std::to_string(column));
+        sql += QStringLiteral("%1F%2 = ?").arg(i ? ", " : "").arg(column);
+    }
+    sql += " WHERE F1 = ?";
+    Statement update(connection, sql.toUtf8().constData());
+    int index = 1;
+    for (const auto &value : values)
+        update.bind(index++, value.second);
+    update.bind(index, row);
+    if (auto done = update.run(); !done)
+        return dbError(QStringLiteral("Admin row %1").arg(row), QString::fromStdString(done.reason()));
+    return {};
+}
+
+void bindLine(Statement &statement, const ScriptLine &line)
+{
+    statement.bind(1, line.sort);
+    statement.bind(2, std::optional<QString>(line.fileName));
+    statement.bind(3, std::optional<QString>(line.content));
+    statement.bind(4, std::optional<QString>(line.comments));
+    statement.bind(5, std::optional<QString>(line.importError));
+    statement.bind(6, std::optional<QString>(line.duration));
+    statement.bind(7, std::optional<QString>(line.tagFile));
+}
+
+// One statement with text values bound in order, on its own connection.
+Status execute(const QString &path, const char *sql, const std::vector<QString> &values)
+{
+    auto connection = Connection::open(path);
+    if (!connection)
+        return connection.error();
+    Statement statement(*connection, sql);
+    int index = 1;
+    for (const QString &value : values)
+        statement.bind(index++, std::optional<QString>(value));
+    if (auto done = statement.run(); !done)
+        return dbError("Script", QString::fromStdString(done.reason()));
+    return {};
+}
+
+} // namespace
+
+const std::optional<QString> &AdminRow::field(int column) const
+{
+    static const std::optional<QString> none;
+    return column >= kFirstColumn && column <= kLastColumn ? m_fields[column] : none;
+}
+
+void AdminRow::setField(int column, std::optional<QString> value)
+{
+    if (column >= kFirstColumn && column <= kLastColumn)
+        m_fields[column] = std::move(value);
+}
+
+SettingsDb::SettingsDb(QString path) : m_path(std::move(path)) {}
+
+Result<AdminRow> SettingsDb::readAdmin(int row) const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    Statement select(*connection, "SELECT F3, F4, F5, F6, F7, F8, F9, F10, F11 FROM Admin WHERE F1 = ?");
+    select.bind(1, row);
+    if (!select.nextRow()) {
+        const QString reason = select.error().isEmpty() ? QStringLiteral("no such settings row") : select.error();
+        return dbError(QStringLiteral("Admin row %1").arg(row), reason);
+    }
+    AdminRow result(row);
+    for (int column = kFirstColumn; column <= kLastColumn; ++column)
+        result.setField(column, select.text(column - kFirstColumn));
+    return result;
+}
+
+Status SettingsDb::updateAdmin(int row, const std::vector<AdminAssignment> &values) const
+{
+    return updateAdminRows({{row, values}});
+}
+
+Status SettingsDb::updateAdminRows(const std::vector<std::pair<int, std::vector<AdminAssignment>>> &rows) const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    for (const auto &[row, values] : rows) {
+        if (auto done = runUpdate(*connection, row, values); !done)
+            return done;
+    }
+    return {};
+}
+
+Result<std::vector<ScriptLine>> SettingsDb::readScript() const
+{
+    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort ASC").arg(kScriptColumns));
+}
+
+Result<int> SettingsDb::countScript() const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    Statement count(*connection, "SELECT COUNT(*) FROM Script");
+    if (!count.nextRow())
+        return dbError("Script", count.error());
+    return count.integer(0);
+}
+
+Result<std::optional<ScriptLine>> SettingsDb::findLine(const QString &fileName) const
+{
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE FileName = ? ORDER BY Sort ASC LIMIT 1").arg(kScriptColumns),
+                              std::optional<QString>(fileName)));
+}
+
+Result<std::optional<ScriptLine>> SettingsDb::firstLine() const
+{
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort ASC LIMIT 1").arg(kScriptColumns)));
+}
+
+Result<std::optional<ScriptLine>> SettingsDb::lastLine() const
+{
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort DESC LIMIT 1").arg(kScriptColumns)));
+}
+
+Result<std::vector<ScriptLine>> SettingsDb::linesBefore(double sort, int count) const
+{
+    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE Sort < ? ORDER BY Sort DESC LIMIT ?").arg(kScriptColumns),
+                      sort, count);
+}
+
+Result<std::vector<ScriptLine>> SettingsDb::linesAfter(double sort, int count) const
+{
+    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE Sort > ? ORDER BY Sort ASC LIMIT ?").arg(kScriptColumns),
+                      sort, count);
+}
+
+Status SettingsDb::replaceScript(const std::vector<ScriptLine> &lines) const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    if (auto begun = connection->exec("BEGIN IMMEDIATE"); !begun)
+        return begun;
+    auto rollback = [&](const QString &reason) -> Status {
+        (void)connection->exec("ROLLBACK");
+        return dbError("Script", reason);
+    };
+    if (auto emptied = connection->exec("DELETE FROM Script"); !emptied)
+        return rollback(QString::fromStdString(emptied.reason()));
+    const QString sql = QStringLiteral("INSERT INTO Script (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kScriptColumns);
+    for (const ScriptLine &line : lines) {
+        Statement insert(*connection, sql.toUtf8().constData());
+        bindLine(insert, line);
+        if (auto done = insert.run(); !done)
+            return rollback(QStringLiteral("line \"%1\": %2").arg(line.fileName, QString::fromStdString(done.reason())));
+    }
+    if (auto committed = connection->exec("COMMIT"); !committed)
+        return rollback(QString::fromStdString(committed.reason()));
+    return {};
+}
+
+Status SettingsDb::updateLine(const QString &fileName, const QString &content, const QString &comments,
+                              const QString &tagFile, const QString &duration) const
+{
+    return execute(m_path, "UPDATE Script SET Content = ?, Comments = ?, TagFile = ?, Duration = ? WHERE FileName = ?",
+                   {content, comments, tagFile, duration, fileName});
+}
+
+Status SettingsDb::updateDuration(const QString &fileName, const QString &duration) const
+{
+    return execute(m_path, "UPDATE Script SET Duration = ? WHERE FileName = ?", {duration, fileName});
+}
+
+Status SettingsDb::updateTag(const QString &fileName, const QString &tagFile) const
+{
+    return execute(m_path, "UPDATE Script SET TagFile = ? WHERE FileName = ?", {tagFile, fileName});
+}
+
+Status SettingsDb::clearAllTags() const
+{
+    return execute(m_path, "UPDATE Script SET TagFile = ''", {});
+}
+
+Status SettingsDb::insertLine(const ScriptLine &line) const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    Statement insert(*connection, QStringLiteral("INSERT INTO Script (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kScriptColumns).toUtf8().constData());
+    bindLine(insert, line);
+    if (auto done = insert.run(); !done)
+        return dbError("Script", QString::fromStdString(done.reason()));
+    return {};
+}
+
+Status SettingsDb::deleteLine(const QString &fileName) const
+{
+    return execute(m_path, "DELETE FROM Script WHERE FileName = ?", {fileName});
+}
+
+QString Double_Apostrophes(const QString &text)
+{
+    QString doubled;
+    doubled.reserve(text.size());
+    for (QChar c : text) {
+        doubled += c;
+        if (c == QLatin1Char('\''))
+            doubled += c;
+    }
+    return doubled;
+}
+
+} // namespace orv::shell

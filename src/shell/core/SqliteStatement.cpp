@@ -1,0 +1,104 @@
+#include "SqliteStatement.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace orv::shell::detail {
+
+Result<Connection> Connection::open(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return fail(QStringLiteral("%1: %2").arg(path, reason).toStdString());
+    }
+    sqlite3_busy_timeout(db, 2000);
+    return Connection(db);
+}
+
+Connection::Connection(Connection &&other) noexcept : m_db(other.m_db) { other.m_db = nullptr; }
+
+Connection::~Connection() { sqlite3_close(m_db); }
+
+QString Connection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+
+Status Connection::exec(const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return {};
+    std::string reason = message ? message : "unknown database error";
+    sqlite3_free(message);
+    return fail(reason);
+}
+
+Statement::Statement(const Connection &connection, const char *sql) : m_connection(connection)
+{
+    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+        m_error = connection.lastError();
+        m_stmt = nullptr;
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::bind(int index, const std::optional<QString> &text)
+{
+    if (!m_stmt)
+        return;
+    if (!text) {
+        sqlite3_bind_null(m_stmt, index);
+        return;
+    }
+    const QByteArray utf8 = text->toUtf8();
+    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, double value)
+{
+    if (m_stmt)
+        sqlite3_bind_double(m_stmt, index, value);
+}
+
+void Statement::bind(int index, int value)
+{
+    if (m_stmt)
+        sqlite3_bind_int(m_stmt, index, value);
+}
+
+bool Statement::nextRow()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_error = m_connection.lastError();
+    return false;
+}
+
+Status Statement::run()
+{
+    if (m_stmt)
+        nextRow();
+    if (!m_error.isEmpty())
+        return fail(m_error.toStdString());
+    return {};
+}
+
+std::optional<QString> Statement::text(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+double Statement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+int Statement::integer(int column) const { return sqlite3_column_int(m_stmt, column); }
+
+} // namespace orv::shell::detail

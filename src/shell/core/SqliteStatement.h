@@ -1,0 +1,62 @@
+#pragma once
+// A thin RAII layer over the sqlite3 C API: one connection per operation, prepared
+// statements with bound values. Internal to the settings database.
+
+#include "shell/base/Result.h"
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orv::shell::detail {
+
+class Connection {
+public:
+    // Opens an existing database file for reading and writing; never creates one.
+    static Result<Connection> open(const QString &path);
+
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&) = delete;
+    Connection(const Connection &) = delete;
+    ~Connection();
+
+    sqlite3 *handle() const { return m_db; }
+    QString lastError() const;
+    Status exec(const char *sql);
+
+private:
+    explicit Connection(sqlite3 *db) : m_db(db) {}
+    sqlite3 *m_db = nullptr;
+};
+
+class Statement {
+public:
+    Statement(const Connection &connection, const char *sql);
+    Statement(const Statement &) = delete;
+    ~Statement();
+
+    bool prepared() const { return m_stmt != nullptr; }
+    void bind(int index, const std::optional<QString> &text);
+    void bind(int index, double value);
+    void bind(int index, int value);
+
+    // Steps once: true while a row is available. A failure is kept in error().
+    bool nextRow();
+    Status run(); // for statements that return no rows
+
+    std::optional<QString> text(int column) const;
+    double real(int column) const;
+    int integer(int column) const;
+
+    const QString &error() const { return m_error; }
+
+private:
+    const Connection &m_connection;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+};
+
+} // namespace orv::shell::detail

@@ -1,0 +1,149 @@
+#include "shell/core/SettingsDb.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orv::shell;
+
+namespace {
+
+class SettingsDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("Orvane.mdb");
+        ASSERT_EQ(orv::test::makeSettingsDb(path), QString());
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+ScriptLine line(double sort, const QString &name, const QString &content = "text")
+{
+    ScriptLine l;
+    l.sort = sort;
+    l.fileName = name;
+    l.content = content;
+    return l;
+}
+
+} // namespace
+
+TEST_F(SettingsDbTest, DeliveredRowsLoad)
+{
+    SettingsDb db(path);
+    for (int row : {1, 2, 3, 4, 5, 6, 7, 12, 13, 14})
+        EXPECT_TRUE(db.readAdmin(row).ok()) << row;
+    auto recorder = db.readAdmin(7);
+    EXPECT_EQ(recorder->field(9).value_or(""), "100");
+    EXPECT_EQ(db.readAdmin(3)->field(5).value_or(""), "<NewScript>");
+}
+
+TEST_F(SettingsDbTest, MissingRowIsAnErrorNamingIt)
+{
+    ASSERT_EQ(orv::test::execSql(path, "DELETE FROM Admin WHERE F1 = 7"), QString());
+    auto row = SettingsDb(path).readAdmin(7);
+    ASSERT_FALSE(row.ok());
+    EXPECT_NE(row.reason().find("Admin row 7"), std::string::npos);
+}
+
+TEST_F(SettingsDbTest, AwkwardTextsRoundTripUnchanged)
+{
+    SettingsDb db(path);
+    const QStringList values = {"O'Brien's \"take\"; DROP TABLE Admin; --", "", "Ünïcødé 日本語 עברית", "''", "a\nb"};
+    for (const QString &value : values) {
+        ASSERT_TRUE(db.updateAdmin(3, {{3, value}, {5, std::nullopt}}).ok());
+        auto row = db.readAdmin(3);
+        ASSERT_TRUE(row.ok());
+        EXPECT_EQ(row->field(3).value_or("<null>"), value);
+        EXPECT_FALSE(row->field(5).has_value());
+    }
+    EXPECT_FALSE(db.updateAdmin(3, {{2, "x"}}).ok()) << "F2 and F1 are never written";
+}
+
+TEST_F(SettingsDbTest, ScriptLinesInSortOrderWithNeighbours)
+{
+    SettingsDb db(path);
+    ASSERT_TRUE(db.replaceScript({line(2, "b"), line(1, "a"), line(3, "c"), line(2.1, "b_alt")}).ok());
+    auto all = db.readScript();
+    ASSERT_TRUE(all.ok());
+    QStringList names;
+    for (const auto &l : *all)
+        names << l.fileName;
+    EXPECT_EQ(names, QStringList({"a", "b", "b_alt", "c"}));
+    EXPECT_EQ(*db.countScript(), 4);
+    EXPECT_EQ(db.linesBefore(2.1, 3)->front().fileName, "b");
+    EXPECT_EQ(db.linesAfter(2.1, 3)->size(), 1u);
+    EXPECT_EQ((*db.firstLine())->fileName, "a");
+    EXPECT_EQ((*db.lastLine())->fileName, "c");
+    EXPECT_EQ((*db.findLine("B"))->fileName, "b") << "file names match regardless of case";
+    EXPECT_FALSE(db.findLine("it's missing")->has_value());
+}
+
+TEST_F(SettingsDbTest, FailedReplaceLeavesPreviousScriptWhole)
+{
+    SettingsDb db(path);
+    ASSERT_TRUE(db.replaceScript({line(1, "keep1"), line(2, "keep2")}).ok());
+    auto refused = db.replaceScript({line(1, "new"), line(2, "NEW")}); // same name apart from case
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(*db.countScript(), 2);
+    EXPECT_EQ((*db.firstLine())->fileName, "keep1");
+}
+
+TEST_F(SettingsDbTest, WriteBackKeepsApostrophesAndQuotes)
+{
+    SettingsDb db(path);
+    ASSERT_TRUE(db.replaceScript({line(1, "it's")}).ok());
+    ASSERT_TRUE(db.updateLine("it's", "<p>Don't \"stop\"</p>", "O'Neil's note", "Tag", "00:01.250").ok());
+    auto found = db.findLine("it's");
+    ASSERT_TRUE(found.ok() && found->has_value());
+    EXPECT_EQ((*found)->content, "<p>Don't \"stop\"</p>");
+    EXPECT_EQ((*found)->comments, "O'Neil's note");
+    EXPECT_EQ((*found)->tagFile, "Tag");
+    EXPECT_EQ((*found)->duration, "00:01.250");
+    ASSERT_TRUE(db.clearAllTags().ok());
+    EXPECT_EQ((*db.findLine("it's"))->tagFile, "");
+}
+
+TEST(SettingsDbFiles, MissingNonDatabaseAndDamagedFilesFailClearly)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("none.mdb");
+    EXPECT_FALSE(SettingsDb(missing).readAdmin(7).ok());
+    EXPECT_FALSE(QFile::exists(missing)) << "the program never creates the database";
+
+    const QString text = dir.filePath("text.mdb");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_FALSE(SettingsDb(text).readAdmin(7).ok());
+
+    const QString damaged = dir.filePath("damaged.mdb");
+    ASSERT_EQ(orv::test::makeSettingsDb(damaged), QString());
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+    d.resize(100); // a truncated header
+    d.close();
+    EXPECT_FALSE(SettingsDb(damaged).readAdmin(7).ok());
+
+    const QString noColumn = dir.filePath("nocolumn.mdb");
+    ASSERT_EQ(orv::test::execSql(noColumn, "CREATE TABLE Admin (F1 INTEGER, F3 TEXT)"), QString());
+    auto row = SettingsDb(noColumn).readAdmin(7);
+    ASSERT_FALSE(row.ok());
+}
+
+TEST(DoubleApostrophes, DoublesOnlyAsciiApostrophes)
+{
+    struct Case { QString in, out; };
+    const Case cases[] = {
+        {"plain", "plain"}, {"", ""}, {"''", "''''"}, {"'edge'", "''edge''"},
+        {QString::fromUtf8("right\u2019quote \"double\""), QString::fromUtf8("right\u2019quote \"double\"")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Double_Apostrophes(c.in), c.out) << c.in.toStdString();
+}
