@@ -74,6 +74,9 @@ void frmMain::setCaption(const QString &modeText)
 void frmMain::Form_Load()
 {
     m_audio.initialise(*this);
+    // Nothing is chosen until the stored devices are found in the lists.
+    cbxInputDevices->setCurrentIndex(-1);
+    cbxOutputDevices->setCurrentIndex(-1);
     Load_Setup_Data();
 
     shell::AppState &state = shell::appState();

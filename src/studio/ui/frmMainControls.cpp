@@ -84,6 +84,9 @@ void frmMain::buildRecorderPage()
     lbPlayerLocation = makeControl<QLabel>(frRecorder, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     txbRecPosition = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbRecPosition"));
     lbFormat = makeControl<QLabel>(frRecorder, QStringLiteral("lbFormat"));
+    QFont small = lbFormat->font();
+    small.setPointSizeF(8);
+    lbFormat->setFont(small);
     txbFileNameExtended = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbFileNameExtended"));
     txbFileNameExtended->setStyleSheet(QString::fromLatin1(kLightYellow));
     txbFileNameExtended->setReadOnly(true);
@@ -119,6 +122,10 @@ void frmMain::buildGridCells()
         label->setWordWrap(true);
         label->setGeometry(12, 24 + i * 44, 640, 40);
     }
+    // It lies over the cells, so it hides them rather than mixing with their text.
+    frAudioSetupNeeded->setAutoFillBackground(true);
+    frAudioSetupNeeded->setStyleSheet(QStringLiteral("QGroupBox#frAudioSetupNeeded { background-color: #F0F0F0; "
+                                                     "border: 1px solid #808080; margin-top: 8px; padding-top: 8px; }"));
     frAudioSetupNeeded->hide();
 }
 
