@@ -1,0 +1,116 @@
+#include "audio/codec/Mp3File.h"
+
+#include "audio/codec/FrameConverter.h"
+#include "audio/codec/ReplaceFile.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include <unistd.h>
+
+namespace orv::audio {
+
+namespace {
+
+struct LameDeleter {
+    void operator()(lame_global_flags *g) const { lame_close(g); }
+};
+
+Status writeAll(int fd, const unsigned char *data, size_t size, const std::string &path)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(systemFailure("Writing", path, errno));
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<int> mp3CbrRates(int sampleRate)
+{
+    switch (sampleRate) {
+    case 32000: case 44100: case 48000:
+        return {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    case 16000: case 22050: case 24000:
+        return {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    case 8000: case 11025: case 12000:
+        return {8, 16, 24, 32, 40, 48, 56, 64};
+    default:
+        return {};
+    }
+}
+
+Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &spec)
+{
+    const int rate = spec.sampleRate > 0 ? spec.sampleRate : sound.sampleRate;
+    const int channels = spec.channels > 0 ? spec.channels : std::min(sound.channels, 2);
+    const auto rates = mp3CbrRates(rate);
+    if (rates.empty())
+        return fail("MP3 cannot be written at " + std::to_string(rate) + " Hz.");
+    if (std::find(rates.begin(), rates.end(), spec.bitrateKbps) == rates.end())
+        return fail(std::to_string(spec.bitrateKbps) + " kbps is not a constant MP3 bit rate at " +
+                    std::to_string(rate) + " Hz.");
+    if (channels < 1 || channels > 2)
+        return fail("MP3 holds 1 or 2 channels, not " + std::to_string(channels) + ".");
+
+    std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
+    if (!lame)
+        return fail("The MP3 encoder could not start.");
+    lame_set_in_samplerate(lame.get(), rate);
+    lame_set_out_samplerate(lame.get(), rate);
+    lame_set_num_channels(lame.get(), channels);
+    lame_set_mode(lame.get(), channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_VBR(lame.get(), vbr_off);
+    lame_set_brate(lame.get(), spec.bitrateKbps);
+    lame_set_bWriteVbrTag(lame.get(), 1);
+    if (lame_init_params(lame.get()) < 0)
+        return fail("The MP3 encoder refused " + std::to_string(spec.bitrateKbps) + " kbps at " +
+                    std::to_string(rate) + " Hz.");
+
+    return writeReplacing(path, [&](int fd) -> Status {
+        std::vector<unsigned char> mp3;
+        std::vector<float> right;
+        Status encoded = streamConverted(sound, rate, channels,
+                                         [&](const float *frames, int64_t count) -> Status {
+            mp3.resize(size_t(count + count / 4 + 7200));
+            int bytes;
+            if (channels == 2) {
+                bytes = lame_encode_buffer_interleaved_ieee_float(lame.get(), frames, int(count),
+                                                                  mp3.data(), int(mp3.size()));
+            } else {
+                bytes = lame_encode_buffer_ieee_float(lame.get(), frames, frames, int(count),
+                                                      mp3.data(), int(mp3.size()));
+            }
+            if (bytes < 0)
+                return fail("The MP3 encoder failed (code " + std::to_string(bytes) + ").");
+            return writeAll(fd, mp3.data(), size_t(bytes), path);
+        });
+        if (!encoded)
+            return encoded;
+        mp3.resize(7200);
+        const int tail = lame_encode_flush(lame.get(), mp3.data(), int(mp3.size()));
+        if (tail < 0)
+            return fail("The MP3 encoder failed while finishing the file.");
+        if (Status s = writeAll(fd, mp3.data(), size_t(tail), path); !s)
+            return s;
+        // The first frame was reserved for the stream's length and gapless details.
+        std::vector<unsigned char> tag(2880);
+        const size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
+        if (tagSize > 0 && tagSize <= tag.size() &&
+            ::pwrite(fd, tag.data(), tagSize, 0) != ssize_t(tagSize))
+            return fail(systemFailure("Writing", path, errno));
+        return {};
+    });
+}
+
+} // namespace orv::audio

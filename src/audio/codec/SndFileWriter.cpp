@@ -1,0 +1,47 @@
+#include "audio/codec/SndFileWriter.h"
+
+#include "audio/codec/FrameConverter.h"
+#include "audio/codec/ReplaceFile.h"
+
+#include <sndfile.h>
+
+#include <cerrno>
+
+namespace orv::audio {
+
+Status writeSndFile(const std::string &path, const Sound &sound, int format, int sampleRate,
+                    int channels)
+{
+    SF_INFO info{};
+    info.samplerate = sampleRate > 0 ? sampleRate : sound.sampleRate;
+    info.channels = channels > 0 ? channels : sound.channels;
+    info.format = format;
+    if (info.channels > 2 && channels > 0)
+        return fail("Sounds are written with 1 or 2 channels, not " + std::to_string(channels) + ".");
+    if (!sf_format_check(&info))
+        return fail("This format cannot hold a sound at " + std::to_string(info.samplerate) +
+                    " Hz with " + std::to_string(info.channels) + " channel(s).");
+
+    return writeReplacing(path, [&](int fd) -> Status {
+        SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+        if (!file)
+            return fail("Cannot write " + path + ": " + sf_strerror(nullptr));
+        // Float input is clipped rather than wrapped when written as integers.
+        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        Status written = streamConverted(sound, info.samplerate, info.channels,
+                                         [&](const float *frames, int64_t count) -> Status {
+            errno = 0;
+            if (sf_writef_float(file, frames, count) != count)
+                return fail(errno ? systemFailure("Writing", path, errno)
+                                  : "Writing " + path + " failed: " + sf_strerror(file));
+            return {};
+        });
+        errno = 0;
+        if (sf_close(file) != 0 && written)
+            return fail(errno ? systemFailure("Writing", path, errno)
+                              : "Writing " + path + " failed while finishing the file.");
+        return written;
+    });
+}
+
+} // namespace orv::audio

@@ -1,0 +1,171 @@
+#include "audio/codec/SoundFile.h"
+
+#include "audio/codec/FrameConverter.h"
+#include "audio/codec/SndFileWriter.h"
+
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace orv::audio {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Leaves room for short inserts (silence, pastes) without moving the whole take.
+size_t editHeadroom(int64_t frames, int channels, int sampleRate)
+{
+    return size_t(frames / 50 + int64_t(sampleRate) * 2) * size_t(channels);
+}
+
+Status checkReadable(const std::string &path)
+{
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return fail("The file " + path + " does not exist.");
+    if (fs::is_directory(status))
+        return fail(path + " is a folder, not a sound file.");
+    if (fs::file_size(path, ec) == 0)
+        return fail("The file " + path + " is empty.");
+    return {};
+}
+
+int wavSubtype(SampleFormat format)
+{
+    switch (format) {
+    case SampleFormat::Pcm8: return SF_FORMAT_PCM_U8;
+    case SampleFormat::Pcm16: return SF_FORMAT_PCM_16;
+    case SampleFormat::Pcm24: return SF_FORMAT_PCM_24;
+    case SampleFormat::Pcm32: return SF_FORMAT_PCM_32;
+    case SampleFormat::Float32: return SF_FORMAT_FLOAT;
+    }
+    return 0;
+}
+
+int aiffSubtype(int formatIndex)
+{
+    switch (formatIndex) {
+    case 0: return SF_FORMAT_PCM_S8;
+    case 2: return SF_FORMAT_PCM_16;
+    case 3: return SF_FORMAT_PCM_24;
+    case 4: return SF_FORMAT_PCM_32;
+    case 5: return SF_FORMAT_FLOAT;
+    default: return 0;
+    }
+}
+
+bool isMpeg(const SF_INFO &info) { return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG; }
+
+// libsndfile quietly shortens a sound whose data chunk runs past the end of the file;
+// its parser log tells ("data : 16000 (should be 7956)"). A length field left at 0 or
+// 0xFFFFFFFF by a streaming writer is not a truncation.
+bool dataChunkCut(SNDFILE *file)
+{
+    std::string log(8192, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), int(log.size()));
+    for (const char *chunk : {"data : ", "SSND : "}) {
+        for (size_t at = log.find(chunk); at != std::string::npos; at = log.find(chunk, at + 1)) {
+            unsigned long long said = 0, real = 0;
+            if (std::sscanf(log.c_str() + at + 7, "%llu (should be %llu)", &said, &real) == 2 &&
+                said > real && said != 0xFFFFFFFFull)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Result<Sound> readSoundFile(const std::string &path)
+{
+    if (Status s = checkReadable(path); !s)
+        return s.error();
+
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return fail("The file " + path + " is not a sound file this program can read (" +
+                    sf_strerror(nullptr) + ").");
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(file);
+        return fail("The file " + path + " holds no usable sound.");
+    }
+
+    Sound sound;
+    sound.sampleRate = info.samplerate;
+    sound.channels = info.channels;
+    if (dataChunkCut(file)) {
+        sf_close(file);
+        return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
+    }
+    const int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
+    sound.samples.reserve(size_t(expected * info.channels) +
+                          editHeadroom(expected, info.channels, info.samplerate));
+    sound.samples.resize(size_t(expected * info.channels));
+
+    // One large read for known lengths; compressed streams may run past their estimate.
+    int64_t got = expected > 0 ? sf_readf_float(file, sound.samples.data(), expected) : 0;
+    if (got < 0)
+        got = 0;
+    if (got == expected) {
+        const int64_t block = 1 << 16;
+        for (;;) {
+            sound.samples.resize(size_t((got + block) * info.channels));
+            const int64_t n = sf_readf_float(file, sound.samples.data() + got * info.channels, block);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+    }
+    const int error = sf_error(file);
+    sf_close(file);
+    sound.samples.resize(size_t(got * info.channels));
+
+    if (error != SF_ERR_NO_ERROR && got == 0)
+        return fail("The file " + path + " could not be read: " + sf_error_number(error) + ".");
+    if (got < expected && !isMpeg(info))
+        return fail("The file " + path + " is truncated: it holds " + std::to_string(got) +
+                    " of the " + std::to_string(expected) + " sample frames its header announces.");
+    if (got == 0)
+        return fail("The file " + path + " holds no sound.");
+    return sound;
+}
+
+Status writeWavFile(const std::string &path, const Sound &sound, const WavSpec &spec)
+{
+    const int subtype = wavSubtype(spec.format);
+    if (!subtype)
+        return fail("Unknown WAV sample format.");
+    return writeSndFile(path, sound, SF_FORMAT_WAV | subtype, spec.sampleRate, spec.channels);
+}
+
+Status writeAiffFile(const std::string &path, const Sound &sound, const AiffSpec &spec)
+{
+    const int subtype = aiffSubtype(spec.formatIndex);
+    if (!subtype)
+        return fail("AIFF sample format " + std::to_string(spec.formatIndex) + " does not exist.");
+    return writeSndFile(path, sound, SF_FORMAT_AIFF | subtype, spec.sampleRate, spec.channels);
+}
+
+Sound convertSound(const Sound &sound, int sampleRate, int channels)
+{
+    Sound out;
+    out.sampleRate = sampleRate > 0 ? sampleRate : sound.sampleRate;
+    out.channels = channels > 0 ? channels : sound.channels;
+    const double ratio = double(out.sampleRate) / double(sound.sampleRate > 0 ? sound.sampleRate : 1);
+    out.samples.reserve(size_t(double(sound.frames()) * ratio + 64) * size_t(out.channels));
+    Status converted = streamConverted(sound, out.sampleRate, out.channels,
+                                       [&](const float *frames, int64_t count) -> Status {
+        out.samples.insert(out.samples.end(), frames, frames + count * out.channels);
+        return {};
+    });
+    if (!converted)
+        out.samples.clear();
+    return out;
+}
+
+} // namespace orv::audio

@@ -1,0 +1,357 @@
+#include "audio/controls/Player.h"
+
+#include "audio/base/TimeText.h"
+#include "audio/codec/SoundFile.h"
+#include "audio/io/PlaybackStream.h"
+
+#include <algorithm>
+
+namespace orv::audio {
+
+using io::ErrorCode;
+
+namespace {
+constexpr int kPumpMs = 25;
+constexpr double kDefaultSeekStepMs = 500;
+constexpr float kMinTempo = -50.0f;
+constexpr float kMaxTempo = 400.0f;
+} // namespace
+
+struct PlayerState {
+    SoundPtr sound;
+    int device = -1; // output list index; -1 = the system default
+    double seekStepMs = kDefaultSeekStepMs;
+    float tempo = 0;
+    std::unique_ptr<io::PlaybackStream> stream;
+    int streamDevice = -1;
+    bool paused = false;
+    qint64 rangeEnd = -1; // frames; -1 = to the end
+
+    qint64 framesOf(qint64 ms) const { return ms * sound->sampleRate / 1000; }
+};
+
+PlayerBank::PlayerBank(int playerCount, QObject *parent)
+    : QObject(parent),
+      m_asioOutputs(m_outputs, {[this](int device) {
+                                    return std::any_of(m_players.begin(), m_players.end(), [device](const auto &p) {
+                                        return p->stream && p->streamDevice == device;
+                                    });
+                                },
+                                [this](int device) {
+                                    for (int p = 0; p < this->playerCount(); ++p)
+                                        if (m_players[size_t(p)]->stream && m_players[size_t(p)]->streamDevice == device)
+                                            stop(p);
+                                },
+                                [this](int device, float gain) {
+                                    m_gains[device] = gain;
+                                    for (const auto &p : m_players)
+                                        if (p->stream && p->streamDevice == device)
+                                            p->stream->setGain(gain);
+                                }})
+{
+    for (int p = 0; p < std::max(playerCount, 1); ++p)
+        m_players.push_back(std::make_unique<PlayerState>());
+    m_pump.setInterval(kPumpMs);
+    connect(&m_pump, &QTimer::timeout, this, &PlayerBank::pump);
+    m_outputs.devices();
+}
+
+PlayerBank::~PlayerBank() = default;
+
+PlayerState *PlayerBank::playerAt(int player)
+{
+    return player >= 0 && player < playerCount() ? m_players[size_t(player)].get() : nullptr;
+}
+
+const PlayerState *PlayerBank::playerAt(int player) const
+{
+    return player >= 0 && player < playerCount() ? m_players[size_t(player)].get() : nullptr;
+}
+
+int PlayerBank::getOutputDeviceCount() const { return m_outputs.count(); }
+
+QString PlayerBank::getOutputDeviceName(int device) const
+{
+    const io::DeviceInfo *info = m_outputs.at(device);
+    return info ? QString::fromStdString(info->name) : QString();
+}
+
+int PlayerBank::getOutputDeviceType(int device) const { return m_outputs.isJack(device) ? 1 : 0; }
+
+int PlayerBank::setOutputDevice(int player, int device)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    if (device != -1 && !m_outputs.at(device))
+        return m_error.set(ErrorCode::NoSuchDevice, "There is no output device " + std::to_string(device) + ".");
+    state->device = device;
+    return 0;
+}
+
+int PlayerBank::refreshDevices()
+{
+    for (const auto &p : m_players)
+        if (p->stream)
+            return m_error.set(ErrorCode::Busy, "The device list cannot be refreshed while playing.");
+    if (Status refreshed = io::AudioSystem::instance().refresh(); !refreshed)
+        return m_error.set(ErrorCode::Busy, refreshed.reason());
+    return 0;
+}
+
+int PlayerBank::setOutputDeviceChannelVolume(int device, int channel, int volume)
+{
+    if (!m_outputs.at(device))
+        return 0; // no device chosen yet: nothing to set
+    m_gains[device] = float(std::clamp(volume, 0, 100)) / 100.0f;
+    for (const auto &p : m_players)
+        if (p->stream && p->streamDevice == device)
+            p->stream->setGain(m_gains[device]);
+    return 0;
+}
+
+float PlayerBank::gainOf(int device) const
+{
+    const auto found = m_gains.find(device);
+    return found == m_gains.end() ? 1.0f : found->second;
+}
+
+int PlayerBank::resolvedDevice(const PlayerState &state) const
+{
+    if (state.device >= 0)
+        return state.device;
+    const int paDefault = io::AudioSystem::instance().defaultOutputPaIndex();
+    const auto &list = m_outputs.devices();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].paIndex == paDefault)
+            return int(i);
+    return list.empty() ? -1 : 0;
+}
+
+int PlayerBank::loadSoundFromFile(int player, const QString &path)
+{
+    if (!playerAt(player))
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    Result<Sound> sound = readSoundFile(path.toStdString());
+    if (!sound) {
+        closeSound(player);
+        return m_error.set(ErrorCode::FileUnreadable, sound.reason());
+    }
+    return takeSound(player, std::make_shared<const Sound>(std::move(sound).value()));
+}
+
+int PlayerBank::loadSoundFromRecorder(int player, const SoundSource &recorder)
+{
+    return takeSound(player, recorder.currentSound());
+}
+
+int PlayerBank::loadSoundFromEditor(int player, const SoundSource &editor)
+{
+    return takeSound(player, editor.currentSound());
+}
+
+int PlayerBank::takeSound(int player, SoundPtr sound)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    // A new sound replaces the one playing without an event: the caller is about
+    // to play the new one.
+    endPlayback(player);
+    state->sound = std::move(sound);
+    if (!state->sound || state->sound->empty())
+        return m_error.set(ErrorCode::NoSound, "There is no sound to load.");
+    return 0;
+}
+
+int PlayerBank::closeSound(int player)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    endPlayback(player);
+    state->sound.reset();
+    return 0;
+}
+
+int PlayerBank::play(int player) { return playRange(player, 0, -1); }
+
+int PlayerBank::playRange(int player, qint64 fromMs, qint64 toMs)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    if (!state->sound || state->sound->empty())
+        return m_error.set(ErrorCode::NoSound, "The player holds no sound.");
+    endPlayback(player);
+    const qint64 from = state->framesOf(std::max<qint64>(fromMs, 0));
+    const qint64 to = toMs < 0 ? -1 : state->framesOf(toMs);
+    if (const int result = startPlayback(player, from, to, false); result != 0)
+        return result;
+    queue([this, player] { emit SoundPlaying(player); });
+    return 0;
+}
+
+int PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused)
+{
+    PlayerState &state = *playerAt(player);
+    const int device = resolvedDevice(state);
+    const io::DeviceInfo *info = m_outputs.at(device);
+    if (!info)
+        return m_error.set(ErrorCode::NoSuchDevice, "There is no output device to play on.");
+    auto stream = io::PlaybackStream::open({*info, state.sound, fromFrame, toFrame, state.tempo, gainOf(device)});
+    if (!stream)
+        return m_error.set(ErrorCode::DeviceRefused, stream.reason());
+    stream.value()->setPaused(paused);
+    if (Status started = stream.value()->start(); !started)
+        return m_error.set(ErrorCode::DeviceRefused, started.reason());
+    state.stream = std::move(stream.value());
+    state.streamDevice = device;
+    state.paused = paused;
+    state.rangeEnd = toFrame;
+    m_pump.start();
+    return 0;
+}
+
+void PlayerBank::endPlayback(int player)
+{
+    if (PlayerState *state = playerAt(player)) {
+        state->stream.reset();
+        state->paused = false;
+    }
+}
+
+int PlayerBank::pause(int player)
+{
+    PlayerState *state = playerAt(player);
+    if (!state || !state->stream)
+        return m_error.set(ErrorCode::NotActive, "The player is not playing.");
+    state->stream->setPaused(true);
+    state->paused = true;
+    return 0;
+}
+
+int PlayerBank::resume(int player)
+{
+    PlayerState *state = playerAt(player);
+    if (!state || !state->stream)
+        return m_error.set(ErrorCode::NotActive, "The player is not playing.");
+    state->stream->setPaused(false);
+    state->paused = false;
+    return 0;
+}
+
+int PlayerBank::stop(int player)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    if (!state->stream)
+        return 0;
+    endPlayback(player);
+    queue([this, player] {
+        emit VUMeterValueChange(player, 0, 0);
+        emit SoundStopped(player);
+    });
+    return 0;
+}
+
+int PlayerBank::setSeekStep(int player, double ms)
+{
+    PlayerState *state = playerAt(player);
+    if (!state || ms < 0)
+        return m_error.set(ErrorCode::BadParameter, "The seek step must be a player's and 0 ms or more.");
+    state->seekStepMs = ms;
+    return 0;
+}
+
+int PlayerBank::fastForward(int player) { return seekBy(player, +1); }
+
+int PlayerBank::fastRewind(int player) { return seekBy(player, -1); }
+
+int PlayerBank::seekBy(int player, double sign)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    if (!state->stream)
+        return 0;
+    const qint64 end = state->rangeEnd < 0 ? state->sound->frames() : state->rangeEnd;
+    const qint64 step = qint64(sign * state->seekStepMs * state->sound->sampleRate / 1000.0);
+    const qint64 target = std::clamp<qint64>(state->stream->positionFrame() + step, 0, end);
+    const bool paused = state->paused;
+    endPlayback(player);
+    if (const int result = startPlayback(player, target, state->rangeEnd, paused); result != 0) {
+        queue([this, player] { emit SoundStopped(player); });
+        return result;
+    }
+    return 0;
+}
+
+int PlayerBank::setTempo(int player, float percent)
+{
+    PlayerState *state = playerAt(player);
+    if (!state)
+        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    state->tempo = std::clamp(percent, kMinTempo, kMaxTempo);
+    if (state->stream)
+        state->stream->setTempo(state->tempo);
+    return 0;
+}
+
+int PlayerBank::getPlayerStatus(int player) const
+{
+    const PlayerState *state = playerAt(player);
+    if (!state || !state->stream)
+        return 0;
+    return state->paused ? 2 : 1;
+}
+
+qint64 PlayerBank::getPosition(int player) const
+{
+    const PlayerState *state = playerAt(player);
+    if (!state || !state->stream)
+        return 0;
+    return state->stream->positionFrame() * 1000 / state->sound->sampleRate;
+}
+
+QString PlayerBank::formatPosition(int player) const { return QString::fromStdString(formatTime(getPosition(player))); }
+
+void PlayerBank::pump()
+{
+    bool active = false;
+    for (int p = 0; p < playerCount(); ++p) {
+        PlayerState &state = *m_players[size_t(p)];
+        io::PlaybackStream *stream = state.stream.get();
+        if (!stream)
+            continue;
+        const io::Levels levels = stream->takeLevels();
+        const bool done = stream->finished();
+        const bool lost = !done && stream->deviceLost();
+        emit VUMeterValueChange(p, levels.left, levels.right);
+        if (state.stream.get() != stream) // a handler already stopped or restarted it
+            continue;
+        if (!done && !lost) {
+            active = true;
+            continue;
+        }
+        endPlayback(p);
+        if (lost)
+            m_error.set(ErrorCode::DeviceLost, "The output device stopped: the JACK server shut down or the device was disconnected.");
+        emit VUMeterValueChange(p, 0, 0);
+        if (lost)
+            emit SoundStopped(p);
+        else
+            emit SoundDone(p);
+    }
+    const bool stillActive = std::any_of(m_players.begin(), m_players.end(), [](const auto &p) { return p->stream != nullptr; });
+    if (!active && !stillActive)
+        m_pump.stop();
+}
+
+void PlayerBank::queue(std::function<void()> emitter)
+{
+    QMetaObject::invokeMethod(this, std::move(emitter), Qt::QueuedConnection);
+}
+
+} // namespace orv::audio

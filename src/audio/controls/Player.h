@@ -1,0 +1,101 @@
+#pragma once
+// The player control: independent players (0 for the recorder and setup pages, 1
+// for the editor page) that play a file's or another control's sound on the chosen
+// output device, with tempo, pause, seek and software volume. Every event is a
+// signal delivered on the UI thread after the call that caused it has returned;
+// each playback ends with exactly one SoundDone (end reached) or SoundStopped.
+
+#include "audio/base/Sound.h"
+#include "audio/controls/PlayerAsioOutputs.h"
+#include "audio/io/DeviceList.h"
+#include "audio/io/LastError.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orv::audio {
+
+struct PlayerState;
+
+class PlayerBank : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayerBank(int playerCount = 2, QObject *parent = nullptr);
+    ~PlayerBank() override;
+
+    int playerCount() const { return int(m_players.size()); }
+
+    // Output devices; a list index is the device index.
+    int getOutputDeviceCount() const;
+    QString getOutputDeviceName(int device) const;
+    int getOutputDeviceType(int device) const; // 1 = JACK, 0 = other (also for -1)
+    // -1 = the system's default output. Takes effect at the next play.
+    int setOutputDevice(int player, int device);
+    int refreshDevices();
+    AsioOutputDevices &asioOutputDevices() { return m_asioOutputs; }
+    // Software volume 0..100 of everything played on a device.
+    int setOutputDeviceChannelVolume(int device, int channel, int volume);
+
+    // 0 = loaded. A failed load leaves the player empty.
+    int loadSoundFromFile(int player, const QString &path);
+    int loadSoundFromRecorder(int player, const SoundSource &recorder);
+    int loadSoundFromEditor(int player, const SoundSource &editor);
+    // Stops without an event and releases the sound.
+    int closeSound(int player);
+
+    // 0 = started; SoundPlaying follows. An empty player gives non-0 and no event.
+    int play(int player);
+    // toMs -1 = to the end.
+    int playRange(int player, qint64 fromMs, qint64 toMs);
+    int pause(int player);
+    int resume(int player);
+    // A running playback ends with SoundStopped and a zero level event.
+    int stop(int player);
+    int setSeekStep(int player, double ms);
+    int fastForward(int player);
+    int fastRewind(int player);
+    // Speed change in per cent (+50 = one and a half times as fast), pitch kept.
+    int setTempo(int player, float percent);
+
+    // 1 = playing, 2 = paused, 0 = otherwise.
+    int getPlayerStatus(int player) const;
+    // The position of the sound last handed to the device, in ms.
+    qint64 getPosition(int player) const;
+    QString formatPosition(int player) const;
+
+    int getLastError() const { return m_error.code(); }
+    QString lastError() const { return QString::fromStdString(m_error.reason()); }
+
+signals:
+    void SoundPlaying(int player);
+    void SoundStopped(int player);
+    void SoundDone(int player);
+    void VUMeterValueChange(int player, int left, int right);
+
+private:
+    PlayerState *playerAt(int player);
+    const PlayerState *playerAt(int player) const;
+    int takeSound(int player, SoundPtr sound);
+    int startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused);
+    void endPlayback(int player); // silently
+    int resolvedDevice(const PlayerState &state) const;
+    float gainOf(int device) const;
+    int seekBy(int player, double sign);
+    void pump();
+    void queue(std::function<void()> emitter);
+
+    io::DeviceList m_outputs{io::Direction::Output};
+    AsioOutputDevices m_asioOutputs;
+    std::vector<std::unique_ptr<PlayerState>> m_players;
+    std::map<int, float> m_gains;
+    io::LastError m_error;
+    QTimer m_pump;
+};
+
+} // namespace orv::audio

@@ -1,0 +1,332 @@
+#include "audio/controls/Recorder.h"
+
+#include "audio/base/TimeText.h"
+#include "audio/codec/SoundFile.h"
+#include "audio/io/CaptureStream.h"
+#include "audio/io/StreamResampler.h"
+
+#include <algorithm>
+
+namespace orv::audio {
+
+using io::ErrorCode;
+
+namespace {
+// The pump turns what the audio thread left in rings and atomics into events.
+constexpr int kPumpMs = 25;
+constexpr int kDurationEveryTicks = 4; // about every 100 ms
+} // namespace
+
+// One recording from start to stop, at the recorder's rate and channel count.
+class RecordingSession {
+public:
+    RecordingSession(std::unique_ptr<io::CaptureStream> stream, int rate, int channels)
+        : stream(std::move(stream)), resampler(this->stream->rate(), rate, channels), rate(rate), channels(channels)
+    {
+    }
+
+    // Moves what the callback captured into `recorded`, at the recorder's rate.
+    void collect()
+    {
+        buffer.clear();
+        const size_t frames = stream->drain(buffer);
+        resampler.process(buffer.data(), frames, recorded);
+    }
+
+    Sound finish()
+    {
+        stream->stop();
+        collect();
+        resampler.flush(recorded);
+        Sound sound;
+        sound.sampleRate = rate;
+        sound.channels = channels;
+        sound.samples = std::move(recorded);
+        return sound;
+    }
+
+    qint64 recordedMs() const { return qint64(recorded.size() / size_t(channels)) * 1000 / rate; }
+
+    std::unique_ptr<io::CaptureStream> stream;
+    io::StreamResampler resampler;
+    int rate;
+    int channels;
+    bool paused = false;
+    RecordingMode mode = RecordingMode::New;
+    qint64 positionMs = 0;
+    std::vector<float> buffer;
+    std::vector<float> recorded;
+};
+
+Recorder::Recorder(QObject *parent)
+    : QObject(parent), m_analyzer([this] { return m_sound; }, [this] { queue([this] { emit WaveAnalysisDone(); }); })
+{
+    m_pump.setInterval(kPumpMs);
+    connect(&m_pump, &QTimer::timeout, this, &Recorder::pump);
+    m_inputs.devices();
+}
+
+Recorder::~Recorder() = default;
+
+int Recorder::getInputDeviceCount() const { return m_inputs.count(); }
+
+QString Recorder::getInputDeviceName(int device) const
+{
+    const io::DeviceInfo *info = m_inputs.at(device);
+    return info ? QString::fromStdString(info->name) : QString();
+}
+
+int Recorder::getInputDeviceType(int device) const { return m_inputs.isJack(device) ? 1 : 0; }
+
+int Recorder::openInputDevice(int device)
+{
+    const io::DeviceInfo *info = m_inputs.at(device);
+    if (!info)
+        return m_error.set(ErrorCode::NoSuchDevice, "There is no input device " + std::to_string(device) + ".");
+    if (isRecording())
+        return 0;
+    auto probe = io::CaptureStream::open({*info, {0}, info->defaultRate});
+    if (!probe)
+        return m_error.set(ErrorCode::DeviceRefused, probe.reason());
+    return 0;
+}
+
+int Recorder::getInputChannelCount(int device) const
+{
+    const io::DeviceInfo *info = m_inputs.at(device);
+    return info ? io::listedInputChannels(*info) : 0;
+}
+
+QString Recorder::getInputChannelName(int device, int channel) const
+{
+    const io::DeviceInfo *info = m_inputs.at(device);
+    return info ? QString::fromStdString(io::inputChannelName(*info, channel)) : QString();
+}
+
+int Recorder::getSelectedInputChannel(int device) const
+{
+    const auto found = m_selectedChannel.find(device);
+    return found == m_selectedChannel.end() ? 0 : found->second;
+}
+
+int Recorder::refreshDevices()
+{
+    if (isRecording())
+        return m_error.set(ErrorCode::Busy, "The device list cannot be refreshed while recording.");
+    m_asioInputs.stopAll();
+    if (Status refreshed = io::AudioSystem::instance().refresh(); !refreshed)
+        return m_error.set(ErrorCode::Busy, refreshed.reason());
+    return 0;
+}
+
+void Recorder::setSampleRate(int hz)
+{
+    if (hz > 0)
+        m_sampleRate = hz;
+}
+
+void Recorder::setChannels(int channels)
+{
+    if (channels == 1 || channels == 2)
+        m_channels = channels;
+}
+
+void Recorder::setSampleFormat(int index)
+{
+    if (index >= 0 && index <= 4)
+        m_sampleFormat = index;
+}
+
+void Recorder::setRecordingMode(int mode)
+{
+    if (isRecordingMode(mode))
+        m_mode = RecordingMode(mode);
+}
+
+int Recorder::startRecordingFromDevice(int device, int channel)
+{
+    const int count = getInputChannelCount(device);
+    if (channel < 0 || channel >= count)
+        return m_error.set(ErrorCode::BadParameter, "The input channel " + std::to_string(channel) + " does not exist.");
+    std::vector<int> pick{channel};
+    if (m_channels == 2)
+        pick.push_back(std::min(channel + 1, count - 1));
+    const int result = startRecording(device, pick);
+    if (result == 0)
+        m_selectedChannel[device] = channel;
+    return result;
+}
+
+int Recorder::startRecordingFromAsioDevice(int device, int firstChannel, int channelCount)
+{
+    const int count = getInputChannelCount(device);
+    if (!m_inputs.isJack(device))
+        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+    if (channelCount < 1 || channelCount > 2 || firstChannel < 0 || firstChannel + channelCount > count)
+        return m_error.set(ErrorCode::BadParameter, "The JACK input has no channels " + std::to_string(firstChannel + 1) +
+                                                        " to " + std::to_string(firstChannel + channelCount) + ".");
+    std::vector<int> pick;
+    for (int i = 0; i < m_channels; ++i)
+        pick.push_back(firstChannel + std::min(i, channelCount - 1));
+    const int result = startRecording(device, pick);
+    if (result == 0)
+        m_selectedChannel[device] = firstChannel;
+    return result;
+}
+
+int Recorder::startRecording(int device, std::vector<int> pick)
+{
+    if (isRecording())
+        return m_error.set(ErrorCode::Busy, "A recording is already running.");
+    const io::DeviceInfo *info = m_inputs.at(device);
+    if (!info)
+        return m_error.set(ErrorCode::NoSuchDevice, "There is no input device " + std::to_string(device) + ".");
+    auto stream = io::CaptureStream::open({*info, std::move(pick), double(m_sampleRate)});
+    if (!stream)
+        return m_error.set(ErrorCode::DeviceRefused, stream.reason());
+    auto session = std::make_unique<RecordingSession>(std::move(stream.value()), m_sampleRate, m_channels);
+    if (!session->resampler.ok())
+        return m_error.set(ErrorCode::BadParameter, "The recording rate cannot be converted from the device's rate.");
+    session->mode = m_mode;
+    session->positionMs = m_mode == RecordingMode::Insert ? m_insertMs : m_overwriteMs;
+    if (Status started = session->stream->start(); !started)
+        return m_error.set(ErrorCode::DeviceRefused, started.reason());
+    m_session = std::move(session);
+    m_pumpTicks = 0;
+    m_pump.start();
+    return 0;
+}
+
+int Recorder::pauseRecording()
+{
+    if (!isRecording())
+        return m_error.set(ErrorCode::NotActive, "No recording is running.");
+    m_session->paused = true;
+    m_session->stream->setPaused(true);
+    return 0;
+}
+
+int Recorder::resumeRecording()
+{
+    if (!isRecording())
+        return m_error.set(ErrorCode::NotActive, "No recording is running.");
+    m_session->paused = false;
+    m_session->stream->setPaused(false);
+    return 0;
+}
+
+int Recorder::stopRecording()
+{
+    if (!isRecording())
+        return m_error.set(ErrorCode::NotActive, "No recording is running.");
+    finishRecording(false, true);
+    return 0;
+}
+
+bool Recorder::isRecording() const { return m_session != nullptr; }
+
+bool Recorder::isPaused() const { return m_session && m_session->paused; }
+
+QString Recorder::formatTime(qint64 ms) { return QString::fromStdString(orv::audio::formatTime(ms)); }
+
+qint64 Recorder::getDuration() const { return m_sound ? m_sound->durationMs() : 0; }
+
+void Recorder::pump()
+{
+    if (!m_session)
+        return;
+    m_session->collect();
+    const io::Levels levels = m_session->stream->takeLevels();
+    emit VUMeterValueChange(levels.left, levels.right);
+    if (++m_pumpTicks % kDurationEveryTicks == 0)
+        emit RecordingDuration(projectedDurationMs());
+    if (m_session->stream->deviceLost())
+        finishRecording(true, false);
+}
+
+qint64 Recorder::projectedDurationMs() const
+{
+    const qint64 held = getDuration();
+    const qint64 position = std::clamp<qint64>(m_session->positionMs, 0, held);
+    return mergedFrames(held, m_session->recordedMs(), m_session->mode, position);
+}
+
+void Recorder::finishRecording(bool deviceFailed, bool queued)
+{
+    std::unique_ptr<RecordingSession> session = std::move(m_session);
+    m_pump.stop();
+    const Sound recorded = session->finish();
+    const Sound held = m_sound ? *m_sound : Sound{recorded.sampleRate, recorded.channels, {}};
+    m_sound = std::make_shared<const Sound>(mergeTake(held, recorded, session->mode, session->positionMs));
+    if (deviceFailed)
+        m_error.set(ErrorCode::DeviceLost,
+                    "The input device stopped delivering sound: the JACK server shut down or the device was disconnected.");
+
+    const qint64 total = getDuration();
+    const int result = deviceFailed ? 0 : 1;
+    auto closing = [this, total, result] {
+        emit VUMeterValueChange(0, 0);
+        emit RecordingDuration(total);
+        emit RecordingStopped(result);
+        emit RecordingFinalizationDone();
+    };
+    if (queued)
+        queue(closing);
+    else
+        closing();
+}
+
+int Recorder::exportToFile(int sampleRate, int channels, const QString &path)
+{
+    if (isRecording())
+        finishRecording(false, true);
+    const auto failed = [this](ErrorCode code, const std::string &reason) {
+        const int result = m_error.set(code, reason);
+        queue([this] { emit SoundExportDone(0); });
+        return result;
+    };
+    if (!m_sound)
+        return failed(ErrorCode::NoSound, "The recorder holds no sound to export.");
+    if (sampleRate < 0 || channels < 0 || channels > 2 || path.isEmpty())
+        return failed(ErrorCode::BadParameter, "The export needs a file name, a rate of 0 or more and 0, 1 or 2 channels.");
+    const WavSpec spec{sampleRate, channels, SampleFormat(m_sampleFormat)};
+    if (Status written = writeWavFile(path.toStdString(), *m_sound, spec); !written)
+        return failed(ErrorCode::WriteFailed, written.reason());
+    queue([this] { emit SoundExportDone(1); });
+    return 0;
+}
+
+void Recorder::prepareForLoad()
+{
+    if (isRecording())
+        stopRecording();
+}
+
+int Recorder::loadSoundFromFile(const QString &path)
+{
+    prepareForLoad();
+    Result<Sound> sound = readSoundFile(path.toStdString());
+    if (!sound)
+        return m_error.set(ErrorCode::FileUnreadable, sound.reason());
+    m_sound = std::make_shared<const Sound>(std::move(sound).value());
+    queue([this] { emit RecordingFinalizationDone(); });
+    return 0;
+}
+
+int Recorder::loadSoundFromEditor(const SoundSource &editor)
+{
+    prepareForLoad();
+    SoundPtr sound = editor.currentSound();
+    if (!sound)
+        return m_error.set(ErrorCode::NoSound, "The editor holds no sound.");
+    m_sound = std::move(sound);
+    queue([this] { emit RecordingFinalizationDone(); });
+    return 0;
+}
+
+void Recorder::queue(std::function<void()> emitter)
+{
+    QMetaObject::invokeMethod(this, std::move(emitter), Qt::QueuedConnection);
+}
+
+} // namespace orv::audio

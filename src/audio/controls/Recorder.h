@@ -1,0 +1,120 @@
+#pragma once
+// The recorder control: records from an input device into the sound it holds,
+// combines recordings by mode, exports the held sound as WAV and takes sounds
+// over from files and from the editor. Every event is a signal delivered on the
+// UI thread after the call that caused it has returned.
+
+#include "audio/base/Sound.h"
+#include "audio/controls/RecorderAnalyzer.h"
+#include "audio/controls/RecorderAsioInputs.h"
+#include "audio/controls/RecorderTake.h"
+#include "audio/io/DeviceList.h"
+#include "audio/io/LastError.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace orv::audio {
+
+class RecordingSession;
+
+class Recorder : public QObject, public SoundSource {
+    Q_OBJECT
+public:
+    explicit Recorder(QObject *parent = nullptr);
+    ~Recorder() override;
+
+    // Input devices; a list index is the device index.
+    int getInputDeviceCount() const;
+    QString getInputDeviceName(int device) const;
+    int getInputDeviceType(int device) const; // 1 = JACK, 0 = other
+    int openInputDevice(int device);          // 0 = the device can be used
+    int getInputChannelCount(int device) const;
+    QString getInputChannelName(int device, int channel) const; // "" past the last channel
+    int getSelectedInputChannel(int device) const;
+    AsioInputDevices &asioInputDevices() { return m_asioInputs; }
+    // Asks the audio system for its devices again (a JACK server started later).
+    int refreshDevices();
+
+    // Format of the next recording and of exports.
+    void setSampleRate(int hz);
+    int sampleRate() const { return m_sampleRate; }
+    void setChannels(int channels);
+    int channels() const { return m_channels; }
+    void setSampleFormat(int index); // 0 = 8, 1 = 16, 2 = 24, 3 = 32 bit, 4 = 32-bit float
+    int sampleFormat() const { return m_sampleFormat; }
+
+    // 0 new, 1 append, 3 insert, 4 overwrite; positions in ms into the held sound.
+    void setRecordingMode(int mode);
+    int recordingMode() const { return int(m_mode); }
+    void setInsertPosition(qint64 ms) { m_insertMs = ms; }
+    void setOverwritePosition(qint64 ms) { m_overwriteMs = ms; }
+
+    // 0 = started. Mono records `channel`; stereo `channel` and the next (the same
+    // channel twice when it is the last).
+    int startRecordingFromDevice(int device, int channel);
+    // 0 = started; records the JACK channels firstChannel onwards.
+    int startRecordingFromAsioDevice(int device, int firstChannel, int channelCount);
+    int pauseRecording();
+    int resumeRecording();
+    // Ends the recording: RecordingDuration(total), RecordingStopped(1), RecordingFinalizationDone.
+    int stopRecording();
+    bool isRecording() const;
+    bool isPaused() const;
+
+    int getLastError() const { return m_error.code(); }
+    QString lastError() const { return QString::fromStdString(m_error.reason()); }
+    static QString formatTime(qint64 ms);
+
+    // The held sound.
+    qint64 getDuration() const;
+    // Writes the held sound as WAV (rate 0 / channels 0 = its own) before returning;
+    // a running recording is stopped and finalised first. 0 = written. SoundExportDone
+    // follows either way, with 1 when written; a failed export leaves any earlier file.
+    int exportToFile(int sampleRate, int channels, const QString &path);
+    void prepareForLoad();
+    int loadSoundFromFile(const QString &path);
+    int loadSoundFromEditor(const SoundSource &editor);
+    SoundPtr currentSound() const override { return m_sound; }
+
+    RecorderAnalyzer &waveformAnalyzer() { return m_analyzer; }
+
+signals:
+    void VUMeterValueChange(int left, int right);
+    void RecordingStopped(int result);
+    void RecordingFinalizationDone();
+    void RecordingDuration(qint64 ms);
+    void SoundExportDone(int result);
+    void WaveAnalysisDone();
+
+private:
+    int startRecording(int device, std::vector<int> pick);
+    void pump();
+    // Ends the running recording and merges it into the held sound; emits or queues
+    // the closing events.
+    void finishRecording(bool deviceFailed, bool queued);
+    qint64 projectedDurationMs() const;
+    void queue(std::function<void()> emitter);
+
+    io::DeviceList m_inputs{io::Direction::Input};
+    AsioInputDevices m_asioInputs{m_inputs};
+    RecorderAnalyzer m_analyzer;
+    io::LastError m_error;
+    SoundPtr m_sound;
+    std::unique_ptr<RecordingSession> m_session;
+    QTimer m_pump;
+    int m_pumpTicks = 0;
+    std::map<int, int> m_selectedChannel;
+    int m_sampleRate = 44100;
+    int m_channels = 1;
+    int m_sampleFormat = 1;
+    RecordingMode m_mode = RecordingMode::New;
+    qint64 m_insertMs = 0;
+    qint64 m_overwriteMs = 0;
+};
+
+} // namespace orv::audio

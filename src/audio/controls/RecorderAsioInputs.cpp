@@ -1,0 +1,50 @@
+#include "audio/controls/RecorderAsioInputs.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace orv::audio {
+
+using io::ErrorCode;
+
+int AsioInputDevices::startDevice(int device)
+{
+    if (!m_inputs.isJack(device))
+        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+    if (!io::AudioSystem::instance().jackServerAnswers())
+        return m_error.set(ErrorCode::DeviceRefused, "The JACK server does not answer.");
+    m_started = device;
+    return 0;
+}
+
+int AsioInputDevices::stopDevice(int device)
+{
+    if (isStarted(device))
+        m_started = -1;
+    return 0;
+}
+
+QString AsioInputDevices::controlPanelProgram() const
+{
+    if (!m_panelProgram.isEmpty())
+        return m_panelProgram;
+    for (const char *known : {"qjackctl", "cadence", "patchage"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(known)).isEmpty())
+            return QString::fromLatin1(known);
+    return {};
+}
+
+int AsioInputDevices::showControlPanel(int device)
+{
+    if (!m_inputs.isJack(device))
+        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+    const QString program = controlPanelProgram();
+    if (program.isEmpty())
+        return m_error.set(ErrorCode::NoControlPanel, "The JACK driver has no control panel: no JACK control program is installed.");
+    // Started by name with no arguments, never through a shell.
+    if (!QProcess::startDetached(program, {}))
+        return m_error.set(ErrorCode::NoControlPanel, "The JACK control program " + program.toStdString() + " could not be started.");
+    return 0;
+}
+
+} // namespace orv::audio

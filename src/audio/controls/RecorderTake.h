@@ -1,0 +1,23 @@
+#pragma once
+// How a new recording joins the sound the recorder already holds.
+
+#include "audio/base/Sound.h"
+
+#include <cstdint>
+
+namespace orv::audio {
+
+// The codes the recorder takes for its recording modes.
+enum class RecordingMode { New = 0, Append = 1, Insert = 3, Overwrite = 4 };
+
+bool isRecordingMode(int code);
+
+// Frames the held sound will have once `recorded` frames join it at `position`.
+int64_t mergedFrames(int64_t held, int64_t recorded, RecordingMode mode, int64_t position);
+
+// The held sound after the recording. An empty held sound simply becomes the
+// recording; otherwise the recording is first converted to the held sound's rate
+// and channels, so the take keeps one format throughout.
+Sound mergeTake(const Sound &held, const Sound &recorded, RecordingMode mode, int64_t positionMs);
+
+} // namespace orv::audio

@@ -1,0 +1,206 @@
+#include "audio/io/AudioSystem.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <pa_jack.h>
+#include <portaudio.h>
+
+#include <algorithm>
+
+namespace orv::audio::io {
+
+namespace {
+
+// Without a sound card, every initialisation prints dozens of lines of ALSA and
+// JACK diagnostics on stderr; none of them is useful to the user.
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+void quietJack(const char *) {}
+
+void silenceLibraryChatter()
+{
+    snd_lib_error_set_handler(quietAlsa);
+    jack_set_error_function(quietJack);
+    jack_set_info_function(quietJack);
+}
+
+std::vector<DeviceInfo> enumerateDevices()
+{
+    std::vector<DeviceInfo> jack, other;
+    const int count = Pa_GetDeviceCount();
+    for (int i = 0; i < count; ++i) {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
+        const PaHostApiInfo *api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
+        if (!info || !api)
+            continue;
+        DeviceInfo device;
+        device.paIndex = i;
+        device.name = info->name ? info->name : "";
+        device.type = api->type == paJACK ? DeviceType::Jack : DeviceType::Other;
+        device.inputChannels = info->maxInputChannels;
+        device.outputChannels = info->maxOutputChannels;
+        device.defaultRate = info->defaultSampleRate;
+        (device.type == DeviceType::Jack ? jack : other).push_back(device);
+    }
+    jack.insert(jack.end(), other.begin(), other.end());
+    return jack;
+}
+
+std::string numberedName(const char *stem, int channel, int count)
+{
+    if (channel < 0 || channel >= count)
+        return {};
+    return stem + std::to_string(channel + 1);
+}
+
+} // namespace
+
+std::string inputChannelName(const DeviceInfo &device, int channel)
+{
+    const char *stem = device.type == DeviceType::Jack ? "capture_" : "Input ";
+    return numberedName(stem, channel, listedInputChannels(device));
+}
+
+std::string outputChannelName(const DeviceInfo &device, int channel)
+{
+    const char *stem = device.type == DeviceType::Jack ? "playback_" : "Output ";
+    return numberedName(stem, channel, listedOutputChannels(device));
+}
+
+int listedInputChannels(const DeviceInfo &device)
+{
+    return device.type == DeviceType::Jack ? device.inputChannels
+                                           : std::min(device.inputChannels, kMaxListedOtherChannels);
+}
+
+int listedOutputChannels(const DeviceInfo &device)
+{
+    return device.type == DeviceType::Jack ? device.outputChannels
+                                           : std::min(device.outputChannels, kMaxListedOtherChannels);
+}
+
+AudioSystem &AudioSystem::instance()
+{
+    static AudioSystem system;
+    return system;
+}
+
+void AudioSystem::setJackClientName(const std::string &name)
+{
+    std::lock_guard lock(m_mutex);
+    m_jackClientName = name;
+}
+
+Status AudioSystem::ensureInitialized()
+{
+    std::lock_guard lock(m_mutex);
+    return m_initialized ? Status{} : initializeLocked();
+}
+
+Status AudioSystem::refresh()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_openStreams > 0)
+        return fail("The device list cannot be refreshed while recording or playing.");
+    terminateLocked();
+    return initializeLocked();
+}
+
+Status AudioSystem::initializeLocked()
+{
+    silenceLibraryChatter();
+    PaJack_SetClientName(m_jackClientName.c_str());
+    const PaError error = Pa_Initialize();
+    if (error != paNoError)
+        return fail(std::string("The audio system could not be started: ") + Pa_GetErrorText(error));
+    m_initialized = true;
+    m_devices = enumerateDevices();
+    ++m_generation;
+    return {};
+}
+
+void AudioSystem::terminateLocked()
+{
+    if (m_initialized)
+        Pa_Terminate();
+    m_initialized = false;
+    m_devices.clear();
+}
+
+std::vector<DeviceInfo> AudioSystem::devices()
+{
+    if (!ensureInitialized())
+        return {};
+    std::lock_guard lock(m_mutex);
+    return m_devices;
+}
+
+std::vector<DeviceInfo> AudioSystem::inputDevices()
+{
+    std::vector<DeviceInfo> result;
+    for (const DeviceInfo &device : devices())
+        if (device.inputChannels > 0)
+            result.push_back(device);
+    return result;
+}
+
+std::vector<DeviceInfo> AudioSystem::outputDevices()
+{
+    std::vector<DeviceInfo> result;
+    for (const DeviceInfo &device : devices())
+        if (device.outputChannels > 0)
+            result.push_back(device);
+    return result;
+}
+
+int AudioSystem::defaultOutputPaIndex()
+{
+    if (!ensureInitialized())
+        return -1;
+    const PaDeviceIndex index = Pa_GetDefaultOutputDevice();
+    return index == paNoDevice ? -1 : index;
+}
+
+double AudioSystem::streamRate(const DeviceInfo &device, bool input, int channels, double wanted)
+{
+    if (device.type == DeviceType::Jack || wanted <= 0)
+        return device.defaultRate;
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device.paIndex);
+    PaStreamParameters parameters{};
+    parameters.device = device.paIndex;
+    parameters.channelCount = channels;
+    parameters.sampleFormat = paFloat32;
+    parameters.suggestedLatency = info ? (input ? info->defaultHighInputLatency : info->defaultHighOutputLatency) : 0.1;
+    const PaError supported = Pa_IsFormatSupported(input ? &parameters : nullptr, input ? nullptr : &parameters, wanted);
+    return supported == paFormatIsSupported ? wanted : device.defaultRate;
+}
+
+bool AudioSystem::jackServerAnswers()
+{
+    silenceLibraryChatter();
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
+int AudioSystem::generation()
+{
+    std::lock_guard lock(m_mutex);
+    return m_generation;
+}
+
+void AudioSystem::streamOpened()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_openStreams;
+}
+
+void AudioSystem::streamClosed()
+{
+    std::lock_guard lock(m_mutex);
+    --m_openStreams;
+}
+
+} // namespace orv::audio::io

@@ -1,0 +1,79 @@
+#pragma once
+// PortAudio for the whole process: initialised once, re-initialised on request so
+// that a JACK server started later is seen, and the device list it offers.
+
+#include "shell/base/Result.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace orv::audio::io {
+
+// 1 = a JACK device (shown as "[ASIO] "), 0 = any other (ALSA, PulseAudio, OSS: "[DS] ").
+enum class DeviceType { Other = 0, Jack = 1 };
+
+struct DeviceInfo {
+    int paIndex = -1;
+    std::string name;
+    DeviceType type = DeviceType::Other;
+    int inputChannels = 0;
+    int outputChannels = 0;
+    double defaultRate = 0;
+};
+
+// Virtual ALSA devices report dozens of channels; only the first few are offered.
+constexpr int kMaxListedOtherChannels = 8;
+
+// Channel names the user picks from: JACK's own port style, numbered from 1.
+std::string inputChannelName(const DeviceInfo &device, int channel);
+std::string outputChannelName(const DeviceInfo &device, int channel);
+int listedInputChannels(const DeviceInfo &device);
+int listedOutputChannels(const DeviceInfo &device);
+
+class AudioSystem {
+public:
+    static AudioSystem &instance();
+
+    // The JACK client name of this process; takes effect at the next initialisation.
+    void setJackClientName(const std::string &name);
+
+    Status ensureInitialized();
+    // Forgets the device list and asks PortAudio again; refused while a stream is open.
+    Status refresh();
+
+    // Every device, JACK devices first, each group in PortAudio's order.
+    std::vector<DeviceInfo> devices();
+    std::vector<DeviceInfo> inputDevices();
+    std::vector<DeviceInfo> outputDevices();
+    // PortAudio's default output, or -1 when there is none.
+    int defaultOutputPaIndex();
+
+    // The rate a stream on this device runs at: JACK only runs at the server's rate;
+    // other devices run at the wanted rate when they accept it.
+    double streamRate(const DeviceInfo &device, bool input, int channels, double wanted);
+
+    // True when a JACK server answers now (it may have stopped since the list was made).
+    bool jackServerAnswers();
+
+    // Counts refreshes, so that lists taken earlier know they are stale.
+    int generation();
+
+    // Streams register so that a refresh never pulls PortAudio from under them.
+    void streamOpened();
+    void streamClosed();
+
+private:
+    AudioSystem() = default;
+    Status initializeLocked();
+    void terminateLocked();
+
+    std::mutex m_mutex;
+    bool m_initialized = false;
+    int m_openStreams = 0;
+    int m_generation = 0;
+    std::string m_jackClientName = "Orvane";
+    std::vector<DeviceInfo> m_devices;
+};
+
+} // namespace orv::audio::io

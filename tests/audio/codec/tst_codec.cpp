@@ -1,0 +1,271 @@
+// Every output format written and read back, MP3 frames checked header by header,
+// and bad input refused with a reason.
+
+#include "audio/codec/Mp3File.h"
+#include "audio/codec/SoundFile.h"
+#include "audio/codec/WavCodecs.h"
+#include "audio/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+using namespace orv::audio;
+using orv::audio::test::tone;
+
+namespace {
+
+class CodecTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("orv_codec_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string &name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+int subtypeOf(const std::string &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f)
+        return -1;
+    sf_close(f);
+    return info.format & SF_FORMAT_SUBMASK;
+}
+
+void writeBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Walks an MP3 stream frame by frame; returns the bit rates (kbps) of all frames,
+// or an empty list when a frame header does not parse or the frames miss the file's end.
+std::vector<int> mp3FrameBitrates(const std::string &bytes, int *rate = nullptr)
+{
+    static const int v1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int v2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    static const int rates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000},
+                                    {44100, 48000, 32000}};
+    std::vector<int> bitrates;
+    size_t at = 0;
+    auto u = [&](size_t i) { return unsigned(static_cast<unsigned char>(bytes[i])); };
+    while (at + 4 <= bytes.size()) {
+        const unsigned h = u(at) << 24 | u(at + 1) << 16 | u(at + 2) << 8 | u(at + 3);
+        const unsigned version = (h >> 19) & 3, layer = (h >> 17) & 3;
+        const unsigned brIndex = (h >> 12) & 15, srIndex = (h >> 10) & 3, pad = (h >> 9) & 1;
+        if ((h >> 21) != 0x7FF || version == 1 || layer != 1 || srIndex == 3 || brIndex == 0 ||
+            brIndex == 15)
+            return {};
+        const int kbps = version == 3 ? v1[brIndex] : v2[brIndex];
+        const int sr = rates[version][srIndex];
+        if (rate)
+            *rate = sr;
+        at += size_t((version == 3 ? 144 : 72) * kbps * 1000 / sr + int(pad));
+        bitrates.push_back(kbps);
+    }
+    return at == bytes.size() ? bitrates : std::vector<int>{};
+}
+
+} // namespace
+
+TEST_F(CodecTest, WavAndAiffRoundTripKeepRateChannelsFormatAndLength)
+{
+    const Sound stereo = tone(1000, 48000, 2, 0.5f);
+    struct Case {
+        std::string name;
+        int rate, channels;
+        int index; // sample format index as the settings store it
+        bool aiff;
+        int subtype;
+    };
+    const Case cases[] = {
+        {"u8.wav", 0, 0, 0, false, SF_FORMAT_PCM_U8},
+        {"s16.wav", 44100, 1, 1, false, SF_FORMAT_PCM_16},
+        {"s24.wav", 22050, 2, 2, false, SF_FORMAT_PCM_24},
+        {"s32.wav", 0, 1, 3, false, SF_FORMAT_PCM_32},
+        {"f32.wav", 96000, 0, 4, false, SF_FORMAT_FLOAT},
+        {"s8.aiff", 8000, 1, 0, true, SF_FORMAT_PCM_S8},
+        {"s16.aiff", 0, 0, 2, true, SF_FORMAT_PCM_16},
+        {"s24.aiff", 11025, 2, 3, true, SF_FORMAT_PCM_24},
+        {"s32.aiff", 32000, 1, 4, true, SF_FORMAT_PCM_32},
+        {"f32.aiff", 192000, 2, 5, true, SF_FORMAT_FLOAT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        const orv::Status written =
+            c.aiff ? writeAiffFile(path, stereo, {c.rate, c.channels, c.index})
+                   : writeWavFile(path, stereo, {c.rate, c.channels, SampleFormat(c.index)});
+        ASSERT_TRUE(written) << written.reason();
+        auto back = readSoundFile(path);
+        ASSERT_TRUE(back) << back.reason();
+        EXPECT_EQ(back->sampleRate, c.rate ? c.rate : 48000);
+        EXPECT_EQ(back->channels, c.channels ? c.channels : 2);
+        EXPECT_EQ(back->durationMs(), 1000);
+        EXPECT_EQ(subtypeOf(path), c.subtype);
+        float peak = 0;
+        for (float v : back->samples)
+            peak = std::max(peak, std::abs(v));
+        EXPECT_NEAR(peak, 0.5f, 0.02f);
+    }
+}
+
+TEST_F(CodecTest, EveryCodecFormatWritesItsOwnRateAndChannels)
+{
+    const Sound source = tone(500, 44100, 2, 0.4f);
+    const auto &codecs = wavCodecs();
+    ASSERT_EQ(codecs.size(), 5u);
+    for (size_t c = 0; c < codecs.size(); ++c) {
+        for (size_t f = 0; f < codecs[c].formats.size(); ++f) {
+            const auto &format = codecs[c].formats[f];
+            SCOPED_TRACE(codecs[c].name + " " + format.name);
+            const std::string path = file("codec.wav");
+            const orv::Status written = writeCodecWavFile(path, source, int(c), int(f));
+            ASSERT_TRUE(written) << written.reason();
+            auto back = readSoundFile(path);
+            ASSERT_TRUE(back) << back.reason();
+            EXPECT_EQ(back->sampleRate, format.sampleRate);
+            EXPECT_EQ(back->channels, format.channels);
+            EXPECT_EQ(subtypeOf(path), codecs[c].subtype);
+            // Block codecs pad their last block.
+            EXPECT_NEAR(double(back->durationMs()), 500.0, 70.0);
+        }
+    }
+    EXPECT_FALSE(writeCodecWavFile(file("x.wav"), source, 5, 0));
+    EXPECT_FALSE(writeCodecWavFile(file("x.wav"), source, 2, 1));
+}
+
+TEST_F(CodecTest, Mp3FramesAllCarryTheChosenConstantBitRate)
+{
+    struct Case {
+        int rate, channels, kbps;
+    };
+    const Sound source = tone(3000, 48000, 2, 0.5f, 1000.0);
+    for (const Case &c : {Case{44100, 2, 128}, Case{48000, 1, 320}, Case{22050, 1, 64},
+                          Case{16000, 2, 160}, Case{8000, 1, 8}, Case{11025, 2, 64}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz " + std::to_string(c.kbps) + " kbps");
+        const std::string path = file("take.mp3");
+        const orv::Status written = writeMp3File(path, source, {c.rate, c.channels, c.kbps});
+        ASSERT_TRUE(written) << written.reason();
+        int rate = 0;
+        const auto bitrates = mp3FrameBitrates(readBytes(path), &rate);
+        ASSERT_GT(bitrates.size(), 10u);
+        EXPECT_EQ(rate, c.rate);
+        for (int kbps : bitrates)
+            ASSERT_EQ(kbps, c.kbps);
+        auto back = readSoundFile(path);
+        ASSERT_TRUE(back) << back.reason();
+        EXPECT_EQ(back->sampleRate, c.rate);
+        EXPECT_EQ(back->channels, c.channels);
+        // Decoders may keep up to a few frames of encoder delay and padding.
+        const double frameMs = (c.rate >= 32000 ? 1152.0 : 576.0) * 1000.0 / c.rate;
+        EXPECT_NEAR(double(back->durationMs()), 3000.0, 3 * frameMs);
+    }
+}
+
+TEST_F(CodecTest, Mp3RatesFollowTheMpegVersionOfTheSampleRate)
+{
+    EXPECT_EQ(mp3CbrRates(44100).front(), 32);
+    EXPECT_EQ(mp3CbrRates(48000).back(), 320);
+    EXPECT_EQ(mp3CbrRates(22050).back(), 160);
+    EXPECT_EQ(mp3CbrRates(8000).back(), 64);
+    EXPECT_TRUE(mp3CbrRates(96000).empty());
+    const Sound source = tone(100, 8000);
+    EXPECT_FALSE(writeMp3File(file("a.mp3"), source, {8000, 1, 128}));
+    EXPECT_FALSE(writeMp3File(file("b.mp3"), source, {96000, 1, 128}));
+    EXPECT_FALSE(fs::exists(file("a.mp3")));
+}
+
+TEST_F(CodecTest, ConversionMixesChannelsAndKeepsLength)
+{
+    Sound stereo = tone(1000, 48000, 2);
+    for (int64_t f = 0; f < stereo.frames(); ++f)
+        stereo.samples[size_t(f * 2 + 1)] = 0.0f; // right silent: the mono mix halves
+    const Sound mono = convertSound(stereo, 0, 1);
+    ASSERT_EQ(mono.frames(), stereo.frames());
+    EXPECT_FLOAT_EQ(mono.samples[100], stereo.samples[200] / 2);
+
+    const Sound dup = convertSound(mono, 0, 2);
+    EXPECT_EQ(dup.samples[201], dup.samples[200]);
+
+    const Sound resampled = convertSound(stereo, 44100, 0);
+    EXPECT_EQ(resampled.frames(), 44100);
+    EXPECT_EQ(resampled.channels, 2);
+}
+
+TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
+{
+    const std::string good = file("good.wav");
+    ASSERT_TRUE(writeWavFile(good, tone(1000, 8000), {}));
+    const std::string bytes = readBytes(good);
+    writeBytes(file("empty.wav"), "");
+    writeBytes(file("text.wav"), "This is not a sound, only words in a file named like one.\n");
+    writeBytes(file("cut.wav"), bytes.substr(0, bytes.size() / 2));
+    writeBytes(file("header.wav"), bytes.substr(0, 20));
+
+    struct Case {
+        std::string name, expected;
+    };
+    for (const Case &c : {Case{"missing.wav", "does not exist"}, Case{"empty.wav", "is empty"},
+                          Case{"text.wav", "not a sound file"}, Case{"cut.wav", "truncated"},
+                          Case{"header.wav", "not a sound file"}, Case{"", "folder"}}) {
+        SCOPED_TRACE(c.name);
+        auto read = readSoundFile(file(c.name));
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.reason().find(c.expected), std::string::npos) << read.reason();
+    }
+}
+
+TEST_F(CodecTest, FailedWritesLeaveThePreviousFileAndNoLeftovers)
+{
+    const std::string take = file("take.wav");
+    ASSERT_TRUE(writeWavFile(take, tone(200, 8000), {}));
+    const std::string before = readBytes(take);
+    const Sound big = tone(2000, 48000, 2);
+
+    // Unknown folder, a format the container cannot hold, and a disk that fills up.
+    auto missing = writeWavFile(file("no/such/folder/take.wav"), big, {});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.reason().find("folder"), std::string::npos) << missing.reason();
+    EXPECT_FALSE(writeCodecWavFile(take, big, 2, 5));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const orv::Status wav = writeWavFile(take, big, {0, 0, SampleFormat::Float32});
+    const orv::Status mp3 = writeMp3File(file("take.mp3"), tone(60000, 44100, 2), {44100, 2, 320});
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(wav);
+    EXPECT_FALSE(mp3);
+    EXPECT_NE(wav.reason().find("take.wav"), std::string::npos) << wav.reason();
+
+    EXPECT_EQ(readBytes(take), before);
+    EXPECT_FALSE(fs::exists(file("take.mp3")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1u); // no temporary file left behind
+}

@@ -1,0 +1,61 @@
+#include "JackTestServer.h"
+
+#include "audio/io/AudioSystem.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace orv::audio::test {
+
+namespace {
+
+std::vector<std::string> ports(jack_client_t *client, const std::string &pattern, unsigned long flags)
+{
+    std::vector<std::string> names;
+    if (const char **found = jack_get_ports(client, pattern.c_str(), nullptr, flags)) {
+        for (const char **name = found; *name; ++name)
+            names.emplace_back(*name);
+        jack_free(found);
+    }
+    // out_2 before out_10: PortAudio numbers the ports of each new stream on.
+    const auto number = [](const std::string &name) { return std::stol(name.substr(name.rfind('_') + 1)); };
+    std::sort(names.begin(), names.end(), [&](const auto &a, const auto &b) { return number(a) < number(b); });
+    return names;
+}
+
+} // namespace
+
+bool jackServerAnswers() { return io::AudioSystem::instance().jackServerAnswers(); }
+
+void requireJackOrSkip()
+{
+    if (!jackServerAnswers()) {
+        std::fprintf(stderr, "No JACK server answers: skipped.\n");
+        std::exit(77);
+    }
+    io::AudioSystem::instance().setJackClientName(kTestClient);
+}
+
+int connectLoopback()
+{
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open("orvtest-wiring", JackNoStartServer, &status);
+    if (!client)
+        return 0;
+    const std::string prefix = std::string("^") + kTestClient + ":";
+    const auto outs = ports(client, prefix + "out_", JackPortIsOutput);
+    const auto ins = ports(client, prefix + "in_", JackPortIsInput);
+    int connected = 0;
+    for (size_t i = 0; i < std::min(outs.size(), ins.size()); ++i) {
+        const int result = jack_connect(client, outs[i].c_str(), ins[i].c_str());
+        connected += result == 0 || result == EEXIST;
+    }
+    jack_client_close(client);
+    return connected;
+}
+
+} // namespace orv::audio::test

@@ -1,0 +1,78 @@
+// The device list and stream rules against the real JACK server of `make test`.
+
+#include "JackTestServer.h"
+
+#include "audio/io/AudioSystem.h"
+#include "audio/io/CaptureStream.h"
+#include "audio/io/DeviceList.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::audio::io {
+namespace {
+
+class JackEnvironment : public testing::Environment {
+public:
+    void SetUp() override { test::requireJackOrSkip(); }
+};
+const auto *const environment = testing::AddGlobalTestEnvironment(new JackEnvironment);
+
+const DeviceInfo *firstJack(const DeviceList &list)
+{
+    return list.jackCount() > 0 ? list.at(0) : nullptr;
+}
+
+TEST(AudioDevices, JackServerDevicesLeadBothListsWithTheirChannels)
+{
+    for (Direction direction : {Direction::Input, Direction::Output}) {
+        DeviceList list(direction);
+        const DeviceInfo *jack = firstJack(list);
+        ASSERT_NE(jack, nullptr);
+        EXPECT_TRUE(list.isJack(0));
+        EXPECT_EQ(list.jackIndexOf(0), 0);
+        // The dummy server runs 2 in / 2 out at 48 kHz.
+        EXPECT_EQ(direction == Direction::Input ? jack->inputChannels : jack->outputChannels, 2);
+        EXPECT_EQ(jack->defaultRate, 48000);
+        for (int i = list.jackCount(); i < list.count(); ++i)
+            EXPECT_FALSE(list.isJack(i)) << list.at(i)->name;
+    }
+}
+
+TEST(AudioDevices, ChannelNamesFollowJackPortsAndEndAtTheLastChannel)
+{
+    DeviceList inputs(Direction::Input);
+    DeviceList outputs(Direction::Output);
+    ASSERT_GT(inputs.jackCount(), 0);
+    EXPECT_EQ(inputChannelName(*inputs.at(0), 0), "capture_1");
+    EXPECT_EQ(inputChannelName(*inputs.at(0), 1), "capture_2");
+    EXPECT_EQ(inputChannelName(*inputs.at(0), 2), "");
+    EXPECT_EQ(outputChannelName(*outputs.at(0), 1), "playback_2");
+}
+
+TEST(AudioDevices, JackStreamsRunAtTheServerRateWhateverIsAskedAndRefreshWaitsForThem)
+{
+    DeviceList inputs(Direction::Input);
+    ASSERT_GT(inputs.jackCount(), 0);
+    for (double wanted : {11025.0, 44100.0, 96000.0})
+        EXPECT_EQ(AudioSystem::instance().streamRate(*inputs.at(0), true, 2, wanted), 48000);
+
+    auto stream = CaptureStream::open({*inputs.at(0), {0, 1}, 44100});
+    ASSERT_TRUE(stream.ok()) << stream.reason();
+    EXPECT_EQ(stream.value()->rate(), 48000);
+    EXPECT_FALSE(AudioSystem::instance().refresh().ok());
+    stream.value().reset();
+    const Status refreshed = AudioSystem::instance().refresh();
+    EXPECT_TRUE(refreshed.ok()) << refreshed.reason();
+    EXPECT_GT(DeviceList(Direction::Input).jackCount(), 0);
+}
+
+TEST(AudioDevices, CaptureRefusesChannelsTheDeviceDoesNotHave)
+{
+    DeviceList inputs(Direction::Input);
+    ASSERT_GT(inputs.jackCount(), 0);
+    EXPECT_FALSE(CaptureStream::open({*inputs.at(0), {2}, 48000}).ok());
+    EXPECT_FALSE(CaptureStream::open({*inputs.at(0), {}, 48000}).ok());
+}
+
+} // namespace
+} // namespace orv::audio::io
