@@ -1,5 +1,5 @@
 // Shows the main window over a small script so that it can be looked at:
-//   studio_demo [layout 0-4] [setup]
+//   studio_demo [layout 0-4] [setup] [scale=<percent>]
 #include "ListedAudioSide.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
@@ -30,12 +30,18 @@ int main(int argc, char **argv)
     fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_005', "
                                "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
     fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '%1' WHERE F1 = 1").arg(layout));
+    for (const QString &arg : args)
+        if (arg.startsWith(QLatin1String("scale=")))
+            fixture.sql(QStringLiteral("UPDATE Admin SET F9 = '%1' WHERE F1 = 7").arg(arg.mid(6)));
 
     test::ListedAudioSide audio;
     frmMain window(fixture.db, audio);
-    const double s = orv::shell::appState().vScaleFactor;
-    window.resize(scaledPixels(13665, s, false), scaledPixels(10200, s, true));
     window.Form_Load();
+    // The frame scales the window after the load, as at start-up.
+    const double s = orv::shell::appState().vScaleFactor;
+    window.Scale_Main_Controls();
+    window.Format_Cells();
+    window.resize(scaledPixels(13665, s, false), scaledPixels(10200, s, true));
     if (args.contains(QStringLiteral("setup"))) {
         window.frRecorder->hide();
         window.frSetup->show();

@@ -114,6 +114,24 @@ private slots:
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
     }
 
+    void pendingTakeAndOutsideEdit()
+    {
+        Window w(test::numberedLines(4), "Line_00002");
+        orv::shell::AppState &state = orv::shell::appState();
+        state.stgTakeState = QStringLiteral("Yes");
+        w.main->cbNext_Click();
+        QCOMPARE(state.stgTakeState, QStringLiteral("Yes"));
+        QVERIFY(!w.audio.calls.contains("Save_Recording"));
+        w.main->GoTopScript();
+        QCOMPARE(state.stgTakeState, QStringLiteral("No"));
+        QCOMPARE(w.audio.calls.count("Save_Recording"), 1);
+
+        state.stgOutsideEditor = QStringLiteral("Yes");
+        w.main->cbNext_Click();
+        QVERIFY(w.audio.calls.contains("txbDuration_Click"));
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
+    }
+
     void startsAtTheFirstLineWhenTheStoredOneIsGone_data()
     {
         QTest::addColumn<QString>("stored");
@@ -234,6 +252,7 @@ private slots:
     {
         Window w({test::line(1, "A"), test::line(1.1, "A_Alt_1"), test::line(2, "B")}, "A_Alt_1");
         QCOMPARE(w.control<QPushButton>("cbInsertAlternate")->text(), QStringLiteral("Delete Alternate"));
+        QVERIFY(w.content(3)->styleSheet().contains("#FFE0C0"));
         QVERIFY(w.control<QFrame>("txbRecordFlag_4")->isHidden());
         w.fixture.touchTake("A.wav");
         w.fixture.touchTake("TAG_A_Alt_1.wav");
@@ -246,6 +265,7 @@ private slots:
         QVERIFY(!w.control<QPushButton>("cbRecorderStartPlay")->isHidden());
         w.main->cbNext_Click();
         QCOMPARE(w.control<QPushButton>("cbInsertAlternate")->text(), QStringLiteral("Insert Alternate"));
+        QVERIFY(w.content(3)->styleSheet().contains("#FFFFC0"));
         QVERIFY(!w.control<QPushButton>("cbEdit")->isEnabled());
     }
 

@@ -7,6 +7,7 @@
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/ScriptNavigator.h"
+#include "studio/core/SetupRows.h"
 #include "studio/ui/RichCell.h"
 
 #include <QMessageBox>
@@ -188,9 +189,9 @@ private:
     void setCaption(const QString &modeText);
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
 
-    void applySetupCells(const struct CellsSetup &cells);
-    void applySetupRecorder(const struct RecorderSetup &recorder);
-    void applySetupAudio(const struct AudioSetup &audio);
+    void applySetupCells(const CellsSetup &cells);
+    void applySetupRecorder(const RecorderSetup &recorder);
+    void applySetupAudio(const AudioSetup &audio);
     void showAudioSetupNeeded();
 
     // The device lists as the matching of the stored devices sees them.
