@@ -193,6 +193,10 @@ private slots:
         QTest::keyClick(w.content(3), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
         QVERIFY2(w.stored("Line_00003").content.contains(QStringLiteral("typed")), "no undo ran in the cell");
+        auto *duration = w.control<QLineEdit>("txbDuration_3");
+        duration->setFocus();
+        QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00001"));
     }
 
     void realignmentIsNoEdit()

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,7 +52,9 @@ void frmMain::wireHandlers()
     // A user's pick of a device runs its click step; the load runs it itself.
     connect(cbxInputDevices, &QComboBox::activated, this, [this] { m_audio.cbxInputDevices_Click(); });
     connect(cbxOutputDevices, &QComboBox::activated, this, [this] { m_audio.cbxOutputDevices_Click(); });
-    txbFileName[kCurrentCell]->installEventFilter(this);
+    // The page's small text boxes leave the menu keys to the menus too.
+    for (QLineEdit *box : frRecorder->findChildren<QLineEdit *>())
+        box->installEventFilter(this);
 }
 
 void frmMain::message(QMessageBox::Icon icon, const QString &title, const QString &text)
@@ -195,6 +198,11 @@ void frmMain::txbFileName_Change(int index)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && RichCell::isMenuShortcut(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
     // While the mouse is held on the current file name its whole text shows over the meters.
     if (watched == txbFileName[kCurrentCell]) {
         if (event->type() == QEvent::MouseButtonPress) {
