@@ -25,7 +25,7 @@ const QString kIncorrectBatch = QStringLiteral("Incorrect Batch!");
 
 // The document's rows as one table, with the count of rows the batch plan works on.
 struct ReadDocument {
-    SourceTable table;
+    std::unique_ptr<SourceTable> table;
     int totalRows = 0;
     QString sourceObject;   // table number or sheet name, kept with the batch
 };
@@ -73,7 +73,9 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
     // Read the document and find the rows the script has.
     ReadDocument doc;
     if (word) {
-        const auto table = wholeNumber(request.wordTable);
+        // A next batch reads the table its first batch read.
+        const QString tableText = request.firstBatch || s.sourceObject.isEmpty() ? request.wordTable : s.sourceObject;
+        const auto table = wholeNumber(tableText);
         if (!table || *table < 1)
             return refuse(Refusal::TableCount, QString(),
                           QStringLiteral("The Word table number must be a whole number of at least 1."));
@@ -85,7 +87,7 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
                           QStringLiteral("The Word file only contains %1 table(s). Check the value in "
                                          "the 'Specifics' frame.").arg(read->tableCount));
         doc.table = std::move(read->table);
-        doc.totalRows = doc.table.rowCount();
+        doc.totalRows = doc.table->rowCount();
         doc.sourceObject = QString::number(*table);
     } else {
         const QString sheet = request.firstBatch ? request.sheetName : s.sourceObject;
@@ -93,7 +95,7 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
         if (!read)
             return refuse(Refusal::Document, cannotRead, reasonText(read.error()));
         doc.table = std::move(*read);
-        doc.totalRows = scannedRowCount(doc.table);
+        doc.totalRows = scannedRowCount(*doc.table);
         doc.sourceObject = sheet;
     }
     if (!request.firstBatch)
@@ -108,11 +110,11 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
     if (!rows)
         return refuse(Refusal::IncorrectBatch, kIncorrectBatch, reasonText(rows.error()));
 
-    if (word && doc.table.columnCount < *columns + 1)
+    if (word && doc.table->columnCount() < *columns + 1)
         return refuse(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
                       QStringLiteral("You have specified more columns than the Word table contains "
                                      "(%1).\nPlease correct before proceeding.")
-                          .arg(doc.table.columnCount));
+                          .arg(doc.table->columnCount()));
 
     LineOptions options;
     options.contentColumns = *columns;
@@ -143,7 +145,7 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
     if (progress.range)
         progress.range(rows->first, rows->first == rows->last ? rows->last + 1 : rows->last);
     AssembledBatch batch = assembleLines(
-        doc.table, *rows, options,
+        *doc.table, *rows, options,
         [this](const QString &a, const QString &b, bool blank) { return m_documents.mergeRichText(a, b, blank); },
         progress.row);
 

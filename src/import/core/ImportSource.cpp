@@ -2,21 +2,20 @@
 
 namespace orv::import {
 
-const SourceCell &SourceTable::cell(int row, int column) const
+SourceCell MemoryTable::cell(int row, int column) const
 {
-    static const SourceCell empty;
     if (row < 1 || row > rowCount())
-        return empty;
-    const auto &cells = rows[size_t(row - 1)];
+        return {};
+    const auto &cells = m_rows[size_t(row - 1)];
     if (column < 1 || column > int(cells.size()))
-        return empty;
+        return {};
     return cells[size_t(column - 1)];
 }
 
 int scannedRowCount(const SourceTable &sheet)
 {
     int row = 1;
-    while (row <= sheet.rowCount() && !(sheet.cell(row, 1).isEmpty() && sheet.cell(row, 2).isEmpty()))
+    while (row <= sheet.rowCount() && !(sheet.isEmpty(row, 1) && sheet.isEmpty(row, 2)))
         ++row;
     return row - 1;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace orv::import {
@@ -19,13 +20,32 @@ struct SourceCell {
     bool isEmpty() const { return plainText.isEmpty(); }
 };
 
-struct SourceTable {
-    std::vector<std::vector<SourceCell>> rows; // rows[0] is row 1
-    int columnCount = 0;
+// The cells of a Word table or an Excel sheet, read as the import asks for them.
+class SourceTable {
+public:
+    virtual ~SourceTable() = default;
+    virtual int rowCount() const = 0;      // the table's rows; a sheet's last used row
+    virtual int columnCount() const = 0;
+    // Rows and columns count from 1; a cell outside the table reads as empty.
+    virtual bool isEmpty(int row, int column) const = 0;
+    virtual SourceCell cell(int row, int column) const = 0;
+};
 
-    int rowCount() const { return int(rows.size()); }
-    // Row and column count from 1; a cell outside the table reads as empty.
-    const SourceCell &cell(int row, int column) const;
+// A table held in memory: rows[0] is row 1.
+class MemoryTable : public SourceTable {
+public:
+    MemoryTable() = default;
+    MemoryTable(std::vector<std::vector<SourceCell>> rows, int columns)
+        : m_rows(std::move(rows)), m_columns(columns) {}
+
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_columns; }
+    bool isEmpty(int row, int column) const override { return cell(row, column).isEmpty(); }
+    SourceCell cell(int row, int column) const override;
+
+private:
+    std::vector<std::vector<SourceCell>> m_rows;
+    int m_columns = 0;
 };
 
 // The length of a sheet: the rows before the first row whose columns A and B are both
@@ -34,7 +54,7 @@ int scannedRowCount(const SourceTable &sheet);
 
 struct WordTables {
     int tableCount = 0;
-    SourceTable table;   // the table asked for; empty when the document has fewer tables
+    std::unique_ptr<SourceTable> table;   // null when the document has fewer tables
 };
 
 // The script documents an import reads, and the merge of rich texts.
@@ -46,7 +66,7 @@ public:
     virtual Result<WordTables> readWordTable(const QString &path, int number) = 0;
     // The worksheet names of a workbook, in workbook order.
     virtual Result<QStringList> sheetNames(const QString &path) = 0;
-    virtual Result<SourceTable> readExcelSheet(const QString &path, const QString &sheet) = 0;
+    virtual Result<std::unique_ptr<SourceTable>> readExcelSheet(const QString &path, const QString &sheet) = 0;
 
     // The first rich text followed by the second, with a blank line between them when
     // asked, as one rich text.

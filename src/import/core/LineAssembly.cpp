@@ -49,7 +49,7 @@ private:
 
     QString fromDocument(int row, QString *progressText)
     {
-        const SourceCell &cell = m_table.cell(row, 1);
+        const SourceCell cell = m_table.cell(row, 1);
         QString name;
         if (!cell.isEmpty()) {
             const CleanedName cleaned = cleanFileName(cell.plainText, m_replacement);
@@ -75,9 +75,9 @@ private:
         QString merged;
         bool any = false;
         for (int k = 1; k <= m_options.contentColumns; ++k) {
-            const SourceCell &cell = m_table.cell(row, k + 1);
-            if (cell.isEmpty())
+            if (m_table.isEmpty(row, k + 1))
                 continue;
+            const SourceCell cell = m_table.cell(row, k + 1);
             merged = any ? m_merge(merged, cell.html, false) : cell.html;
             any = true;
         }
@@ -91,10 +91,9 @@ private:
     QString comments(int row) const
     {
         const int column = m_options.contentColumns + 2;
-        if (m_options.commentsNeedColumn && m_table.columnCount < column)
+        if ((m_options.commentsNeedColumn && m_table.columnCount() < column) || m_table.isEmpty(row, column))
             return {};
-        const SourceCell &cell = m_table.cell(row, column);
-        return cell.isEmpty() ? QString() : cell.html;
+        return m_table.cell(row, column).html;
     }
 
     const SourceTable &m_table;

@@ -8,9 +8,11 @@ namespace {
 
 bool isIllegal(QChar c)
 {
+    if (c.unicode() < 32)   // control characters, CR, LF and TAB among them
+        return true;
     switch (c.unicode()) {
     case u'/': case u'\\': case u':': case u'*': case u'?': case u'"':
-    case u'<': case u'>': case u'|': case u'\r': case u'\n': case u'\t': case 0:
+    case u'<': case u'>': case u'|':
     case 0x2028: case 0x2029:   // line and paragraph breaks of rich text
         return true;
     default:

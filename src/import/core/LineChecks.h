@@ -27,7 +27,7 @@ struct CleanedName {
     bool changed = false;   // an illegal character was dropped or replaced
 };
 
-// Replaces what a file name cannot hold (/ \ : * ? " < > | CR LF TAB and NUL) by
+// Replaces what a file name cannot hold (/ \ : * ? " < > | and control characters) by
 // `replacement` ("" or "+"), turns "'" into a right single quotation mark, trims blanks
 // at both ends, and never leaves "." or "..". Apostrophes and blanks are not corrections.
 CleanedName cleanFileName(const QString &source, const QString &replacement);

@@ -166,15 +166,13 @@ TEST(BatchPlan, labelsCaptionsAndNumbers)
 TEST(LineAssembly, marksNewestFirstAndTheCorrectionsCount)
 {
     const auto cell = [](const QString &text) { return SourceCell{"<p>" + text + "</p>", text}; };
-    SourceTable table;
-    table.columnCount = 3;
-    table.rows = {
+    const MemoryTable table({
         {cell("A/B"), cell("one"), cell("note")},
         {cell("A:B"), cell(""), cell("")},         // cleaned, a duplicate, empty content
         {cell(""), cell(""), cell("")},            // no name, empty content
         {cell("\t"), cell("x"), cell("")},         // nothing left of the name
         {cell("C"), cell("y"), cell("")},
-    };
+    }, 3);
     LineOptions options;
     const auto merge = [](const QString &a, const QString &b, bool) { return a + b; };
     const AssembledBatch batch = assembleLines(table, {1, 5}, options, merge);
