@@ -261,11 +261,9 @@ QWidget *frmImport::buildFormatScript()
 // Every control as the window's design has it, without running any procedure.
 void frmImport::applyDesignValues()
 {
-    std::vector<QSignalBlocker> blockers;
+    std::vector<QSignalBlocker> blockers;   // the button groups are among the children
     for (QObject *object : findChildren<QObject *>())
         blockers.emplace_back(object);
-    for (QButtonGroup *group : {grpImport, grpIgnoreFirstRow, grpBatchType, grpExport, grpFormatScript, grpUnicode})
-        blockers.emplace_back(group);
 
     opImport[1]->setChecked(true);
     for (QWidget *picture : {ptWord, ptExcel, ptPPT, ptWord2, ptExcel2})
