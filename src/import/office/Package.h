@@ -1,0 +1,67 @@
+#pragma once
+// An Office package (a ZIP of XML parts) opened for reading with hard limits, so a
+// hostile or damaged file gives a readable error instead of a crash, a hang or an
+// unbounded allocation. Legacy binary files are converted first (LegacyConverter).
+
+#include "shell/base/Result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct zip;
+class QTemporaryDir;
+
+namespace orv::office {
+
+enum class DocumentKind { Word, Excel, PowerPoint };
+
+// What one part says about its neighbours: relationship id -> type and part name.
+struct Relationship {
+    std::string type;   // the last segment of the type URI ("worksheet", "styles", ...)
+    std::string target; // part name inside the package, without a leading "/"
+};
+using Relationships = std::map<std::string, Relationship>;
+
+class Package {
+public:
+    static constexpr std::uint64_t kMaxPartBytes = 96ull << 20;   // one XML part
+    static constexpr std::uint64_t kMaxTotalBytes = 384ull << 20; // all parts read from one file
+    static constexpr std::int64_t kMaxEntries = 20000;
+
+    // Opens `path` as a package of `kind`. `displayName` names the file in messages.
+    static Result<std::shared_ptr<Package>> open(const QString &path, DocumentKind kind);
+    ~Package();
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
+
+    bool has(const std::string &part) const;
+    Result<std::string> read(const std::string &part);
+    // The relationships of `part` (from its _rels file); empty when it has none.
+    Result<Relationships> relationships(const std::string &part);
+    // The first relationship of `part` whose type is `type`; empty when none.
+    Result<std::string> related(const std::string &part, const char *type);
+    // The main part named by the package's officeDocument relationship.
+    Result<std::string> mainPart();
+
+    const QString &fileName() const { return m_fileName; }
+    Error failure(const QString &what) const; // "<file name>": what
+
+private:
+    Package() = default;
+    Status indexEntries();
+
+    zip *m_zip = nullptr;
+    QString m_fileName;
+    std::map<std::string, std::int64_t> m_entries; // part name -> index
+    std::uint64_t m_bytesRead = 0;
+    std::unique_ptr<QTemporaryDir> m_convertedDir; // holds a converted legacy file
+};
+
+// Resolves `target` relative to the folder of `sourcePart`; empty when it leaves the package.
+std::string resolvePartName(const std::string &sourcePart, const std::string &target);
+
+} // namespace orv::office

@@ -1,0 +1,339 @@
+// Reads an Excel workbook: its worksheets in order, and each cell as Excel shows it.
+
+#include "NumberFormat.h"
+#include "Office.h"
+#include "XlsxData.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace orv::office {
+namespace {
+
+// OOXML writes characters XML cannot carry as _xHHHH_.
+QString decodeEscapes(QString text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QString runText(const pugi::xml_node &t) { return decodeEscapes(xml::text(t.child_value())); }
+
+// "BC12" -> column 55; 0 when there are no letters.
+int columnOf(const char *ref)
+{
+    int column = 0;
+    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
+        column = column * 26 + (*ref - 'A' + 1);
+    return column;
+}
+
+void appendLines(HtmlBuilder &html, const QString &text, const RunFormat &format, Alignment alignment)
+{
+    // A line break inside a cell starts a new paragraph.
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+        QString piece = text.mid(start, lf < 0 ? -1 : lf - start);
+        if (piece.endsWith(QLatin1Char('\r')))
+            piece.chop(1);
+        html.addText(piece, format);
+        if (lf < 0)
+            break;
+        html.endParagraph();
+        html.beginParagraph(alignment);
+        start = lf + 1;
+    }
+}
+
+} // namespace
+
+XlsxString readStringItem(const pugi::xml_node &item, const std::vector<QString> &themeColors)
+{
+    XlsxString s;
+    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
+        if (xml::is(n, "t")) {
+            s.text += runText(n);
+        } else if (xml::is(n, "r")) {
+            const QString text = runText(xml::child(n, "t"));
+            XlsxRun run;
+            run.length = int(text.size());
+            if (const auto rPr = xml::child(n, "rPr")) {
+                run.hasFormat = true;
+                run.format = readXlsxFont(rPr, themeColors);
+            }
+            s.text += text;
+            s.runs.push_back(run);
+        } // rPh (phonetic guides) are not shown in the cell
+    }
+    return s;
+}
+
+const XlsxCell *SheetData::find(int row, int column) const
+{
+    const auto r = std::lower_bound(rows.begin(), rows.end(), row, [](const XlsxRow &x, int v) { return x.row < v; });
+    if (r == rows.end() || r->row != row)
+        return nullptr;
+    const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                                    [](const XlsxCell &x, int v) { return x.column < v; });
+    return c == r->cells.end() || c->column != column ? nullptr : &*c;
+}
+
+const XlsxString *SheetData::stringOf(const XlsxCell &cell) const
+{
+    const auto &pool = cell.type == XlsxCellType::SharedString ? shared->strings : local;
+    return cell.string >= 0 && std::size_t(cell.string) < pool.size() ? &pool[std::size_t(cell.string)] : nullptr;
+}
+
+class XlsxReader {
+public:
+    static Result<std::shared_ptr<const SheetData>> parseSheet(WorkbookData &wb, int index);
+    static Worksheet wrap(std::shared_ptr<const SheetData> data)
+    {
+        Worksheet sheet;
+        sheet.m_data = std::move(data);
+        return sheet;
+    }
+    static std::shared_ptr<WorkbookData> &data(Workbook &wb) { return wb.m_data; }
+    static const std::shared_ptr<WorkbookData> &data(const Workbook &wb) { return wb.m_data; }
+};
+
+Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb, int index)
+{
+    if (const auto cached = wb.parsed.constFind(index); cached != wb.parsed.cend())
+        return *cached;
+    const auto &entry = wb.sheets[std::size_t(index)];
+    auto part = xml::load(*wb.package, entry.part);
+    if (!part)
+        return part.error();
+    auto sheet = std::make_shared<SheetData>();
+    sheet->name = entry.name;
+    sheet->shared = wb.shared;
+    const auto sheetData = xml::child((*part)->root(), "sheetData");
+    int rowNumber = 0;
+    bool sorted = true;
+    for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
+        if (!xml::is(r, "row"))
+            continue;
+        XlsxRow row;
+        row.row = xml::attr(r, "r").as_int(rowNumber + 1);
+        sorted = sorted && row.row > rowNumber;
+        rowNumber = row.row;
+        int column = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (!xml::is(c, "c"))
+                continue;
+            XlsxCell cell;
+            const int refColumn = columnOf(xml::attr(c, "r").value());
+            cell.column = column = refColumn > 0 ? refColumn : column + 1;
+            cell.style = xml::attr(c, "s").as_int(0);
+            const char *type = xml::attr(c, "t").value();
+            const pugi::xml_node v = xml::child(c, "v");
+            const char *value = v.child_value();
+            if (!std::strcmp(type, "inlineStr")) {
+                cell.type = XlsxCellType::LocalString;
+                cell.string = int(sheet->local.size());
+                sheet->local.push_back(readStringItem(xml::child(c, "is"), {}));
+            } else if (!v) {
+                cell.type = XlsxCellType::Blank;
+            } else if (!std::strcmp(type, "s")) {
+                cell.type = XlsxCellType::SharedString;
+                cell.string = std::atoi(value);
+            } else if (!std::strcmp(type, "str") || !std::strcmp(type, "e") || !std::strcmp(type, "d")) {
+                cell.type = !std::strcmp(type, "e") ? XlsxCellType::Error : XlsxCellType::LocalString;
+                cell.string = int(sheet->local.size());
+                sheet->local.push_back({decodeEscapes(xml::text(value)), {}});
+            } else if (!std::strcmp(type, "b")) {
+                cell.type = XlsxCellType::Boolean;
+                cell.number = std::atof(value) != 0 ? 1 : 0;
+            } else {
+                cell.type = XlsxCellType::Number;
+                cell.number = std::strtod(value, nullptr);
+            }
+            if (cell.type != XlsxCellType::Blank || cell.style != 0)
+                row.cells.push_back(cell);
+        }
+        std::stable_sort(row.cells.begin(), row.cells.end(),
+                         [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
+        if (!row.cells.empty())
+            sheet->rows.push_back(std::move(row));
+    }
+    if (!sorted)
+        std::stable_sort(sheet->rows.begin(), sheet->rows.end(),
+                         [](const XlsxRow &a, const XlsxRow &b) { return a.row < b.row; });
+    std::shared_ptr<const SheetData> done = std::move(sheet);
+    wb.parsed.insert(index, done);
+    return done;
+}
+
+// ---------------------------------------------------------------- Workbook
+
+Result<Workbook> Workbook::open(const QString &path)
+{
+    auto main = xml::openMain(path, DocumentKind::Excel, "workbook");
+    if (!main)
+        return main.error();
+    const auto root = main->xml->root();
+    auto shared = std::make_shared<WorkbookShared>();
+    const char *date1904 = xml::attr(xml::child(root, "workbookPr"), "date1904").value();
+    shared->date1904 = !std::strcmp(date1904, "1") || !std::strcmp(date1904, "true");
+    std::vector<QString> themeColors;
+    auto readStrings = [&](const pugi::xml_node &sst) {
+        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling())
+            if (xml::is(si, "si"))
+                shared->strings.push_back(readStringItem(si, themeColors));
+    };
+    for (auto status :
+         {main->withRelated("theme", [&](const pugi::xml_node &r) { themeColors = readThemeColors(r); }),
+          main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); }),
+          main->withRelated("sharedStrings", readStrings)})
+        if (!status)
+            return status.error();
+
+    auto data = std::make_shared<WorkbookData>();
+    data->package = main->package;
+    data->shared = shared;
+    for (pugi::xml_node s = xml::child(root, "sheets").first_child(); s; s = s.next_sibling()) {
+        if (!xml::is(s, "sheet"))
+            continue;
+        const auto rel = main->rels.find(xml::relationshipId(s).value());
+        if (rel != main->rels.end() && rel->second.type == "worksheet" && data->package->has(rel->second.target))
+            data->sheets.push_back({xml::attrText(s, "name"), rel->second.target});
+    }
+    Workbook wb;
+    XlsxReader::data(wb) = data;
+    return wb;
+}
+
+QStringList Workbook::sheetNames() const
+{
+    QStringList names;
+    for (const auto &s : m_data->sheets)
+        names << s.name;
+    return names;
+}
+
+Result<Worksheet> Workbook::sheetAt(int index) const
+{
+    if (index < 0 || std::size_t(index) >= m_data->sheets.size())
+        return m_data->package->failure(QStringLiteral("has no worksheet number %1.").arg(index + 1));
+    auto parsed = XlsxReader::parseSheet(*m_data, index);
+    if (!parsed)
+        return parsed.error();
+    return XlsxReader::wrap(*parsed);
+}
+
+Result<Worksheet> Workbook::sheet(const QString &name) const
+{
+    for (std::size_t i = 0; i < m_data->sheets.size(); ++i)
+        if (m_data->sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return sheetAt(int(i));
+    return m_data->package->failure(QStringLiteral("has no worksheet named \"%1\".").arg(name));
+}
+
+// ---------------------------------------------------------------- Worksheet
+
+const QString &Worksheet::name() const { return m_data->name; }
+
+bool Worksheet::isEmpty(int row, int column) const
+{
+    const XlsxCell *cell = m_data->find(row, column);
+    if (!cell || cell->type == XlsxCellType::Blank)
+        return true;
+    if (cell->type == XlsxCellType::SharedString || cell->type == XlsxCellType::LocalString) {
+        const XlsxString *s = m_data->stringOf(*cell);
+        return !s || s->text.isEmpty();
+    }
+    return false;
+}
+
+QString Worksheet::displayText(int row, int column) const
+{
+    const XlsxCell *cell = m_data->find(row, column);
+    if (!cell)
+        return {};
+    switch (cell->type) {
+    case XlsxCellType::Blank: return {};
+    case XlsxCellType::Boolean: return cell->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCellType::Number: {
+        const auto &style = m_data->shared->styles.style(cell->style);
+        return formatNumber(cell->number, style.numberFormat, m_data->shared->date1904);
+    }
+    default: {
+        const XlsxString *s = m_data->stringOf(*cell);
+        return s ? s->text : QString();
+    }
+    }
+}
+
+QString Worksheet::valueText(int row, int column) const
+{
+    const XlsxCell *cell = m_data->find(row, column);
+    if (!cell)
+        return {};
+    if (cell->type == XlsxCellType::Boolean)
+        return cell->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (cell->type == XlsxCellType::Number && !m_data->shared->styles.style(cell->style).isDate)
+        return numberValueText(cell->number);
+    return displayText(row, column);
+}
+
+RichCell Worksheet::richCell(int row, int column) const
+{
+    RichCell rich;
+    if (isEmpty(row, column))
+        return rich;
+    const XlsxCell &cell = *m_data->find(row, column);
+    const auto &style = m_data->shared->styles.style(cell.style);
+    rich.text = displayText(row, column);
+    HtmlBuilder html;
+    html.beginParagraph(style.alignment);
+    const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
+                              ? m_data->stringOf(cell) : nullptr;
+    if (s && !s->runs.empty()) {
+        int at = 0;
+        for (const XlsxRun &run : s->runs) {
+            appendLines(html, s->text.mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
+            at += run.length;
+        }
+    } else {
+        appendLines(html, rich.text, style.font, style.alignment);
+    }
+    rich.html = html.finish();
+    return rich;
+}
+
+UsedRange Worksheet::usedRange() const
+{
+    UsedRange range;
+    for (const XlsxRow &row : m_data->rows) {
+        if (row.cells.empty())
+            continue;
+        if (range.firstRow == 0)
+            range.firstRow = row.row;
+        range.lastRow = row.row;
+        const int first = row.cells.front().column, last = row.cells.back().column;
+        range.firstColumn = range.firstColumn == 0 ? first : std::min(range.firstColumn, first);
+        range.lastColumn = std::max(range.lastColumn, last);
+    }
+    return range;
+}
+
+} // namespace orv::office

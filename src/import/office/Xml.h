@@ -1,0 +1,100 @@
+#pragma once
+// Small helpers over pugixml that match elements and attributes by local name, so
+// the transitional and strict OOXML namespaces (and any prefix) read alike.
+
+#include "Package.h"
+
+#include <pugixml.hpp>
+
+#include <QString>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace orv::office::xml {
+
+inline const char *localName(const char *qualified)
+{
+    const char *colon = std::strchr(qualified, ':');
+    return colon ? colon + 1 : qualified;
+}
+
+inline bool is(const pugi::xml_node &node, const char *local)
+{
+    return node.type() == pugi::node_element && std::strcmp(localName(node.name()), local) == 0;
+}
+
+inline pugi::xml_node child(const pugi::xml_node &node, const char *local)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (is(c, local))
+            return c;
+    return {};
+}
+
+inline pugi::xml_attribute attr(const pugi::xml_node &node, const char *local)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strcmp(localName(a.name()), local) == 0)
+            return a;
+    return {};
+}
+
+// The relationship id of an element (r:id), not a plain "id" attribute beside it.
+inline pugi::xml_attribute relationshipId(const pugi::xml_node &node)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strchr(a.name(), ':') && std::strcmp(localName(a.name()), "id") == 0)
+            return a;
+    return {};
+}
+
+inline QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+inline QString attrText(const pugi::xml_node &node, const char *local) { return text(attr(node, local).value()); }
+
+// An on/off property (<w:b/>, <w:b w:val="0"/>, <b val="true"/>).
+inline bool isOn(const pugi::xml_node &node)
+{
+    const char *v = attr(node, "val").value();
+    return !(std::strcmp(v, "0") == 0 || std::strcmp(v, "false") == 0 || std::strcmp(v, "off") == 0 ||
+             std::strcmp(v, "none") == 0);
+}
+
+// A parsed part; the document points into `bytes`, so both live together.
+struct Part {
+    std::string bytes;
+    pugi::xml_document doc;
+    pugi::xml_node root() const { return doc.document_element(); }
+};
+
+// Reads and parses `name`; a malformed part is an error naming the file.
+Result<std::unique_ptr<Part>> load(Package &package, const std::string &name);
+
+// A package's main part, parsed and checked to be of the expected kind.
+struct MainPart {
+    std::shared_ptr<Package> package;
+    std::unique_ptr<Part> xml;
+    Relationships rels;
+
+    // Parses the related part of `type` and hands its root to `use`; nothing when there is none.
+    template <class Use>
+    Status withRelated(const char *type, Use use) const
+    {
+        for (const auto &[id, rel] : rels) {
+            if (rel.type != type || !package->has(rel.target))
+                continue;
+            auto part = load(*package, rel.target);
+            if (!part)
+                return part.error();
+            use((*part)->root());
+            break;
+        }
+        return {};
+    }
+};
+
+// Opens `path` as a package of `kind` whose main part's root element is `rootName`.
+Result<MainPart> openMain(const QString &path, DocumentKind kind, const char *rootName);
+
+} // namespace orv::office::xml

@@ -1,0 +1,58 @@
+// Damaged, hostile and foreign files give a reason naming the file, never a crash.
+
+#include "import/office/Office.h"
+
+#include "TestSupport.h"
+
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace orv::office;
+
+namespace {
+
+std::string openError(const QString &name, bool asWorkbook)
+{
+    const QString path = orv::test::fixturePath("office/" + name);
+    if (asWorkbook) {
+        auto wb = Workbook::open(path);
+        return wb.ok() ? std::string() : wb.reason();
+    }
+    auto doc = WordDocument::open(path);
+    return doc.ok() ? std::string() : doc.reason();
+}
+
+} // namespace
+
+TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
+{
+    const struct { const char *file; bool asWorkbook; const char *reason; } cases[] = {
+        {"bad_truncated.docx", false, "damaged or incomplete"},
+        {"bad_not_office.docx", false, "is not a Word document"},
+        {"bad_plain_zip.xlsx", true, "is not an Excel workbook"},
+        {"bad_escape.docx", false, "points outside the document"},
+        {"bad_huge_entry.docx", false, "too large to read safely"},
+        {"bad_encrypted.docx", false, "protected by a password"},
+        {"does_not_exist.docx", false, "cannot be found"},
+        {"excel_values.xlsx", false, "is not a Word document"}, // a workbook is no Word document
+        {"word_runs.docx", true, "is not an Excel workbook"},
+    };
+    for (const auto &c : cases) {
+        const std::string reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
+        EXPECT_NE(reason.find(c.file), std::string::npos) << c.file << ": " << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
+    }
+}
+
+TEST(OfficeBadFiles, LegacyFileWithoutLibreOfficeNamesWhatToInstall)
+{
+    // With no office program on PATH the reason says what is needed.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    auto doc = WordDocument::open(orv::test::fixturePath("office/legacy_word_tables.doc"));
+    qputenv("PATH", savedPath);
+    ASSERT_FALSE(doc.ok());
+    EXPECT_NE(doc.reason().find("legacy_word_tables.doc"), std::string::npos) << doc.reason();
+    EXPECT_NE(doc.reason().find("LibreOffice"), std::string::npos) << doc.reason();
+}

@@ -1,0 +1,98 @@
+// Excel sheets read as Excel shows them: sheet order and lookup, values through their
+// number formats, strings of every kind, empty cells and the used range.
+
+#include "import/office/Office.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv::office;
+
+namespace {
+
+Workbook openFixture(const char *name)
+{
+    auto wb = Workbook::open(orv::test::fixturePath(QStringLiteral("office/") + QLatin1String(name)));
+    EXPECT_TRUE(wb.ok()) << (wb.ok() ? "" : wb.reason());
+    return std::move(*wb);
+}
+
+Worksheet sheetOf(const Workbook &wb, const char *name)
+{
+    auto sheet = wb.sheet(QLatin1String(name));
+    EXPECT_TRUE(sheet.ok()) << (sheet.ok() ? "" : sheet.reason());
+    return *sheet;
+}
+
+} // namespace
+
+TEST(OfficeExcel, ListsWorksheetsInWorkbookOrderAndFindsThemWithoutCase)
+{
+    const Workbook wb = openFixture("excel_values.xlsx");
+    EXPECT_EQ(wb.sheetNames(), QStringList({"Zeta", "Values", "Gaps"})); // the chart sheet is left out
+    EXPECT_EQ(sheetOf(wb, "values").name(), "Values");
+    EXPECT_EQ(wb.sheetAt(0)->valueText(1, 1), "first sheet");
+    const auto missing = wb.sheet("Chart");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.reason().find("excel_values.xlsx"), std::string::npos);
+}
+
+TEST(OfficeExcel, ValuesShowThroughTheirNumberFormats)
+{
+    const Workbook wb = openFixture("excel_values.xlsx");
+    const Worksheet s = sheetOf(wb, "Values");
+    struct Case { int row; const char *shown; const char *value; };
+    const Case cases[] = {
+        {1, "text", "text"},
+        {2, "12", "12"},
+        {3, "1.5", "1.5"},
+        {4, "3.14", "3.14159"},
+        {5, "1,234,567.89", "1234567.891"},
+        {6, "26%", "0.256"},
+        {7, "25.68%", "0.25678"},
+        {8, "3/14/2024", "3/14/2024"}  /* id 14: the short date */,
+        {9, "3/14/2024 12:00", "3/14/2024 12:00"},
+        {10, "18:00:00", "18:00:00"},
+        {11, "14/03/2024", "14/03/2024"},
+        {12, "0012", "0012"},
+        {13, "TRUE", "True"},
+        {14, "#N/A", "#N/A"},
+        {15, "one\ntwo", "one\ntwo"},
+        {16, "1.23457E+14", "123456789012345"},
+        {17, "-2.50", "-2.5"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(s.displayText(c.row, 2), QString::fromUtf8(c.shown)) << "row " << c.row;
+        EXPECT_EQ(s.valueText(c.row, 2), QString::fromUtf8(c.value)) << "row " << c.row;
+        EXPECT_FALSE(s.isEmpty(c.row, 2)) << "row " << c.row;
+    }
+    EXPECT_TRUE(s.isEmpty(1, 4)); // formatted but holding nothing
+    EXPECT_TRUE(s.isEmpty(99, 1));
+    EXPECT_EQ(s.richCell(99, 1).html, QString());
+}
+
+TEST(OfficeExcel, UsedRangeEndsAtTheLastUsedRowWhereverItStarts)
+{
+    const Workbook wb = openFixture("excel_values.xlsx");
+    const UsedRange gaps = sheetOf(wb, "Gaps").usedRange();
+    EXPECT_EQ(gaps.firstRow, 4);
+    EXPECT_EQ(gaps.lastRow, 10);
+    EXPECT_EQ(gaps.firstColumn, 2);
+    EXPECT_EQ(gaps.lastColumn, 3);
+    EXPECT_EQ(sheetOf(wb, "Values").usedRange().lastRow, 17);
+}
+
+TEST(OfficeExcel, SharedAndRichStringsKeepTheirRuns)
+{
+    const Workbook wb = openFixture("excel_rich.xlsx");
+    const Worksheet s = sheetOf(wb, "Rich");
+    EXPECT_EQ(s.valueText(1, 1), "plain bold blue");
+    const RichCell rich = s.richCell(1, 1);
+    EXPECT_EQ(rich.text, "plain bold blue");
+    EXPECT_TRUE(rich.html.contains("font-weight:700;\">bold</span>")) << rich.html.toStdString();
+    EXPECT_TRUE(rich.html.contains("color:#0000ff;\">blue</span>")) << rich.html.toStdString();
+    const RichCell cellFont = s.richCell(1, 2);
+    EXPECT_TRUE(cellFont.html.contains("font-size:14pt;")) << cellFont.html.toStdString();
+    EXPECT_TRUE(cellFont.html.contains("font-weight:700;"));
+}

@@ -1,0 +1,88 @@
+// The rich text the readers build is what Qt's rich-text document reads: the same
+// plain text and the formats of each run.
+
+#include "import/office/Office.h"
+
+#include "TestSupport.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QtTest>
+
+using namespace orv::office;
+
+namespace {
+
+// The character format of the fragment whose text is `text`.
+QTextCharFormat formatOf(const QTextDocument &doc, const QString &text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == text)
+                return it.fragment().charFormat();
+    qWarning() << "no fragment" << text;
+    return {};
+}
+
+} // namespace
+
+class OfficeRichText : public QObject {
+    Q_OBJECT
+private slots:
+    void wordRunsKeepTheirFormats()
+    {
+        auto doc = WordDocument::open(orv::test::fixturePath("office/word_runs.docx"));
+        QVERIFY2(doc.ok(), doc.ok() ? "" : doc.reason().c_str());
+        QTextDocument rich;
+        rich.setHtml(doc->table(1)->cell(1, 1)->html);
+        QCOMPARE(rich.toPlainText(), QString("plain bold italic under strike red marked big serif"));
+        QCOMPARE(formatOf(rich, "bold").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(rich, "italic").fontItalic());
+        QVERIFY(formatOf(rich, "under").fontUnderline());
+        QVERIFY(formatOf(rich, "strike").fontStrikeOut());
+        QCOMPARE(formatOf(rich, "red").foreground().color(), QColor("#ff0000"));
+        QCOMPARE(formatOf(rich, "marked").background().color(), QColor("#ffff00"));
+        QCOMPARE(formatOf(rich, "big").fontPointSize(), 16.0);
+        QCOMPARE(formatOf(rich, "serif").fontFamilies().toStringList().value(0), QString("DejaVu Serif"));
+        const QTextCharFormat plain = formatOf(rich, "plain ");
+        QCOMPARE(plain.fontPointSize(), 11.0);                                  // document default
+        QCOMPARE(plain.fontFamilies().toStringList().value(0), QString("Cambria")); // the theme's body font
+        QVERIFY(plain.fontWeight() != int(QFont::Bold));
+    }
+
+    void paragraphsBreaksAndTabs()
+    {
+        auto doc = WordDocument::open(orv::test::fixturePath("office/word_runs.docx"));
+        QVERIFY(doc.ok());
+        QTextDocument rich;
+        rich.setHtml(doc->table(1)->cell(1, 2)->html);
+        QCOMPARE(rich.toPlainText(), QString("first\nsecond"));
+        QCOMPARE(rich.blockCount(), 2);
+        rich.setHtml(doc->table(1)->cell(2, 1)->html);
+        QCOMPARE(rich.toPlainText(), QString("a\tb\nc"));
+        QCOMPARE(rich.blockCount(), 1); // a line break, not a new paragraph
+    }
+
+    void excelRunsAndLineBreaks()
+    {
+        auto wb = Workbook::open(orv::test::fixturePath("office/excel_rich.xlsx"));
+        QVERIFY(wb.ok());
+        QTextDocument rich;
+        rich.setHtml(wb->sheet("Rich")->richCell(1, 1).html);
+        QCOMPARE(rich.toPlainText(), QString("plain bold blue"));
+        QCOMPARE(formatOf(rich, "bold").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(rich, "blue").fontItalic());
+        QCOMPARE(formatOf(rich, "blue").foreground().color(), QColor("#0000ff"));
+
+        auto values = Workbook::open(orv::test::fixturePath("office/excel_values.xlsx"));
+        QVERIFY(values.ok());
+        rich.setHtml(values->sheet("Values")->richCell(15, 2).html);
+        QCOMPARE(rich.toPlainText(), QString("one\ntwo"));
+        QCOMPARE(rich.blockCount(), 2);
+        QVERIFY(Qt::mightBeRichText(values->sheet("Values")->richCell(1, 2).html));
+    }
+};
+
+QTEST_MAIN(OfficeRichText)
+#include "tst_office_richtext.moc"

@@ -1,0 +1,121 @@
+// What the writers produce reads back through our readers and through python-docx and
+// openpyxl, replaces an existing file in one step and leaves nothing half-written.
+
+#include "import/office/Office.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv::office;
+
+namespace {
+
+const std::vector<QStringList> kRows = {
+    {"File Name", "Content", "Comments", "Tag", "Duration", "Err"},
+    {"0012", "two\r\nlines", "a\tb", "Tag", "00:00:03", "EI"},
+    {"x<&>", QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x8e\x99"), "bell\x07gone", "", "", ""},
+};
+
+// The cells as the Python readers see them, as a JSON list of rows.
+QJsonArray pythonCells(const QString &path)
+{
+    const char *script = R"(
+import json, sys
+path = sys.argv[1]
+if path.endswith('.docx'):
+    import docx
+    tables = docx.Document(path).tables
+    assert len(tables) == 1, len(tables)
+    rows = [[c.text for c in r.cells] for r in tables[0].rows]
+else:
+    import openpyxl
+    ws = openpyxl.load_workbook(path).worksheets[0]
+    rows = [[('' if c.value is None else c.value) if c.data_type in ('s', 'n') and isinstance(c.value, (str, type(None))) else repr(c.value) for c in r] for r in ws.iter_rows()]
+print(json.dumps(rows))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+QStringList leftovers(const QString &folder, const QString &keep)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(keep);
+    return names;
+}
+
+} // namespace
+
+TEST(OfficeWriters, DocxTableReadsBackEverywhere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lines_As_Recorded.docx");
+    ASSERT_TRUE(writeDocxTable(path, {{"old"}}).ok());
+    const auto written = writeDocxTable(path, kRows); // replaces the earlier file
+    ASSERT_TRUE(written.ok()) << written.reason();
+    EXPECT_EQ(leftovers(dir.path(), "Lines_As_Recorded.docx"), QStringList());
+
+    auto doc = WordDocument::open(path);
+    ASSERT_TRUE(doc.ok()) << doc.reason();
+    ASSERT_EQ(doc->tableCount(), 1);
+    const WordTable &t = *doc->table(1);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.columnCount(), 6);
+    EXPECT_EQ(t.cell(2, 1)->text, "0012");
+    EXPECT_EQ(t.cell(2, 2)->text, "two\rlines");
+    EXPECT_EQ(t.cell(2, 3)->text, "a\tb");
+    EXPECT_EQ(t.cell(3, 3)->text, "bellgone"); // a control character XML cannot carry is dropped
+
+    const QJsonArray rows = pythonCells(path);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray()[5].toString(), "Err");
+    EXPECT_EQ(rows[1].toArray()[0].toString(), "0012");
+    EXPECT_EQ(rows[1].toArray()[1].toString(), "two\nlines");
+    EXPECT_EQ(rows[2].toArray()[0].toString(), "x<&>");
+    EXPECT_EQ(rows[2].toArray()[1].toString(), QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x8e\x99"));
+}
+
+TEST(OfficeWriters, XlsxSheetKeepsEveryValueAsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lines_As_Recorded.xlsx");
+    ASSERT_TRUE(writeXlsxSheet(path, {{"old"}}).ok());
+    XlsxSheetLayout layout;
+    layout.columnWidths = {20, 50, 30, 10, 20};
+    const auto written = writeXlsxSheet(path, kRows, layout);
+    ASSERT_TRUE(written.ok()) << written.reason();
+    EXPECT_EQ(leftovers(dir.path(), "Lines_As_Recorded.xlsx"), QStringList());
+
+    auto wb = Workbook::open(path);
+    ASSERT_TRUE(wb.ok()) << wb.reason();
+    EXPECT_EQ(wb->sheetNames(), QStringList{"Sheet1"});
+    const Worksheet s = *wb->sheetAt(0);
+    EXPECT_EQ(s.valueText(2, 1), "0012");
+    EXPECT_EQ(s.valueText(2, 5), "00:00:03");
+    EXPECT_EQ(s.valueText(2, 2), "two\r\nlines");
+
+    const QJsonArray rows = pythonCells(path);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), "File Name");
+    EXPECT_EQ(rows[1].toArray()[0].toString(), "0012"); // a string, not the number 12
+    EXPECT_EQ(rows[1].toArray()[4].toString(), "00:00:03");
+    EXPECT_EQ(rows[2].toArray()[0].toString(), "x<&>");
+}
+
+TEST(OfficeWriters, AMissingFolderIsAReasonNotAFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/out.docx");
+    EXPECT_FALSE(writeDocxTable(path, kRows).ok());
+    const auto xlsx = writeXlsxSheet(dir.filePath("missing/out.xlsx"), kRows);
+    ASSERT_FALSE(xlsx.ok());
+    EXPECT_NE(xlsx.reason().find("out.xlsx"), std::string::npos) << xlsx.reason();
+}
