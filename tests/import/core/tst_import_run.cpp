@@ -13,9 +13,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace orv::import;
 using orv::shell::SettingsDb;
@@ -240,17 +243,42 @@ TEST_F(ImportRunTest, aRefusedBatchLeavesEverythingAsItWas)
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ImportRunTest, aFolderWithoutWriteAccessIsRefused)
+TEST_F(ImportRunTest, aFolderThatCannotTakeTheWavFilesIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    QFile::setPermissions(project(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const QStringList before = snapshot();
+    // The back-up folder's name is taken by a file.
+    ASSERT_TRUE(QDir(project()).removeRecursively() && QDir().mkpath(project()));
+    ASSERT_TRUE(QFile::copy(orv::test::fixturePath("import/script.docx"), project("script.docx")));
+    touch(project("take1.wav"));
+    touch(project(kPreviousBatchFolder));
+    QStringList before = snapshot();
     auto outcome = import(word(true));
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failure->refusal, Refusal::Folder);
+    EXPECT_EQ(snapshot(), before);
+
+    // A folder without write access (the superuser writes anyway).
+    if (::geteuid() == 0)
+        return;
+    QFile::remove(project(kPreviousBatchFolder));
+    QFile::setPermissions(project(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    before = snapshot();
+    outcome = import(word(true));
     QFile::setPermissions(project(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.failure->refusal, Refusal::Folder);
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ImportRunTest, contentColumnsMergeIntoOneRichText)
+{
+    ImportRequest request = word(true, QStringLiteral("1"));
+    request.settings.contentColumns = QStringLiteral("2");
+    auto outcome = import(request);
+    ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+    const auto line = m_db.readScript()->front();
+    EXPECT_EQ(QTextDocumentPlain(line.content), "Welcome homewarm");
+    EXPECT_TRUE(line.content.contains("font-weight"));
+    EXPECT_EQ(line.comments, "");
 }
 
 TEST(WavBackup, movesNeverReplaceAFile)
