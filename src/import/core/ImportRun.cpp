@@ -110,6 +110,13 @@ ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProg
     if (!rows)
         return refuse(Refusal::IncorrectBatch, kIncorrectBatch, reasonText(rows.error()));
 
+    // The rows were counted at the first batch; a document cut since then cannot go on.
+    const int rowsNow = word ? doc.table->rowCount() : scannedRowCount(*doc.table);
+    if (rowsNow < rows->last)
+        return refuse(Refusal::IncorrectBatch, kIncorrectBatch,
+                      QStringLiteral("The script has fewer rows than when its first batch was imported. "
+                                     "Please import it again with Import New Script."));
+
     if (word && doc.table->columnCount() < *columns + 1)
         return refuse(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
                       QStringLiteral("You have specified more columns than the Word table contains "

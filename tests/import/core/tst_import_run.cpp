@@ -236,10 +236,18 @@ TEST_F(ImportRunTest, aRefusedBatchLeavesEverythingAsItWas)
         EXPECT_EQ(snapshot(), before) << c.what;
     }
 
-    // A next batch refused for its batch number can be retried: nothing moved on.
+    // Next batches refused for their batch number, or because the document lost rows,
+    // can be retried: nothing moved on.
     ImportRequest next = word(false);
     next.settings.batchNumber = QStringLiteral("x");
     ASSERT_FALSE(import(next).ok());
+    EXPECT_EQ(snapshot(), before);
+    next = word(false);
+    next.settings.totalRows = 20;
+    next.settings.batchNumber = QStringLiteral("3");
+    auto shrunk = import(next);
+    ASSERT_FALSE(shrunk.ok());
+    EXPECT_EQ(shrunk.failure->refusal, Refusal::IncorrectBatch);
     EXPECT_EQ(snapshot(), before);
 }
 
