@@ -53,8 +53,10 @@ frmImport::frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, QW
     buildControls();
     m_picker = new frmSelectImportSheet(this);
     connect(m_picker, &frmSelectImportSheet::sheetChosen, this, &frmImport::Continue_cbFirstBatch_Excel);
+    // Closing the picker without OK cancels the import it was opened for.
     connect(m_picker, &frmSelectImportSheet::cancelled, this, [this] {
         setImportControlsEnabled(true);
+        cbNextBatch->setEnabled(m_settings.batchIsInProgress() && cbFirstBatch->isHidden());
         txbProgressBar->clear();
     });
 }

@@ -246,8 +246,15 @@ void tst_frmImport::excelImportThroughTheWorksheetPicker()
     open();
     control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
     m_chosenFile = project("script.xlsx");
-    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
     auto *picker = control("frmSelectImportSheet");
+    // Closing the picker without OK gives the window back.
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(picker->isVisible());
+    picker->close();
+    QVERIFY(!control("frImport")->testAttribute(Qt::WA_Disabled));
+    QVERIFY(!control("cbCancel")->testAttribute(Qt::WA_Disabled));
+
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
     QVERIFY(picker->isVisible());
     QVERIFY(control("frImport")->testAttribute(Qt::WA_Disabled));
     auto *sheets = control<QComboBox>("cbxSheetNames");
