@@ -1,0 +1,93 @@
+#pragma once
+// One import batch of a Word table or an Excel sheet, one line per row, from the
+// document to the stored Script lines and settings rows. Every check that can refuse
+// the batch runs before anything changes; then the folder's WAV files move aside,
+// "BU_Takes" is made, the Script lines are replaced in one transaction and the
+// settings rows 3 to 6 are written.
+
+#include "import/core/ImportSettings.h"
+#include "import/core/ImportSource.h"
+#include "shell/core/SettingsDb.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orv::import {
+
+// Why a batch was not imported; the window reacts to each in its own way.
+enum class Refusal {
+    BatchSizeTooLarge, // the size box goes back to "500"
+    BatchSize,
+    BatchNumber,
+    Document,          // the file cannot be read as a script document
+    TableCount,        // the table box turns red
+    IncorrectBatch,
+    Columns,           // the columns box turns red
+    CharacterLimit,    // the character limit box turns red
+    Naming,
+    Folder,            // the WAV files cannot be moved aside
+    Storage,           // the settings database failed; nothing was changed
+};
+
+struct ImportFailure {
+    Refusal refusal;
+    QString title;
+    QString text;
+};
+
+struct ImportRequest {
+    FileType fileType = FileType::Word;
+    bool firstBatch = true;
+    QString documentPath;      // first batch: the chosen file; next batch: ignored
+    QString wordTable = "1";   // the Word table box
+    QString sheetName;         // the worksheet picked for a first batch
+    ImportSettings settings;   // the window's choices and the stored batch state
+};
+
+struct CorrectedLine {
+    QString fileName;
+    QString marks;
+};
+
+struct ImportReport {
+    ImportSettings settings;   // as stored: batch state, label, project folder
+    int filesImported = 0;
+    int corrections = 0;
+    int wavFilesMoved = 0;
+    std::vector<CorrectedLine> corrected;
+};
+
+struct ImportProgress {
+    std::function<void(int minimum, int maximum)> range;
+    std::function<void(int row, const QString &text)> row;
+};
+
+// The refusal of a batch size the user typed, or nothing when it is a whole number
+// from 1 to 500.
+std::optional<ImportFailure> checkBatchSize(const QString &batchSizeText);
+
+class ImportRun {
+public:
+    ImportRun(ScriptDocuments &documents, const shell::SettingsDb &db)
+        : m_documents(documents), m_db(db) {}
+
+    struct Outcome {
+        std::optional<ImportFailure> failure;
+        ImportReport report;
+        bool ok() const { return !failure; }
+    };
+
+    Outcome run(const ImportRequest &request, const ImportProgress &progress = {});
+
+private:
+    ScriptDocuments &m_documents;
+    const shell::SettingsDb &m_db;
+};
+
+// The document a next batch reads.
+QString scriptPath(const ImportSettings &settings);
+
+} // namespace orv::import

@@ -1,0 +1,23 @@
+#include "import/core/ImportSource.h"
+
+namespace orv::import {
+
+SourceCell MemoryTable::cell(int row, int column) const
+{
+    if (row < 1 || row > rowCount())
+        return {};
+    const auto &cells = m_rows[size_t(row - 1)];
+    if (column < 1 || column > int(cells.size()))
+        return {};
+    return cells[size_t(column - 1)];
+}
+
+int scannedRowCount(const SourceTable &sheet)
+{
+    int row = 1;
+    while (row <= sheet.rowCount() && !(sheet.isEmpty(row, 1) && sheet.isEmpty(row, 2)))
+        ++row;
+    return row - 1;
+}
+
+} // namespace orv::import

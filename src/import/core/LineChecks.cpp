@@ -1,0 +1,92 @@
+#include "import/core/LineChecks.h"
+
+namespace orv::import {
+
+void LineMarks::add(QChar letter) { m_text.prepend(letter); }
+
+namespace {
+
+bool isIllegal(QChar c)
+{
+    if (c.unicode() < 32)   // control characters, CR, LF and TAB among them
+        return true;
+    switch (c.unicode()) {
+    case u'/': case u'\\': case u':': case u'*': case u'?': case u'"':
+    case u'<': case u'>': case u'|':
+    case 0x2028: case 0x2029:   // line and paragraph breaks of rich text
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString upper(const QString &s) { return s.toUpper(); }
+
+} // namespace
+
+CleanedName cleanFileName(const QString &source, const QString &replacement)
+{
+    CleanedName out;
+    out.name.reserve(source.size());
+    for (QChar c : source) {
+        if (c == u'\'') {
+            out.name += QChar(0x2019);
+        } else if (isIllegal(c)) {
+            out.name += replacement;
+            out.changed = true;
+        } else {
+            out.name += c;
+        }
+    }
+    out.name = out.name.trimmed();
+    // "." and ".." name folders, never a take.
+    if (out.name == u"." || out.name == u"..") {
+        out.name = QString(replacement).repeated(out.name.size());
+        out.changed = true;
+    }
+    return out;
+}
+
+QString cutFileName(const QString &name, int maxChars)
+{
+    QString cut = maxChars >= 0 && name.size() > maxChars ? name.left(maxChars) : name;
+    while (cut.toUtf8().size() > kMaxFileNameBytes)
+        cut.chop(1);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+QString NameRegistry::unique(const QString &name, int maxChars, bool *duplicate)
+{
+    const QString key = upper(name);
+    const bool repeated = m_given.contains(key) || m_used.contains(key);
+    m_given.insert(key);
+    *duplicate = repeated;
+    if (!repeated) {
+        m_used.insert(key);
+        return name;
+    }
+    QString candidate;
+    do {
+        const QString tail = QStringLiteral("_X") + QString::number(++m_duplicateCounter);
+        candidate = cutFileName(name, maxChars >= 0 ? maxChars - int(tail.size()) : -1);
+        while (!candidate.isEmpty() && (candidate + tail).toUtf8().size() > kMaxFileNameBytes)
+            candidate.chop(1);
+        candidate += tail;
+    } while (m_used.contains(upper(candidate)));
+    m_used.insert(upper(candidate));
+    return candidate;
+}
+
+bool NameRegistry::reserve(const QString &name)
+{
+    const QString key = upper(name);
+    m_given.insert(key);
+    if (m_used.contains(key))
+        return false;
+    m_used.insert(key);
+    return true;
+}
+
+} // namespace orv::import

@@ -1,0 +1,313 @@
+// The import window's controls and their designed values.
+
+#include "import/ui/frmImport.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace orv::import {
+
+namespace {
+
+template <class W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// An option array: one button per caption, named name_index, in one exclusive group.
+QButtonGroup *optionArray(QWidget *parent, const QString &name, const QStringList &captions,
+                          QList<QRadioButton *> &buttons, QBoxLayout *layout)
+{
+    auto *group = new QButtonGroup(parent);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *button = named(new QRadioButton(captions[i], parent), name + QStringLiteral("_") + QString::number(i));
+        group->addButton(button, i);
+        buttons.append(button);
+        if (layout)
+            layout->addWidget(button);
+    }
+    return group;
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << QString::number(i);
+    return list;
+}
+
+QLabel *icon(QWidget *parent, const QString &name, QStyle::StandardPixmap pixmap, const QString &tip)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
+    label->setToolTip(tip);
+    return label;
+}
+
+QHBoxLayout *row(QBoxLayout *into)
+{
+    auto *layout = new QHBoxLayout;
+    into->addLayout(layout);
+    return layout;
+}
+
+} // namespace
+
+void frmImport::buildControls()
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import Window"));
+    auto *main = new QGridLayout(this);
+    main->addWidget(buildSpecifications(), 0, 0, 2, 1);
+    main->addWidget(buildNaming(), 0, 1);
+    main->addWidget(buildExport(), 1, 1);
+    main->addWidget(buildStatus(), 2, 0, 1, 2);
+    main->addWidget(buildFormatScript(), 3, 0, 1, 2);
+}
+
+QGroupBox *frmImport::buildSpecifications()
+{
+    frImport = named(new QGroupBox(QStringLiteral("Specifications"), this), QStringLiteral("frImport"));
+    auto *outer = new QVBoxLayout(frImport);
+
+    frImportFormat = named(new QGroupBox(QStringLiteral("File Type"), frImport), QStringLiteral("frImportFormat"));
+    auto *format = new QHBoxLayout(frImportFormat);
+    grpImport = optionArray(frImportFormat, QStringLiteral("opImport"),
+                            {QStringLiteral("Word"), QStringLiteral("Excel"), QStringLiteral("PowerPoint")}, opImport, format);
+    ptWord = icon(frImportFormat, QStringLiteral("ptWord"), QStyle::SP_FileIcon, QStringLiteral("Word"));
+    ptExcel = icon(frImportFormat, QStringLiteral("ptExcel"), QStyle::SP_FileDialogDetailedView, QStringLiteral("Excel"));
+    ptPPT = icon(frImportFormat, QStringLiteral("ptPPT"), QStyle::SP_DesktopIcon, QStringLiteral("PowerPoint"));
+    for (QLabel *picture : {ptWord, ptExcel, ptPPT})
+        format->addWidget(picture);
+    outer->addWidget(frImportFormat);
+
+    frImportDetails = named(new QGroupBox(QStringLiteral("Specifics"), frImport), QStringLiteral("frImportDetails"));
+    auto *details = new QFormLayout(frImportDetails);
+    cbxObjecttoImport = named(new QComboBox(frImportDetails), QStringLiteral("cbxObjecttoImport"));
+    cbxObjecttoImport->addItems(numbers(1, 30));
+    details->addRow(QStringLiteral("Word table to Import:"), cbxObjecttoImport);
+    cbxMultipleColumns = named(new QComboBox(frImportDetails), QStringLiteral("cbxMultipleColumns"));
+    cbxMultipleColumns->addItems(numbers(1, 15));
+    lbXColumns = named(new QLabel(QStringLiteral("Number of Columns to Import as Content:"), frImportDetails),
+                       QStringLiteral("lbXColumns"));
+    details->addRow(lbXColumns, cbxMultipleColumns);
+    auto *ignore = new QHBoxLayout;
+    grpIgnoreFirstRow = optionArray(frImportDetails, QStringLiteral("opIgnoreFirstRow"),
+                                    {QStringLiteral("No"), QStringLiteral("Yes")}, opIgnoreFirstRow, ignore);
+    details->addRow(QStringLiteral("Ignore First Row:"), ignore);
+    txbCharacterCount = named(new QLineEdit(frImportDetails), QStringLiteral("txbCharacterCount"));
+    details->addRow(QStringLiteral("Limit file name character count to: "), txbCharacterCount);
+    outer->addWidget(frImportDetails);
+
+    frImportBatch = named(new QGroupBox(QStringLiteral("Script Formatting"), frImport), QStringLiteral("frImportBatch"));
+    auto *batch = new QVBoxLayout(frImportBatch);
+    grpBatchType = optionArray(frImportBatch, QStringLiteral("OpBatchType"),
+                               {QStringLiteral("One File per Row"), QStringLiteral("Files Split Over Several Rows")},
+                               OpBatchType, batch);
+    auto *sizes = row(batch);
+    txbBatchNumber = named(new QLineEdit(frImportBatch), QStringLiteral("txbBatchNumber"));
+    txbBatchSize = named(new QLineEdit(frImportBatch), QStringLiteral("txbBatchSize"));
+    sizes->addWidget(new QLabel(QStringLiteral("Batch "), frImportBatch));
+    sizes->addWidget(txbBatchNumber);
+    sizes->addWidget(new QLabel(QStringLiteral("of"), frImportBatch));
+    sizes->addWidget(txbBatchSize);
+    sizes->addWidget(new QLabel(QStringLiteral("Files Each"), frImportBatch));
+    chDropIllegalCharacters = named(new QCheckBox(QStringLiteral("Drop Illegal Characters in File Names"), frImportBatch),
+                                    QStringLiteral("chDropIllegalCharacters"));
+    chAddCR = named(new QCheckBox(QStringLiteral("Add a Blank Line After Each Row"), frImportBatch), QStringLiteral("chAddCR"));
+    batch->addWidget(chDropIllegalCharacters);
+    batch->addWidget(chAddCR);
+    outer->addWidget(frImportBatch);
+
+    cbFirstBatch = named(new QPushButton(QStringLiteral("Import Script"), frImport), QStringLiteral("cbFirstBatch"));
+    cbNewScript = named(new QPushButton(QStringLiteral("Import New Script"), frImport), QStringLiteral("cbNewScript"));
+    outer->addWidget(cbFirstBatch);
+    outer->addWidget(cbNewScript);
+
+    connect(grpImport, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opImport_Click(id); });
+    connect(grpBatchType, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opBatchType_Click(id); });
+    connect(cbFirstBatch, &QPushButton::clicked, this, &frmImport::cbFirstBatchExcel_Click);
+    connect(cbNewScript, &QPushButton::clicked, this, &frmImport::cbNewScript_Click);
+    return frImport;
+}
+
+QGroupBox *frmImport::buildNaming()
+{
+    frNaming = named(new QGroupBox(QStringLiteral("Automatic File Naming"), this), QStringLiteral("frNaming"));
+    auto *outer = new QVBoxLayout(frNaming);
+    chAutoNaming = named(new QCheckBox(QStringLiteral("Name Audio Files Automatically"), frNaming), QStringLiteral("chAutoNaming"));
+    outer->addWidget(chAutoNaming);
+
+    frAutoNumber = named(new QWidget(frNaming), QStringLiteral("frAutoNumber"));
+    auto *grid = new QGridLayout(frAutoNumber);
+    const auto field = [&](QLabel *&label, QLineEdit *&box, const QString &caption, const QString &name, int r, int c) {
+        label = named(new QLabel(caption, frAutoNumber), QStringLiteral("lb") + name);
+        box = named(new QLineEdit(frAutoNumber), QStringLiteral("txb") + (name == u"Start" ? QStringLiteral("Starting")
+                                                                         : name == u"Incr" ? QStringLiteral("Increment")
+                                                                                           : name));
+        grid->addWidget(label, r, c);
+        grid->addWidget(box, r + 1, c);
+        connect(box, &QLineEdit::textChanged, this, &frmImport::namingBox_Change);
+    };
+    field(lbPrefix, txbPrefix, QStringLiteral("Prefix (If Any)"), QStringLiteral("Prefix"), 0, 0);
+    field(lbStart, txbStarting, QStringLiteral("Start at"), QStringLiteral("Start"), 0, 1);
+    field(lbIncr, txbIncrement, QStringLiteral("Increment"), QStringLiteral("Incr"), 0, 2);
+    field(lbSuffix, txbSuffix, QStringLiteral("Suffix (If Any)"), QStringLiteral("Suffix"), 0, 3);
+    txbStarting->setAlignment(Qt::AlignCenter);
+    txbIncrement->setAlignment(Qt::AlignCenter);
+    lbPreview = named(new QLabel(QStringLiteral("Preview of the first 3 file names which will be created:"), frAutoNumber),
+                      QStringLiteral("lbPreview"));
+    grid->addWidget(lbPreview, 2, 0, 1, 4);
+    for (int i = 0; i < 3; ++i) {
+        auto *preview = named(new QLineEdit(frAutoNumber), QStringLiteral("txbPreview_") + QString::number(i));
+        preview->setReadOnly(true);
+        txbPreview.append(preview);
+        grid->addWidget(preview, 3, i);
+    }
+    outer->addWidget(frAutoNumber);
+
+    connect(chAutoNaming, &QCheckBox::toggled, this, &frmImport::chAutoNaming_Click);
+    return frNaming;
+}
+
+QGroupBox *frmImport::buildExport()
+{
+    frExport = named(new QGroupBox(QStringLiteral("Export Specifications"), this), QStringLiteral("frExport"));
+    auto *layout = new QVBoxLayout(frExport);
+    auto *choice = row(layout);
+    choice->addWidget(new QLabel(QStringLiteral("Export As:"), frExport));
+    grpExport = optionArray(frExport, QStringLiteral("opExport"), {QStringLiteral("Word"), QStringLiteral("Excel")},
+                            opExport, choice);
+    ptWord2 = icon(frExport, QStringLiteral("ptWord2"), QStyle::SP_FileIcon, QStringLiteral("Word"));
+    ptExcel2 = icon(frExport, QStringLiteral("ptExcel2"), QStyle::SP_FileDialogDetailedView, QStringLiteral("Excel"));
+    choice->addWidget(ptWord2);
+    choice->addWidget(ptExcel2);
+    layout->addWidget(new QLabel(QStringLiteral("Exported Script:"), frExport));
+    txbExportScript = named(new QLineEdit(frExport), QStringLiteral("txbExportScript"));
+    txbExportScript->setReadOnly(true);
+    layout->addWidget(txbExportScript);
+    connect(grpExport, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opExport_Click(id); });
+    return frExport;
+}
+
+QWidget *frmImport::buildStatus()
+{
+    auto *status = new QWidget(this);
+    auto *layout = new QGridLayout(status);
+    lbLoadedScript = named(new QLabel(QStringLiteral("Currently Loaded Script"), status), QStringLiteral("lbLoadedScript"));
+    txbLoadedScript = named(new QLineEdit(status), QStringLiteral("txbLoadedScript"));
+    txbLoadedScript->setReadOnly(true);
+    lbImportProgress = named(new QLabel(QStringLiteral("Import Progress"), status), QStringLiteral("lbImportProgress"));
+    pbLoading = named(new QProgressBar(status), QStringLiteral("pbLoading"));
+    txbProgressBar = named(new QLineEdit(status), QStringLiteral("txbProgressBar"));
+    txbProgressBar->setReadOnly(true);
+    cbNextBatch = named(new QPushButton(QStringLiteral("Import Next Batch"), status), QStringLiteral("cbNextBatch"));
+    cbCancel = named(new QPushButton(QStringLiteral("Cancel"), status), QStringLiteral("cbCancel"));
+    layout->addWidget(lbLoadedScript, 0, 0);
+    layout->addWidget(txbLoadedScript, 0, 1, 1, 3);
+    layout->addWidget(lbImportProgress, 1, 0);
+    layout->addWidget(pbLoading, 1, 1);
+    layout->addWidget(txbProgressBar, 1, 2, 1, 2);
+    layout->addWidget(cbNextBatch, 2, 2);
+    layout->addWidget(cbCancel, 2, 3);
+    connect(cbNextBatch, &QPushButton::clicked, this, &frmImport::cbNextBatch_Click);
+    connect(cbCancel, &QPushButton::clicked, this, &frmImport::cbCancel_Click);
+    return status;
+}
+
+// Settings that are loaded and saved with the others but shown nowhere.
+QWidget *frmImport::buildFormatScript()
+{
+    frFormatScript = named(new QWidget(this), QStringLiteral("frFormatScript"));
+    auto *layout = new QHBoxLayout(frFormatScript);
+    txbFontName = named(new QLineEdit(frFormatScript), QStringLiteral("txbFontName"));
+    txbFontName->setReadOnly(true);
+    cbxFontSize = named(new QComboBox(frFormatScript), QStringLiteral("cbxFontSize"));
+    cbxFontSize->setEditable(true);
+    cbxFontSize->addItems({"6", "8", "10", "12", "14", "18", "20", "24", "28", "32", "36"});
+    chFontBold = named(new QCheckBox(QStringLiteral("Bold"), frFormatScript), QStringLiteral("chFontBold"));
+    layout->addWidget(txbFontName);
+    layout->addWidget(new QLabel(QStringLiteral("Size"), frFormatScript));
+    layout->addWidget(cbxFontSize);
+    layout->addWidget(chFontBold);
+    grpFormatScript = optionArray(frFormatScript, QStringLiteral("opFormatScript"),
+                                  {QStringLiteral("Format Script Using"), QStringLiteral("Preserve Script Formatting")},
+                                  opFormatScript, layout);
+    lbUnicode = named(new QLabel(QStringLiteral("Unicode Fonts Enabled:"), frFormatScript), QStringLiteral("lbUnicode"));
+    layout->addWidget(lbUnicode);
+    grpUnicode = optionArray(frFormatScript, QStringLiteral("opUnicode"), {QStringLiteral("Yes"), QStringLiteral("No")},
+                             opUnicode, layout);
+    return frFormatScript;
+}
+
+// Every control as the window's design has it, without running any procedure.
+void frmImport::applyDesignValues()
+{
+    std::vector<QSignalBlocker> blockers;   // the button groups are among the children
+    for (QObject *object : findChildren<QObject *>())
+        blockers.emplace_back(object);
+
+    opImport[1]->setChecked(true);
+    for (QWidget *picture : {ptWord, ptExcel, ptPPT, ptWord2, ptExcel2})
+        picture->hide();
+    cbxObjecttoImport->setCurrentIndex(0);
+    cbxMultipleColumns->setCurrentIndex(0);
+    opIgnoreFirstRow[0]->setChecked(true);
+    txbCharacterCount->setText(QStringLiteral("180"));
+    OpBatchType[0]->setChecked(true);
+    txbBatchNumber->setText(QStringLiteral("1"));
+    txbBatchSize->setText(QStringLiteral("200"));
+    chDropIllegalCharacters->setChecked(true);
+    chAddCR->setChecked(true);
+    cbFirstBatch->setText(QStringLiteral("Import Script"));
+    chAutoNaming->setChecked(false);
+    txbPrefix->setText(QStringLiteral("ACME"));
+    txbSuffix->setText(QStringLiteral("English"));
+    txbStarting->setText(QStringLiteral("1000"));
+    txbIncrement->setText(QStringLiteral("5"));
+    for (QLineEdit *preview : txbPreview)
+        preview->clear();
+    for (QWidget *w : QList<QWidget *>{lbPrefix, txbPrefix, lbSuffix, txbSuffix, lbStart, txbStarting, lbIncr,
+                                       txbIncrement, lbPreview, txbPreview[0], txbPreview[1], txbPreview[2]})
+        w->setEnabled(false);
+    opExport[1]->setChecked(true);
+    cbNextBatch->setText(QStringLiteral("Import Next Batch"));
+    cbNextBatch->setEnabled(false);
+    lbLoadedScript->setText(QStringLiteral("Currently Loaded Script"));
+    pbLoading->reset();
+    txbProgressBar->clear();
+    txbFontName->setText(QStringLiteral("Arial"));
+    cbxFontSize->setCurrentText(QStringLiteral("12"));
+    chFontBold->setChecked(false);
+    opFormatScript[1]->setChecked(true);
+    opUnicode[0]->setChecked(true);
+    frFormatScript->hide();
+    for (QWidget *w : QList<QWidget *>{frImport, frImportFormat, frImportDetails, frImportBatch, frNaming, frExport,
+                                       cbCancel, chAutoNaming, lbXColumns, cbxMultipleColumns, chAddCR})
+        w->setEnabled(true);
+    for (QWidget *w : QList<QWidget *>{frImportDetails, frImportBatch, cbFirstBatch})
+        w->show();
+    for (QWidget *w : QList<QWidget *>{cbxObjecttoImport, cbxMultipleColumns, txbCharacterCount})
+        w->setPalette(QPalette());
+    setNamingBoxesColour(Qt::white);
+}
+
+} // namespace orv::import

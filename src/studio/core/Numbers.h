@@ -1,0 +1,27 @@
+#pragma once
+// How the settings rows read numbers stored as text.
+
+#include <QString>
+
+#include <optional>
+
+namespace orv::studio {
+
+// The number made by a text's leading characters (blanks skipped, an optional sign,
+// digits with one decimal point); 0 when the text does not begin with a number.
+double leadingNumber(const QString &text);
+
+// The value of a text that is wholly a plain decimal number (blanks around it allowed),
+// nothing for any other text.
+std::optional<double> plainNumber(const QString &text);
+
+// The whole number `value` when the text is exactly that plain number.
+std::optional<int> plainWholeNumber(const QString &text);
+
+inline bool isPlainNumber(const QString &text, double value)
+{
+    const auto number = plainNumber(text);
+    return number && *number == value;
+}
+
+} // namespace orv::studio

@@ -1,0 +1,145 @@
+#include "studio/core/ScriptNavigator.h"
+
+namespace orv::studio {
+
+ScriptNavigator::ScriptNavigator(const shell::SettingsDb &db, FolderSource projectFolder)
+    : m_db(db), m_projectFolder(std::move(projectFolder))
+{
+}
+
+Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) const
+{
+    std::optional<shell::ScriptLine> current;
+    if (fileName != kFirstFile) {
+        auto found = m_db.findLine(fileName);
+        if (!found)
+            return found.error();
+        current = std::move(*found);
+    }
+    if (!current) {
+        auto first = m_db.firstLine();
+        if (!first)
+            return first.error();
+        if (!*first)
+            return std::optional<GridFill>();
+        current = std::move(*first);
+    }
+    auto before = m_db.linesBefore(current->sort, 3);
+    if (!before)
+        return before.error();
+    auto after = m_db.linesAfter(current->sort, 3);
+    if (!after)
+        return after.error();
+    GridFill grid = buildGrid(*current, *before, *after);
+    markTakes(grid, m_projectFolder());
+    return std::optional<GridFill>(std::move(grid));
+}
+
+Status ScriptNavigator::writeBack(const LineEdits &current) const
+{
+    return m_db.updateLine(current.fileName, current.content, current.comments, current.tagFile,
+                           current.duration);
+}
+
+Result<std::optional<ResumePoint>> ScriptNavigator::resumePoint(const QString &storedName) const
+{
+    auto count = m_db.countScript();
+    if (!count)
+        return count.error();
+    if (*count == 0)
+        return std::optional<ResumePoint>();
+    auto found = m_db.findLine(storedName);
+    if (!found)
+        return found.error();
+    if (!*found) {
+        found = m_db.firstLine();
+        if (!found)
+            return found.error();
+        if (!*found)
+            return std::optional<ResumePoint>();
+    }
+    return std::optional<ResumePoint>(ResumePoint{*count, (*found)->fileName});
+}
+
+Result<Move> ScriptNavigator::moved(const QString &fileName) const
+{
+    auto grid = fill(fileName);
+    if (!grid)
+        return grid.error();
+    if (!*grid)
+        return Move{MoveKind::EmptyScript, std::nullopt};
+    return Move{MoveKind::Moved, std::move(*grid)};
+}
+
+Result<Move> ScriptNavigator::step(const LineEdits &current, const QString &neighbourName,
+                                   Direction direction) const
+{
+    if (auto written = writeBack(current); !written)
+        return written.error();
+    const QString &endName = direction == Direction::Next ? kBottomOfScript : kTopOfScript;
+    if (neighbourName == endName)
+        return Move{MoveKind::Stayed, std::nullopt};
+    auto found = m_db.findLine(neighbourName);
+    if (!found)
+        return found.error();
+    if (!*found) {
+        // The holder names no line (an empty-script start, or the line is gone): stay.
+        auto first = m_db.firstLine();
+        if (!first)
+            return first.error();
+        return Move{*first ? MoveKind::Stayed : MoveKind::EmptyScript, std::nullopt};
+    }
+    return moved(neighbourName);
+}
+
+Result<Move> ScriptNavigator::moveToEnd(const LineEdits &current, const PendingTakeSaver &saveTake,
+                                        bool top) const
+{
+    auto first = m_db.firstLine();
+    if (!first)
+        return first.error();
+    if (!*first)
+        return Move{MoveKind::EmptyScript, std::nullopt};
+    if (auto written = writeBack(current); !written)
+        return written.error();
+    if (saveTake)
+        saveTake();
+    auto end = top ? m_db.firstLine() : m_db.lastLine();
+    if (!end)
+        return end.error();
+    if (!*end)
+        return Move{MoveKind::EmptyScript, std::nullopt};
+    return moved((*end)->fileName);
+}
+
+Result<Move> ScriptNavigator::goTop(const LineEdits &current, const PendingTakeSaver &saveTake) const
+{
+    return moveToEnd(current, saveTake, true);
+}
+
+Result<Move> ScriptNavigator::goBottom(const LineEdits &current, const PendingTakeSaver &saveTake) const
+{
+    return moveToEnd(current, saveTake, false);
+}
+
+Result<Move> ScriptNavigator::locate(const LineEdits &current, const QString &fileName,
+                                     const PendingTakeSaver &saveTake) const
+{
+    auto first = m_db.firstLine();
+    if (!first)
+        return first.error();
+    if (!*first)
+        return Move{MoveKind::EmptyScript, std::nullopt};
+    if (auto written = writeBack(current); !written)
+        return written.error();
+    if (saveTake)
+        saveTake();
+    auto found = m_db.findLine(fileName);
+    if (!found)
+        return found.error();
+    if (!*found)
+        return Move{MoveKind::NotFound, std::nullopt};
+    return moved((*found)->fileName);
+}
+
+} // namespace orv::studio

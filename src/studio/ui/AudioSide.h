@@ -1,0 +1,31 @@
+#pragma once
+// What the main window's audio half does for its script half: the audio controls'
+// start-up, the device lists' click steps, saving a pending take and the progress.
+// The audio subsystem fills it in; the studio calls it at the points where its own
+// steps hand over.
+
+#include <QString>
+
+namespace orv::studio {
+
+class frmMain;
+
+class AudioSide {
+public:
+    virtual ~AudioSide() = default;
+
+    // The load's audio steps: initialise the recorder, player and editor, fill
+    // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries), place the
+    // record buttons and VU meters. Ends the program when there is no output device.
+    virtual void initialise(frmMain &window) = 0;
+    virtual void shutDown() = 0;                       // Form_Unload: stops the outputs
+
+    virtual void cbxInputDevices_Click() = 0;          // opens the device, refills cbxInputChannels
+    virtual void cbxOutputDevices_Click() = 0;         // switches the players, refills cbxOutputChannels
+    virtual void Save_Recording() = 0;
+    virtual void Record_Progress() = 0;
+    virtual void txbDuration_Click(int index) = 0;     // reads the take's length again
+    virtual void opRecordReview_Click(int index) = 0;
+};
+
+} // namespace orv::studio

@@ -1,0 +1,246 @@
+// frmMain's start-up and its moves through the script.
+#include "studio/ui/frmMain.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+#include "studio/ui/AudioSide.h"
+#include "studio/ui/OptionGroups.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace orv::studio {
+
+namespace {
+
+QString failureText(const std::string &reason)
+{
+    return QString::fromStdString(reason);
+}
+
+} // namespace
+
+frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
+    : QWidget(parent), m_db(db), m_audio(audio),
+      m_navigator(db, [] { return shell::appState().stgProjectFolder; })
+{
+    setObjectName(QStringLiteral("frmMain"));
+    buildRecorderPage();
+    buildSetupPage();
+    buildEditorPage();
+    buildRecorderButtons();
+    buildHiddenHolders();
+    wireHandlers();
+    Scale_Main_Controls();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::wireHandlers()
+{
+    connect(cbNext, &QPushButton::clicked, this, [this] { cbNext_Click(); });
+    connect(cbPrevious, &QPushButton::clicked, this, [this] { cbPrevious_Click(); });
+    connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });
+    connect(cbSingleCell, &QPushButton::clicked, this, [this] { cbSingleCell_Click(); });
+    connect(txbFileName[kCurrentCell], &QLineEdit::textChanged, this, [this] { txbFileName_Change(kCurrentCell); });
+    // A user's pick of a device runs its click step; the load runs it itself.
+    connect(cbxInputDevices, &QComboBox::activated, this, [this] { m_audio.cbxInputDevices_Click(); });
+    connect(cbxOutputDevices, &QComboBox::activated, this, [this] { m_audio.cbxOutputDevices_Click(); });
+    // The page's small text boxes leave the menu keys to the menus too.
+    for (QLineEdit *box : frRecorder->findChildren<QLineEdit *>())
+        box->installEventFilter(this);
+}
+
+void frmMain::message(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (m_presentMessage) {
+        m_presentMessage(icon, title, text);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmMain::setCaption(const QString &modeText)
+{
+    const shell::AppState &state = shell::appState();
+    setWindowTitle(modeText + state.stgProjectFolder + QLatin1Char('/') + state.stgScriptName + QStringLiteral(" - ")
+                   + state.stgBatchLabel);
+}
+
+void frmMain::Form_Load()
+{
+    m_audio.initialise(*this);
+    // Nothing is chosen until the stored devices are found in the lists.
+    cbxInputDevices->setCurrentIndex(-1);
+    cbxOutputDevices->setCurrentIndex(-1);
+    Load_Setup_Data();
+
+    shell::AppState &state = shell::appState();
+    auto resume = m_navigator.resumePoint(state.stgResumeFileName);
+    if (!resume)
+        ORV_FATAL("frmMain.Form_Load: ", failureText(resume.reason()));
+    if (!*resume) {
+        state.stgEmptyScript = QStringLiteral("Yes");
+        return;
+    }
+    nScriptLineCount = (*resume)->lineCount;
+    pbRecordProgress->setMaximum(nScriptLineCount);
+    state.stgResumeFileName = (*resume)->fileName;
+
+    Format_Cells();
+    Populate_Cells(state.stgResumeFileName);
+    cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
+    opRecordReview[0]->setChecked(true);
+    m_audio.opRecordReview_Click(0);
+    state.stgTakeState = QStringLiteral("No");
+    txbNumberCellsHold->clear();
+    Comments();
+    m_audio.Record_Progress();
+
+    if (nDevicesMatched < kAllDevicesMatched)
+        showAudioSetupNeeded();
+    m_audio.cbxOutputDevices_Click();
+    setCaption(QStringLiteral("Recording Mode - Script: "));
+    cbInputControlPanel->setVisible(cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
+}
+
+void frmMain::Form_Unload()
+{
+    m_audio.shutDown();
+}
+
+LineEdits frmMain::currentEdits() const
+{
+    return LineEdits{txbFileName[kCurrentCell]->text(), txbContent[kCurrentCell]->storedText(),
+                     txbComments[kCurrentCell]->storedText(), txbTagFile[kCurrentCell]->text(),
+                     txbDuration[kCurrentCell]->text()};
+}
+
+void frmMain::Update_Script()
+{
+    if (auto written = m_navigator.writeBack(currentEdits()); !written)
+        ORV_FATAL("frmMain.Update_Script: ", failureText(written.reason()));
+}
+
+void frmMain::saveTakeIfPending()
+{
+    shell::AppState &state = shell::appState();
+    if (state.stgTakeState == QLatin1String("Yes")) {
+        m_audio.Save_Recording();
+        state.stgTakeState = QStringLiteral("No");
+    }
+}
+
+void frmMain::showMove(const Result<Move> &move, const char *label)
+{
+    if (!move)
+        ORV_FATAL(QString::fromLatin1(label), failureText(move.reason()));
+    if (move->kind == MoveKind::NotFound)
+        message(QMessageBox::NoIcon, QStringLiteral("Orvane"), QStringLiteral("Requested file cannot be found"));
+    if (move->kind == MoveKind::Moved)
+        showGrid(*move->fill);
+}
+
+void frmMain::Locate_File(QString &vsFileName)
+{
+    showMove(m_navigator.locate(currentEdits(), vsFileName, [this] { saveTakeIfPending(); }),
+             "frmMain.Locate_File: ");
+}
+
+void frmMain::GoTopScript()
+{
+    showMove(m_navigator.goTop(currentEdits(), [this] { saveTakeIfPending(); }), "frmMain.GoTopScript: ");
+}
+
+void frmMain::GoBottomScript()
+{
+    showMove(m_navigator.goBottom(currentEdits(), [this] { saveTakeIfPending(); }), "frmMain.GoBottomScript: ");
+}
+
+void frmMain::step(Direction direction, const char *label)
+{
+    if (shell::appState().stgOutsideEditor == QLatin1String("Yes"))
+        m_audio.txbDuration_Click(kCurrentCell);
+    leaveSingleCellView();
+    const int neighbour = direction == Direction::Next ? 2 : 4;
+    auto move = m_navigator.step(currentEdits(), txbFileName[neighbour]->text(), direction);
+    showMove(move, label);
+    if (move && move->kind == MoveKind::Moved)
+        Comments();
+}
+
+void frmMain::cbNext_Click()
+{
+    step(Direction::Next, "frmMain.cbNext_Click: ");
+}
+
+void frmMain::cbPrevious_Click()
+{
+    step(Direction::Previous, "frmMain.cbPrevious_Click: ");
+}
+
+void frmMain::txbFileName_Change(int index)
+{
+    if (index != kCurrentCell)
+        return;
+    shell::AppState &state = shell::appState();
+    const QString name = txbFileName[kCurrentCell]->text();
+    state.stgWAVFile = takePath(state.stgProjectFolder, name);
+    state.stgTAGFile = tagTakePath(state.stgProjectFolder, name);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && RichCell::isMenuShortcut(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    // While the mouse is held on the current file name its whole text shows over the meters.
+    if (watched == txbFileName[kCurrentCell]) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
+            txbFileNameExtended->show();
+            txbFileNameExtended->raise();
+            frVUMeterPlayer->hide();
+            frVUMeterRecorder->hide();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            txbFileNameExtended->hide();
+            frVUMeterPlayer->show();
+            frVUMeterRecorder->show();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::Check_Directory()
+{
+    const QString folder = shell::appState().stgProjectFolder;
+    if (QFileInfo(folder).isDir())
+        return;
+    message(QMessageBox::Critical, QStringLiteral("Project Directory Cannot Be Found!"),
+            QStringLiteral("The current project directory (") + folder
+                + QStringLiteral(") has been moved, renamed, or deleted.\n")
+                + QStringLiteral("You need to import a script in order to set a new project directory."));
+    if (m_openImportWindow)
+        m_openImportWindow();
+}
+
+void frmMain::Fill_Empty_Script()
+{
+    const QString empty = QStringLiteral("Empty Script");
+    Format_Cells();
+    for (int cell = 0; cell < kCellCount; ++cell)
+        txbContent[cell]->setPlainText(empty);
+    txbFileName[kCurrentCell]->setText(empty);
+    txbFileName_Change(kCurrentCell);
+}
+
+} // namespace orv::studio

@@ -1,0 +1,214 @@
+#pragma once
+// The main recording window's script side: the grid around the current line, the
+// moves through the script with write-back, the layouts and the setup page's load.
+// Other windows call its public procedures and read its controls, as the frame does.
+
+#include "shell/core/SettingsDb.h"
+#include "studio/core/DeviceMatching.h"
+#include "studio/core/GridLayout.h"
+#include "studio/core/ScriptNavigator.h"
+#include "studio/core/SetupRows.h"
+#include "studio/ui/RichCell.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace orv::studio {
+
+class AudioSide;
+
+class frmMain : public QWidget, private DeviceLists {
+    Q_OBJECT
+public:
+    // Message boxes go through one place so that the frame (and tests) can take them.
+    using MessagePresenter = std::function<void(QMessageBox::Icon, const QString &title, const QString &text)>;
+
+    frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    void setMessagePresenter(MessagePresenter presenter) { m_presentMessage = std::move(presenter); }
+    // The import window, opened when the project folder is gone.
+    void setImportWindowOpener(std::function<void()> open) { m_openImportWindow = std::move(open); }
+
+    // Public procedures.
+    void Form_Load();
+    void Form_Unload();
+    void Scale_Main_Controls();
+    void Load_Setup_Data();
+    void Update_Format_Summary();
+    void Populate_Cells(QString &vsActiveFile);
+    void Format_Cells();
+    void Comments();
+    void Update_Script();
+    void Locate_File(QString &vsFileName);
+    void GoTopScript();
+    void GoBottomScript();
+    void Check_Directory();
+    void Fill_Empty_Script();
+    void cbNext_Click();
+    void cbPrevious_Click();
+    void cbOpenComments_Click();
+    void cbSingleCell_Click();
+    void txbFileName_Change(int index);
+
+    // Window-level state other windows read.
+    QString stgAtBottom;
+    QString stgBoundaryMarker;
+    int nDevicesMatched = 0;
+    int nScriptLineCount = 0;
+
+    // Pages and panels.
+    QFrame *frRecorder = nullptr;
+    QFrame *frSetup = nullptr;
+    QFrame *frEditor = nullptr;
+    QFrame *frScript = nullptr;
+    QGroupBox *frAudioSetupNeeded = nullptr;
+    QGroupBox *frRecordReview = nullptr;
+    QGroupBox *frCurrentFile = nullptr;
+    QGroupBox *frAutoPlayDelay = nullptr;
+    QFrame *frVUMeterRecorder = nullptr;
+    QFrame *frVUMeterPlayer = nullptr;
+
+    // Grid cells by cell number; index 7 is the editor page's script cell.
+    std::array<RichCell *, 8> txbContent{};
+    std::array<RichCell *, 8> txbComments{};
+    std::array<QLineEdit *, 8> txbFileName{};
+    std::array<QLineEdit *, 8> txbDuration{};
+    std::array<QLineEdit *, 7> txbSort{};
+    std::array<QLineEdit *, 7> txbTagFile{};
+    std::array<QLineEdit *, 7> txbImportError{};
+    std::array<QFrame *, 7> txbRecordFlag{};
+    QLineEdit *txbCommentsPlain = nullptr;
+    QLineEdit *txbNumberCellsHold = nullptr;
+    QLineEdit *txbFileNameExtended = nullptr;
+    RichCell *rtfbContent = nullptr;
+    RichCell *rtfbComments = nullptr;
+
+    // Recorder page.
+    QPushButton *cbPrevious = nullptr;
+    QPushButton *cbNext = nullptr;
+    QPushButton *cbOpenComments = nullptr;
+    QPushButton *cbSingleCell = nullptr;
+    QPushButton *cbTagFile = nullptr;
+    QPushButton *cbInsertAlternate = nullptr;
+    QPushButton *cbEdit = nullptr;
+    QPushButton *cbAutoReRecord = nullptr;
+    std::array<QRadioButton *, 2> opRecordReview{};
+    QCheckBox *chAutoRecord = nullptr;
+    QPushButton *cbStartRecord = nullptr;
+    QPushButton *cbPauseRecord = nullptr;
+    QPushButton *cbResumeRecord = nullptr;
+    QPushButton *cbStopRecord = nullptr;
+    QPushButton *cbRecorderStartPlay = nullptr;
+    QPushButton *cbRecorderPausePlay = nullptr;
+    QPushButton *cbRecorderResumePlay = nullptr;
+    QPushButton *cbRecorderStopPlay = nullptr;
+    QProgressBar *pbRecordProgress = nullptr;
+    QLineEdit *txbRecordProgress = nullptr;
+    QLineEdit *txbReviewProgress = nullptr;
+    QLineEdit *txbRecPosition = nullptr;
+    QLabel *lbFileReviewed = nullptr;
+    QLabel *lbPlayerLocation = nullptr;
+    QLabel *lbRecorderDuration = nullptr;
+    QLabel *lbFormat = nullptr;
+    QSlider *sdrAutoDelay = nullptr;
+    QSlider *sdrPlayTempo = nullptr;
+
+    // Setup page.
+    QSlider *slScaling = nullptr;
+    QLineEdit *txbScaling = nullptr;
+    std::array<QRadioButton *, 3> opWAVEditor{};
+    QLineEdit *txbWAVEditor = nullptr;
+    QPushButton *cbBrowse = nullptr;
+    QCheckBox *chBUWAVFile = nullptr;
+    QCheckBox *chComments = nullptr;
+    QCheckBox *chTagFile = nullptr;
+    std::array<QRadioButton *, 2> opTagWAVFile{};
+    std::array<QCheckBox *, 2> chUntag{};
+    QPushButton *cbUntagAllFiles = nullptr;
+    std::array<QRadioButton *, 5> optNumberCells{};
+    QComboBox *cbxCellWidth = nullptr;
+    QComboBox *cbxCellAlignment = nullptr;
+    QComboBox *cbxTextAlignment = nullptr;
+    std::array<QRadioButton *, 2> opAudioClip{};
+    QComboBox *cbxOutputDevices = nullptr;
+    QComboBox *cbxOutputChannels = nullptr;
+    QSlider *sdrOutputVolume = nullptr;
+    std::array<QRadioButton *, 2> opInitialOutputVolume{};
+    QLineEdit *txbInitialOutputVolume = nullptr;
+    std::array<QRadioButton *, 8> opFrequency{};
+    std::array<QRadioButton *, 5> opRate{};
+    std::array<QRadioButton *, 2> opChannel{};
+    QComboBox *cbxInputDevices = nullptr;
+    QComboBox *cbxInputChannels = nullptr;
+    QPushButton *cbInputControlPanel = nullptr;
+    QCheckBox *chPassword = nullptr;
+    QLabel *pctLogo = nullptr;
+    QPushButton *cbCancelSetupData = nullptr;
+    QPushButton *cbSaveSetupData = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildRecorderPage();
+    void buildGridCells();
+    void buildHiddenHolders();
+    void buildRecorderButtons();
+    void buildSetupPage();
+    void buildEditorPage();
+    void wireHandlers();
+
+    LineEdits currentEdits() const;
+    void showGrid(const GridFill &grid);
+    void showCurrentLine(const GridFill &grid);
+    void showRecordFlags(const GridFill &grid);
+    void showTakeButtons(bool takeExists);
+    void alignAllCells();
+    void placeCell(QWidget *cell, const CellPlace &place);
+    void leaveSingleCellView();
+    void restoreHeldLayout();
+    void step(Direction direction, const char *label);
+    void showMove(const Result<Move> &move, const char *label);
+    void saveTakeIfPending();
+    void setCaption(const QString &modeText);
+    void message(QMessageBox::Icon icon, const QString &title, const QString &text);
+
+    void applySetupCells(const CellsSetup &cells);
+    void applySetupRecorder(const RecorderSetup &recorder);
+    void applySetupAudio(const AudioSetup &audio);
+    void showAudioSetupNeeded();
+
+    // The device lists as the matching of the stored devices sees them.
+    QStringList inputDevices() const override;
+    void selectInputDevice(int index) override;
+    QStringList inputChannels() const override;
+    void selectInputChannel(int index) override;
+    QStringList outputDevices() const override;
+    void selectOutputDevice(int index) override;
+    QStringList outputChannels() const override;
+    void selectOutputChannel(int index) override;
+
+    const shell::SettingsDb &m_db;
+    AudioSide &m_audio;
+    ScriptNavigator m_navigator;
+    MessagePresenter m_presentMessage;
+    std::function<void()> m_openImportWindow;
+};
+
+} // namespace orv::studio

@@ -1,0 +1,233 @@
+// The recorder page's controls, the grid cells and the hidden holders of frmMain.
+#include "studio/ui/frmMain.h"
+
+#include "shell/core/AppState.h"
+#include "studio/core/GridLayout.h"
+#include "studio/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace orv::studio {
+
+namespace {
+
+const char *kLightYellow = "background-color: #FFFFC0;";
+const char *kFlagGreen = "background-color: #00C000;";
+
+// Grid frame inside the recorder page; its place there is ours to choose.
+constexpr int kGridFrameLeft = 120;
+constexpr int kGridFrameTop = 120;
+
+QLineEdit *hiddenHolder(QWidget *parent, const QString &name)
+{
+    auto *holder = makeControl<QLineEdit>(parent, name);
+    holder->hide();
+    return holder;
+}
+
+} // namespace
+
+void frmMain::buildRecorderPage()
+{
+    frRecorder = makeControl<QFrame>(this, QStringLiteral("frRecorder"));
+    frScript = makeControl<QFrame>(frRecorder, QStringLiteral("frScript"));
+    buildGridCells();
+
+    frRecordReview = makeControl<QGroupBox>(frRecorder, QStringLiteral("frRecordReview"), QStringLiteral("Operating Mode"));
+    opRecordReview[0] = makeControl<QRadioButton>(frRecordReview, indexed("opRecordReview", 0), QStringLiteral("Record"));
+    opRecordReview[1] = makeControl<QRadioButton>(frRecordReview, indexed("opRecordReview", 1), QStringLiteral("Review"));
+    chAutoRecord = makeControl<QCheckBox>(frRecordReview, QStringLiteral("chAutoRecord"), QStringLiteral("Auto"));
+    opRecordReview[0]->setChecked(true);
+
+    frCurrentFile = makeControl<QGroupBox>(frRecorder, QStringLiteral("frCurrentFile"), QStringLiteral("File Ready to Record"));
+    txbFileName[kCurrentCell] = makeControl<QLineEdit>(frCurrentFile, indexed("txbFileName", kCurrentCell));
+    txbFileName[kCurrentCell]->setStyleSheet(QString::fromLatin1(kLightYellow));
+    // The file name keys the line's row: typing over it would send the write-back nowhere.
+    txbFileName[kCurrentCell]->setReadOnly(true);
+    cbSingleCell = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbSingleCell"), kSingleCellDisplay);
+    cbTagFile = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbTagFile"), QStringLiteral("Tag File"));
+    cbInsertAlternate = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbInsertAlternate"), QStringLiteral("Insert Alternate"));
+
+    frAutoPlayDelay = makeControl<QGroupBox>(frRecorder, QStringLiteral("frAutoPlayDelay"), QStringLiteral("Review Parameters"));
+    makeControl<QLabel>(frAutoPlayDelay, QStringLiteral("lbAutoDelay"), QStringLiteral("Auto Delay"))->setGeometry(8, 18, 120, 16);
+    sdrAutoDelay = makeControl<QSlider>(frAutoPlayDelay, QStringLiteral("sdrAutoDelay"));
+    sdrAutoDelay->setOrientation(Qt::Horizontal);
+    sdrAutoDelay->setRange(0, 20);
+    sdrAutoDelay->setGeometry(8, 34, 128, 20);
+    makeControl<QLabel>(frAutoPlayDelay, QStringLiteral("lbPlayTempo"), QStringLiteral("Play Tempo"))->setGeometry(8, 58, 120, 16);
+    sdrPlayTempo = makeControl<QSlider>(frAutoPlayDelay, QStringLiteral("sdrPlayTempo"));
+    sdrPlayTempo->setOrientation(Qt::Horizontal);
+    sdrPlayTempo->setRange(0, 200);
+    sdrPlayTempo->setGeometry(8, 74, 128, 20);
+    frAutoPlayDelay->hide();
+
+    cbPrevious = makeControl<QPushButton>(frRecorder, QStringLiteral("cbPrevious"), QStringLiteral("\u25B2"));
+    cbNext = makeControl<QPushButton>(frRecorder, QStringLiteral("cbNext"), QStringLiteral("\u25BC"));
+    cbAutoReRecord = makeControl<QPushButton>(frRecorder, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"));
+    cbAutoReRecord->hide();
+    cbOpenComments = makeControl<QPushButton>(frRecorder, QStringLiteral("cbOpenComments"), QStringLiteral("Open Comments"));
+    cbEdit = makeControl<QPushButton>(frRecorder, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
+    pbRecordProgress = makeControl<QProgressBar>(frRecorder, QStringLiteral("pbRecordProgress"));
+    pbRecordProgress->setTextVisible(false);
+    txbRecordProgress = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbRecordProgress"));
+    txbReviewProgress = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbReviewProgress"));
+    txbReviewProgress->hide();
+    lbFileReviewed = makeControl<QLabel>(frRecorder, QStringLiteral("lbFileReviewed"), QStringLiteral("Reviewing File"));
+    lbFileReviewed->hide();
+    lbRecorderDuration = makeControl<QLabel>(frRecorder, QStringLiteral("lbRecorderDuration"), QStringLiteral("Duration"));
+    txbDuration[kCurrentCell] = makeControl<QLineEdit>(frRecorder, indexed("txbDuration", kCurrentCell));
+    lbPlayerLocation = makeControl<QLabel>(frRecorder, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
+    txbRecPosition = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbRecPosition"));
+    lbFormat = makeControl<QLabel>(frRecorder, QStringLiteral("lbFormat"));
+    QFont small = lbFormat->font();
+    small.setPointSizeF(8);
+    lbFormat->setFont(small);
+    txbFileNameExtended = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbFileNameExtended"));
+    txbFileNameExtended->setStyleSheet(QString::fromLatin1(kLightYellow));
+    txbFileNameExtended->setReadOnly(true);
+    txbFileNameExtended->hide();
+}
+
+void frmMain::buildGridCells()
+{
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        txbRecordFlag[cell] = makeControl<QFrame>(frScript, indexed("txbRecordFlag", cell));
+        txbRecordFlag[cell]->setStyleSheet(QString::fromLatin1(kFlagGreen));
+        txbRecordFlag[cell]->hide();
+        txbContent[cell] = makeControl<RichCell>(frScript, indexed("txbContent", cell));
+        // Only the current line is written back, so only it can be edited.
+        txbContent[cell]->setReadOnly(cell != kCurrentCell);
+    }
+    txbContent[kCurrentCell]->setStyleSheet(QStringLiteral("QTextEdit { background-color: #FFFFC0; }"));
+    txbComments[kCurrentCell] = makeControl<RichCell>(frScript, indexed("txbComments", kCurrentCell));
+    txbComments[kCurrentCell]->hide();
+    txbCommentsPlain = hiddenHolder(frScript, QStringLiteral("txbCommentsPlain"));
+
+    frAudioSetupNeeded = makeControl<QGroupBox>(frScript, QStringLiteral("frAudioSetupNeeded"),
+                                                QStringLiteral("Audio Not Set Up Properly!"));
+    const char *lines[] = {
+        "Before proceeding, you must setup the audio device(s) for audio input and output.",
+        "To do this, select 'Set-up' from the View menu above, then select the appropriate devices in the orange "
+        "drop-down boxes. ",
+        "At the same time, check that the specifications (kHz, bits, and mono/stereo) for the WAV files which will "
+        "be created are correct and supported by your audio device(s).",
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto *label = makeControl<QLabel>(frAudioSetupNeeded, indexed("lbAudioSetupNeeded", i), QString::fromLatin1(lines[i]));
+        label->setWordWrap(true);
+        label->setGeometry(12, 24 + i * 44, 640, 40);
+    }
+    // It lies over the cells, so it hides them rather than mixing with their text.
+    frAudioSetupNeeded->setAutoFillBackground(true);
+    frAudioSetupNeeded->setStyleSheet(QStringLiteral("QGroupBox#frAudioSetupNeeded { background-color: #F0F0F0; "
+                                                     "border: 1px solid #808080; margin-top: 8px; padding-top: 8px; }"));
+    frAudioSetupNeeded->hide();
+}
+
+void frmMain::buildHiddenHolders()
+{
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        txbSort[cell] = hiddenHolder(this, indexed("txbSort", cell));
+        txbTagFile[cell] = hiddenHolder(this, indexed("txbTagFile", cell));
+        txbImportError[cell] = hiddenHolder(this, indexed("txbImportError", cell));
+        if (cell == kCurrentCell)
+            continue;
+        txbFileName[cell] = hiddenHolder(this, indexed("txbFileName", cell));
+        txbDuration[cell] = hiddenHolder(this, indexed("txbDuration", cell));
+        txbComments[cell] = makeControl<RichCell>(this, indexed("txbComments", cell));
+        txbComments[cell]->hide();
+    }
+    txbNumberCellsHold = hiddenHolder(this, QStringLiteral("txbNumberCellsHold"));
+    rtfbContent = makeControl<RichCell>(this, QStringLiteral("rtfbContent"));
+    rtfbContent->hide();
+    rtfbComments = makeControl<RichCell>(this, QStringLiteral("rtfbComments"));
+    rtfbComments->hide();
+}
+
+void frmMain::buildRecorderButtons()
+{
+    cbStartRecord = makeControl<QPushButton>(this, QStringLiteral("cbStartRecord"), QStringLiteral("Record"));
+    cbPauseRecord = makeControl<QPushButton>(this, QStringLiteral("cbPauseRecord"), QStringLiteral("Pause"));
+    cbResumeRecord = makeControl<QPushButton>(this, QStringLiteral("cbResumeRecord"), QStringLiteral("Resume"));
+    cbStopRecord = makeControl<QPushButton>(this, QStringLiteral("cbStopRecord"), QStringLiteral("Stop"));
+    cbRecorderStartPlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderStartPlay"), QStringLiteral("Play"));
+    cbRecorderPausePlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderPausePlay"), QStringLiteral("Pause"));
+    cbRecorderResumePlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderResumePlay"), QStringLiteral("Resume"));
+    cbRecorderStopPlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderStopPlay"), QStringLiteral("Stop"));
+    for (QPushButton *hidden : {cbPauseRecord, cbResumeRecord, cbStopRecord, cbRecorderPausePlay,
+                                cbRecorderResumePlay, cbRecorderStopPlay, cbRecorderStartPlay})
+        hidden->hide();
+    frVUMeterRecorder = makeControl<QFrame>(this, QStringLiteral("frVUMeterRecorder"));
+    frVUMeterPlayer = makeControl<QFrame>(this, QStringLiteral("frVUMeterPlayer"));
+}
+
+void frmMain::buildEditorPage()
+{
+    frEditor = makeControl<QFrame>(this, QStringLiteral("frEditor"));
+    auto *script = makeControl<QGroupBox>(frEditor, QStringLiteral("frEditorScript"));
+    txbContent[7] = makeControl<RichCell>(script, indexed("txbContent", 7));
+    txbComments[7] = makeControl<RichCell>(script, indexed("txbComments", 7));
+    txbComments[7]->hide();
+    txbFileName[7] = makeControl<QLineEdit>(script, indexed("txbFileName", 7));
+    txbDuration[7] = makeControl<QLineEdit>(frEditor, indexed("txbDuration", 7));
+    frEditor->hide();
+}
+
+void frmMain::Scale_Main_Controls()
+{
+    const double s = shell::appState().vScaleFactor;
+    frRecorder->setGeometry(0, 0, scaledPixels(13695, s, false), scaledPixels(9975, s, true));
+    frSetup->setGeometry(frRecorder->geometry());
+    frEditor->setGeometry(frRecorder->geometry());
+    placeTwips(frScript, kGridFrameLeft, kGridFrameTop, kGridFrameWidth, kGridFrameHeight, s);
+    placeTwips(cbPrevious, 10920, 3720, 612, 972, s);
+    placeTwips(cbNext, 10920, 4920, 612, 972, s);
+    placeTwips(frRecordReview, 11160, 140, 2175, 800, s);
+    placeTwips(opRecordReview[0], 120, 228, 1000, 255, s);
+    placeTwips(opRecordReview[1], 120, 468, 1000, 255, s);
+    placeTwips(chAutoRecord, 1200, 228, 900, 255, s);
+    placeTwips(frCurrentFile, 11160, 960, 2175, 2195, s);
+    placeTwips(txbFileName[kCurrentCell], 120, 240, 1935, 375, s);
+    placeTwips(cbSingleCell, 120, 720, 1935, 420, s);
+    placeTwips(cbTagFile, 120, 1200, 1935, 420, s);
+    placeTwips(cbInsertAlternate, 120, 1680, 1935, 420, s);
+    placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
+    placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
+    placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
+    placeTwips(pbRecordProgress, 11040, 6480, 2295, 255, s);
+    placeTwips(txbRecordProgress, 11640, 6240, 1095, 255, s);
+    placeTwips(txbReviewProgress, 11640, 6240, 1095, 255, s);
+    placeTwips(lbFileReviewed, 11640, 6000, 1500, 255, s);
+    placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
+    placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
+    placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
+    placeTwips(txbDuration[kCurrentCell], 12360, 8640, 1092, 315, s);
+    placeTwips(lbPlayerLocation, 10960, 9060, 1395, 255, s);
+    placeTwips(txbRecPosition, 12360, 9000, 1095, 315, s);
+    placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
+
+    // Record and play buttons lie on the window itself, in pixels from scaled twips.
+    const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
+    const int width = Twips_To_Pixels(1500, false);
+    const int height = Twips_To_Pixels(615, true);
+    const std::pair<QPushButton *, int> tops[] = {
+        {cbStartRecord, 3500},        {cbStopRecord, 3500},         {cbPauseRecord, 4220},
+        {cbResumeRecord, 4220},       {cbRecorderStartPlay, 4740},  {cbRecorderStopPlay, 4740},
+        {cbRecorderPausePlay, 5460},  {cbRecorderResumePlay, 5460},
+    };
+    for (const auto &[button, top] : tops)
+        button->setGeometry(left, Twips_To_Pixels(int(top * s), true), width, height);
+
+    for (int cell = 0; cell < kCellCount; ++cell)
+        txbRecordFlag[cell]->setGeometry(Twips_To_Pixels(kFlagLeft, false), txbRecordFlag[cell]->y(),
+                                         Twips_To_Pixels(kFlagWidth, false), txbRecordFlag[cell]->height());
+    frAudioSetupNeeded->setGeometry(Twips_To_Pixels(kCellLeft, false), Twips_To_Pixels(2160, true),
+                                    scaledPixels(kFullCellWidth, s, false), Twips_To_Pixels(2400, true));
+}
+
+} // namespace orv::studio

@@ -1,0 +1,188 @@
+// frmMain's grid: filling the cells around the current line and laying them out.
+#include "studio/ui/frmMain.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+#include "studio/core/GridLayout.h"
+#include "studio/core/Numbers.h"
+#include "studio/ui/AudioSide.h"
+#include "studio/ui/OptionGroups.h"
+#include "studio/ui/Pixels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv::studio {
+
+namespace {
+
+const QString kCurrentColour = QStringLiteral("QTextEdit { background-color: #FFFFC0; }");
+const QString kAlternateColour = QStringLiteral("QTextEdit { background-color: #FFE0C0; }");
+const QString kOpenComments = QStringLiteral("Open Comments");
+const QString kCloseComments = QStringLiteral("Close Comments");
+
+} // namespace
+
+void frmMain::Populate_Cells(QString &vsActiveFile)
+{
+    auto grid = m_navigator.fill(vsActiveFile);
+    if (!grid)
+        ORV_FATAL("frmMain.Populate_Cells: ", QString::fromStdString(grid.reason()));
+    if (!*grid)
+        return;   // an empty Script table leaves the cells as they are
+    vsActiveFile = (*grid)->current.fileName;
+    showGrid(**grid);
+}
+
+void frmMain::showGrid(const GridFill &grid)
+{
+    showCurrentLine(grid);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (cell == kCurrentCell)
+            continue;
+        txbContent[cell]->loadStored(grid.cells[cell].content);
+        txbFileName[cell]->setText(grid.cells[cell].fileName);
+    }
+    stgAtBottom = grid.atBottom ? QStringLiteral("Yes") : QStringLiteral("No");
+    stgBoundaryMarker = grid.boundaryMarker;
+
+    const bool alternate = grid.isAlternate();
+    cbInsertAlternate->setText(alternate ? QStringLiteral("Delete Alternate") : QStringLiteral("Insert Alternate"));
+    txbContent[kCurrentCell]->setStyleSheet(alternate ? kAlternateColour : kCurrentColour);
+    cbStartRecord->show();
+    showRecordFlags(grid);
+    showTakeButtons(grid.cells[kCurrentCell].takeExists);
+    alignAllCells();
+}
+
+void frmMain::showCurrentLine(const GridFill &grid)
+{
+    const shell::ScriptLine &line = grid.current;
+    txbFileName[kCurrentCell]->setText(line.fileName);
+    txbFileName_Change(kCurrentCell);   // the folder may have changed while the name did not
+    txbContent[kCurrentCell]->loadStored(line.content);
+    txbComments[kCurrentCell]->loadStored(line.comments);
+    txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
+    txbSort[kCurrentCell]->setText(QString::number(line.sort, 'g', 15));
+    txbTagFile[kCurrentCell]->setText(line.tagFile);
+    txbDuration[kCurrentCell]->setText(line.duration);
+    txbImportError[kCurrentCell]->setText(line.importError);
+}
+
+void frmMain::showRecordFlags(const GridFill &grid)
+{
+    const auto flags = recordFlags(chosenOption(optNumberCells), grid);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (flags[cell] != FlagState::Keep)
+            txbRecordFlag[cell]->setHidden(flags[cell] == FlagState::Hidden);
+    }
+}
+
+void frmMain::showTakeButtons(bool takeExists)
+{
+    if (chAutoRecord->isChecked()) {
+        cbEdit->setEnabled(false);
+    } else {
+        cbTagFile->setEnabled(takeExists);
+        cbEdit->setEnabled(takeExists);
+    }
+    const bool playable = takeExists && (!frRecorder->isHidden() || frEditor->isHidden())
+        && opRecordReview[0]->isChecked() && !chAutoRecord->isChecked();
+    cbRecorderStartPlay->setHidden(!playable);
+}
+
+void frmMain::alignAllCells()
+{
+    const QString alignment = cbxTextAlignment->currentText();
+    for (int i = 0; i < 8; ++i) {
+        txbContent[i]->alignAllText(alignment);
+        txbComments[i]->alignAllText(alignment);
+    }
+}
+
+void frmMain::placeCell(QWidget *cell, const CellPlace &place)
+{
+    const double s = shell::appState().vScaleFactor;
+    cell->setGeometry(cell->x(), scaledPixels(place.top, s, true), cell->width(), scaledPixels(place.height, s, true));
+}
+
+void frmMain::Format_Cells()
+{
+    const double s = shell::appState().vScaleFactor;
+    if (const auto option = chosenOption(optNumberCells)) {
+        const GridLayout &layout = gridLayout(*option);
+        for (int cell : {6, 5, 4, 2, 1, 0})
+            txbContent[cell]->setHidden(!layout.cells[cell].has_value());
+        for (int cell = 6; cell >= 0; --cell) {
+            if (!layout.cells[cell])
+                continue;
+            placeCell(txbContent[cell], *layout.cells[cell]);
+            placeCell(txbRecordFlag[cell], *layout.cells[cell]);
+        }
+        placeCell(txbComments[kCurrentCell], layout.comments);
+    }
+    const HorizontalPlace place = horizontalPlace(cbxCellWidth->currentText(), cbxCellAlignment->currentText(), s);
+    const int width = Twips_To_Pixels(place.width, false);
+    for (int i = 0; i < kCellCount; ++i) {
+        for (QWidget *cell : {static_cast<QWidget *>(txbContent[i]), static_cast<QWidget *>(txbComments[i])}) {
+            const int left = place.left ? Twips_To_Pixels(*place.left, false) : cell->x();
+            cell->setGeometry(left, cell->y(), width, cell->height());
+        }
+    }
+    // The comments cell lies over the cells below the current line.
+    txbComments[kCurrentCell]->raise();
+}
+
+void frmMain::Comments()
+{
+    const bool open = !txbCommentsPlain->text().isEmpty() && chComments->isChecked();
+    txbComments[kCurrentCell]->setHidden(!open);
+    cbOpenComments->setText(open ? kCloseComments : kOpenComments);
+}
+
+void frmMain::cbOpenComments_Click()
+{
+    const bool opening = cbOpenComments->text() == kOpenComments;
+    txbComments[kCurrentCell]->setHidden(!opening);
+    cbOpenComments->setText(opening ? kCloseComments : kOpenComments);
+    if (optNumberCells[kSingleCellLayout]->isChecked()) {
+        const CellPlace &current = *gridLayout(kSingleCellLayout).cells[kCurrentCell];
+        placeCell(txbContent[kCurrentCell],
+                  CellPlace{current.top, opening ? kSingleCellHeightCommentsOpen : kSingleCellHeightCommentsClosed});
+    }
+}
+
+void frmMain::cbSingleCell_Click()
+{
+    if (txbNumberCellsHold->text().isEmpty()) {
+        if (const auto held = chosenOption(optNumberCells))
+            txbNumberCellsHold->setText(QString::number(*held));
+        optNumberCells[kSingleCellLayout]->setChecked(true);
+        if (const auto caption = singleCellCaption(txbNumberCellsHold->text()))
+            cbSingleCell->setText(*caption);
+        for (int cell : {6, 5, 4, 2, 1, 0})
+            txbRecordFlag[cell]->hide();
+    } else {
+        restoreHeldLayout();
+    }
+    Format_Cells();
+}
+
+void frmMain::restoreHeldLayout()
+{
+    chooseOption(optNumberCells, int(leadingNumber(txbNumberCellsHold->text())));
+    txbNumberCellsHold->clear();
+    cbSingleCell->setText(kSingleCellDisplay);
+}
+
+void frmMain::leaveSingleCellView()
+{
+    if (txbNumberCellsHold->text().isEmpty())
+        return;
+    restoreHeldLayout();
+    Format_Cells();
+}
+
+} // namespace orv::studio

@@ -1,0 +1,145 @@
+// frmMain's setup page: loading its settings rows and matching the stored devices.
+#include "studio/ui/frmMain.h"
+
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+#include "studio/core/SetupRows.h"
+#include "studio/ui/AudioSide.h"
+#include "studio/ui/OptionGroups.h"
+#include "studio/ui/Pixels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace orv::studio {
+
+namespace {
+
+const char *kLoadLabel = "frmMain.Load_Setup_Data: ";
+
+template <class T>
+T orFatal(Result<T> result)
+{
+    if (!result)
+        ORV_FATAL(QString::fromLatin1(kLoadLabel), QString::fromStdString(result.reason()));
+    return std::move(result).value();
+}
+
+QStringList entries(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+} // namespace
+
+void frmMain::Load_Setup_Data()
+{
+    applySetupCells(orFatal(readSetupCells(orFatal(m_db.readAdmin(1)))));
+    applySetupAudio(orFatal(readSetupAudio(orFatal(m_db.readAdmin(2)))));
+
+    const CurrentScript script = orFatal(readCurrentScript(orFatal(m_db.readAdmin(3))));
+    shell::AppState &state = shell::appState();
+    state.stgProjectFolder = script.projectFolder;
+    state.stgScriptName = script.scriptName;
+    state.stgResumeFileName = script.resumeFileName;
+    state.stgBatchLabel = script.batchLabel;
+
+    applySetupRecorder(orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7)))));
+    Update_Format_Summary();
+}
+
+void frmMain::applySetupCells(const CellsSetup &cells)
+{
+    cbxCellWidth->setCurrentText(cells.cellWidth);
+    cbxCellAlignment->setCurrentText(cells.cellAlignment);
+    cbxTextAlignment->setCurrentText(cells.textAlignment);
+    if (cells.numberCells)
+        chooseOption(optNumberCells, cells.numberCells);
+    chPassword->setCheckState(static_cast<Qt::CheckState>(cells.password));
+    if (cells.wavEditor)
+        chooseOption(opWAVEditor, cells.wavEditor);
+    if (cells.backUpWavFile)
+        chBUWAVFile->setChecked(*cells.backUpWavFile);
+    txbWAVEditor->setText(cells.wavEditorPath);
+}
+
+void frmMain::applySetupAudio(const AudioSetup &audio)
+{
+    nDevicesMatched = matchStoredDevices(*this, audio);
+    chooseOption(opFrequency, audio.frequency);
+    chooseOption(opRate, audio.sampleFormat);
+    chooseOption(opChannel, audio.channels);
+    chooseOption(opInitialOutputVolume, audio.volumeAsSaved ? 0 : 1);
+    if (audio.initialVolumeText)
+        txbInitialOutputVolume->setText(QString::number(*audio.initialVolumeText));
+    sdrOutputVolume->setValue(audio.outputVolume);
+}
+
+void frmMain::applySetupRecorder(const RecorderSetup &recorder)
+{
+    sdrAutoDelay->setValue(recorder.autoDelay);
+    chComments->setChecked(recorder.comments);
+    chTagFile->setChecked(recorder.tagFile);
+    if (recorder.tagWavFile)
+        chooseOption(opTagWAVFile, recorder.tagWavFile);
+    if (recorder.audioClip)
+        chooseOption(opAudioClip, recorder.audioClip);
+    sdrPlayTempo->setValue(recorder.playTempo);
+    slScaling->setValue(recorder.scaling);
+    txbScaling->setText(recorder.scalingText);
+    shell::appState().vScaleFactor = recorder.scaleFactor;
+}
+
+void frmMain::Update_Format_Summary()
+{
+    const auto frequency = chosenOption(opFrequency);
+    const auto format = chosenOption(opRate);
+    if (!frequency || !format)
+        ORV_FATAL("frmMain.Update_Format_Summary: ", QStringLiteral("no recording format is chosen"));
+    lbFormat->setText(formatSummary(*frequency, *format, opChannel[0]->isChecked() ? 0 : 1));
+}
+
+void frmMain::showAudioSetupNeeded()
+{
+    frAudioSetupNeeded->move(frAudioSetupNeeded->x(), Twips_To_Pixels(2160, true));
+    frAudioSetupNeeded->show();
+    frAudioSetupNeeded->raise();
+    for (QComboBox *list : {cbxInputDevices, cbxInputChannels, cbxOutputDevices, cbxOutputChannels})
+        list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FF8000; }"));
+}
+
+QStringList frmMain::inputDevices() const { return entries(cbxInputDevices); }
+QStringList frmMain::inputChannels() const { return entries(cbxInputChannels); }
+QStringList frmMain::outputDevices() const { return entries(cbxOutputDevices); }
+QStringList frmMain::outputChannels() const { return entries(cbxOutputChannels); }
+
+void frmMain::selectInputDevice(int index)
+{
+    cbxInputDevices->setCurrentIndex(index);
+    m_audio.cbxInputDevices_Click();
+}
+
+void frmMain::selectInputChannel(int index)
+{
+    cbxInputChannels->setCurrentIndex(index);
+}
+
+void frmMain::selectOutputDevice(int index)
+{
+    cbxOutputDevices->setCurrentIndex(index);
+    m_audio.cbxOutputDevices_Click();
+}
+
+void frmMain::selectOutputChannel(int index)
+{
+    cbxOutputChannels->setCurrentIndex(index);
+}
+
+} // namespace orv::studio

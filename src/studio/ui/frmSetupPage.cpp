@@ -1,0 +1,185 @@
+// The setup page's controls, with the captions, lists and design states of the window.
+#include "studio/ui/frmMain.h"
+
+#include "studio/core/GridLayout.h"
+#include "studio/core/SetupRows.h"
+#include "studio/ui/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace orv::studio {
+
+namespace {
+
+QGroupBox *group(QWidget *parent, const char *name, const char *title, int left, int top, int width, int height)
+{
+    auto *box = makeControl<QGroupBox>(parent, QString::fromLatin1(name), QString::fromLatin1(title));
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+QComboBox *comboBox(QWidget *parent, const char *name, bool editable, const QStringList &items, int left, int top,
+                    int width)
+{
+    auto *box = makeControl<QComboBox>(parent, QString::fromLatin1(name));
+    box->setEditable(editable);
+    box->addItems(items);
+    placeTwips(box, left, top, width, 330);
+    return box;
+}
+
+void label(QWidget *parent, const char *text, int left, int top, int width)
+{
+    placeTwips(makeControl<QLabel>(parent, QString(), QString::fromLatin1(text)), left, top, width, 255);
+}
+
+template <size_t N>
+void optionGroup(std::array<QRadioButton *, N> &group, QWidget *parent, const char *name,
+                 const std::array<const char *, N> &captions, int left, int top, int width, int rowStep,
+                 int perColumn = int(N))
+{
+    for (size_t i = 0; i < N; ++i) {
+        group[i] = makeControl<QRadioButton>(parent, indexed(name, int(i)), QString::fromLatin1(captions[i]));
+        const int column = int(i) / perColumn;
+        placeTwips(group[i], left + column * width, top + (int(i) % perColumn) * rowStep, width, 255);
+    }
+}
+
+// A borderless holder, so that option groups sharing a frame exclude only each other.
+QWidget *optionHolder(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *holder = makeControl<QWidget>(parent, QString::fromLatin1(name));
+    placeTwips(holder, left, top, width, height);
+    return holder;
+}
+
+} // namespace
+
+void frmMain::buildSetupPage()
+{
+    frSetup = makeControl<QFrame>(this, QStringLiteral("frSetup"));
+    QFont pageFont = frSetup->font();
+    pageFont.setPointSizeF(8.25);   // the page's captions were sized for this
+    frSetup->setFont(pageFont);
+
+    auto *scaling = group(frSetup, "frScaling", "Window Scaling", 240, 120, 4200, 800);
+    slScaling = makeControl<QSlider>(scaling, QStringLiteral("slScaling"));
+    slScaling->setOrientation(Qt::Horizontal);
+    slScaling->setRange(100, 200);
+    slScaling->setSingleStep(1);
+    slScaling->setPageStep(1);
+    placeTwips(slScaling, 120, 330, 2400, 300);
+    txbScaling = makeControl<QLineEdit>(scaling, QStringLiteral("txbScaling"), QStringLiteral("100%"));
+    placeTwips(txbScaling, 2640, 330, 800, 315);
+
+    auto *editor = group(frSetup, "frEditorSelection", "Audio Editor Selection", 240, 1020, 4200, 1800);
+    optionGroup<3>(opWAVEditor, editor, "opWAVEditor",
+                   {"Built-in Orvane Editor", "Program Associated with .wav Files in Windows", ""}, 120, 300, 4000, 300);
+    placeTwips(opWAVEditor[2], 120, 930, 300, 255);
+    opWAVEditor[1]->setChecked(true);
+    txbWAVEditor = makeControl<QLineEdit>(editor, QStringLiteral("txbWAVEditor"), kWavEditorPrompt);
+    placeTwips(txbWAVEditor, 420, 900, 2900, 315);
+    cbBrowse = makeControl<QPushButton>(editor, QStringLiteral("cbBrowse"), QStringLiteral("Browse"));
+    placeTwips(cbBrowse, 3380, 900, 720, 315);
+    chBUWAVFile = makeControl<QCheckBox>(editor, QStringLiteral("chBUWAVFile"),
+                                         QStringLiteral("Back-up Audio File Before Opening Custom Editor"));
+    placeTwips(chBUWAVFile, 120, 1380, 4000, 255);
+    chBUWAVFile->setChecked(true);
+
+    auto *comments = group(frSetup, "frCommentsCell", "Comments Cell", 240, 2920, 4200, 900);
+    chComments = makeControl<QCheckBox>(comments, QStringLiteral("chComments"),
+                                        QStringLiteral("Open Comments Cell Automatically if not Empty"));
+    placeTwips(chComments, 120, 300, 4000, 255);
+    chComments->setChecked(true);
+    chTagFile = makeControl<QCheckBox>(comments, QStringLiteral("chTagFile"), QStringLiteral("Open Comments Cell Upon Tagging File"));
+    placeTwips(chTagFile, 120, 580, 4000, 255);
+    chTagFile->setChecked(true);
+
+    auto *tag = group(frSetup, "frTag", "Tag WAV File Names", 240, 3920, 4200, 640);
+    optionGroup<2>(opTagWAVFile, tag, "opTagWAVFile", {"No", "Yes (TAG_x.wav)"}, 120, 300, 1900, 0, 1);
+    opTagWAVFile[0]->setChecked(true);
+
+    auto *untag = group(frSetup, "frUntag", "Untag All File Names", 240, 4660, 4200, 960);
+    chUntag[0] = makeControl<QCheckBox>(untag, indexed("chUntag", 0), QStringLiteral("WAV File Names"));
+    placeTwips(chUntag[0], 120, 300, 2000, 255);
+    chUntag[1] = makeControl<QCheckBox>(untag, indexed("chUntag", 1), QStringLiteral("Script"));
+    placeTwips(chUntag[1], 2200, 300, 1400, 255);
+    cbUntagAllFiles = makeControl<QPushButton>(untag, QStringLiteral("cbUntagAllFiles"), QStringLiteral("Untag All Files"));
+    placeTwips(cbUntagAllFiles, 120, 580, 3960, 315);
+
+    auto *clip = group(frSetup, "frClipCancel", "Audio Clip Cancellation", 240, 5720, 4200, 640);
+    optionGroup<2>(opAudioClip, clip, "opAudioClip", {"Manual (Click)", "Auto (Stop)"}, 120, 300, 1900, 0, 1);
+    opAudioClip[0]->setChecked(true);
+
+    auto *password = group(frSetup, "frPassword", "Setup Access Password", 240, 6460, 4200, 640);
+    chPassword = makeControl<QCheckBox>(password, QStringLiteral("chPassword"), QStringLiteral("Required"));
+    placeTwips(chPassword, 120, 300, 1400, 255);
+
+    auto *cells = group(frSetup, "frScriptDisplay", "Number of Cells", 4560, 120, 4300, 3200);
+    optionGroup<5>(optNumberCells, cells, "optNumberCells",
+                   {"7 - Active, 3 Above, 3 Below", "6 - Active, 2 Above, 3 Below", "3 - Active, 1 Above, 1 Below",
+                    "2 - Active, 1 Below", "1 - Active Only"},
+                   120, 300, 4000, 290);
+    optNumberCells[2]->setChecked(true);
+    label(cells, "Cell Width as a % of Full Width:", 120, 1840, 2800);
+    cbxCellWidth = comboBox(cells, "cbxCellWidth", true, {"100", "75", "50", "25"}, 2960, 1800, 1200);
+    label(cells, "Cell Alignment within Window:", 120, 2260, 2800);
+    cbxCellAlignment = comboBox(cells, "cbxCellAlignment", true, {"Left", "Right", "Center"}, 2960, 2220, 1200);
+    label(cells, "Text Alignment within Cells:", 120, 2680, 2800);
+    cbxTextAlignment = comboBox(cells, "cbxTextAlignment", true, {"Left", "Right", "Center"}, 2960, 2640, 1200);
+
+    auto *wav = group(frSetup, "Frame2", "WAV File Specifications", 4560, 3420, 4300, 2200);
+    optionGroup<8>(opFrequency, optionHolder(wav, "frFrequency", 120, 280, 2200, 1250), "opFrequency",
+                   {"8 kHz", "11 kHz", "22 kHz", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "192 kHz"}, 0, 0, 1100,
+                   300, 4);
+    optionGroup<5>(opRate, optionHolder(wav, "frRate", 2400, 280, 1800, 1550), "opRate",
+                   {"8 bits", "16 bits", "24 bits", "32 bits", "32 bits floating"}, 0, 0, 1800, 300);
+    optionGroup<2>(opChannel, optionHolder(wav, "frChannel", 120, 1560, 2200, 300), "opChannel", {"Mono", "Stereo"},
+                   0, 0, 1100, 0, 1);
+
+    group(frSetup, "frTestAudio", "Test Audio Setup", 4560, 5720, 4300, 1380);
+
+    auto *input = group(frSetup, "Frame1", "Input Device Settings", 8880, 120, 4560, 1700);
+    label(input, "Input Devices", 120, 260, 3000);
+    cbxInputDevices = comboBox(input, "cbxInputDevices", false, {}, 120, 500, 4300);
+    label(input, "Input Channels for Selected Device", 120, 900, 3600);
+    cbxInputChannels = comboBox(input, "cbxInputChannels", false, {}, 120, 1140, 3440);
+    cbInputControlPanel = makeControl<QPushButton>(input, QStringLiteral("cbInputControlPanel"), QStringLiteral("Panel"));
+    placeTwips(cbInputControlPanel, 3640, 1140, 780, 330);
+    cbInputControlPanel->hide();
+
+    auto *output = group(frSetup, "Frame13", "Ouput Device Settings", 8880, 1920, 4560, 2900);
+    label(output, "Output Devices", 120, 260, 3000);
+    cbxOutputDevices = comboBox(output, "cbxOutputDevices", false, {}, 120, 500, 3500);
+    label(output, "Output Channels for Selected Device", 120, 900, 3600);
+    cbxOutputChannels = comboBox(output, "cbxOutputChannels", false, {}, 120, 1140, 3500);
+    label(output, "Volume", 3700, 260, 800);
+    sdrOutputVolume = makeControl<QSlider>(output, QStringLiteral("sdrOutputVolume"));
+    sdrOutputVolume->setOrientation(Qt::Vertical);
+    sdrOutputVolume->setRange(0, 100);
+    placeTwips(sdrOutputVolume, 3840, 500, 400, 2200);
+    label(output, "Initial Output Volume", 120, 1620, 2400);
+    auto *volume = optionHolder(output, "frInitialOutputVolume", 120, 1900, 2000, 640);
+    optionGroup<2>(opInitialOutputVolume, volume, "opInitialOutputVolume", {"As Saved", "Equal to"}, 0, 0, 1400, 320);
+    opInitialOutputVolume[0]->setChecked(true);
+    txbInitialOutputVolume = makeControl<QLineEdit>(output, QStringLiteral("txbInitialOutputVolume"), QStringLiteral("25"));
+    placeTwips(txbInitialOutputVolume, 1560, 2200, 600, 315);
+
+    pctLogo = makeControl<QLabel>(frSetup, QStringLiteral("pctLogo"), QStringLiteral("Orvane"));
+    pctLogo->setAlignment(Qt::AlignCenter);
+    pctLogo->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #404080;"));
+    placeTwips(pctLogo, 8880, 5000, 4560, 1200);
+    cbCancelSetupData = makeControl<QPushButton>(frSetup, QStringLiteral("cbCancelSetupData"), QStringLiteral("Cancel"));
+    cbCancelSetupData->setToolTip(QStringLiteral("Exit Without Saving Changes"));
+    placeTwips(cbCancelSetupData, 8880, 6500, 1500, 500);
+    cbSaveSetupData = makeControl<QPushButton>(frSetup, QStringLiteral("cbSaveSetupData"), QStringLiteral("Save"));
+    cbSaveSetupData->setToolTip(QStringLiteral("Save Changes Then Exit"));
+    placeTwips(cbSaveSetupData, 10560, 6500, 1500, 500);
+    frSetup->hide();
+}
+
+} // namespace orv::studio

@@ -1,0 +1,327 @@
+// The import window driven by its controls' names, with a real settings database,
+// real documents and a project folder.
+
+#include "import/core/MainWindowPort.h"
+#include "import/core/OfficeScriptDocuments.h"
+#include "import/ui/frmImport.h"
+#include "shell/core/AppState.h"
+#include "shell/core/SettingsDb.h"
+
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv::import;
+
+namespace {
+
+// Stands in for the main window: records what the import asks of it.
+class RecordingMainWindow : public MainWindowPort {
+public:
+    void hideForImport() override { visible = false; calls << "hide"; }
+    void showAfterImport() override { visible = true; calls << "show"; }
+    QRect geometry() const override { return {0, 0, 1200, 900}; }
+    void Populate_Cells(QString &fileName) override { calls << "Populate_Cells " + fileName; }
+    void disableSingleCellWhenActiveOnly() override { calls << "singleCell"; }
+    void selectRecordMode() override { calls << "record"; }
+    void Comments() override { calls << "Comments"; }
+    void Record_Progress() override { calls << "Record_Progress"; }
+    void setRecordProgressMaximum(int lines) override { calls << "maximum " + QString::number(lines); }
+    void setCaption(const QString &text) override { caption = text; }
+    bool hasScriptViewer() const override { return false; }
+    void showImportErrors() override {}
+
+    QStringList calls;
+    QString caption;
+    bool visible = true;
+};
+
+struct Message { QString title, text; };
+
+} // namespace
+
+class tst_frmImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void loadShowsTheStoredSettings_data();
+    void loadShowsTheStoredSettings();
+    void namingPreviewFollowsTheBoxes();
+    void wordImportHandsTheBatchToTheMainWindow();
+    void excelImportThroughTheWorksheetPicker();
+    void refusalsKeepTheWindowUsable();
+    void cancelWritesNothing();
+
+private:
+    template <class T = QWidget>
+    T *control(const QString &name)
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString sql(const QString &statement) { return orv::test::execSql(m_dbPath, statement); }
+    void open();
+    QString project(const QString &name = {}) const { return m_tmp->filePath("project") + (name.isEmpty() ? "" : "/" + name); }
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_dbPath;
+    std::unique_ptr<orv::shell::SettingsDb> m_db;
+    OfficeScriptDocuments m_documents;
+    RecordingMainWindow m_main;
+    std::unique_ptr<frmImport> m_window;
+    QList<Message> m_messages;
+    QString m_chosenFile;
+    QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+};
+
+void tst_frmImport::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_dbPath = m_tmp->filePath("Orvane.mdb");
+    QCOMPARE(orv::test::makeSettingsDb(m_dbPath), QString());
+    QVERIFY(QDir(m_tmp->path()).mkpath("project"));
+    for (const char *name : {"script.docx", "script.xlsx"})
+        QVERIFY(QFile::copy(orv::test::fixturePath(QString("import/") + name), project(name)));
+    QFile take(project("old.wav"));
+    QVERIFY(take.open(QIODevice::WriteOnly));
+    m_db = std::make_unique<orv::shell::SettingsDb>(m_dbPath);
+    m_window = std::make_unique<frmImport>(*m_db, m_documents);
+    m_window->setMainWindow(&m_main);
+    ImportDialogs dialogs;
+    dialogs.chooseFile = [this](QWidget *, const QString &title, const QString &) {
+        m_messages.append({title, "file chosen"});
+        return m_chosenFile;
+    };
+    dialogs.message = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
+                             QMessageBox::StandardButtons) {
+        m_messages.append({title, text});
+        return m_answer;
+    };
+    m_window->setDialogs(dialogs);
+    m_messages.clear();
+    m_main.calls.clear();
+    m_answer = QMessageBox::Ok;
+}
+
+void tst_frmImport::cleanup()
+{
+    m_window.reset();
+    orv::shell::appState().stgBatchLabel.clear();
+}
+
+void tst_frmImport::open()
+{
+    m_window->showImport();
+    QVERIFY(m_window->isVisible());
+}
+
+void tst_frmImport::loadShowsTheStoredSettings_data()
+{
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QStringList>("shown");     // objectName=value checks
+    QTest::newRow("design values") << QString()
+        << QStringList{"opImport_1=checked", "ptExcel=shown", "ptWord=hidden", "cbFirstBatch=shown",
+                       "cbNewScript=hidden", "cbNextBatch=disabled", "txbBatchNumber=1", "frNaming=enabled",
+                       "chAutoNaming=unchecked", "txbPrefix=disabled", "txbPreview_2=3.wav"};
+    QTest::newRow("PowerPoint") << "UPDATE Admin SET F8='2' WHERE F1=4"
+        << QStringList{"opImport_2=checked", "frImportDetails=hidden", "frImportBatch=hidden",
+                       "chAutoNaming=checked", "txbPrefix=enabled"};
+    QTest::newRow("Word with split rows") << "UPDATE Admin SET F8='0', F5='1' WHERE F1=4"
+        << QStringList{"opImport_0=checked", "OpBatchType_1=checked", "chAutoNaming=disabled",
+                       "cbxMultipleColumns=disabled", "chAddCR=enabled"};
+    QTest::newRow("batch in progress") << "UPDATE Admin SET F4='Yes' WHERE F1=5; "
+                                          "UPDATE Admin SET F6='2', F7='200', F8='0' WHERE F1=4; "
+                                          "UPDATE Admin SET F7='3' WHERE F1=3"
+        << QStringList{"cbNextBatch=Import Next Batch (3) of 200 files", "cbNextBatch=enabled",
+                       "cbNewScript=shown", "cbFirstBatch=hidden", "frImportDetails=disabled",
+                       "frNaming=disabled", "cbxObjecttoImport=3"};
+    QTest::newRow("lower-case yes is no batch") << "UPDATE Admin SET F4='yes' WHERE F1=5; "
+                                                   "UPDATE Admin SET F6='2' WHERE F1=4"
+        << QStringList{"cbNextBatch=disabled", "txbBatchNumber=1", "cbFirstBatch=shown"};
+}
+
+void tst_frmImport::loadShowsTheStoredSettings()
+{
+    QFETCH(QString, update);
+    QFETCH(QStringList, shown);
+    if (!update.isEmpty())
+        QCOMPARE(sql(update), QString());
+    open();
+    QCOMPARE(m_main.calls.value(0), QString("hide"));
+    for (const QString &check : shown) {
+        const QString name = check.section('=', 0, 0), value = check.section('=', 1);
+        QWidget *w = control(name);
+        if (value == "shown" || value == "hidden")
+            QCOMPARE(w->isHidden(), value == "hidden");
+        else if (value == "enabled" || value == "disabled")
+            QVERIFY2(w->testAttribute(Qt::WA_Disabled) == (value == "disabled"), qPrintable(check));
+        else if (value == "checked" || value == "unchecked")
+            QVERIFY2(qobject_cast<QAbstractButton *>(w)->isChecked() == (value == "checked"), qPrintable(check));
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            QCOMPARE(edit->text(), value);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            QCOMPARE(combo->currentText(), value);
+        else
+            QCOMPARE(qobject_cast<QAbstractButton *>(w)->text(), value);
+    }
+}
+
+void tst_frmImport::namingPreviewFollowsTheBoxes()
+{
+    open();
+    control<QCheckBox>("chAutoNaming")->setChecked(true);
+    QVERIFY(control("txbIncrement")->isEnabled());
+    control<QLineEdit>("txbPrefix")->setText("ACME");
+    control<QLineEdit>("txbStarting")->setText("1000");
+    control<QLineEdit>("txbIncrement")->setText("5");
+    control<QLineEdit>("txbSuffix")->setText("English");
+    QCOMPARE(control<QLineEdit>("txbPreview_2")->text(), QString("ACME1010English.wav"));
+    control<QCheckBox>("chAutoNaming")->setChecked(false);
+    QVERIFY(!control("txbIncrement")->isEnabled());
+    QCOMPARE(control<QLineEdit>("txbPreview_0")->text(), QString("ACME1000English.wav"));
+}
+
+void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()
+{
+    open();
+    control<QRadioButton>("opImport_0")->setChecked(true);
+    control<QComboBox>("cbxObjecttoImport")->setCurrentText("2");
+    control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+    control<QLineEdit>("txbBatchSize")->setText("4");
+    m_chosenFile = project("script.docx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_messages[0].title, QString("Select a Script"));
+    QCOMPARE(m_messages[1].title, QString("Existing WAV Files!"));
+    QCOMPARE(m_messages[1].text, QString("1 existing WAV files in that directory have been moved to the "
+                                         "'WAV_Previous_Batch' folder."));
+    QCOMPARE(m_messages[2].title, QString("Import Completed with Formatting Corrections!"));
+    QVERIFY(m_messages[2].text.startsWith("4 files have been imported. \n2 formatting errors have been fixed. \n"));
+    QVERIFY(m_messages[2].text.contains("\nAB (I)"));
+    QVERIFY(m_messages[2].text.contains("\nscene1_X2 (D)"));
+
+    const QStringList handOver{"hide", "Populate_Cells <First File>", "singleCell", "record", "Comments",
+                               "Record_Progress", "maximum 4", "show"};
+    QCOMPARE(m_main.calls, handOver);
+    const QString label = "Batch 1: 4 files (Rows 2-5)";
+    QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.docx - " + label);
+    QCOMPARE(orv::shell::appState().stgTakeState, QString("No"));
+    QVERIFY(QFile::exists(project("WAV_Previous_Batch/old.wav")));
+    QCOMPARE(m_db->countScript().value(), 4);
+
+    // Opened again: the batch import goes on with the same table.
+    m_messages.clear();
+    open();
+    QCOMPARE(control<QPushButton>("cbNextBatch")->text(), QString("Import Next Batch (2) of 4 files"));
+    QCOMPARE(control<QComboBox>("cbxObjecttoImport")->currentText(), QString("2"));
+    QCOMPARE(control<QLineEdit>("txbLoadedScript")->text(), project() + "/script.docx - " + label);
+    QTest::mouseClick(control<QPushButton>("cbNextBatch"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.docx - Batch 2: 3 files (Rows 6-8)");
+    QCOMPARE(m_db->readScript().value().front().fileName, QString("NoFileName_1"));
+
+    // The whole table is in: the next opening offers Import Script again.
+    open();
+    QVERIFY(!control("cbFirstBatch")->isHidden());
+    QVERIFY(control("cbNextBatch")->testAttribute(Qt::WA_Disabled));
+}
+
+void tst_frmImport::excelImportThroughTheWorksheetPicker()
+{
+    open();
+    control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+    m_chosenFile = project("script.xlsx");
+    auto *picker = control("frmSelectImportSheet");
+    // Closing the picker without OK gives the window back.
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(picker->isVisible());
+    picker->close();
+    QVERIFY(!control("frImport")->testAttribute(Qt::WA_Disabled));
+    QVERIFY(!control("cbCancel")->testAttribute(Qt::WA_Disabled));
+
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(picker->isVisible());
+    QVERIFY(control("frImport")->testAttribute(Qt::WA_Disabled));
+    auto *sheets = control<QComboBox>("cbxSheetNames");
+    QCOMPARE(sheets->count(), 2);
+    QCOMPARE(sheets->currentText(), QString("Notes"));
+    sheets->setCurrentText("Script");
+    QTest::mouseClick(control<QPushButton>("cbSelectSheet"), Qt::LeftButton);
+
+    QVERIFY(!picker->isVisible());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.xlsx - Batch 1: 7 files (Rows 2-8)");
+    QCOMPARE(m_db->countScript().value(), 7);
+}
+
+void tst_frmImport::refusalsKeepTheWindowUsable()
+{
+    open();
+    auto *size = control<QLineEdit>("txbBatchSize");
+    size->setText("501");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(size->text(), QString("500"));
+    QCOMPARE(m_messages.last().title, QString("Batch Size Too Large!"));
+    QCOMPARE(m_messages.last().text, QString("Maximum batch size is 500. Please correct."));
+
+    // A cancelled file choice gives the controls back without a message.
+    m_messages.clear();
+    m_chosenFile.clear();
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(!control("frImport")->testAttribute(Qt::WA_Disabled));
+    QVERIFY(!control("cbCancel")->testAttribute(Qt::WA_Disabled));
+
+    // Too many content columns: the box turns red and nothing changes.
+    control<QRadioButton>("opImport_0")->setChecked(true);
+    control<QComboBox>("cbxObjecttoImport")->setCurrentText("2");
+    control<QComboBox>("cbxMultipleColumns")->setCurrentText("3");
+    m_chosenFile = project("script.docx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(m_messages.last().title, QString("Incorrect Number of Columns!"));
+    QCOMPARE(m_messages.last().text, QString("You have specified more columns than the Word table contains (3).\n"
+                                             "Please correct before proceeding."));
+    QCOMPARE(control("cbxMultipleColumns")->palette().color(QPalette::Base), QColor(255, 0, 0));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!control("frImport")->testAttribute(Qt::WA_Disabled));
+    QVERIFY(QFile::exists(project("old.wav")));
+    QCOMPARE(m_db->countScript().value(), 0);
+
+    // Too many tables asked for: the table box turns red.
+    control<QComboBox>("cbxMultipleColumns")->setCurrentText("1");
+    control<QComboBox>("cbxObjecttoImport")->setCurrentText("3");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(m_messages.last().text, QString("The Word file only contains 2 table(s). Check the value in the "
+                                             "'Specifics' frame."));
+    QCOMPARE(control("cbxObjecttoImport")->palette().color(QPalette::Base), QColor(255, 0, 0));
+}
+
+void tst_frmImport::cancelWritesNothing()
+{
+    QCOMPARE(sql("UPDATE Admin SET F3='/somewhere', F4='it''s.docx' WHERE F1=3"), QString());
+    open();
+    control<QLineEdit>("txbBatchSize")->setText("300");
+    QTest::mouseClick(control<QPushButton>("cbCancel"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_main.calls, (QStringList{"hide", "show"}));
+    QCOMPARE(m_db->readAdmin(4).value().field(7).value_or(""), QString("200"));
+    QCOMPARE(orv::shell::appState().stgScriptName, QString("it's.docx"));
+}
+
+QTEST_MAIN(tst_frmImport)
+#include "tst_frmImport.moc"

@@ -1,0 +1,62 @@
+#pragma once
+// The main window's device lists from the real recorder and player controls, so that
+// the stored devices are matched against what the JACK server offers.
+
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
+#include "studio/ui/AudioSide.h"
+#include "studio/ui/frmMain.h"
+
+#include <QComboBox>
+
+namespace orv::studio::test {
+
+class JackAudioSide : public AudioSide {
+public:
+    audio::Recorder recorder;
+    audio::PlayerBank players{2};
+    frmMain *window = nullptr;
+
+    static QString entry(int type, const QString &name)
+    {
+        return (type == 1 ? QStringLiteral("[ASIO] ") : QStringLiteral("[DS] ")) + name;
+    }
+
+    void initialise(frmMain &w) override
+    {
+        window = &w;
+        for (int i = 0; i < players.getOutputDeviceCount(); ++i)
+            w.cbxOutputDevices->addItem(entry(players.getOutputDeviceType(i), players.getOutputDeviceName(i)));
+        for (int i = 0; i < recorder.getInputDeviceCount(); ++i)
+            w.cbxInputDevices->addItem(entry(recorder.getInputDeviceType(i), recorder.getInputDeviceName(i)));
+    }
+    void shutDown() override { players.asioOutputDevices().stopAll(); }
+    void cbxInputDevices_Click() override
+    {
+        const int device = window->cbxInputDevices->currentIndex();
+        if (device < 0 || recorder.openInputDevice(device) != 0)
+            return;
+        window->cbxInputChannels->clear();
+        for (int channel = 0; channel < recorder.getInputChannelCount(device); ++channel)
+            window->cbxInputChannels->addItem(recorder.getInputChannelName(device, channel));
+        window->cbxInputChannels->setCurrentIndex(recorder.getSelectedInputChannel(device));
+    }
+    void cbxOutputDevices_Click() override
+    {
+        const int device = window->cbxOutputDevices->currentIndex();
+        players.setOutputDevice(0, device);
+        players.setOutputDevice(1, device);
+        if (players.getOutputDeviceType(device) != 1)
+            return;
+        window->cbxOutputChannels->clear();
+        const int asio = players.asioOutputDevices().getAsioIndex(device);
+        for (int channel = 0; channel < players.asioOutputDevices().getChannelCount(asio); ++channel)
+            window->cbxOutputChannels->addItem(players.asioOutputDevices().getChannelName(asio, channel));
+    }
+    void Save_Recording() override {}
+    void Record_Progress() override {}
+    void txbDuration_Click(int) override {}
+    void opRecordReview_Click(int) override {}
+};
+
+} // namespace orv::studio::test

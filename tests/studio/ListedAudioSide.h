@@ -1,0 +1,50 @@
+#pragma once
+// The audio half of the main window reduced to given device lists, for window tests
+// that do not record or play: choosing an input device lists that device's channels.
+
+#include "studio/ui/AudioSide.h"
+#include "studio/ui/frmMain.h"
+
+#include <QComboBox>
+#include <QMap>
+#include <QStringList>
+
+namespace orv::studio::test {
+
+class ListedAudioSide : public AudioSide {
+public:
+    QStringList inputs{QStringLiteral("[DS] default"), QStringLiteral("[ASIO] system")};
+    QStringList outputs{QStringLiteral("[DS] default"), QStringLiteral("[ASIO] system")};
+    QMap<QString, QStringList> inputChannels{{QStringLiteral("[ASIO] system"), {QStringLiteral("capture_1 + capture_2")}},
+                                             {QStringLiteral("[DS] default"), {QStringLiteral("Left + Right")}}};
+    QMap<QString, QStringList> outputChannels{{QStringLiteral("[ASIO] system"), {QStringLiteral("playback_1 + playback_2")}}};
+    QStringList calls;
+    frmMain *window = nullptr;
+
+    void initialise(frmMain &w) override
+    {
+        window = &w;
+        w.cbxInputDevices->addItems(inputs);
+        w.cbxOutputDevices->addItems(outputs);
+        calls << QStringLiteral("initialise");
+    }
+    void shutDown() override { calls << QStringLiteral("shutDown"); }
+    void cbxInputDevices_Click() override
+    {
+        window->cbxInputChannels->clear();
+        window->cbxInputChannels->addItems(inputChannels.value(window->cbxInputDevices->currentText()));
+        calls << QStringLiteral("input");
+    }
+    void cbxOutputDevices_Click() override
+    {
+        window->cbxOutputChannels->clear();
+        window->cbxOutputChannels->addItems(outputChannels.value(window->cbxOutputDevices->currentText()));
+        calls << QStringLiteral("output");
+    }
+    void Save_Recording() override { calls << QStringLiteral("Save_Recording"); }
+    void Record_Progress() override { calls << QStringLiteral("Record_Progress"); }
+    void txbDuration_Click(int) override { calls << QStringLiteral("txbDuration_Click"); }
+    void opRecordReview_Click(int) override { calls << QStringLiteral("opRecordReview_Click"); }
+};
+
+} // namespace orv::studio::test

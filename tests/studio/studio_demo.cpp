@@ -1,0 +1,51 @@
+// Shows the main window over a small script so that it can be looked at:
+//   studio_demo [layout 0-4] [setup] [scale=<percent>]
+#include "ListedAudioSide.h"
+#include "StudioFixture.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/Pixels.h"
+
+#include <QApplication>
+
+using namespace orv::studio;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    test::StudioFixture fixture;
+    std::vector<orv::shell::ScriptLine> lines;
+    for (int i = 1; i <= 12; ++i) {
+        auto line = test::line(i, QStringLiteral("Chapter1_%1").arg(i, 3, 10, QLatin1Char('0')),
+                               QStringLiteral("<p>Line <b>%1</b>: the quick brown fox jumps over the lazy dog, "
+                                              "l'été dernier.</p>").arg(i));
+        lines.push_back(line);
+    }
+    lines[4].comments = QStringLiteral("Say it slowly.");
+    fixture.setScript(lines);
+    fixture.touchTake(QStringLiteral("Chapter1_003.wav"));
+    fixture.touchTake(QStringLiteral("Chapter1_004.wav"));
+    fixture.touchTake(QStringLiteral("TAG_Chapter1_005.wav"));
+    const QString layout = args.size() > 1 ? args[1] : QStringLiteral("0");
+    fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_005', "
+                               "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
+    fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '%1' WHERE F1 = 1").arg(layout));
+    for (const QString &arg : args)
+        if (arg.startsWith(QLatin1String("scale=")))
+            fixture.sql(QStringLiteral("UPDATE Admin SET F9 = '%1' WHERE F1 = 7").arg(arg.mid(6)));
+
+    test::ListedAudioSide audio;
+    frmMain window(fixture.db, audio);
+    window.Form_Load();
+    // The frame scales the window after the load, as at start-up.
+    const double s = orv::shell::appState().vScaleFactor;
+    window.Scale_Main_Controls();
+    window.Format_Cells();
+    window.resize(scaledPixels(13665, s, false), scaledPixels(10200, s, true));
+    if (args.contains(QStringLiteral("setup"))) {
+        window.frRecorder->hide();
+        window.frSetup->show();
+    }
+    window.show();
+    return app.exec();
+}

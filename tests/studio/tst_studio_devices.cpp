@@ -1,0 +1,65 @@
+// The setup load finds the stored devices in the lists the JACK server gives.
+#include "JackAudioSide.h"
+#include "JackTestServer.h"
+#include "StudioFixture.h"
+#include "shell/core/AppState.h"
+
+#include <QGroupBox>
+#include <QtTest>
+
+using namespace orv::studio;
+
+class StudioDevices : public QObject {
+    Q_OBJECT
+private:
+    // Loads the window over stored device texts and returns how many were found.
+    int load(const QStringList &stored, bool *warningShown)
+    {
+        test::StudioFixture fixture;
+        fixture.setScript(test::numberedLines(2));
+        const auto quoted = [](QString text) { return "'" + text.replace("'", "''") + "'"; };
+        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = %1, F4 = %2, F8 = %3, F9 = %4 WHERE F1 = 2")
+                        .arg(quoted(stored[0]), quoted(stored[1]), quoted(stored[2]), quoted(stored[3])));
+        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx' WHERE F1 = 3").arg(fixture.projectFolder));
+        orv::shell::appState() = orv::shell::AppState();
+        test::JackAudioSide audio;
+        frmMain window(fixture.db, audio);
+        window.Form_Load();
+        *warningShown = !window.frAudioSetupNeeded->isHidden();
+        return window.nDevicesMatched;
+    }
+
+private slots:
+    void initTestCase() { orv::audio::test::requireJackOrSkip(); }
+
+    void storedJackDevicesAreFound()
+    {
+        test::JackAudioSide lists;
+        const orv::shell::SettingsDb unused{QString()};
+        frmMain probe(unused, lists);
+        lists.initialise(probe);
+        const int input = probe.cbxInputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
+        const int output = probe.cbxOutputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
+        QVERIFY2(input >= 0 && output >= 0, "the JACK server offers an input and an output");
+        probe.cbxInputDevices->setCurrentIndex(input);
+        lists.cbxInputDevices_Click();
+        probe.cbxOutputDevices->setCurrentIndex(output);
+        lists.cbxOutputDevices_Click();
+        QVERIFY(probe.cbxInputChannels->count() > 0);
+        QVERIFY(probe.cbxOutputChannels->count() > 0);
+        const QStringList present = {probe.cbxInputDevices->itemText(input), probe.cbxInputChannels->itemText(0),
+                                     probe.cbxOutputDevices->itemText(output), probe.cbxOutputChannels->itemText(0)};
+
+        bool warning = true;
+        QCOMPARE(load(present, &warning), 4);
+        QVERIFY(!warning);
+
+        QStringList gone = present;
+        gone[2] = QStringLiteral("[ASIO] unplugged");
+        QVERIFY(load(gone, &warning) < 4);
+        QVERIFY(warning);
+    }
+};
+
+QTEST_MAIN(StudioDevices)
+#include "tst_studio_devices.moc"

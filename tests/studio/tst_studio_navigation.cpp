@@ -1,0 +1,146 @@
+// Moving through a real Script table: every move writes the current line back first.
+#include "studio/core/ScriptNavigator.h"
+#include "StudioFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv::studio;
+using orv::studio::test::StudioFixture;
+
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    StudioFixture fixture;
+    ScriptNavigator navigator{fixture.db, [this] { return fixture.projectFolder; }};
+
+    LineEdits editsOf(const QString &name, const QString &content, const QString &comments = {},
+                      const QString &tag = {}, const QString &duration = {})
+    {
+        return LineEdits{name, content, comments, tag, duration};
+    }
+    orv::shell::ScriptLine stored(const QString &name)
+    {
+        auto found = fixture.db.findLine(name);
+        EXPECT_TRUE(found.ok() && found->has_value()) << name.toStdString();
+        return found.ok() && *found ? **found : orv::shell::ScriptLine{};
+    }
+};
+
+TEST_F(Navigation, EveryMoveWritesTheLineBackExactly)
+{
+    fixture.setScript({test::line(1, "A"), test::line(2, "Bob's_02"), test::line(3, "C")});
+    const QString tricky[] = {
+        QStringLiteral("It's \"quoted\"; DROP TABLE Script; -- ' '' \\"),
+        QStringLiteral("Ελληνικά, русский, 日本語, العربية, עברית"),
+        QString(20000, QLatin1Char('x')) + QStringLiteral(" end"),
+    };
+    for (const QString &text : tricky) {
+        auto move = navigator.step(editsOf("Bob's_02", text, text + " note", "Tag", "0:01.5"), "C",
+                                   Direction::Next);
+        ASSERT_TRUE(move.ok()) << move.reason();
+        ASSERT_EQ(move->kind, MoveKind::Moved);
+        EXPECT_EQ(move->fill->current.fileName, QStringLiteral("C"));
+        const auto line = stored("Bob's_02");
+        EXPECT_EQ(line.content, text);
+        EXPECT_EQ(line.comments, text + " note");
+        EXPECT_EQ(line.tagFile, QStringLiteral("Tag"));
+        EXPECT_EQ(line.duration, QStringLiteral("0:01.5"));
+    }
+    EXPECT_EQ(stored("A").content, QStringLiteral("Text of A")) << "only the current line is written";
+}
+
+TEST_F(Navigation, EndsStayAfterWritingBack)
+{
+    fixture.setScript({test::line(1, "A"), test::line(2, "B")});
+    auto atBottom = navigator.step(editsOf("B", "new B"), QStringLiteral("<Bottom of Script>"), Direction::Next);
+    ASSERT_TRUE(atBottom.ok());
+    EXPECT_EQ(atBottom->kind, MoveKind::Stayed);
+    EXPECT_EQ(stored("B").content, QStringLiteral("new B"));
+    auto atTop = navigator.step(editsOf("A", "new A"), QStringLiteral("<Top of Script>"), Direction::Previous);
+    ASSERT_TRUE(atTop.ok());
+    EXPECT_EQ(atTop->kind, MoveKind::Stayed);
+    EXPECT_EQ(stored("A").content, QStringLiteral("new A"));
+    auto previous = navigator.step(editsOf("B", "B again"), QStringLiteral("A"), Direction::Previous);
+    ASSERT_TRUE(previous.ok());
+    EXPECT_EQ(previous->fill->current.fileName, QStringLiteral("A"));
+    EXPECT_TRUE(previous->fill->boundaryMarker == QStringLiteral("<Top of Script>"));
+}
+
+TEST_F(Navigation, TopBottomAndFindSaveThePendingTakeAfterTheWriteBack)
+{
+    fixture.setScript({test::line(1, "A"), test::line(2, "B"), test::line(3, "O'Neil")});
+    QStringList order;
+    const auto saveTake = [&] { order << stored("B").content; };
+
+    auto top = navigator.goTop(editsOf("B", "edited B"), saveTake);
+    ASSERT_TRUE(top.ok());
+    EXPECT_EQ(top->fill->current.fileName, QStringLiteral("A"));
+    EXPECT_EQ(order, QStringList{"edited B"}) << "the take is saved after the line was written";
+
+    auto bottom = navigator.goBottom(editsOf("A", "edited A"), saveTake);
+    ASSERT_TRUE(bottom.ok());
+    EXPECT_EQ(bottom->fill->current.fileName, QStringLiteral("O'Neil"));
+    EXPECT_EQ(stored("A").content, QStringLiteral("edited A"));
+
+    auto found = navigator.locate(editsOf("O'Neil", "x"), QStringLiteral("o'neil"), saveTake);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->kind, MoveKind::Moved) << "names are found without regard to case";
+
+    auto missing = navigator.locate(editsOf("O'Neil", "kept"), QStringLiteral("Nobody"), saveTake);
+    ASSERT_TRUE(missing.ok());
+    EXPECT_EQ(missing->kind, MoveKind::NotFound);
+    EXPECT_EQ(stored("O'Neil").content, QStringLiteral("kept"));
+    EXPECT_EQ(order.size(), 4);
+}
+
+TEST_F(Navigation, OneLineScriptAndEmptyTable)
+{
+    fixture.setScript({test::line(1, "Only")});
+    auto bottom = navigator.goBottom(editsOf("Only", "t"), {});
+    ASSERT_TRUE(bottom.ok());
+    EXPECT_EQ(bottom->fill->current.fileName, QStringLiteral("Only"));
+
+    fixture.setScript({});
+    int saved = 0;
+    const auto saveTake = [&] { ++saved; };
+    const LineEdits emptyStart = editsOf("Empty Script", "Empty Script");
+    for (auto move : {navigator.goTop(emptyStart, saveTake), navigator.goBottom(emptyStart, saveTake),
+                      navigator.locate(emptyStart, "Only", saveTake),
+                      navigator.step(emptyStart, QString(), Direction::Next)}) {
+        ASSERT_TRUE(move.ok()) << move.reason();
+        EXPECT_EQ(move->kind, MoveKind::EmptyScript);
+    }
+    EXPECT_EQ(saved, 0);
+}
+
+TEST_F(Navigation, StartUpLine)
+{
+    auto none = navigator.resumePoint(QStringLiteral("A"));
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
+
+    fixture.setScript({test::line(1, "A"), test::line(2, "Bob's_02")});
+    struct Case { const char *stored; const char *expected; };
+    for (const Case &c : {Case{"Bob's_02", "Bob's_02"}, Case{"<NewScript>", "A"}, Case{"Gone", "A"},
+                          Case{"Empty Script", "A"}}) {
+        auto point = navigator.resumePoint(QString::fromUtf8(c.stored));
+        ASSERT_TRUE(point.ok() && point->has_value());
+        EXPECT_EQ((*point)->fileName, QString::fromUtf8(c.expected)) << c.stored;
+        EXPECT_EQ((*point)->lineCount, 2);
+    }
+}
+
+TEST_F(Navigation, RowsWithMissingColumnsShowAsEmptyTexts)
+{
+    fixture.sql(QStringLiteral("INSERT INTO Script (Sort, FileName) VALUES (1, 'Bare')"));
+    auto grid = navigator.fill(kFirstFile);
+    ASSERT_TRUE(grid.ok() && grid->has_value()) << grid.reason();
+    EXPECT_TRUE((*grid)->current.content.isEmpty());
+    EXPECT_TRUE((*grid)->current.duration.isEmpty());
+    auto move = navigator.step(editsOf("Bare", "now written"), QStringLiteral("<Bottom of Script>"), Direction::Next);
+    ASSERT_TRUE(move.ok());
+    EXPECT_EQ(stored("Bare").content, QStringLiteral("now written"));
+}
+
+} // namespace

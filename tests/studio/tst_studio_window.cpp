@@ -1,0 +1,297 @@
+// The main window driven by its controls' names on the offscreen platform.
+#include "ListedAudioSide.h"
+#include "StudioFixture.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/Pixels.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+using namespace orv::studio;
+using orv::studio::test::StudioFixture;
+
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+// A settings database, a script and the window loaded over them.
+struct Window {
+    StudioFixture fixture;
+    test::ListedAudioSide audio;
+    std::unique_ptr<frmMain> main;
+    QList<Shown> messages;
+    int importOpened = 0;
+
+    explicit Window(const std::vector<orv::shell::ScriptLine> &lines, const QString &resume = "Line_00002",
+                    const QString &extraSql = {})
+    {
+        fixture.setScript(lines);
+        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'script.docx', F5 = '%2', F6 = 'Batch 1: 3 files' "
+                                   "WHERE F1 = 3")
+                        .arg(fixture.projectFolder, QString(resume).replace("'", "''")));
+        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '[ASIO] system', F4 = 'capture_1 + capture_2', "
+                                   "F8 = '[ASIO] system', F9 = 'playback_1 + playback_2' WHERE F1 = 2"));
+        fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '0' WHERE F1 = 1"));
+        if (!extraSql.isEmpty())
+            fixture.sql(extraSql);
+        orv::shell::appState() = orv::shell::AppState();
+        main = std::make_unique<frmMain>(fixture.db, audio);
+        main->setMessagePresenter([this](QMessageBox::Icon icon, const QString &title, const QString &text) {
+            messages << Shown{icon, title, text};
+        });
+        main->setImportWindowOpener([this] { ++importOpened; });
+        main->resize(911, 680);
+        main->Form_Load();
+    }
+
+    template <class T>
+    T *control(const QString &name) const
+    {
+        T *found = main->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString cellName(int cell) const { return control<QLineEdit>(QStringLiteral("txbFileName_%1").arg(cell))->text(); }
+    RichCell *content(int cell) const { return control<RichCell>(QStringLiteral("txbContent_%1").arg(cell)); }
+    orv::shell::ScriptLine stored(const QString &name) const { return **fixture.db.findLine(name); }
+};
+
+} // namespace
+
+class StudioWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAtTheStoredLineAndMovesWithEveryEditKept()
+    {
+        Window w(test::numberedLines(5), "Line_00002");
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
+        QCOMPARE(w.cellName(4), QStringLiteral("Line_00001"));
+        QCOMPARE(w.cellName(5), QStringLiteral("<Top of Script>"));
+        QCOMPARE(w.main->windowTitle(), QStringLiteral("Recording Mode - Script: ") + w.fixture.projectFolder
+                                            + QStringLiteral("/script.docx - Batch 1: 3 files"));
+        QCOMPARE(orv::shell::appState().stgWAVFile, w.fixture.projectFolder + "/Line_00002.wav");
+        QVERIFY(w.control<QGroupBox>("frAudioSetupNeeded")->isHidden());
+        QCOMPARE(w.main->nDevicesMatched, 4);
+
+        RichCell *cell = w.content(3);
+        cell->setFocus();
+        cell->moveCursor(QTextCursor::End);
+        QTest::keyClicks(cell, QStringLiteral(" l'"));
+        cell->insertPlainText(QStringLiteral("été \"ok\""));
+        w.control<QLineEdit>("txbDuration_3")->setText("0:02.4");
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00003"));
+        const auto written = w.stored("Line_00002");
+        QVERIFY(written.content.contains(QStringLiteral("Text of Line_00002 l'été &quot;ok&quot;"))
+                || written.content.contains(QStringLiteral("Text of Line_00002 l'été \"ok\"")));
+        QCOMPARE(written.duration, QStringLiteral("0:02.4"));
+        QCOMPARE(written.tagFile, QString());
+
+        QTest::mouseClick(w.control<QPushButton>("cbPrevious"), Qt::LeftButton);
+        QVERIFY(w.content(3)->toPlainText().endsWith(QStringLiteral("l'été \"ok\"")));
+        w.main->GoBottomScript();
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
+        QCOMPARE(w.main->stgAtBottom, QStringLiteral("Yes"));
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
+        QString missing = QStringLiteral("Nobody");
+        w.main->Locate_File(missing);
+        QCOMPARE(w.messages.size(), 1);
+        QCOMPARE(w.messages.front().text, QStringLiteral("Requested file cannot be found"));
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
+    }
+
+    void pendingTakeAndOutsideEdit()
+    {
+        Window w(test::numberedLines(4), "Line_00002");
+        orv::shell::AppState &state = orv::shell::appState();
+        state.stgTakeState = QStringLiteral("Yes");
+        w.main->cbNext_Click();
+        QCOMPARE(state.stgTakeState, QStringLiteral("Yes"));
+        QVERIFY(!w.audio.calls.contains("Save_Recording"));
+        w.main->GoTopScript();
+        QCOMPARE(state.stgTakeState, QStringLiteral("No"));
+        QCOMPARE(w.audio.calls.count("Save_Recording"), 1);
+
+        state.stgOutsideEditor = QStringLiteral("Yes");
+        w.main->cbNext_Click();
+        QVERIFY(w.audio.calls.contains("txbDuration_Click"));
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
+    }
+
+    void startsAtTheFirstLineWhenTheStoredOneIsGone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new script") << QStringLiteral("<NewScript>");
+        QTest::newRow("gone") << QStringLiteral("Removed_Line");
+        QTest::newRow("empty script") << QStringLiteral("Empty Script");
+    }
+    void startsAtTheFirstLineWhenTheStoredOneIsGone()
+    {
+        QFETCH(QString, stored);
+        Window w({test::line(1, "Bob's_01"), test::line(2, "B")}, stored);
+        QCOMPARE(w.cellName(3), QStringLiteral("Bob's_01"));
+        QCOMPARE(orv::shell::appState().stgResumeFileName, QStringLiteral("Bob's_01"));
+        QCOMPARE(w.main->stgBoundaryMarker, QStringLiteral("<Top of Script>"));
+    }
+
+    void emptyScriptStartsAndNothingMoves()
+    {
+        Window w({});
+        QCOMPARE(orv::shell::appState().stgEmptyScript, QStringLiteral("Yes"));
+        QVERIFY(w.main->windowTitle().isEmpty());
+        w.main->Fill_Empty_Script();
+        for (int cell = 0; cell < 7; ++cell)
+            QCOMPARE(w.content(cell)->toPlainText(), QStringLiteral("Empty Script"));
+        QCOMPARE(w.cellName(3), QStringLiteral("Empty Script"));
+        w.main->cbNext_Click();
+        w.main->cbPrevious_Click();
+        w.main->GoTopScript();
+        w.main->GoBottomScript();
+        QString name = QStringLiteral("Empty Script");
+        w.main->Locate_File(name);
+        w.main->Populate_Cells(name);
+        QCOMPARE(w.cellName(3), QStringLiteral("Empty Script"));
+        QVERIFY(w.messages.isEmpty());
+        QVERIFY(!w.audio.calls.contains("Save_Recording"));
+    }
+
+    void menuShortcutsWinOverTheTextCells()
+    {
+        Window w(test::numberedLines(5), "Line_00003");
+        w.main->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.main.get()));
+        auto *top = new QAction(w.main.get());
+        top->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        auto *bottom = new QAction(w.main.get());
+        bottom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        w.main->addAction(top);
+        w.main->addAction(bottom);
+        QObject::connect(top, &QAction::triggered, w.main.get(), [&] { w.main->GoTopScript(); });
+        QObject::connect(bottom, &QAction::triggered, w.main.get(), [&] { w.main->GoBottomScript(); });
+
+        RichCell *cell = w.content(3);
+        cell->setFocus();
+        QTest::keyClicks(cell, QStringLiteral("typed"));
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00001"));
+        QVERIFY(w.stored("Line_00003").content.contains(QStringLiteral("typed")));
+        w.content(3)->setFocus();
+        QTest::keyClick(w.content(3), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
+        QVERIFY2(w.stored("Line_00003").content.contains(QStringLiteral("typed")), "no undo ran in the cell");
+        auto *duration = w.control<QLineEdit>("txbDuration_3");
+        duration->setFocus();
+        QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00001"));
+    }
+
+    void realignmentIsNoEdit()
+    {
+        Window w(test::numberedLines(3), "Line_00002");
+        QSignalSpy edits(w.content(3), &QTextEdit::textChanged);
+        w.control<QComboBox>("cbxTextAlignment")->setCurrentText("Right");
+        QString current = QStringLiteral("Line_00002");
+        w.main->Populate_Cells(current);
+        const int afterFill = edits.count();
+        QVERIFY2(afterFill > 0, "loading the line is a change");
+        w.control<QComboBox>("cbxTextAlignment")->setCurrentText("Center");
+        w.main->Populate_Cells(current);
+        QCOMPARE(edits.count(), afterFill * 2);
+        QVERIFY(!w.content(3)->document()->isModified());
+        QCOMPARE(w.content(3)->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+    }
+
+    void layoutsCommentsAndSingleCellView()
+    {
+        Window w(test::numberedLines(9), "Line_00005",
+                 "UPDATE Script SET Comments = 'A note' WHERE FileName = 'Line_00005'");
+        // Seven cells at scale 1: tops 16, 96, 176, 256 ... as designed.
+        QCOMPARE(w.content(6)->y(), Twips_To_Pixels(240, true));
+        QCOMPARE(w.content(3)->y(), Twips_To_Pixels(3840, true));
+        QCOMPARE(w.content(3)->height(), Twips_To_Pixels(1692, true));
+        QCOMPARE(w.content(0)->y(), Twips_To_Pixels(8280, true));
+        QCOMPARE(w.content(3)->x(), Twips_To_Pixels(240, false));
+        QVERIFY2(!w.control<RichCell>("txbComments_3")->isHidden(), "comments open by themselves");
+        QCOMPARE(w.control<QPushButton>("cbOpenComments")->text(), QStringLiteral("Close Comments"));
+
+        auto *single = w.control<QPushButton>("cbSingleCell");
+        QTest::mouseClick(single, Qt::LeftButton);
+        QCOMPARE(single->text(), QStringLiteral("7-Cell Display"));
+        QVERIFY(w.content(6)->isHidden());
+        QCOMPARE(w.content(3)->height(), Twips_To_Pixels(9255, true));
+        QTest::mouseClick(w.control<QPushButton>("cbOpenComments"), Qt::LeftButton);   // closes
+        QVERIFY(w.control<RichCell>("txbComments_3")->isHidden());
+        QTest::mouseClick(w.control<QPushButton>("cbOpenComments"), Qt::LeftButton);   // opens again
+        QCOMPARE(w.content(3)->height(), Twips_To_Pixels(6615, true));
+
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QCOMPARE(single->text(), QStringLiteral("Single Cell Display"));
+        QVERIFY(w.control<QRadioButton>("optNumberCells_0")->isChecked());
+        QVERIFY(!w.content(6)->isHidden());
+        QVERIFY2(w.control<RichCell>("txbComments_3")->isHidden(), "the next line has no comments");
+
+        w.control<QComboBox>("cbxCellWidth")->setCurrentText("50");
+        w.control<QComboBox>("cbxCellAlignment")->setCurrentText("Right");
+        w.main->Format_Cells();
+        QCOMPARE(w.content(2)->width(), Twips_To_Pixels(5107.5, false));
+        QCOMPARE(w.content(2)->x(), Twips_To_Pixels(10455 - 5107.5, false));
+    }
+
+    void recordFlagsAndAlternates()
+    {
+        Window w({test::line(1, "A"), test::line(1.1, "A_Alt_1"), test::line(2, "B")}, "A_Alt_1");
+        QCOMPARE(w.control<QPushButton>("cbInsertAlternate")->text(), QStringLiteral("Delete Alternate"));
+        QVERIFY(w.content(3)->styleSheet().contains("#FFE0C0"));
+        QVERIFY(w.control<QFrame>("txbRecordFlag_4")->isHidden());
+        w.fixture.touchTake("A.wav");
+        w.fixture.touchTake("TAG_A_Alt_1.wav");
+        QString name = QStringLiteral("A_Alt_1");
+        w.main->Populate_Cells(name);
+        QVERIFY(!w.control<QFrame>("txbRecordFlag_4")->isHidden());
+        QVERIFY(!w.control<QFrame>("txbRecordFlag_3")->isHidden());
+        QVERIFY(w.control<QFrame>("txbRecordFlag_2")->isHidden());
+        QVERIFY(w.control<QPushButton>("cbEdit")->isEnabled());
+        QVERIFY(!w.control<QPushButton>("cbRecorderStartPlay")->isHidden());
+        w.main->cbNext_Click();
+        QCOMPARE(w.control<QPushButton>("cbInsertAlternate")->text(), QStringLiteral("Insert Alternate"));
+        QVERIFY(w.content(3)->styleSheet().contains("#FFFFC0"));
+        QVERIFY(!w.control<QPushButton>("cbEdit")->isEnabled());
+    }
+
+    void missingDevicesAndProjectFolderAreReported()
+    {
+        Window w(test::numberedLines(2), "Line_00001",
+                 "UPDATE Admin SET F4 = 'gone channel' WHERE F1 = 2");
+        QCOMPARE(w.main->nDevicesMatched, 3);
+        QVERIFY(!w.control<QGroupBox>("frAudioSetupNeeded")->isHidden());
+        QVERIFY(w.control<QComboBox>("cbxOutputDevices")->styleSheet().contains("#FF8000"));
+        QCOMPARE(w.control<QComboBox>("cbxInputDevices")->currentText(), QStringLiteral("[ASIO] system"));
+        QVERIFY(!w.control<QPushButton>("cbInputControlPanel")->isHidden());
+
+        w.main->Check_Directory();
+        QVERIFY(w.messages.isEmpty());
+        QDir(w.fixture.projectFolder).removeRecursively();
+        w.main->Check_Directory();
+        QCOMPARE(w.messages.size(), 1);
+        QCOMPARE(w.messages.front().title, QStringLiteral("Project Directory Cannot Be Found!"));
+        QCOMPARE(w.importOpened, 1);
+    }
+};
+
+QTEST_MAIN(StudioWindow)
+#include "tst_studio_window.moc"
