@@ -65,6 +65,15 @@ TEST_F(SettingsDbTest, AwkwardTextsRoundTripUnchanged)
     EXPECT_FALSE(db.updateAdmin(3, {{2, "x"}}).ok()) << "F2 and F1 are never written";
 }
 
+TEST_F(SettingsDbTest, GroupsOfOneSaveChangeTogether)
+{
+    SettingsDb db(path);
+    ASSERT_EQ(orv::test::execSql(path, "CREATE TRIGGER refuse BEFORE UPDATE ON Admin WHEN NEW.F1 = 7 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"), QString());
+    EXPECT_FALSE(db.updateAdminRows({{3, {{3, "changed"}}}, {7, {{3, "5"}}}}).ok());
+    EXPECT_EQ(db.readAdmin(3)->field(3).value_or("<null>"), "") << "row 3 stays as it was";
+}
+
 TEST_F(SettingsDbTest, ScriptLinesInSortOrderWithNeighbours)
 {
     SettingsDb db(path);

@@ -150,9 +150,18 @@ Status SettingsDb::updateAdminRows(const std::vector<std::pair<int, std::vector<
     auto connection = Connection::open(m_path);
     if (!connection)
         return connection.error();
+    // The groups of one save change together or not at all.
+    if (auto begun = connection->exec("BEGIN IMMEDIATE"); !begun)
+        return begun;
     for (const auto &[row, values] : rows) {
-        if (auto done = runUpdate(*connection, row, values); !done)
+        if (auto done = runUpdate(*connection, row, values); !done) {
+            (void)connection->exec("ROLLBACK");
             return done;
+        }
+    }
+    if (auto committed = connection->exec("COMMIT"); !committed) {
+        (void)connection->exec("ROLLBACK");
+        return committed;
     }
     return {};
 }

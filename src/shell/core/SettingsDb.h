@@ -52,7 +52,7 @@ public:
     Result<AdminRow> readAdmin(int row) const;
     // Writes one settings group in one UPDATE keyed by F1.
     Status updateAdmin(int row, const std::vector<AdminAssignment> &values) const;
-    // Several groups in one open of the file (the setup page's save, the import's save).
+    // Several groups in one transaction (the setup page's save, the import's save).
     Status updateAdminRows(const std::vector<std::pair<int, std::vector<AdminAssignment>>> &rows) const;
 
     // Script lines, always in Sort order.

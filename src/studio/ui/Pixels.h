@@ -1,10 +1,11 @@
 #pragma once
 // Twips to screen pixels with the screen's own dots per inch.
 
+#include "shell/ui/Twips.h"
+
 namespace orv::studio {
 
-// `vertical` uses the vertical resolution (tops, heights), else the horizontal one.
-int Twips_To_Pixels(double twips, bool vertical);
+using shell::Twips_To_Pixels;
 
 // A designed value at the window scale, converted to pixels.
 int scaledPixels(double twips, double scale, bool vertical);
