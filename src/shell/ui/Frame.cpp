@@ -94,6 +94,12 @@ void frmFrame::Scale_Windows()
         return;
     m_main = m_links.main.create(); // the main window's whole start-up runs here
     setCentralWidget(m_main);
+    // The main window fills the frame, so its caption shows in the frame's title bar.
+    auto showCaption = [this](const QString &caption) {
+        setWindowTitle(caption.isEmpty() ? QStringLiteral("Orvane") : QStringLiteral("Orvane - [%1]").arg(caption));
+    };
+    connect(m_main, &QWidget::windowTitleChanged, this, showCaption);
+    showCaption(m_main->windowTitle());
     resizeInTwips(m_main, 13665, 10200);
     if (m_links.main.scaleControls)
         m_links.main.scaleControls(appState().vScaleFactor);
