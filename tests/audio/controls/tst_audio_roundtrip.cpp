@@ -118,7 +118,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
         QTest::qWait(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
 
         const SoundPtr take = m_recorder->currentSound();
         QVERIFY(take);
@@ -182,10 +182,10 @@ private slots:
         QVERIFY(m_recorder->startRecordingFromDevice(m_jackInput, 0) != 0); // one at a time
         QTRY_VERIFY(m_log.count("duration:0") + m_log.events.filter("duration:").size() > 0);
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QVERIFY(m_log.events.filter("stopped").isEmpty());
+        QVERIFY(m_log.events.filter("recording-stopped").isEmpty());
         QTRY_COMPARE(m_log.count("finalized"), 1);
         const QStringList closing = m_log.events.mid(m_log.events.size() - 3);
-        QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "stopped:1", "finalized"}));
+        QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "recording-stopped:1", "finalized"}));
         QCOMPARE(m_log.lastLevels, QString("0,0"));
     }
 
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(m_recorder->getDuration() > 0);
         QVERIFY(qAbs(written->durationMs() - m_recorder->getDuration()) <= 1);
         QTRY_COMPARE(m_log.count("exported:1"), 1);
-        const int stopped = int(m_log.events.indexOf("stopped:1"));
+        const int stopped = int(m_log.events.indexOf("recording-stopped:1"));
         QVERIFY(stopped >= 0);
         QVERIFY(stopped < m_log.events.indexOf("finalized"));
         QVERIFY(m_log.events.indexOf("finalized") < m_log.events.indexOf("exported:1"));
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
         QVERIFY(m_recorder->getDuration() > before);
         m_recorder->setRecordingMode(0);
     }
