@@ -1,10 +1,12 @@
 #include "audio/codec/SoundFile.h"
 
 #include "audio/codec/FrameConverter.h"
+#include "audio/codec/ParallelLoad.h"
 #include "audio/codec/SndFileWriter.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -78,6 +80,40 @@ bool dataChunkCut(SNDFILE *file)
     return false;
 }
 
+// Reads from the current position to the end, growing the sound as needed: the
+// length of a compressed stream is only an estimate.
+int64_t readRest(SNDFILE *file, Sound &sound, int64_t got, int &error)
+{
+    const int64_t block = 1 << 16;
+    const size_t ch = size_t(sound.channels);
+    for (;;) {
+        if (sound.samples.size() < size_t(got + block) * ch)
+            sound.samples.resize(size_t(got + block) * ch);
+        const int64_t n = sf_readf_float(file, sound.samples.data() + size_t(got) * ch, block);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    error = sf_error(file);
+    return got;
+}
+
+// One thread from the start, for a file whose parallel read fell short (so the reason
+// and the frames actually there are known).
+int64_t readAll(const std::string &path, Sound &sound, int64_t expected, int &error)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        error = sf_error(nullptr);
+        return 0;
+    }
+    const int64_t got = std::max<int64_t>(sf_readf_float(file, sound.samples.data(), expected), 0);
+    error = sf_error(file);
+    sf_close(file);
+    return got;
+}
+
 } // namespace
 
 Result<Sound> readSoundFile(const std::string &path)
@@ -103,26 +139,21 @@ Result<Sound> readSoundFile(const std::string &path)
         return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
     }
     const int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
-    sound.samples.reserve(size_t(expected * info.channels) +
-                          editHeadroom(expected, info.channels, info.samplerate));
-    sound.samples.resize(size_t(expected * info.channels));
+    sizeForLoad(sound.samples, size_t(expected * info.channels),
+                editHeadroom(expected, info.channels, info.samplerate));
 
-    // One large read for known lengths; compressed streams may run past their estimate.
-    int64_t got = expected > 0 ? sf_readf_float(file, sound.samples.data(), expected) : 0;
-    if (got < 0)
-        got = 0;
-    if (got == expected) {
-        const int64_t block = 1 << 16;
-        for (;;) {
-            sound.samples.resize(size_t((got + block) * info.channels));
-            const int64_t n = sf_readf_float(file, sound.samples.data() + got * info.channels, block);
-            if (n <= 0)
-                break;
-            got += n;
-        }
+    int64_t got = 0;
+    int error = SF_ERR_NO_ERROR;
+    if (seeksExactly(info.format)) {
+        sf_close(file);
+        if (readFramesInParallel(path, sound.samples.data(), expected, info.channels))
+            got = expected;
+        else
+            got = readAll(path, sound, expected, error);
+    } else {
+        got = readRest(file, sound, 0, error);
+        sf_close(file);
     }
-    const int error = sf_error(file);
-    sf_close(file);
     sound.samples.resize(size_t(got * info.channels));
 
     if (error != SF_ERR_NO_ERROR && got == 0)

@@ -130,6 +130,18 @@ TEST_F(CodecTest, WavAndAiffRoundTripKeepRateChannelsFormatAndLength)
     }
 }
 
+TEST_F(CodecTest, LongTakesReadInPartsComeBackWhole)
+{
+    // Past the size where reading is split among threads.
+    Sound take = tone(60000, 48000, 2, 0.5f, 997.0);
+    for (size_t i = 0; i < take.samples.size(); i += 7919)
+        take.samples[i] = -0.25f; // marks that show a misplaced part
+    ASSERT_TRUE(writeWavFile(file("long.wav"), take, {0, 0, SampleFormat::Float32}));
+    auto back = readSoundFile(file("long.wav"));
+    ASSERT_TRUE(back) << back.reason();
+    EXPECT_TRUE(back->samples == take.samples);
+}
+
 TEST_F(CodecTest, EveryCodecFormatWritesItsOwnRateAndChannels)
 {
     const Sound source = tone(500, 44100, 2, 0.4f);

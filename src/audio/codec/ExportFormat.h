@@ -1,0 +1,29 @@
+#pragma once
+// The export settings an editor keeps (format, sample formats, MP3 bit rate, codec
+// choice) and the one export that applies them.
+
+#include "audio/base/Sound.h"
+#include "shell/base/Result.h"
+
+#include <string>
+
+namespace orv::audio {
+
+enum class ExportFormat { Wav = 1, Mp3 = 2, CodecWav = 7, Aiff = 8 };
+
+struct ExportSettings {
+    int exportFormat = int(ExportFormat::Wav);
+    int wavSampleFormat = int(SampleFormat::Pcm16); // 0..4: 8, 16, 24, 32 bit, 32-bit float
+    int aiffSampleFormat = 2;                       // 0, 2, 3, 4, 5: 8, 16, 24, 32 bit, float
+    int mp3EncodeMode = 1;                          // 1 = constant bit rate, the only mode
+    double mp3CbrBitrate = 128000.0;                // bit/s
+    int codecIndex = 0;                             // into wavCodecs()
+    int codecFormatIndex = 0;
+};
+
+// Writes `sound` to `path` as the settings say. Rate and channels of 0 keep the sound's
+// own; a codec format fixes both itself.
+Status exportSound(const std::string &path, const Sound &sound, int sampleRate, int channels,
+                   const ExportSettings &settings);
+
+} // namespace orv::audio

@@ -1,0 +1,150 @@
+#include "audio/dsp/Edits.h"
+
+#include "audio/dsp/Levels.h"
+#include "audio/dsp/Silence.h"
+
+#include <algorithm>
+
+namespace orv::audio {
+
+namespace {
+
+FrameRange clamp(const Sound &sound, FrameRange r)
+{
+    const int64_t frames = sound.frames();
+    r.begin = std::clamp<int64_t>(r.begin, 0, frames);
+    r.end = std::clamp<int64_t>(r.end, r.begin, frames);
+    return r;
+}
+
+std::span<const float> framesOf(const Sound &sound, FrameRange r)
+{
+    return {sound.samples.data() + r.begin * sound.channels, size_t(r.length() * sound.channels)};
+}
+
+EditRecord recordFor(const Sound &sound)
+{
+    EditRecord record;
+    record.sampleRate = sound.sampleRate;
+    record.channels = sound.channels;
+    return record;
+}
+
+// Removes the range and notes how to put it back.
+void cut(Sound &sound, FrameRange r, EditRecord &record)
+{
+    record.splices.push_back({r.begin, 0, CompactSamples(framesOf(sound, r))});
+    spliceFrames(sound, r.begin, r.length(), nullptr, 0);
+}
+
+} // namespace
+
+EditRecord deleteFrames(Sound &sound, FrameRange range)
+{
+    EditRecord record = recordFor(sound);
+    const FrameRange r = clamp(sound, range);
+    if (!r.empty())
+        cut(sound, r, record);
+    return record;
+}
+
+EditRecord cropToFrames(Sound &sound, FrameRange keep)
+{
+    EditRecord record = recordFor(sound);
+    const FrameRange r = clamp(sound, keep);
+    const int64_t frames = sound.frames();
+    if (r.end < frames)
+        cut(sound, {r.end, frames}, record);
+    if (r.begin > 0)
+        cut(sound, {0, r.begin}, record);
+    return record;
+}
+
+EditRecord insertSilence(Sound &sound, int64_t at, int64_t frames)
+{
+    EditRecord record = recordFor(sound);
+    at = std::clamp<int64_t>(at, 0, sound.frames());
+    if (frames > 0) {
+        spliceFrames(sound, at, 0, nullptr, frames);
+        record.splices.push_back({at, frames, {}});
+    }
+    return record;
+}
+
+EditRecord flattenFrames(Sound &sound, FrameRange range)
+{
+    EditRecord record = recordFor(sound);
+    const FrameRange r = clamp(sound, range);
+    if (!r.empty()) {
+        record.splices.push_back({r.begin, r.length(), CompactSamples(framesOf(sound, r))});
+        spliceFrames(sound, r.begin, r.length(), nullptr, r.length());
+    }
+    return record;
+}
+
+EditRecord insertSound(Sound &sound, int64_t at, const Sound &clip)
+{
+    EditRecord record = recordFor(sound);
+    at = std::clamp<int64_t>(at, 0, sound.frames());
+    const int64_t frames = clip.frames();
+    if (frames > 0 && clip.channels == sound.channels) {
+        spliceFrames(sound, at, 0, clip.samples.data(), frames);
+        record.splices.push_back({at, frames, {}});
+    }
+    return record;
+}
+
+EditRecord replaceSound(Sound &sound, const Sound &clip)
+{
+    EditRecord record = recordFor(sound);
+    record.splices.push_back({0, clip.frames(), CompactSamples(sound.samples)});
+    sound.samples.assign(clip.samples.begin(), clip.samples.end());
+    sound.sampleRate = clip.sampleRate;
+    sound.channels = clip.channels;
+    return record;
+}
+
+Sound copyFrames(const Sound &sound, FrameRange range)
+{
+    Sound copy;
+    copy.sampleRate = sound.sampleRate;
+    copy.channels = sound.channels;
+    const auto frames = framesOf(sound, clamp(sound, range));
+    copy.samples.assign(frames.begin(), frames.end());
+    return copy;
+}
+
+EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent)
+{
+    EditRecord record = recordFor(sound);
+    const FrameRange r = clamp(sound, range);
+    const float peak = peakAmplitude(sound, r);
+    const double target = std::clamp(levelPercent, 0.0, 100.0) / 100.0;
+    if (r.empty() || peak <= 0.0f || target <= 0.0)
+        return record;
+    const float gain = float(target / double(peak));
+    if (gain == 1.0f)
+        return record;
+    record.splices.push_back({r.begin, r.length(), CompactSamples(framesOf(sound, r))});
+    float *data = sound.samples.data() + r.begin * sound.channels;
+    const size_t n = size_t(r.length() * sound.channels);
+    for (size_t i = 0; i < n; ++i)
+        data[i] = std::clamp(data[i] * gain, -1.0f, 1.0f);
+    return record;
+}
+
+EditRecord removeSilence(Sound &sound, FrameRange range, int threshold, int64_t minFrames)
+{
+    EditRecord record = recordFor(sound);
+    const FrameRange r = clamp(sound, range);
+    if (r.empty())
+        return record;
+    // A range shorter than the minimum run still goes when all of it is silent.
+    const auto runs = silentRuns(sound, r, threshold, std::min(minFrames, r.length()));
+    // From the last run back, so earlier positions stay valid.
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        cut(sound, *it, record);
+    return record;
+}
+
+} // namespace orv::audio

@@ -1,0 +1,121 @@
+#include "audio/dsp/Levels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv::audio {
+
+namespace {
+
+// Min and max of each channel of a block; the channel count is fixed at compile time
+// for the common cases so the loops vectorise.
+template <int Channels>
+void blockMinMax(const float *data, int64_t frames, float *mins, float *maxs)
+{
+    float lo[Channels], hi[Channels];
+    for (int c = 0; c < Channels; ++c)
+        lo[c] = hi[c] = data[c];
+    for (int64_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < Channels; ++c) {
+            const float v = data[f * Channels + c];
+            lo[c] = v < lo[c] ? v : lo[c];
+            hi[c] = v > hi[c] ? v : hi[c];
+        }
+    }
+    for (int c = 0; c < Channels; ++c) {
+        mins[c] = lo[c];
+        maxs[c] = hi[c];
+    }
+}
+
+void blockMinMaxAny(const float *data, int64_t frames, int channels, float *mins, float *maxs)
+{
+    for (int c = 0; c < channels; ++c) {
+        float lo = data[c], hi = data[c];
+        for (int64_t f = 0; f < frames; ++f) {
+            const float v = data[f * channels + c];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        mins[c] = lo;
+        maxs[c] = hi;
+    }
+}
+
+} // namespace
+
+int levelOf(float sample)
+{
+    const float level = std::fabs(sample) * float(kFullScaleLevel);
+    return level >= float(kFullScaleLevel) ? kFullScaleLevel : int(std::lround(level));
+}
+
+float amplitudeOf(int level)
+{
+    return float(std::clamp(level, 0, kFullScaleLevel)) / float(kFullScaleLevel);
+}
+
+std::vector<int> peakLevels(std::span<const float> samples, int channels)
+{
+    std::vector<int> levels(size_t(std::max(channels, 0)), 0);
+    if (channels <= 0 || samples.size() < size_t(channels))
+        return levels;
+    const int64_t frames = int64_t(samples.size()) / channels;
+    std::vector<float> mins(static_cast<size_t>(channels)), maxs(static_cast<size_t>(channels));
+    if (channels == 1)
+        blockMinMax<1>(samples.data(), frames, mins.data(), maxs.data());
+    else if (channels == 2)
+        blockMinMax<2>(samples.data(), frames, mins.data(), maxs.data());
+    else
+        blockMinMaxAny(samples.data(), frames, channels, mins.data(), maxs.data());
+    for (size_t c = 0; c < size_t(channels); ++c)
+        levels[c] = levelOf(std::max(std::fabs(mins[c]), std::fabs(maxs[c])));
+    return levels;
+}
+
+float peakAmplitude(const Sound &sound, FrameRange range)
+{
+    const float *data = sound.samples.data();
+    const size_t from = size_t(range.begin * sound.channels);
+    const size_t to = size_t(range.end * sound.channels);
+    float peak = 0.0f;
+    for (size_t i = from; i < to; ++i) {
+        const float v = std::fabs(data[i]);
+        peak = v > peak ? v : peak;
+    }
+    return peak;
+}
+
+PeakCache buildPeakCache(const Sound &sound, int64_t framesPerBlock,
+                         const std::function<bool(int percent)> &progress)
+{
+    PeakCache cache;
+    cache.channels = sound.channels;
+    cache.framesPerBlock = std::max<int64_t>(framesPerBlock, 1);
+    cache.frames = sound.frames();
+    if (cache.frames == 0 || cache.channels <= 0)
+        return cache;
+    const int ch = cache.channels;
+    const int64_t blocks = (cache.frames + cache.framesPerBlock - 1) / cache.framesPerBlock;
+    cache.minima.resize(size_t(blocks * ch));
+    cache.maxima.resize(size_t(blocks * ch));
+    const int64_t reportEvery = std::max<int64_t>(blocks / 100, 1);
+    for (int64_t b = 0; b < blocks; ++b) {
+        const int64_t first = b * cache.framesPerBlock;
+        const int64_t n = std::min(cache.framesPerBlock, cache.frames - first);
+        const float *data = sound.samples.data() + first * ch;
+        float *mins = cache.minima.data() + b * ch;
+        float *maxs = cache.maxima.data() + b * ch;
+        if (ch == 1)
+            blockMinMax<1>(data, n, mins, maxs);
+        else if (ch == 2)
+            blockMinMax<2>(data, n, mins, maxs);
+        else
+            blockMinMaxAny(data, n, ch, mins, maxs);
+        if (progress && b % reportEvery == 0 && !progress(int(b * 100 / blocks)))
+            break;
+    }
+    return cache;
+}
+
+} // namespace orv::audio
