@@ -132,6 +132,29 @@ private slots:
         QVERIFY(m_log.loudestLevel > 14000); // the meters saw the tone
     }
 
+    void aFasterTempoShortensThePlayAndKeepsThePitch()
+    {
+        m_recorder->setSampleRate(kServerRate);
+        m_recorder->setChannels(1);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
+        QCOMPARE(m_player->setTempo(0, 100.0f), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
+        QCOMPARE(m_player->setTempo(0, 0.0f), 0);
+
+        const Sound &take = *m_recorder->currentSound();
+        const test::Span tone = test::loudSpan(take);
+        const double seconds = double(tone.frames()) / kServerRate;
+        QVERIFY2(qAbs(seconds - 1.0) < 0.1, qPrintable(QString::number(seconds))); // twice as fast
+        const double hz = test::frequencyIn(take, tone);
+        QVERIFY2(qAbs(hz - 1000.0) < 30.0, qPrintable(QString::number(hz))); // same pitch
+    }
+
     void playingAFileEndsWithExactlyOneSoundDone()
     {
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("short.wav", 0, 0.5, 0)), 0);
