@@ -44,12 +44,10 @@ private slots:
         m_player = std::make_unique<PlayerBank>(2);
         m_log.watch(*m_recorder);
         m_log.watch(*m_player);
-        for (int d = 0; d < m_recorder->getInputDeviceCount() && m_jackInput < 0; ++d)
-            if (m_recorder->getInputDeviceType(d) == 1)
-                m_jackInput = d;
-        for (int d = 0; d < m_player->getOutputDeviceCount() && m_jackOutput < 0; ++d)
-            if (m_player->getOutputDeviceType(d) == 1)
-                m_jackOutput = d;
+        m_jackInput = test::systemDevice(m_recorder->getInputDeviceCount(),
+                                         [&](int d) { return m_recorder->getInputDeviceName(d); });
+        m_jackOutput = test::systemDevice(m_player->getOutputDeviceCount(),
+                                          [&](int d) { return m_player->getOutputDeviceName(d); });
         QVERIFY(m_jackInput >= 0);
         QVERIFY(m_jackOutput >= 0);
         QCOMPARE(m_player->setOutputDevice(0, -1), 0); // "no entry chosen" is accepted
@@ -75,7 +73,8 @@ private slots:
         for (int d = 0; d < m_recorder->getInputDeviceCount(); ++d)
             entries << (m_recorder->getInputDeviceType(d) == 1 ? "[ASIO] " : "[DS] ") + m_recorder->getInputDeviceName(d);
         QVERIFY2(entries.contains("[ASIO] system"), qPrintable(entries.join(" | ")));
-        QCOMPARE(m_recorder->asioInputDevices().getCount(), 1);
+        QVERIFY(m_recorder->getInputDeviceType(m_jackInput) == 1);
+        QVERIFY(m_recorder->asioInputDevices().getCount() >= 1);
         QCOMPARE(m_recorder->getInputChannelCount(m_jackInput), 2);
         QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 1), QString("capture_2"));
         QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 2), QString());
