@@ -30,6 +30,10 @@ public:
     ~PlayerBank() override;
 
     int playerCount() const { return int(m_players.size()); }
+    // Start-up settings the window passes that change nothing here.
+    void setPreInitValue(int) {}
+    void setStartupProperty(int) {}
+    void setPlayerAuxOption(int, int) {}
 
     // Output devices; a list index is the device index.
     int getOutputDeviceCount() const;

@@ -40,6 +40,12 @@ public:
     // Asks the audio system for its devices again (a JACK server started later).
     int refreshDevices();
 
+    // Settings the window passes that change nothing here: capture is always PCM,
+    // exports are always WAV, and there are no auxiliary options.
+    void setAuxOption(int) {}
+    void setRecordingFormat(int) {}
+    void setExportFormat(int) {}
+
     // Format of the next recording and of exports.
     void setSampleRate(int hz);
     int sampleRate() const { return m_sampleRate; }
