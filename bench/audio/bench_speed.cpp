@@ -75,6 +75,7 @@ void BM_TrimNormalizeResampleExport(benchmark::State &state)
         if (!written(state, writeWavFile(out, *sound, {44100, 0, SampleFormat::Pcm16})))
             return;
     }
+    std::filesystem::remove(out);
     report(state);
 }
 
@@ -86,6 +87,7 @@ void BM_Mp3Cbr128Export(benchmark::State &state)
         if (!sound || !written(state, writeMp3File(out, *sound, {0, 0, 128})))
             return;
     }
+    std::filesystem::remove(out);
     report(state);
 }
 
