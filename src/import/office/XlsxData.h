@@ -52,6 +52,8 @@ struct SheetData {
 
     const XlsxCell *find(int row, int column) const;
     const XlsxString *stringOf(const XlsxCell &cell) const;
+    bool isEmpty(const XlsxCell *cell) const; // no cell, no value, or the text ""
+    QString shown(const XlsxCell &cell) const; // as the cell shows it
 };
 
 struct WorkbookData {

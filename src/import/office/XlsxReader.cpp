@@ -3,6 +3,9 @@
 #include "NumberFormat.h"
 #include "Office.h"
 #include "XlsxData.h"
+#include "XmlPull.h"
+
+#include <charconv>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,21 +40,21 @@ QString decodeEscapes(QString text)
 QString runText(const pugi::xml_node &t) { return decodeEscapes(xml::text(t.child_value())); }
 
 // "BC12" -> column 55; 0 when there are no letters.
-int columnOf(const char *ref)
+int columnOf(std::string_view ref)
 {
     int column = 0;
-    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
-        column = column * 26 + (*ref - 'A' + 1);
+    for (std::size_t i = 0; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && column < 100000; ++i)
+        column = column * 26 + (ref[i] - 'A' + 1);
     return column;
 }
 
-void appendLines(HtmlBuilder &html, const QString &text, const RunFormat &format, Alignment alignment)
+void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, Alignment alignment)
 {
     // A line break inside a cell starts a new paragraph.
     qsizetype start = 0;
     while (true) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
-        QString piece = text.mid(start, lf < 0 ? -1 : lf - start);
+        QStringView piece = text.mid(start, lf < 0 ? text.size() - start : lf - start);
         if (piece.endsWith(QLatin1Char('\r')))
             piece.chop(1);
         html.addText(piece, format);
@@ -115,66 +118,101 @@ public:
     static const std::shared_ptr<WorkbookData> &data(const Workbook &wb) { return wb.m_data; }
 };
 
+namespace {
+
+XlsxString readInlineString(std::string_view raw)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(raw.data(), raw.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
+        return {};
+    return readStringItem(doc.document_element(), {});
+}
+
+void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
+{
+    const std::string_view type = p.attr("t");
+    bool hasValue = false;
+    std::string_view value;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (p.is("v")) {
+            value = p.rawText();
+            hasValue = true;
+        } else if (p.is("is") && type == "inlineStr") {
+            cell.type = XlsxCellType::LocalString;
+            cell.string = int(sheet.local.size());
+            sheet.local.push_back(readInlineString(p.rawElement()));
+        }
+    }
+    if (type == "inlineStr" || !hasValue)
+        return;
+    if (type == "s") {
+        cell.type = XlsxCellType::SharedString;
+        std::from_chars(value.data(), value.data() + value.size(), cell.string);
+    } else if (type == "str" || type == "e" || type == "d") {
+        cell.type = type == "e" ? XlsxCellType::Error : XlsxCellType::LocalString;
+        cell.string = int(sheet.local.size());
+        sheet.local.push_back({decodeEscapes(decodeXml(value)), {}});
+    } else if (type == "b") {
+        cell.type = XlsxCellType::Boolean;
+        cell.number = value == "1" || value == "true" ? 1 : 0;
+    } else {
+        cell.type = XlsxCellType::Number;
+        cell.number = std::strtod(std::string(value).c_str(), nullptr);
+    }
+}
+
+XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
+{
+    XlsxRow row;
+    row.row = p.intAttr("r", previousRow + 1);
+    int column = 0;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (!p.is("c"))
+            continue;
+        XlsxCell cell;
+        const int refColumn = columnOf(p.attr("r"));
+        cell.column = column = refColumn > 0 ? refColumn : column + 1;
+        cell.style = p.intAttr("s", 0);
+        readCell(p, cell, sheet);
+        if (cell.type != XlsxCellType::Blank || cell.style != 0)
+            row.cells.push_back(cell);
+    }
+    std::stable_sort(row.cells.begin(), row.cells.end(),
+                     [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
+    return row;
+}
+
+} // namespace
+
 Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb, int index)
 {
     if (const auto cached = wb.parsed.constFind(index); cached != wb.parsed.cend())
         return *cached;
     const auto &entry = wb.sheets[std::size_t(index)];
-    auto part = xml::load(*wb.package, entry.part);
-    if (!part)
-        return part.error();
+    auto bytes = wb.package->read(entry.part);
+    if (!bytes)
+        return bytes.error();
     auto sheet = std::make_shared<SheetData>();
     sheet->name = entry.name;
     sheet->shared = wb.shared;
-    const auto sheetData = xml::child((*part)->root(), "sheetData");
+    XmlPull p(bytes->data(), bytes->data() + bytes->size());
     int rowNumber = 0;
     bool sorted = true;
-    for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
-        if (!xml::is(r, "row"))
-            continue;
-        XlsxRow row;
-        row.row = xml::attr(r, "r").as_int(rowNumber + 1);
-        sorted = sorted && row.row > rowNumber;
-        rowNumber = row.row;
-        int column = 0;
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (!xml::is(c, "c"))
-                continue;
-            XlsxCell cell;
-            const int refColumn = columnOf(xml::attr(c, "r").value());
-            cell.column = column = refColumn > 0 ? refColumn : column + 1;
-            cell.style = xml::attr(c, "s").as_int(0);
-            const char *type = xml::attr(c, "t").value();
-            const pugi::xml_node v = xml::child(c, "v");
-            const char *value = v.child_value();
-            if (!std::strcmp(type, "inlineStr")) {
-                cell.type = XlsxCellType::LocalString;
-                cell.string = int(sheet->local.size());
-                sheet->local.push_back(readStringItem(xml::child(c, "is"), {}));
-            } else if (!v) {
-                cell.type = XlsxCellType::Blank;
-            } else if (!std::strcmp(type, "s")) {
-                cell.type = XlsxCellType::SharedString;
-                cell.string = std::atoi(value);
-            } else if (!std::strcmp(type, "str") || !std::strcmp(type, "e") || !std::strcmp(type, "d")) {
-                cell.type = !std::strcmp(type, "e") ? XlsxCellType::Error : XlsxCellType::LocalString;
-                cell.string = int(sheet->local.size());
-                sheet->local.push_back({decodeEscapes(xml::text(value)), {}});
-            } else if (!std::strcmp(type, "b")) {
-                cell.type = XlsxCellType::Boolean;
-                cell.number = std::atof(value) != 0 ? 1 : 0;
-            } else {
-                cell.type = XlsxCellType::Number;
-                cell.number = std::strtod(value, nullptr);
-            }
-            if (cell.type != XlsxCellType::Blank || cell.style != 0)
-                row.cells.push_back(cell);
-        }
-        std::stable_sort(row.cells.begin(), row.cells.end(),
-                         [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
-        if (!row.cells.empty())
-            sheet->rows.push_back(std::move(row));
-    }
+    while (p.nextChild(0))
+        for (const int w = p.depth(); p.nextChild(w);)
+            if (p.is("sheetData"))
+                for (const int d = p.depth(); p.nextChild(d);) {
+                    if (!p.is("row"))
+                        continue;
+                    XlsxRow row = readRow(p, rowNumber, *sheet);
+                    sorted = sorted && row.row > rowNumber;
+                    rowNumber = row.row;
+                    if (!row.cells.empty())
+                        sheet->rows.push_back(std::move(row));
+                }
+    if (p.malformed() || !p.sawRoot("worksheet"))
+        return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
+                                       .arg(QString::fromStdString(entry.part)));
     if (!sorted)
         std::stable_sort(sheet->rows.begin(), sheet->rows.end(),
                          [](const XlsxRow &a, const XlsxRow &b) { return a.row < b.row; });
@@ -252,32 +290,36 @@ Result<Worksheet> Workbook::sheet(const QString &name) const
 
 const QString &Worksheet::name() const { return m_data->name; }
 
-bool Worksheet::isEmpty(int row, int column) const
+bool SheetData::isEmpty(const XlsxCell *cell) const
 {
-    const XlsxCell *cell = m_data->find(row, column);
     if (!cell || cell->type == XlsxCellType::Blank)
         return true;
     if (cell->type == XlsxCellType::SharedString || cell->type == XlsxCellType::LocalString) {
-        const XlsxString *s = m_data->stringOf(*cell);
+        const XlsxString *s = stringOf(*cell);
         return !s || s->text.isEmpty();
     }
     return false;
 }
 
+bool Worksheet::isEmpty(int row, int column) const { return m_data->isEmpty(m_data->find(row, column)); }
+
 QString Worksheet::displayText(int row, int column) const
 {
     const XlsxCell *cell = m_data->find(row, column);
-    if (!cell)
-        return {};
-    switch (cell->type) {
+    return cell ? m_data->shown(*cell) : QString();
+}
+
+QString SheetData::shown(const XlsxCell &cell) const
+{
+    switch (cell.type) {
     case XlsxCellType::Blank: return {};
-    case XlsxCellType::Boolean: return cell->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCellType::Boolean: return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case XlsxCellType::Number: {
-        const auto &style = m_data->shared->styles.style(cell->style);
-        return formatNumber(cell->number, style.numberFormat, m_data->shared->date1904);
+        const auto &style = shared->styles.style(cell.style);
+        return formatNumber(cell.number, style.numberFormat, shared->date1904);
     }
     default: {
-        const XlsxString *s = m_data->stringOf(*cell);
+        const XlsxString *s = stringOf(cell);
         return s ? s->text : QString();
     }
     }
@@ -298,11 +340,12 @@ QString Worksheet::valueText(int row, int column) const
 RichCell Worksheet::richCell(int row, int column) const
 {
     RichCell rich;
-    if (isEmpty(row, column))
+    const XlsxCell *found = m_data->find(row, column);
+    if (m_data->isEmpty(found))
         return rich;
-    const XlsxCell &cell = *m_data->find(row, column);
+    const XlsxCell &cell = *found;
     const auto &style = m_data->shared->styles.style(cell.style);
-    rich.text = displayText(row, column);
+    rich.text = m_data->shown(cell);
     HtmlBuilder html;
     html.beginParagraph(style.alignment);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
@@ -310,7 +353,7 @@ RichCell Worksheet::richCell(int row, int column) const
     if (s && !s->runs.empty()) {
         int at = 0;
         for (const XlsxRun &run : s->runs) {
-            appendLines(html, s->text.mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
+            appendLines(html, QStringView(s->text).mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
             at += run.length;
         }
     } else {
