@@ -91,9 +91,10 @@ public:
     }
 
 private:
+    // The cell being read; its texts are the reader's buffers, reused from cell to cell.
     struct CellContent {
-        QString text;
-        QString shown;
+        QString &text;
+        QString &shown;
         int firstParagraph = 0;
         int paragraphs = 0;
     };
@@ -161,7 +162,9 @@ private:
     WordCell cell()
     {
         WordCell cell;
-        CellContent content;
+        m_cellText.resize(0);
+        m_cellShown.resize(0);
+        CellContent content{m_cellText, m_cellShown};
         content.firstParagraph = int(m_rich.paragraphs.size());
         const int depth = m_p.depth();
         while (m_p.nextChild(depth)) {
@@ -181,8 +184,8 @@ private:
             m_rich.paragraphs.resize(std::size_t(content.firstParagraph));
             return cell;
         }
-        cell.text = std::move(content.text);
-        cell.m_shown = std::move(content.shown);
+        cell.text = QString(m_cellText.constData(), m_cellText.size()); // exact copies; the buffers stay
+        cell.m_shown = QString(m_cellShown.constData(), m_cellShown.size());
         cell.m_rich = &m_rich;
         cell.m_firstParagraph = content.firstParagraph;
         cell.m_paragraphCount = int(m_rich.paragraphs.size()) - content.firstParagraph;
@@ -258,7 +261,10 @@ private:
         bool begun = false;
         auto begin = [&] {
             begun = true;
-            NumberingRef numbering = m_styles.paragraphNumbering(props.styleId);
+            NumberingRef numbering = props.styleId.isEmpty() && m_defaultNumbering ? *m_defaultNumbering
+                                                                                    : m_styles.paragraphNumbering(props.styleId);
+            if (props.styleId.isEmpty())
+                m_defaultNumbering = numbering;
             if (props.numbering.numId >= 0)
                 numbering.numId = props.numbering.numId;
             if (props.numbering.level >= 0)
@@ -268,13 +274,10 @@ private:
                 return;
             if (content->paragraphs++ > 0)
                 content->text += QLatin1Char('\r');
-            m_rich.paragraphs.push_back({int(m_rich.runs.size()), 0,
-                                         props.alignment.value_or(m_styles.paragraphAlignment(props.styleId))});
-            m_paragraphFormats = &m_formatCaches[props.styleId];
-            m_paragraphRun = m_styles.paragraphRun(props.styleId);
-            m_paragraphFormat = formatIndex(m_paragraphRun.format());
+            useStyle(props.styleId);
+            m_rich.paragraphs.push_back({int(m_rich.runs.size()), 0, props.alignment.value_or(m_style->alignment)});
             if (!label.isEmpty()) {
-                RunProperties mark = m_paragraphRun;
+                RunProperties mark = m_style->run;
                 mark.overlay(parseRunProperties(props.markRunProperties, m_styles.theme()));
                 if (m_labelsAsText)
                     content->text += label;
@@ -322,18 +325,42 @@ private:
         return false;
     }
 
+    // What every paragraph of one style shares, worked out once.
+    struct StyleContext {
+        RunProperties run;
+        int format = 0;
+        Alignment alignment = Alignment::Default;
+        FormatCache runFormats; // raw run properties -> format (negative: hidden)
+    };
+
+    void useStyle(const QString &styleId)
+    {
+        if (m_style && m_styleId == styleId)
+            return;
+        auto found = m_styleContexts.find(styleId);
+        if (found == m_styleContexts.end()) {
+            StyleContext context;
+            context.run = m_styles.paragraphRun(styleId);
+            context.format = formatIndex(context.run.format());
+            context.alignment = m_styles.paragraphAlignment(styleId);
+            found = m_styleContexts.insert(styleId, context);
+        }
+        m_style = &*found;
+        m_styleId = styleId;
+    }
+
     int runFormat(std::string_view rawRPr, bool &hidden)
     {
-        auto found = m_paragraphFormats->find(rawRPr);
-        if (found == m_paragraphFormats->end()) {
-            RunProperties props = m_paragraphRun;
+        auto found = m_style->runFormats.find(rawRPr);
+        if (found == m_style->runFormats.end()) {
+            RunProperties props = m_style->run;
             const RunProperties direct = parseRunProperties(rawRPr, m_styles.theme());
             if (direct.characterStyle)
                 props.overlay(m_styles.characterRun(*direct.characterStyle));
             props.overlay(direct);
             // A hidden run is marked by a negative index.
             const int index = formatIndex(props.format());
-            found = m_paragraphFormats->emplace(std::string(rawRPr), props.hidden.value_or(false) ? -1 - index : index).first;
+            found = m_style->runFormats.emplace(std::string(rawRPr), props.hidden.value_or(false) ? -1 - index : index).first;
         }
         hidden = found->second < 0;
         return hidden ? -1 - found->second : found->second;
@@ -341,7 +368,7 @@ private:
 
     void run(CellContent &content)
     {
-        int format = m_paragraphFormat;
+        int format = m_style->format;
         bool hidden = false;
         for (const int d = m_p.depth(); m_p.nextChild(d);) {
             if (m_p.is("rPr")) {
@@ -361,7 +388,9 @@ private:
             if (hidden || inFieldInstruction())
                 continue;
             if (m_p.is("t")) {
-                put(content, m_p.text(), format);
+                m_scratch.resize(0);
+                m_p.appendText(m_scratch);
+                put(content, m_scratch, format);
             } else if (m_p.is("tab") || m_p.is("ptab")) {
                 put(content, QStringLiteral("\t"), format);
             } else if (m_p.is("br") || m_p.is("cr")) {
@@ -419,10 +448,11 @@ private:
     bool m_labelsAsText;
     WordRichText &m_rich;
     int m_gridColumns = 0;
-    RunProperties m_paragraphRun;
-    int m_paragraphFormat = 0;
-    QHash<QString, FormatCache> m_formatCaches; // per paragraph style: raw run properties -> format
-    FormatCache *m_paragraphFormats = nullptr;
+    QHash<QString, StyleContext> m_styleContexts;
+    StyleContext *m_style = nullptr; // of the paragraph being read
+    QString m_styleId;
+    std::optional<NumberingRef> m_defaultNumbering;
+    QString m_cellText, m_cellShown, m_scratch;
     std::vector<bool> m_fieldDepth; // per open field: true once its result begins
 };
 

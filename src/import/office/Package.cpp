@@ -167,20 +167,21 @@ Result<std::string> Package::read(const std::string &part)
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(found->second), 0);
     if (!file)
         return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
-    std::string data(std::size_t(st.size), '\0');
-    std::size_t got = 0;
+    std::string data;
+    data.reserve(std::size_t(st.size));
     bool damaged = false;
-    while (got < data.size()) {
-        const zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
-        if (n <= 0) {
+    char chunk[1 << 16];
+    while (true) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n < 0 || data.size() + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
             damaged = true;
             break;
         }
-        got += std::size_t(n);
+        if (n == 0)
+            break;
+        data.append(chunk, std::size_t(n));
     }
-    char extra;
-    if (!damaged && zip_fread(file, &extra, 1) != 0) // more data than the directory says, or a bad checksum
-        damaged = true;
+    damaged = damaged || data.size() != st.size;
     zip_fclose(file);
     if (damaged)
         return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")

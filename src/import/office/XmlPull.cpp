@@ -25,21 +25,38 @@ void appendCodePoint(QString &out, uint code)
 
 } // namespace
 
+namespace {
+
+void appendUtf8(QString &out, std::string_view bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            return;
+        }
+    out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // plain ASCII: no conversion needed
+}
+
+} // namespace
+
 QString decodeXml(std::string_view raw)
 {
-    if (raw.find('&') == std::string_view::npos)
-        return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
     QString out;
-    out.reserve(qsizetype(raw.size()));
+    appendDecodedXml(out, raw);
+    return out;
+}
+
+void appendDecodedXml(QString &out, std::string_view raw)
+{
     std::size_t start = 0;
     while (start < raw.size()) {
         const std::size_t amp = raw.find('&', start);
-        out += QString::fromUtf8(raw.data() + start, qsizetype((amp == std::string_view::npos ? raw.size() : amp) - start));
+        appendUtf8(out, raw.substr(start, (amp == std::string_view::npos ? raw.size() : amp) - start));
         if (amp == std::string_view::npos)
             break;
         const std::size_t semi = raw.find(';', amp);
         if (semi == std::string_view::npos) {
-            out += QString::fromUtf8(raw.data() + amp, qsizetype(raw.size() - amp));
+            appendUtf8(out, raw.substr(amp));
             break;
         }
         const std::string_view entity = raw.substr(amp + 1, semi - amp - 1);
@@ -55,11 +72,10 @@ QString decodeXml(std::string_view raw)
             std::from_chars(first, entity.data() + entity.size(), code, hex ? 16 : 10);
             appendCodePoint(out, code);
         } else {
-            out += QString::fromUtf8(raw.data() + amp, qsizetype(semi - amp + 1));
+            appendUtf8(out, raw.substr(amp, semi - amp + 1));
         }
         start = semi + 1;
     }
-    return out;
 }
 
 XmlPull::Event XmlPull::read()
@@ -184,14 +200,20 @@ bool XmlPull::nextChild(int parentDepth)
 
 QString XmlPull::text()
 {
-    const int own = m_depth;
     QString out;
+    appendText(out);
+    return out;
+}
+
+void XmlPull::appendText(QString &out)
+{
+    const int own = m_depth;
     while (true) {
         const Event e = read();
         if (e == Event::Text && m_depth == own)
-            out += decodeXml(m_text);
+            appendDecodedXml(out, m_text);
         else if ((e == Event::End && m_depth < own) || e == Event::Done)
-            return out;
+            return;
     }
 }
 

@@ -32,6 +32,7 @@ public:
     QString attrText(std::string_view local) const;               // decoded
     // The element's text content (its character data, decoded), leaving the reader at its end.
     QString text();
+    void appendText(QString &out); // the same, appended to `out`
     // The element's character data as written (entities not decoded), leaving the reader at its end.
     std::string_view rawText();
     // On/off properties such as <w:b/> or <w:b w:val="0"/>.
@@ -65,5 +66,6 @@ private:
 };
 
 QString decodeXml(std::string_view raw);
+void appendDecodedXml(QString &out, std::string_view raw);
 
 } // namespace orv::office
