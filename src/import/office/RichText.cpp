@@ -99,8 +99,10 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
 {
     if (m_paragraphOpen)
         endParagraph();
-    if (m_body.isEmpty())
-        m_body.reserve(512);
+    if (m_body.isEmpty()) {
+        m_body.reserve(kHead.size() + 512);
+        m_body += kHead;
+    }
     m_body += kParagraphOpen;
     if (const char *name = alignName(alignment)) {
         m_body += QLatin1String(" align=\"");
@@ -176,12 +178,8 @@ QString HtmlBuilder::finish()
     endParagraph();
     if (!m_hasContent)
         return {};
-    QString html;
-    html.reserve(kHead.size() + m_body.size() + kTail.size());
-    html += kHead;
-    html += m_body;
-    html += kTail;
-    return html;
+    m_body += kTail;
+    return std::move(m_body);
 }
 
 } // namespace orv::office

@@ -120,12 +120,38 @@ public:
 
 namespace {
 
-XlsxString readInlineString(std::string_view raw)
+// An inline string (<is>): plain text, or runs whose fonts are read when present.
+XlsxString readInlineString(XmlPull &p)
 {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(raw.data(), raw.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
-        return {};
-    return readStringItem(doc.document_element(), {});
+    XlsxString s;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (p.is("t")) {
+            p.appendText(s.text);
+        } else if (p.is("r")) {
+            XlsxRun run;
+            const qsizetype before = s.text.size();
+            for (const int r = p.depth(); p.nextChild(r);) {
+                if (p.is("t")) {
+                    p.appendText(s.text);
+                } else if (p.is("rPr")) {
+                    const std::string_view raw = p.rawElement();
+                    pugi::xml_document doc;
+                    if (doc.load_buffer(raw.data(), raw.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+                        run.hasFormat = true;
+                        run.format = readXlsxFont(doc.document_element(), {});
+                    }
+                }
+            }
+            run.length = int(s.text.size() - before);
+            s.runs.push_back(run);
+        }
+    }
+    if (s.text.contains(QLatin1String("_x"))) {
+        // Escapes change lengths: keep the text whole and drop the runs' split.
+        s.text = decodeEscapes(s.text);
+        s.runs.clear();
+    }
+    return s;
 }
 
 void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
@@ -140,7 +166,7 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         } else if (p.is("is") && type == "inlineStr") {
             cell.type = XlsxCellType::LocalString;
             cell.string = int(sheet.local.size());
-            sheet.local.push_back(readInlineString(p.rawElement()));
+            sheet.local.push_back(readInlineString(p));
         }
     }
     if (type == "inlineStr" || !hasValue)
@@ -164,6 +190,7 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
 XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
 {
     XlsxRow row;
+    row.cells.reserve(8);
     row.row = p.intAttr("r", previousRow + 1);
     int column = 0;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -177,8 +204,9 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
             row.cells.push_back(cell);
     }
-    std::stable_sort(row.cells.begin(), row.cells.end(),
-                     [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
+    const auto byColumn = [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; };
+    if (!std::is_sorted(row.cells.begin(), row.cells.end(), byColumn))
+        std::stable_sort(row.cells.begin(), row.cells.end(), byColumn);
     return row;
 }
 
