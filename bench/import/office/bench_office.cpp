@@ -4,12 +4,11 @@
 
 #include "import/office/Office.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -30,11 +29,17 @@ QString inputDir()
     return dir;
 }
 
+// The process's peak resident memory. Not getrusage: its maximum survives exec, so a
+// benchmark started by a large Python process would report the parent's peak.
 double peakRssMb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; // kB
+    return 0;
 }
 
 void BM_ReadWordTable(benchmark::State &state)

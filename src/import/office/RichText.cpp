@@ -5,13 +5,13 @@
 namespace orv::office {
 namespace {
 
+// The subset of what QTextDocument::toHtml writes that setHtml needs to read a cell
+// back as it was: Qt's own marker, kept white space and paragraphs without margins.
 const QString kHead = QStringLiteral(
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
     "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" />"
     "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n</style></head><body>\n");
 const QString kTail = QStringLiteral("</body></html>");
-const QString kParagraphOpen = QStringLiteral(
-    "<p style=\"margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;\"");
+const QString kParagraphOpen = QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px;\"");
 
 QString cssFamily(const QString &family)
 {

@@ -17,7 +17,7 @@ namespace {
 // OOXML writes characters XML cannot carry as _xHHHH_.
 QString decodeEscapes(QString text)
 {
-    if (!text.contains(QLatin1String("_x")))
+    if (!text.contains(QLatin1Char('_')) || !text.contains(QLatin1String("_x")))
         return text;
     QString out;
     out.reserve(text.size());
@@ -146,7 +146,7 @@ XlsxString readInlineString(XmlPull &p)
             s.runs.push_back(run);
         }
     }
-    if (s.text.contains(QLatin1String("_x"))) {
+    if (s.text.contains(QLatin1Char('_')) && s.text.contains(QLatin1String("_x"))) {
         // Escapes change lengths: keep the text whole and drop the runs' split.
         s.text = decodeEscapes(s.text);
         s.runs.clear();
@@ -185,6 +185,28 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         cell.type = XlsxCellType::Number;
         cell.number = std::strtod(std::string(value).c_str(), nullptr);
     }
+}
+
+// The stated dimension ("A1:D10000") sizes the storage; it is only a hint.
+void reserveFor(std::string_view ref, SheetData &sheet)
+{
+    const auto colon = ref.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    auto rowOf = [](std::string_view cell) {
+        std::size_t i = 0;
+        while (i < cell.size() && cell[i] >= 'A' && cell[i] <= 'Z')
+            ++i;
+        int row = 0;
+        std::from_chars(cell.data() + i, cell.data() + cell.size(), row);
+        return row;
+    };
+    const long rows = long(rowOf(ref.substr(colon + 1))) - rowOf(ref.substr(0, colon)) + 1;
+    const long columns = long(columnOf(ref.substr(colon + 1))) - columnOf(ref.substr(0, colon)) + 1;
+    if (rows <= 0 || columns <= 0 || rows > 1048576 || columns > 16384)
+        return;
+    sheet.rows.reserve(std::size_t(std::min(rows, 200000L)));
+    sheet.local.reserve(std::size_t(std::min(rows * columns, 1000000L)));
 }
 
 XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
@@ -228,7 +250,9 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
     bool sorted = true;
     while (p.nextChild(0))
         for (const int w = p.depth(); p.nextChild(w);)
-            if (p.is("sheetData"))
+            if (p.is("dimension"))
+                reserveFor(p.attr("ref"), *sheet);
+            else if (p.is("sheetData"))
                 for (const int d = p.depth(); p.nextChild(d);) {
                     if (!p.is("row"))
                         continue;
