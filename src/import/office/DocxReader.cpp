@@ -101,6 +101,8 @@ private:
 
     void walkBlocks(int depth, WordDocument *topLevel)
     {
+        if (tooDeep())
+            return;
         while (m_p.nextChild(depth)) {
             if (m_p.is("p"))
                 paragraph(nullptr);
@@ -118,6 +120,8 @@ private:
     template <class Inside>
     void sdtContent(const Inside &inside)
     {
+        if (tooDeep())
+            return;
         for (const int d = m_p.depth(); m_p.nextChild(d);)
             if (m_p.is("sdtContent"))
                 inside(m_p.depth());
@@ -127,6 +131,8 @@ private:
     template <class Visit>
     void forEach(int depth, std::string_view local, const Visit &visit)
     {
+        if (tooDeep())
+            return;
         while (m_p.nextChild(depth)) {
             if (m_p.is(local))
                 visit();
@@ -206,6 +212,8 @@ private:
 
     void cellBlocks(int depth, CellContent &content)
     {
+        if (tooDeep())
+            return;
         while (m_p.nextChild(depth))
             cellBlock(content);
     }
@@ -213,6 +221,8 @@ private:
     // A nested table's paragraphs belong to its outer cell, in order.
     void nestedTable(CellContent *content)
     {
+        if (tooDeep())
+            return;
         const int outerGrid = m_gridColumns; // the nested grid is not the outer table's
         forEach(m_p.depth(), "tr", [&] {
             forEach(m_p.depth(), "tc", [&] {
@@ -313,9 +323,16 @@ private:
 
     void inlines(int depth, CellContent &content)
     {
+        if (tooDeep())
+            return;
         while (m_p.nextChild(depth))
             inline_(content);
     }
+
+    // Nesting beyond any real document is skipped rather than followed: the reader
+    // recurses with the structure, and a hostile file must not exhaust the stack.
+    bool tooDeep() const { return m_p.depth() > kMaxNesting; }
+    static constexpr int kMaxNesting = 200;
 
     bool inFieldInstruction() const
     {
