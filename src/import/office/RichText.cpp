@@ -73,13 +73,6 @@ const char *alignName(Alignment a)
 
 } // namespace
 
-QString escapeHtml(const QString &text)
-{
-    QString out;
-    appendEscapedHtml(out, text);
-    return out;
-}
-
 void appendEscapedHtml(QString &out, QStringView text)
 {
     qsizetype start = 0;

@@ -44,7 +44,6 @@ private:
     bool m_hasContent = false;
 };
 
-QString escapeHtml(const QString &text);
 void appendEscapedHtml(QString &out, QStringView text);
 
 } // namespace orv::office
