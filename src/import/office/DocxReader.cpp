@@ -97,6 +97,7 @@ private:
         QString &shown;
         int firstParagraph = 0;
         int paragraphs = 0;
+        bool joinNext = false; // the last paragraph's mark was deleted: the next one continues it
     };
 
     void walkBlocks(int depth, WordDocument *topLevel)
@@ -240,6 +241,7 @@ private:
         NumberingRef numbering;
         std::optional<Alignment> alignment;
         std::string markRunProperties; // raw <w:rPr> of the paragraph mark
+        bool markDeleted = false;      // a tracked deletion of the mark joins the next paragraph
     };
 
     ParagraphProperties readParagraphProperties()
@@ -259,6 +261,10 @@ private:
                 props.alignment = readAlignment(std::string(m_p.attr("val")).c_str());
             } else if (m_p.is("rPr")) {
                 props.markRunProperties = std::string(m_p.rawElement());
+                XmlPull mark(props.markRunProperties.data(), props.markRunProperties.data() + props.markRunProperties.size());
+                if (mark.nextChild(0))
+                    for (const int m = mark.depth(); mark.nextChild(m);)
+                        props.markDeleted = props.markDeleted || mark.is("del");
             }
         }
         return props;
@@ -282,10 +288,13 @@ private:
             const QString label = numbering.numId > 0 ? m_numbering.next(numbering.numId, std::max(0, numbering.level)) : QString();
             if (!content)
                 return;
-            if (content->paragraphs++ > 0)
-                content->text += QLatin1Char('\r');
             useStyle(props.styleId);
-            m_rich.paragraphs.push_back({int(m_rich.runs.size()), 0, props.alignment.value_or(m_style->alignment)});
+            if (!(content->joinNext && content->paragraphs > 0)) {
+                if (content->paragraphs++ > 0)
+                    content->text += QLatin1Char('\r');
+                m_rich.paragraphs.push_back({int(m_rich.runs.size()), 0, props.alignment.value_or(m_style->alignment)});
+            }
+            content->joinNext = props.markDeleted;
             if (!label.isEmpty()) {
                 RunProperties mark = m_style->run;
                 mark.overlay(parseRunProperties(props.markRunProperties, m_styles.theme()));

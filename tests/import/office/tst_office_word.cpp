@@ -92,4 +92,5 @@ TEST(OfficeWord, FieldsHyperlinksAndTrackedChangesReadAsShown)
     EXPECT_EQ(text(t, 1, 1), "Page 7");
     EXPECT_EQ(text(t, 1, 2), "the site");
     EXPECT_EQ(text(t, 1, 3), "kept added");
+    EXPECT_EQ(text(t, 2, 1), "onetwo"); // its first paragraph mark is a tracked deletion
 }
