@@ -32,7 +32,7 @@ public:
     static constexpr std::uint64_t kMaxTotalBytes = 384ull << 20; // all parts read from one file
     static constexpr std::int64_t kMaxEntries = 20000;
 
-    // Opens `path` as a package of `kind`. `displayName` names the file in messages.
+    // Opens `path` as a package of `kind`; messages name the file.
     static Result<std::shared_ptr<Package>> open(const QString &path, DocumentKind kind);
     ~Package();
     Package(const Package &) = delete;
