@@ -67,7 +67,8 @@ struct WorkbookData {
     QHash<int, std::shared_ptr<const SheetData>> parsed;
 };
 
-// Reads a string item (<si> or <is>): plain text or rich text runs.
-XlsxString readStringItem(const pugi::xml_node &item, const std::vector<QString> &themeColors);
+class XmlPull;
+// Reads a string item (<si> or <is>) the reader stands on: plain text or rich text runs.
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors);
 
 } // namespace orv::office

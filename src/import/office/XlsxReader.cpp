@@ -37,7 +37,6 @@ QString decodeEscapes(QString text)
     return out;
 }
 
-QString runText(const pugi::xml_node &t) { return decodeEscapes(xml::text(t.child_value())); }
 
 // "BC12" -> column 55; 0 when there are no letters.
 int columnOf(std::string_view ref)
@@ -67,27 +66,6 @@ void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, A
 }
 
 } // namespace
-
-XlsxString readStringItem(const pugi::xml_node &item, const std::vector<QString> &themeColors)
-{
-    XlsxString s;
-    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
-        if (xml::is(n, "t")) {
-            s.text += runText(n);
-        } else if (xml::is(n, "r")) {
-            const QString text = runText(xml::child(n, "t"));
-            XlsxRun run;
-            run.length = int(text.size());
-            if (const auto rPr = xml::child(n, "rPr")) {
-                run.hasFormat = true;
-                run.format = readXlsxFont(rPr, themeColors);
-            }
-            s.text += text;
-            s.runs.push_back(run);
-        } // rPh (phonetic guides) are not shown in the cell
-    }
-    return s;
-}
 
 const XlsxCell *SheetData::find(int row, int column) const
 {
@@ -120,8 +98,10 @@ public:
 
 namespace {
 
-// An inline string (<is>): plain text, or runs whose fonts are read when present.
-XlsxString readInlineString(XmlPull &p)
+} // namespace
+
+// A string item (<si>, or an inline <is>): plain text, or runs whose fonts are read when present.
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
 {
     XlsxString s;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -138,7 +118,7 @@ XlsxString readInlineString(XmlPull &p)
                     pugi::xml_document doc;
                     if (doc.load_buffer(raw.data(), raw.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
                         run.hasFormat = true;
-                        run.format = readXlsxFont(doc.document_element(), {});
+                        run.format = readXlsxFont(doc.document_element(), themeColors);
                     }
                 }
             }
@@ -154,6 +134,8 @@ XlsxString readInlineString(XmlPull &p)
     return s;
 }
 
+namespace {
+
 void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
 {
     const std::string_view type = p.attr("t");
@@ -166,7 +148,7 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         } else if (p.is("is") && type == "inlineStr") {
             cell.type = XlsxCellType::LocalString;
             cell.string = int(sheet.local.size());
-            sheet.local.push_back(readInlineString(p));
+            sheet.local.push_back(readStringItem(p, {}));
         }
     }
     if (type == "inlineStr" || !hasValue)
@@ -275,6 +257,34 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
 
 // ---------------------------------------------------------------- Workbook
 
+namespace {
+
+// The shared string table can be as large as a sheet: read without a tree.
+Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors)
+{
+    std::vector<XlsxString> strings;
+    for (const auto &[id, rel] : main.rels) {
+        if (rel.type != "sharedStrings" || !main.package->has(rel.target))
+            continue;
+        auto bytes = main.package->read(rel.target);
+        if (!bytes)
+            return bytes.error();
+        XmlPull p(bytes->data(), bytes->data() + bytes->size());
+        while (p.nextChild(0)) {
+            strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
+            for (const int d = p.depth(); p.nextChild(d);)
+                if (p.is("si"))
+                    strings.push_back(readStringItem(p, themeColors));
+        }
+        if (p.malformed())
+            return main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
+        break;
+    }
+    return strings;
+}
+
+} // namespace
+
 Result<Workbook> Workbook::open(const QString &path)
 {
     auto main = xml::openMain(path, DocumentKind::Excel, "workbook");
@@ -285,17 +295,15 @@ Result<Workbook> Workbook::open(const QString &path)
     const char *date1904 = xml::attr(xml::child(root, "workbookPr"), "date1904").value();
     shared->date1904 = !std::strcmp(date1904, "1") || !std::strcmp(date1904, "true");
     std::vector<QString> themeColors;
-    auto readStrings = [&](const pugi::xml_node &sst) {
-        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling())
-            if (xml::is(si, "si"))
-                shared->strings.push_back(readStringItem(si, themeColors));
-    };
     for (auto status :
          {main->withRelated("theme", [&](const pugi::xml_node &r) { themeColors = readThemeColors(r); }),
-          main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); }),
-          main->withRelated("sharedStrings", readStrings)})
+          main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); })})
         if (!status)
             return status.error();
+    if (auto strings = readSharedStrings(*main, themeColors); strings)
+        shared->strings = std::move(*strings);
+    else
+        return strings.error();
 
     auto data = std::make_shared<WorkbookData>();
     data->package = main->package;
