@@ -150,7 +150,7 @@ Status Package::indexEntries()
 
 bool Package::has(const std::string &part) const { return m_entries.count(part) != 0; }
 
-Result<std::string> Package::read(const std::string &part)
+Result<std::string> Package::read(const std::string &part, std::uint64_t maxBytes)
 {
     const auto found = m_entries.find(part);
     if (found == m_entries.end())
@@ -158,7 +158,7 @@ Result<std::string> Package::read(const std::string &part)
     zip_stat_t st;
     if (zip_stat_index(m_zip, zip_uint64_t(found->second), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
-    if (st.size > kMaxPartBytes || m_bytesRead + st.size > kMaxTotalBytes)
+    if (st.size > maxBytes || m_bytesRead + st.size > kMaxTotalBytes)
         return failure(QStringLiteral("holds a part too large to read safely (%1, %2 MB).")
                            .arg(QString::fromStdString(part))
                            .arg(double(st.size) / (1 << 20), 0, 'f', 0));
@@ -231,7 +231,8 @@ namespace xml {
 
 Result<std::unique_ptr<Part>> load(Package &package, const std::string &name)
 {
-    auto bytes = package.read(name);
+    // A tree takes several times the part's size: trees are kept to the small parts.
+    auto bytes = package.read(name, Package::kMaxTreeBytes);
     if (!bytes)
         return bytes.error();
     auto part = std::make_unique<Part>();
