@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 using namespace orv::audio;
 
@@ -26,6 +27,24 @@ std::string outPath(const char *name)
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+// The take, or no sound with the benchmark marked as failed.
+std::optional<Sound> load(benchmark::State &state)
+{
+    auto sound = readSoundFile(bench::benchTakePath());
+    if (!sound) {
+        state.SkipWithError(sound.reason().c_str());
+        return std::nullopt;
+    }
+    return std::move(sound).value();
+}
+
+bool written(benchmark::State &state, const orv::Status &status)
+{
+    if (!status)
+        state.SkipWithError(status.reason().c_str());
+    return status.ok();
+}
+
 void report(benchmark::State &state)
 {
     state.counters["x_realtime"] =
@@ -34,54 +53,41 @@ void report(benchmark::State &state)
 
 void BM_LoadAndPeaks(benchmark::State &state)
 {
-    const std::string path = bench::benchTakePath();
     for (auto _ : state) {
-        auto sound = readSoundFile(path);
-        if (!sound) {
-            state.SkipWithError(sound.reason().c_str());
+        auto sound = load(state);
+        if (!sound)
             return;
-        }
-        benchmark::DoNotOptimize(peakLevels(sound->samples, sound->channels));
-        benchmark::DoNotOptimize(buildPeakCache(*sound, 256));
+        const PeakCache peaks = buildPeakCache(*sound, 256);
+        benchmark::DoNotOptimize(peakLevels(peaks));
     }
     report(state);
 }
 
 void BM_TrimNormalizeResampleExport(benchmark::State &state)
 {
-    const std::string path = bench::benchTakePath();
     const std::string out = outPath("orvane_bench_chain.wav");
     for (auto _ : state) {
-        auto sound = readSoundFile(path);
-        if (!sound) {
-            state.SkipWithError(sound.reason().c_str());
+        auto sound = load(state);
+        if (!sound)
             return;
-        }
         cropToFrames(*sound, audibleRange(*sound, kThreshold));
         normalizeFrames(*sound, {0, sound->frames()}, 100.0 * std::pow(10.0, -0.5 / 20.0));
-        if (auto written = writeWavFile(out, *sound, {44100, 0, SampleFormat::Pcm16}); !written) {
-            state.SkipWithError(written.reason().c_str());
+        if (!written(state, writeWavFile(out, *sound, {44100, 0, SampleFormat::Pcm16})))
             return;
-        }
     }
+    std::filesystem::remove(out);
     report(state);
 }
 
 void BM_Mp3Cbr128Export(benchmark::State &state)
 {
-    const std::string path = bench::benchTakePath();
     const std::string out = outPath("orvane_bench.mp3");
     for (auto _ : state) {
-        auto sound = readSoundFile(path);
-        if (!sound) {
-            state.SkipWithError(sound.reason().c_str());
+        auto sound = load(state);
+        if (!sound || !written(state, writeMp3File(out, *sound, {0, 0, 128})))
             return;
-        }
-        if (auto written = writeMp3File(out, *sound, {0, 0, 128}); !written) {
-            state.SkipWithError(written.reason().c_str());
-            return;
-        }
     }
+    std::filesystem::remove(out);
     report(state);
 }
 

@@ -79,21 +79,25 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
 
     return writeReplacing(path, [&](int fd) -> Status {
         std::vector<unsigned char> mp3;
-        std::vector<float> right;
-        Status encoded = streamConverted(sound, rate, channels,
-                                         [&](const float *frames, int64_t count) -> Status {
-            mp3.resize(size_t(count + count / 4 + 7200));
-            int bytes;
-            if (channels == 2) {
-                bytes = lame_encode_buffer_interleaved_ieee_float(lame.get(), frames, int(count),
-                                                                  mp3.data(), int(mp3.size()));
-            } else {
-                bytes = lame_encode_buffer_ieee_float(lame.get(), frames, frames, int(count),
-                                                      mp3.data(), int(mp3.size()));
-            }
+        // Small slices keep the encoder's input buffers in cache.
+        constexpr int64_t kSlice = 1152 * 4;
+        mp3.resize(size_t(kSlice + kSlice / 4 + 7200));
+        auto encode = [&](const float *frames, int64_t count) -> Status {
+            const int bytes = channels == 2
+                ? lame_encode_buffer_interleaved_ieee_float(lame.get(), frames, int(count),
+                                                            mp3.data(), int(mp3.size()))
+                : lame_encode_buffer_ieee_float(lame.get(), frames, frames, int(count), mp3.data(),
+                                                int(mp3.size()));
             if (bytes < 0)
                 return fail("The MP3 encoder failed (code " + std::to_string(bytes) + ").");
             return writeAll(fd, mp3.data(), size_t(bytes), path);
+        };
+        Status encoded = streamConverted(sound, rate, channels,
+                                         [&](const float *frames, int64_t count) -> Status {
+            for (int64_t at = 0; at < count; at += kSlice)
+                if (Status s = encode(frames + at * channels, std::min(kSlice, count - at)); !s)
+                    return s;
+            return {};
         });
         if (!encoded)
             return encoded;

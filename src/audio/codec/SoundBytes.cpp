@@ -79,10 +79,18 @@ Result<Sound> soundFromBytes(const std::string &bytes)
     Sound sound;
     sound.sampleRate = info.samplerate;
     sound.channels = info.channels;
-    sound.samples.resize(size_t(info.frames * info.channels));
-    const sf_count_t got = sf_readf_float(file, sound.samples.data(), info.frames);
+    // Block by block: the header's length is not trusted with an allocation.
+    const sf_count_t block = 1 << 16;
+    sf_count_t got = 0;
+    for (;;) {
+        sound.samples.resize(size_t((got + block) * info.channels));
+        const sf_count_t n = sf_readf_float(file, sound.samples.data() + got * info.channels, block);
+        if (n <= 0)
+            break;
+        got += n;
+    }
     sf_close(file);
-    sound.samples.resize(size_t(std::max<sf_count_t>(got, 0) * info.channels));
+    sound.samples.resize(size_t(got * info.channels));
     if (sound.empty())
         return fail("The data holds no sound.");
     return sound;

@@ -114,9 +114,7 @@ int64_t readAll(const std::string &path, Sound &sound, int64_t expected, int &er
     return got;
 }
 
-} // namespace
-
-Result<Sound> readSoundFile(const std::string &path)
+Result<Sound> readChecked(const std::string &path)
 {
     if (Status s = checkReadable(path); !s)
         return s.error();
@@ -138,7 +136,14 @@ Result<Sound> readSoundFile(const std::string &path)
         sf_close(file);
         return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
     }
-    const int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
+    int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
+    if (!seeksExactly(info.format)) {
+        // A compressed stream's length is an estimate from its header: never trust it
+        // beyond what the file's size could hold.
+        std::error_code ec;
+        const auto bytes = int64_t(fs::file_size(path, ec));
+        expected = std::min<int64_t>(expected, bytes * 64 / info.channels);
+    }
     sizeForLoad(sound.samples, size_t(expected * info.channels),
                 editHeadroom(expected, info.channels, info.samplerate));
 
@@ -164,6 +169,17 @@ Result<Sound> readSoundFile(const std::string &path)
     if (got == 0)
         return fail("The file " + path + " holds no sound.");
     return sound;
+}
+
+} // namespace
+
+Result<Sound> readSoundFile(const std::string &path)
+{
+    try {
+        return readChecked(path);
+    } catch (const std::bad_alloc &) {
+        return fail("The file " + path + " is too large to load into memory.");
+    }
 }
 
 Status writeWavFile(const std::string &path, const Sound &sound, const WavSpec &spec)

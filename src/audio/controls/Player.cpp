@@ -32,22 +32,9 @@ struct PlayerState {
 
 PlayerBank::PlayerBank(int playerCount, QObject *parent)
     : QObject(parent),
-      m_asioOutputs(m_outputs, {[this](int device) {
-                                    return std::any_of(m_players.begin(), m_players.end(), [device](const auto &p) {
-                                        return p->stream && p->streamDevice == device;
-                                    });
-                                },
-                                [this](int device) {
-                                    for (int p = 0; p < this->playerCount(); ++p)
-                                        if (m_players[size_t(p)]->stream && m_players[size_t(p)]->streamDevice == device)
-                                            stop(p);
-                                },
-                                [this](int device, float gain) {
-                                    m_gains[device] = gain;
-                                    for (const auto &p : m_players)
-                                        if (p->stream && p->streamDevice == device)
-                                            p->stream->setGain(gain);
-                                }})
+      m_asioOutputs(m_outputs, {[this](int device) { return isPlayingOn(device); },
+                                [this](int device) { stopPlayersOn(device); },
+                                [this](int device, float gain) { setDeviceGain(device, gain); }})
 {
     for (int p = 0; p < std::max(playerCount, 1); ++p)
         m_players.push_back(std::make_unique<PlayerState>());
@@ -68,6 +55,11 @@ const PlayerState *PlayerBank::playerAt(int player) const
     return player >= 0 && player < playerCount() ? m_players[size_t(player)].get() : nullptr;
 }
 
+int PlayerBank::noSuchPlayer(int player)
+{
+    return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+}
+
 int PlayerBank::getOutputDeviceCount() const { return m_outputs.count(); }
 
 QString PlayerBank::getOutputDeviceName(int device) const
@@ -82,7 +74,7 @@ int PlayerBank::setOutputDevice(int player, int device)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     if (device != -1 && !m_outputs.at(device))
         return m_error.set(ErrorCode::NoSuchDevice, "There is no output device " + std::to_string(device) + ".");
     state->device = device;
@@ -103,11 +95,29 @@ int PlayerBank::setOutputDeviceChannelVolume(int device, int channel, int volume
 {
     if (!m_outputs.at(device))
         return 0; // no device chosen yet: nothing to set
-    m_gains[device] = float(std::clamp(volume, 0, 100)) / 100.0f;
+    setDeviceGain(device, float(std::clamp(volume, 0, 100)) / 100.0f);
+    return 0;
+}
+
+void PlayerBank::setDeviceGain(int device, float gain)
+{
+    m_gains[device] = gain;
     for (const auto &p : m_players)
         if (p->stream && p->streamDevice == device)
-            p->stream->setGain(m_gains[device]);
-    return 0;
+            p->stream->setGain(gain);
+}
+
+bool PlayerBank::isPlayingOn(int device) const
+{
+    return std::any_of(m_players.begin(), m_players.end(),
+                       [device](const auto &p) { return p->stream && p->streamDevice == device; });
+}
+
+void PlayerBank::stopPlayersOn(int device)
+{
+    for (int p = 0; p < playerCount(); ++p)
+        if (m_players[size_t(p)]->stream && m_players[size_t(p)]->streamDevice == device)
+            stop(p);
 }
 
 float PlayerBank::gainOf(int device) const
@@ -131,7 +141,7 @@ int PlayerBank::resolvedDevice(const PlayerState &state) const
 int PlayerBank::loadSoundFromFile(int player, const QString &path)
 {
     if (!playerAt(player))
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     Result<Sound> sound = readSoundFile(path.toStdString());
     if (!sound) {
         closeSound(player);
@@ -154,7 +164,7 @@ int PlayerBank::takeSound(int player, SoundPtr sound)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     // A new sound replaces the one playing without an event: the caller is about
     // to play the new one.
     endPlayback(player);
@@ -168,7 +178,7 @@ int PlayerBank::closeSound(int player)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     endPlayback(player);
     state->sound.reset();
     return 0;
@@ -180,7 +190,7 @@ int PlayerBank::playRange(int player, qint64 fromMs, qint64 toMs)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     if (!state->sound || state->sound->empty())
         return m_error.set(ErrorCode::NoSound, "The player holds no sound.");
     endPlayback(player);
@@ -245,7 +255,7 @@ int PlayerBank::stop(int player)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     if (!state->stream)
         return 0;
     endPlayback(player);
@@ -273,7 +283,7 @@ int PlayerBank::seekBy(int player, double sign)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     if (!state->stream)
         return 0;
     const qint64 end = state->rangeEnd < 0 ? state->sound->frames() : state->rangeEnd;
@@ -292,7 +302,7 @@ int PlayerBank::setTempo(int player, float percent)
 {
     PlayerState *state = playerAt(player);
     if (!state)
-        return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+        return noSuchPlayer(player);
     state->tempo = std::clamp(percent, kMinTempo, kMaxTempo);
     if (state->stream)
         state->stream->setTempo(state->tempo);

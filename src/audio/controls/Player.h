@@ -30,6 +30,10 @@ public:
     ~PlayerBank() override;
 
     int playerCount() const { return int(m_players.size()); }
+    // Start-up settings the window passes that change nothing here.
+    void setPreInitValue(int) {}
+    void setStartupProperty(int) {}
+    void setPlayerAuxOption(int, int) {}
 
     // Output devices; a list index is the device index.
     int getOutputDeviceCount() const;
@@ -80,12 +84,16 @@ signals:
 
 private:
     PlayerState *playerAt(int player);
+    int noSuchPlayer(int player);
     const PlayerState *playerAt(int player) const;
     int takeSound(int player, SoundPtr sound);
     int startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused);
     void endPlayback(int player); // silently
     int resolvedDevice(const PlayerState &state) const;
     float gainOf(int device) const;
+    void setDeviceGain(int device, float gain);
+    bool isPlayingOn(int device) const;
+    void stopPlayersOn(int device);
     int seekBy(int player, double sign);
     void pump();
     void queue(std::function<void()> emitter);

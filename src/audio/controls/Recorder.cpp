@@ -2,6 +2,7 @@
 
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
+#include "audio/dsp/Levels.h"
 #include "audio/io/CaptureStream.h"
 #include "audio/io/StreamResampler.h"
 
@@ -59,7 +60,7 @@ public:
 };
 
 Recorder::Recorder(QObject *parent)
-    : QObject(parent), m_analyzer([this] { return m_sound; }, [this] { queue([this] { emit WaveAnalysisDone(); }); })
+    : QObject(parent), m_analyzer([this] { return m_sound; }, [this] { analyze(); })
 {
     m_pump.setInterval(kPumpMs);
     connect(&m_pump, &QTimer::timeout, this, &Recorder::pump);
@@ -322,6 +323,15 @@ int Recorder::loadSoundFromEditor(const SoundSource &editor)
     m_sound = std::move(sound);
     queue([this] { emit RecordingFinalizationDone(); });
     return 0;
+}
+
+void Recorder::analyze()
+{
+    if (m_sound)
+        m_analyzer.setPeaks(buildPeakCache(*m_sound, m_analyzer.blockFrames()), m_sound->sampleRate);
+    else
+        m_analyzer.clear();
+    queue([this] { emit WaveAnalysisDone(); });
 }
 
 void Recorder::queue(std::function<void()> emitter)

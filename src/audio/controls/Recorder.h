@@ -5,9 +5,9 @@
 // UI thread after the call that caused it has returned.
 
 #include "audio/base/Sound.h"
-#include "audio/controls/RecorderAnalyzer.h"
 #include "audio/controls/RecorderAsioInputs.h"
 #include "audio/controls/RecorderTake.h"
+#include "audio/controls/WaveformModel.h"
 #include "audio/io/DeviceList.h"
 #include "audio/io/LastError.h"
 
@@ -39,6 +39,12 @@ public:
     AsioInputDevices &asioInputDevices() { return m_asioInputs; }
     // Asks the audio system for its devices again (a JACK server started later).
     int refreshDevices();
+
+    // Settings the window passes that change nothing here: capture is always PCM,
+    // exports are always WAV, and there are no auxiliary options.
+    void setAuxOption(int) {}
+    void setRecordingFormat(int) {}
+    void setExportFormat(int) {}
 
     // Format of the next recording and of exports.
     void setSampleRate(int hz);
@@ -81,7 +87,8 @@ public:
     int loadSoundFromEditor(const SoundSource &editor);
     SoundPtr currentSound() const override { return m_sound; }
 
-    RecorderAnalyzer &waveformAnalyzer() { return m_analyzer; }
+    // The recorder's off-screen analyzer; its analysis ends with WaveAnalysisDone.
+    WaveformModel &waveformAnalyzer() { return m_analyzer; }
 
 signals:
     void VUMeterValueChange(int left, int right);
@@ -98,11 +105,12 @@ private:
     // the closing events.
     void finishRecording(bool deviceFailed, bool queued);
     qint64 projectedDurationMs() const;
+    void analyze();
     void queue(std::function<void()> emitter);
 
     io::DeviceList m_inputs{io::Direction::Input};
     AsioInputDevices m_asioInputs{m_inputs};
-    RecorderAnalyzer m_analyzer;
+    WaveformModel m_analyzer;
     io::LastError m_error;
     SoundPtr m_sound;
     std::unique_ptr<RecordingSession> m_session;

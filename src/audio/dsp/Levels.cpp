@@ -1,11 +1,16 @@
 #include "audio/dsp/Levels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace orv::audio {
 
 namespace {
+
+// Sounds from this many samples on are scanned on several threads.
+constexpr size_t kParallelSamples = size_t(4) << 20;
 
 // Min and max of each channel of a block; the channel count is fixed at compile time
 // for the common cases so the loops vectorise.
@@ -99,23 +104,51 @@ PeakCache buildPeakCache(const Sound &sound, int64_t framesPerBlock,
     const int64_t blocks = (cache.frames + cache.framesPerBlock - 1) / cache.framesPerBlock;
     cache.minima.resize(size_t(blocks * ch));
     cache.maxima.resize(size_t(blocks * ch));
-    const int64_t reportEvery = std::max<int64_t>(blocks / 100, 1);
-    for (int64_t b = 0; b < blocks; ++b) {
-        const int64_t first = b * cache.framesPerBlock;
-        const int64_t n = std::min(cache.framesPerBlock, cache.frames - first);
-        const float *data = sound.samples.data() + first * ch;
-        float *mins = cache.minima.data() + b * ch;
-        float *maxs = cache.maxima.data() + b * ch;
-        if (ch == 1)
-            blockMinMax<1>(data, n, mins, maxs);
-        else if (ch == 2)
-            blockMinMax<2>(data, n, mins, maxs);
-        else
-            blockMinMaxAny(data, n, ch, mins, maxs);
-        if (progress && b % reportEvery == 0 && !progress(int(b * 100 / blocks)))
-            break;
-    }
+
+    // Blocks [first, last); the first part reports progress for the whole, as the
+    // parts move at the same pace.
+    std::atomic<bool> stopped = false;
+    auto scan = [&](int64_t first, int64_t last, bool reports) {
+        const int64_t reportEvery = std::max<int64_t>((last - first) / 100, 1);
+        for (int64_t b = first; b < last && !stopped; ++b) {
+            const int64_t frame = b * cache.framesPerBlock;
+            const int64_t n = std::min(cache.framesPerBlock, cache.frames - frame);
+            const float *data = sound.samples.data() + frame * ch;
+            float *mins = cache.minima.data() + b * ch;
+            float *maxs = cache.maxima.data() + b * ch;
+            if (ch == 1)
+                blockMinMax<1>(data, n, mins, maxs);
+            else if (ch == 2)
+                blockMinMax<2>(data, n, mins, maxs);
+            else
+                blockMinMaxAny(data, n, ch, mins, maxs);
+            if (reports && progress && (b - first) % reportEvery == 0 &&
+                !progress(int((b - first) * 100 / (last - first))))
+                stopped = true;
+        }
+    };
+    const int parts = sound.samples.size() >= kParallelSamples ? 4 : 1;
+    std::vector<std::thread> helpers;
+    const int64_t per = blocks / parts;
+    for (int p = 1; p < parts; ++p)
+        helpers.emplace_back(scan, per * p, p == parts - 1 ? blocks : per * (p + 1), false);
+    scan(0, parts > 1 ? per : blocks, true);
+    for (auto &t : helpers)
+        t.join();
     return cache;
+}
+
+std::vector<int> peakLevels(const PeakCache &cache)
+{
+    std::vector<float> peaks(size_t(std::max(cache.channels, 0)), 0.0f);
+    for (size_t i = 0; i < cache.minima.size(); ++i) {
+        float &p = peaks[i % peaks.size()];
+        p = std::max({p, std::fabs(cache.minima[i]), std::fabs(cache.maxima[i])});
+    }
+    std::vector<int> levels;
+    for (float p : peaks)
+        levels.push_back(levelOf(p));
+    return levels;
 }
 
 } // namespace orv::audio

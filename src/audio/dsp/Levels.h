@@ -38,4 +38,7 @@ struct PeakCache {
 PeakCache buildPeakCache(const Sound &sound, int64_t framesPerBlock,
                          const std::function<bool(int percent)> &progress = {});
 
+// Peak level of each channel from a cache (quicker than a second pass over the sound).
+std::vector<int> peakLevels(const PeakCache &cache);
+
 } // namespace orv::audio

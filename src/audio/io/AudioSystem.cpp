@@ -99,6 +99,8 @@ Status AudioSystem::ensureInitialized()
 Status AudioSystem::refresh()
 {
     std::lock_guard lock(m_mutex);
+    if (!m_abandoned.empty())
+        return fail("An audio device was lost while in use; restart the program to use the devices again.");
     if (m_openStreams > 0)
         return fail("The device list cannot be refreshed while recording or playing.");
     terminateLocked();
@@ -201,6 +203,13 @@ void AudioSystem::streamClosed()
 {
     std::lock_guard lock(m_mutex);
     --m_openStreams;
+}
+
+void AudioSystem::streamAbandoned(void *stream)
+{
+    std::lock_guard lock(m_mutex);
+    --m_openStreams;
+    m_abandoned.push_back(stream);
 }
 
 } // namespace orv::audio::io

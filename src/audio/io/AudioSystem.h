@@ -62,6 +62,10 @@ public:
     // Streams register so that a refresh never pulls PortAudio from under them.
     void streamOpened();
     void streamClosed();
+    // A stream whose server went away cannot be stopped or closed: PortAudio would
+    // wait for it forever. It is left open, and the audio system can then no longer
+    // be refreshed in this run.
+    void streamAbandoned(void *stream);
 
 private:
     AudioSystem() = default;
@@ -72,6 +76,7 @@ private:
     bool m_initialized = false;
     int m_openStreams = 0;
     int m_generation = 0;
+    std::vector<void *> m_abandoned;
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
 };

@@ -53,10 +53,14 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::open(const CaptureConfig &
 CaptureStream::~CaptureStream()
 {
     stop();
-    if (m_stream) {
-        Pa_CloseStream(m_stream);
-        AudioSystem::instance().streamClosed();
+    if (!m_stream)
+        return;
+    if (m_lost) {
+        AudioSystem::instance().streamAbandoned(m_stream);
+        return;
     }
+    Pa_CloseStream(m_stream);
+    AudioSystem::instance().streamClosed();
 }
 
 Status CaptureStream::start()
@@ -72,9 +76,12 @@ Status CaptureStream::start()
 
 void CaptureStream::stop()
 {
+    const bool lost = deviceLost();
     if (!m_running.exchange(false))
         return;
-    if (Pa_IsStreamStopped(m_stream) == 0)
+    // A stream whose server is gone never confirms a stop; asking would wait forever.
+    m_lost = m_lost || lost;
+    if (!m_lost && Pa_IsStreamStopped(m_stream) == 0)
         Pa_StopStream(m_stream);
 }
 

@@ -60,6 +60,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_endedByItself{false};
     std::atomic<uint64_t> m_dropped{0};
+    bool m_lost = false;
 };
 
 } // namespace orv::audio::io

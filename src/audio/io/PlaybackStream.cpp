@@ -54,16 +54,23 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::open(const PlaybackConfi
 
 PlaybackStream::~PlaybackStream()
 {
+    const bool lost = deviceLost();
     m_running.store(false);
     m_stopFeeder.store(true);
-    if (m_stream) {
-        if (Pa_IsStreamStopped(m_stream) == 0)
-            Pa_AbortStream(m_stream);
-        Pa_CloseStream(m_stream);
-        AudioSystem::instance().streamClosed();
-    }
     if (m_feeder.joinable())
         m_feeder.join();
+    if (!m_stream)
+        return;
+    // A stream whose server is gone never confirms a stop or a close; asking would
+    // wait forever.
+    if (lost) {
+        AudioSystem::instance().streamAbandoned(m_stream);
+        return;
+    }
+    if (Pa_IsStreamStopped(m_stream) == 0)
+        Pa_AbortStream(m_stream);
+    Pa_CloseStream(m_stream);
+    AudioSystem::instance().streamClosed();
 }
 
 Status PlaybackStream::start()

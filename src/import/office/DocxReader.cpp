@@ -1,18 +1,22 @@
 // Reads the tables of a Word document's body: each cell's text as Word's range gives
 // it and its rich text as the document shows it (tracked insertions in, deletions out,
-// fields by their result, list numbers as their labels).
+// fields by their result, list numbers as their labels). The body is read with a pull
+// reader, so a long table costs little more memory than the document itself.
 
 #include "DocxNumbering.h"
+#include "DocxRichText.h"
 #include "DocxStyles.h"
 #include "Office.h"
 #include "Package.h"
+#include "XmlPull.h"
 
-#include <cstring>
+#include <QHash>
+
+#include <optional>
+#include <unordered_map>
 
 namespace orv::office {
 namespace {
-
-bool named(const pugi::xml_node &n, const char *local) { return std::strcmp(xml::localName(n.name()), local) == 0; }
 
 // Characters of the Symbol font that have a Unicode counterpart people use in scripts;
 // other symbol fonts keep their own code, shown in that font.
@@ -53,178 +57,291 @@ QChar symbolChar(const QString &font, uint code)
     }
 }
 
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FormatCache = std::unordered_map<std::string, int, ViewHash, std::equal_to<>>;
+
+// Run properties written inline, read into a small tree only when first met.
+RunProperties parseRunProperties(std::string_view rawRPr, const ThemeFonts &theme)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(rawRPr.data(), rawRPr.size(), pugi::parse_minimal, pugi::encoding_utf8))
+        return {};
+    return readRunProperties(doc.document_element(), theme);
+}
+
 } // namespace
 
 class DocxBodyReader {
 public:
-    DocxBodyReader(const DocxStyles &styles, DocxNumbering &numbering, ListNumbers numbers)
-        : m_styles(styles), m_numbering(numbering), m_labelsAsText(numbers == ListNumbers::AsText) {}
+    DocxBodyReader(XmlPull &pull, const DocxStyles &styles, DocxNumbering &numbering, ListNumbers numbers,
+                   WordRichText &rich)
+        : m_p(pull), m_styles(styles), m_numbering(numbering), m_labelsAsText(numbers == ListNumbers::AsText),
+          m_rich(rich) {}
 
-    void readBody(const pugi::xml_node &body, WordDocument &doc) { walkBlocks(body, &doc); }
+    void readDocument(WordDocument &doc)
+    {
+        while (m_p.nextChild(0))
+            if (m_p.is("document"))
+                for (const int d = m_p.depth(); m_p.nextChild(d);)
+                    if (m_p.is("body"))
+                        walkBlocks(m_p.depth(), &doc);
+    }
 
 private:
-    // One cell being read.
-    struct CellText {
-        QString text;
-        HtmlBuilder html;
-        bool firstParagraph = true;
+    // The cell being read; its texts are the reader's buffers, reused from cell to cell.
+    struct CellContent {
+        QString &text;
+        QString &shown;
+        int firstParagraph = 0;
+        int paragraphs = 0;
+        bool joinNext = false; // the last paragraph's mark was deleted: the next one continues it
     };
 
-    void walkBlocks(const pugi::xml_node &parent, WordDocument *topLevel)
+    void walkBlocks(int depth, WordDocument *topLevel)
     {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
-                continue;
-            if (named(n, "p")) {
-                paragraph(n, nullptr);
-            } else if (named(n, "tbl")) {
-                if (topLevel)
-                    topLevel->m_tables.push_back(table(n));
-                else
-                    nestedTable(n, nullptr);
-            } else if (named(n, "sdt")) {
-                walkBlocks(xml::child(n, "sdtContent"), topLevel);
-            } else if (named(n, "customXml") || named(n, "ins") || named(n, "moveTo")) {
-                walkBlocks(n, topLevel);
-            }
+        if (tooDeep())
+            return;
+        while (m_p.nextChild(depth)) {
+            if (m_p.is("p"))
+                paragraph(nullptr);
+            else if (m_p.is("tbl") && topLevel)
+                topLevel->m_tables.push_back(table());
+            else if (m_p.is("tbl"))
+                nestedTable(nullptr);
+            else if (m_p.is("sdt"))
+                sdtContent([&](int d) { walkBlocks(d, topLevel); });
+            else if (m_p.is("customXml") || m_p.is("ins") || m_p.is("moveTo"))
+                walkBlocks(m_p.depth(), topLevel);
         }
     }
 
+    template <class Inside>
+    void sdtContent(const Inside &inside)
+    {
+        if (tooDeep())
+            return;
+        for (const int d = m_p.depth(); m_p.nextChild(d);)
+            if (m_p.is("sdtContent"))
+                inside(m_p.depth());
+    }
+
+    // Rows and cells may sit inside content controls or custom XML wrappers.
     template <class Visit>
-    static void forEach(const pugi::xml_node &parent, const char *local, const Visit &visit)
+    void forEach(int depth, std::string_view local, const Visit &visit)
     {
-        // Rows and cells may sit inside content controls or custom XML wrappers.
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
-                continue;
-            if (named(n, local))
-                visit(n);
-            else if (named(n, "sdt"))
-                forEach(xml::child(n, "sdtContent"), local, visit);
-            else if (named(n, "customXml"))
-                forEach(n, local, visit);
+        if (tooDeep())
+            return;
+        while (m_p.nextChild(depth)) {
+            if (m_p.is(local))
+                visit();
+            else if (m_p.is("sdt"))
+                sdtContent([&](int d) { forEach(d, local, visit); });
+            else if (m_p.is("customXml"))
+                forEach(m_p.depth(), local, visit);
+            else if (m_p.is("tblGrid"))
+                for (const int g = m_p.depth(); m_p.nextChild(g);)
+                    m_gridColumns += m_p.is("gridCol") ? 1 : 0;
         }
     }
 
-    WordTable table(const pugi::xml_node &tbl)
+    WordTable table()
     {
         WordTable table;
-        int gridColumns = 0;
-        for (pugi::xml_node g = xml::child(tbl, "tblGrid").first_child(); g; g = g.next_sibling())
-            gridColumns += xml::is(g, "gridCol") ? 1 : 0;
+        m_gridColumns = 0;
         int widestRow = 0;
-        forEach(tbl, "tr", [&](const pugi::xml_node &tr) {
+        forEach(m_p.depth(), "tr", [&] {
             std::vector<WordCell> row;
             int spanned = 0;
-            forEach(tr, "tc", [&](const pugi::xml_node &tc) {
-                row.push_back(cell(tc));
+            forEach(m_p.depth(), "tc", [&] {
+                row.push_back(cell());
                 spanned += row.back().gridSpan;
             });
             widestRow = std::max(widestRow, spanned);
             table.m_rows.push_back(std::move(row));
         });
-        table.m_columns = gridColumns > 0 ? gridColumns : widestRow;
+        table.m_columns = m_gridColumns > 0 ? m_gridColumns : widestRow;
         return table;
     }
 
-    WordCell cell(const pugi::xml_node &tc)
+    WordCell cell()
     {
         WordCell cell;
-        const auto tcPr = xml::child(tc, "tcPr");
-        if (const auto span = xml::child(tcPr, "gridSpan"))
-            cell.gridSpan = std::max(1, xml::attr(span, "val").as_int(1));
-        if (const auto vMerge = xml::child(tcPr, "vMerge"))
-            cell.mergedFromAbove = std::strcmp(xml::attr(vMerge, "val").value(), "restart") != 0;
-        CellText content;
-        cellBlocks(tc, content);
-        if (cell.mergedFromAbove)
-            return cell; // its paragraphs were counted for numbering, but it reads as empty
-        cell.text = std::move(content.text);
-        cell.html = content.html.finish();
+        m_cellText.resize(0);
+        m_cellShown.resize(0);
+        CellContent content{m_cellText, m_cellShown};
+        content.firstParagraph = int(m_rich.paragraphs.size());
+        const int depth = m_p.depth();
+        while (m_p.nextChild(depth)) {
+            if (m_p.is("tcPr")) {
+                for (const int d = m_p.depth(); m_p.nextChild(d);) {
+                    if (m_p.is("gridSpan"))
+                        cell.gridSpan = std::max(1, m_p.intAttr("val", 1));
+                    else if (m_p.is("vMerge"))
+                        cell.mergedFromAbove = m_p.attr("val") != "restart";
+                }
+            } else {
+                cellBlock(content);
+            }
+        }
+        if (cell.mergedFromAbove) {
+            // Its paragraphs were counted for list numbers, but it reads as empty.
+            m_rich.paragraphs.resize(std::size_t(content.firstParagraph));
+            return cell;
+        }
+        cell.text = QString(m_cellText.constData(), m_cellText.size()); // exact copies; the buffers stay
+        cell.m_shown = QString(m_cellShown.constData(), m_cellShown.size());
+        cell.m_rich = &m_rich;
+        cell.m_firstParagraph = content.firstParagraph;
+        cell.m_paragraphCount = int(m_rich.paragraphs.size()) - content.firstParagraph;
         return cell;
     }
 
-    void cellBlocks(const pugi::xml_node &parent, CellText &content)
+    void cellBlock(CellContent &content)
     {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
-                continue;
-            if (named(n, "p"))
-                paragraph(n, &content);
-            else if (named(n, "tbl"))
-                nestedTable(n, &content);
-            else if (named(n, "sdt"))
-                cellBlocks(xml::child(n, "sdtContent"), content);
-            else if (named(n, "customXml") || named(n, "ins") || named(n, "moveTo"))
-                cellBlocks(n, content);
-        }
+        if (m_p.is("p"))
+            paragraph(&content);
+        else if (m_p.is("tbl"))
+            nestedTable(&content);
+        else if (m_p.is("sdt"))
+            sdtContent([&](int d) { cellBlocks(d, content); });
+        else if (m_p.is("customXml") || m_p.is("ins") || m_p.is("moveTo"))
+            cellBlocks(m_p.depth(), content);
+    }
+
+    void cellBlocks(int depth, CellContent &content)
+    {
+        if (tooDeep())
+            return;
+        while (m_p.nextChild(depth))
+            cellBlock(content);
     }
 
     // A nested table's paragraphs belong to its outer cell, in order.
-    void nestedTable(const pugi::xml_node &tbl, CellText *content)
+    void nestedTable(CellContent *content)
     {
-        forEach(tbl, "tr", [&](const pugi::xml_node &tr) {
-            forEach(tr, "tc", [&](const pugi::xml_node &tc) {
+        if (tooDeep())
+            return;
+        const int outerGrid = m_gridColumns; // the nested grid is not the outer table's
+        forEach(m_p.depth(), "tr", [&] {
+            forEach(m_p.depth(), "tc", [&] {
                 if (content)
-                    cellBlocks(tc, *content);
+                    cellBlocks(m_p.depth(), *content);
                 else
-                    walkBlocks(tc, nullptr);
+                    walkBlocks(m_p.depth(), nullptr);
             });
         });
+        m_gridColumns = outerGrid;
     }
 
-    void paragraph(const pugi::xml_node &p, CellText *content)
-    {
-        const auto pPr = xml::child(p, "pPr");
-        const QString styleId = xml::attrText(xml::child(pPr, "pStyle"), "val");
-        NumberingRef numbering = m_styles.paragraphNumbering(styleId);
-        if (const auto numPr = xml::child(pPr, "numPr")) {
-            if (const auto numId = xml::child(numPr, "numId"))
-                numbering.numId = xml::attr(numId, "val").as_int(-1);
-            if (const auto ilvl = xml::child(numPr, "ilvl"))
-                numbering.level = xml::attr(ilvl, "val").as_int(0);
-        }
-        const QString label = numbering.numId > 0 ? m_numbering.next(numbering.numId, std::max(0, numbering.level)) : QString();
-        if (!content)
-            return;
+    struct ParagraphProperties {
+        QString styleId;
+        NumberingRef numbering;
+        std::optional<Alignment> alignment;
+        std::string markRunProperties; // raw <w:rPr> of the paragraph mark
+        bool markDeleted = false;      // a tracked deletion of the mark joins the next paragraph
+    };
 
-        Alignment alignment = m_styles.paragraphAlignment(styleId);
-        if (const auto jc = xml::child(pPr, "jc"))
-            alignment = readAlignment(xml::attr(jc, "val").value());
-        if (!content->firstParagraph)
-            content->text += QLatin1Char('\r');
-        content->firstParagraph = false;
-        content->html.beginParagraph(alignment);
-        m_paragraphRun = m_styles.paragraphRun(styleId);
-        if (!label.isEmpty()) {
-            RunProperties mark = m_paragraphRun;
-            mark.overlay(readRunProperties(xml::child(pPr, "rPr"), m_styles.theme()));
-            if (m_labelsAsText)
-                content->text += label;
-            put(*content, label, mark.format(), false);
+    ParagraphProperties readParagraphProperties()
+    {
+        ParagraphProperties props;
+        for (const int d = m_p.depth(); m_p.nextChild(d);) {
+            if (m_p.is("pStyle")) {
+                props.styleId = m_p.attrText("val");
+            } else if (m_p.is("numPr")) {
+                for (const int n = m_p.depth(); m_p.nextChild(n);) {
+                    if (m_p.is("numId"))
+                        props.numbering.numId = m_p.intAttr("val", -1);
+                    else if (m_p.is("ilvl"))
+                        props.numbering.level = m_p.intAttr("val", 0);
+                }
+            } else if (m_p.is("jc")) {
+                props.alignment = readAlignment(std::string(m_p.attr("val")).c_str());
+            } else if (m_p.is("rPr")) {
+                props.markRunProperties = std::string(m_p.rawElement());
+                XmlPull mark(props.markRunProperties.data(), props.markRunProperties.data() + props.markRunProperties.size());
+                if (mark.nextChild(0))
+                    for (const int m = mark.depth(); mark.nextChild(m);)
+                        props.markDeleted = props.markDeleted || mark.is("del");
+            }
         }
+        return props;
+    }
+
+    void paragraph(CellContent *content)
+    {
+        const int depth = m_p.depth();
+        ParagraphProperties props;
+        bool begun = false;
+        auto begin = [&] {
+            begun = true;
+            NumberingRef numbering = props.styleId.isEmpty() && m_defaultNumbering ? *m_defaultNumbering
+                                                                                    : m_styles.paragraphNumbering(props.styleId);
+            if (props.styleId.isEmpty())
+                m_defaultNumbering = numbering;
+            if (props.numbering.numId >= 0)
+                numbering.numId = props.numbering.numId;
+            if (props.numbering.level >= 0)
+                numbering.level = props.numbering.level;
+            const QString label = numbering.numId > 0 ? m_numbering.next(numbering.numId, std::max(0, numbering.level)) : QString();
+            if (!content)
+                return;
+            useStyle(props.styleId);
+            if (!(content->joinNext && content->paragraphs > 0)) {
+                if (content->paragraphs++ > 0)
+                    content->text += QLatin1Char('\r');
+                m_rich.paragraphs.push_back({int(m_rich.runs.size()), 0, props.alignment.value_or(m_style->alignment)});
+            }
+            content->joinNext = props.markDeleted;
+            if (!label.isEmpty()) {
+                RunProperties mark = m_style->run;
+                mark.overlay(parseRunProperties(props.markRunProperties, m_styles.theme()));
+                if (m_labelsAsText)
+                    content->text += label;
+                appendShown(*content, label, formatIndex(mark.format()));
+            }
+        };
         m_fieldDepth.clear();
-        inlines(p, *content);
-        content->html.endParagraph();
+        while (m_p.nextChild(depth)) {
+            if (m_p.is("pPr") && !begun) {
+                props = readParagraphProperties();
+                continue;
+            }
+            if (!begun)
+                begin();
+            if (content)
+                inline_(*content);
+        }
+        if (!begun)
+            begin();
     }
 
-    void inlines(const pugi::xml_node &parent, CellText &content)
+    void inline_(CellContent &content)
     {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
-                continue;
-            const char *name = xml::localName(n.name());
-            if (!std::strcmp(name, "r"))
-                run(n, content);
-            else if (!std::strcmp(name, "sdt"))
-                inlines(xml::child(n, "sdtContent"), content);
-            else if (!std::strcmp(name, "ins") || !std::strcmp(name, "moveTo") || !std::strcmp(name, "hyperlink") ||
-                     !std::strcmp(name, "smartTag") || !std::strcmp(name, "customXml") ||
-                     !std::strcmp(name, "fldSimple") || !std::strcmp(name, "bdo") || !std::strcmp(name, "dir"))
-                inlines(n, content);
-            // w:del and w:moveFrom are deleted text: not shown.
-        }
+        if (m_p.is("r"))
+            run(content);
+        else if (m_p.is("sdt"))
+            sdtContent([&](int d) { inlines(d, content); });
+        else if (m_p.is("ins") || m_p.is("moveTo") || m_p.is("hyperlink") || m_p.is("smartTag") ||
+                 m_p.is("customXml") || m_p.is("fldSimple") || m_p.is("bdo") || m_p.is("dir"))
+            inlines(m_p.depth(), content);
+        // w:del and w:moveFrom hold deleted text: not shown.
     }
+
+    void inlines(int depth, CellContent &content)
+    {
+        if (tooDeep())
+            return;
+        while (m_p.nextChild(depth))
+            inline_(content);
+    }
+
+    // Nesting beyond any real document is skipped rather than followed: the reader
+    // recurses with the structure, and a hostile file must not exhaust the stack.
+    bool tooDeep() const { return m_p.depth() > kMaxNesting; }
+    static constexpr int kMaxNesting = 200;
 
     bool inFieldInstruction() const
     {
@@ -234,67 +351,164 @@ private:
         return false;
     }
 
-    void run(const pugi::xml_node &r, CellText &content)
+    // What every paragraph of one style shares, worked out once.
+    struct StyleContext {
+        RunProperties run;
+        int format = 0;
+        Alignment alignment = Alignment::Default;
+        FormatCache runFormats; // raw run properties -> format (negative: hidden)
+    };
+
+    void useStyle(const QString &styleId)
     {
-        const auto rPr = xml::child(r, "rPr");
-        RunProperties props = m_paragraphRun;
-        if (rPr) {
-            props.overlay(m_styles.characterRun(xml::attrText(xml::child(rPr, "rStyle"), "val")));
-            props.overlay(readRunProperties(rPr, m_styles.theme()));
+        if (m_style && m_styleId == styleId)
+            return;
+        auto found = m_styleContexts.find(styleId);
+        if (found == m_styleContexts.end()) {
+            StyleContext context;
+            context.run = m_styles.paragraphRun(styleId);
+            context.format = formatIndex(context.run.format());
+            context.alignment = m_styles.paragraphAlignment(styleId);
+            found = m_styleContexts.insert(styleId, context);
         }
-        const bool hidden = props.hidden.value_or(false);
-        const RunFormat format = props.format();
-        for (pugi::xml_node n = r.first_child(); n; n = n.next_sibling()) {
-            if (n.type() != pugi::node_element)
+        m_style = &*found;
+        m_styleId = styleId;
+    }
+
+    int runFormat(std::string_view rawRPr, bool &hidden)
+    {
+        auto found = m_style->runFormats.find(rawRPr);
+        if (found == m_style->runFormats.end()) {
+            RunProperties props = m_style->run;
+            const RunProperties direct = parseRunProperties(rawRPr, m_styles.theme());
+            if (direct.characterStyle)
+                props.overlay(m_styles.characterRun(*direct.characterStyle));
+            props.overlay(direct);
+            // A hidden run is marked by a negative index.
+            const int index = formatIndex(props.format());
+            found = m_style->runFormats.emplace(std::string(rawRPr), props.hidden.value_or(false) ? -1 - index : index).first;
+        }
+        hidden = found->second < 0;
+        return hidden ? -1 - found->second : found->second;
+    }
+
+    void run(CellContent &content)
+    {
+        int format = m_style->format;
+        bool hidden = false;
+        for (const int d = m_p.depth(); m_p.nextChild(d);) {
+            if (m_p.is("rPr")) {
+                format = runFormat(m_p.rawElement(), hidden);
                 continue;
-            const char *name = xml::localName(n.name());
-            if (!std::strcmp(name, "fldChar")) {
-                const char *type = xml::attr(n, "fldCharType").value();
-                if (!std::strcmp(type, "begin"))
+            }
+            if (m_p.is("fldChar")) {
+                const std::string_view type = m_p.attr("fldCharType");
+                if (type == "begin")
                     m_fieldDepth.push_back(false);
-                else if (!std::strcmp(type, "separate") && !m_fieldDepth.empty())
+                else if (type == "separate" && !m_fieldDepth.empty())
                     m_fieldDepth.back() = true;
-                else if (!std::strcmp(type, "end") && !m_fieldDepth.empty())
+                else if (type == "end" && !m_fieldDepth.empty())
                     m_fieldDepth.pop_back();
                 continue;
             }
             if (hidden || inFieldInstruction())
                 continue;
-            if (!std::strcmp(name, "t"))
-                put(content, xml::text(n.child_value()), format, true);
-            else if (!std::strcmp(name, "tab") || !std::strcmp(name, "ptab"))
-                put(content, QStringLiteral("\t"), format, true);
-            else if (!std::strcmp(name, "br") || !std::strcmp(name, "cr")) {
-                content.text += QChar(0x0B);
-                content.html.addLineBreak(format);
-            } else if (!std::strcmp(name, "noBreakHyphen"))
-                put(content, QString(QChar(0x2011)), format, true);
-            else if (!std::strcmp(name, "softHyphen"))
-                put(content, QString(QChar(0x00AD)), format, true);
-            else if (!std::strcmp(name, "sym")) {
-                const QString font = xml::attrText(n, "font");
-                RunFormat symbolFormat = format;
-                const QChar c = symbolChar(font, xml::attrText(n, "char").toUInt(nullptr, 16));
-                if (c.unicode() >= 0xF000 && !font.isEmpty())
-                    symbolFormat.font = font; // no Unicode counterpart: keep the symbol font
-                put(content, QString(c), symbolFormat, true);
+            if (m_p.is("t")) {
+                m_scratch.resize(0);
+                m_p.appendText(m_scratch);
+                put(content, m_scratch, format);
+            } else if (m_p.is("tab") || m_p.is("ptab")) {
+                put(content, QStringLiteral("\t"), format);
+            } else if (m_p.is("br") || m_p.is("cr")) {
+                put(content, QString(QChar(0x0B)), format);
+            } else if (m_p.is("noBreakHyphen")) {
+                put(content, QString(QChar(0x2011)), format);
+            } else if (m_p.is("softHyphen")) {
+                put(content, QString(QChar(0x00AD)), format);
+            } else if (m_p.is("sym")) {
+                const QString font = m_p.attrText("font");
+                const QChar c = symbolChar(font, m_p.attrText("char").toUInt(nullptr, 16));
+                int symbolFormat = format;
+                if (c.unicode() >= 0xF000 && !font.isEmpty()) {
+                    RunFormat withFont = m_rich.formats[std::size_t(format)];
+                    withFont.font = font; // no Unicode counterpart: keep the symbol font
+                    symbolFormat = formatIndex(withFont);
+                }
+                put(content, QString(c), symbolFormat);
             }
         }
     }
 
-    static void put(CellText &content, const QString &text, const RunFormat &format, bool plainToo)
+    void put(CellContent &content, const QString &text, int format)
     {
-        if (plainToo)
-            content.text += text;
-        content.html.addText(text, format);
+        content.text += text;
+        appendShown(content, text, format);
     }
 
+    void appendShown(CellContent &content, const QString &text, int format)
+    {
+        if (text.isEmpty())
+            return;
+        content.shown += text;
+        WordRichText::Paragraph &paragraph = m_rich.paragraphs.back();
+        if (paragraph.runCount > 0 && m_rich.runs.back().format == format) {
+            m_rich.runs.back().length += int(text.size());
+            return;
+        }
+        m_rich.runs.push_back({int(text.size()), format});
+        ++paragraph.runCount;
+    }
+
+    int formatIndex(const RunFormat &format)
+    {
+        for (std::size_t i = m_rich.formats.size(); i-- > 0;)
+            if (m_rich.formats[i] == format)
+                return int(i);
+        m_rich.formats.push_back(format);
+        return int(m_rich.formats.size()) - 1;
+    }
+
+    XmlPull &m_p;
     const DocxStyles &m_styles;
     DocxNumbering &m_numbering;
     bool m_labelsAsText;
-    RunProperties m_paragraphRun;
+    WordRichText &m_rich;
+    int m_gridColumns = 0;
+    QHash<QString, StyleContext> m_styleContexts;
+    StyleContext *m_style = nullptr; // of the paragraph being read
+    QString m_styleId;
+    std::optional<NumberingRef> m_defaultNumbering;
+    QString m_cellText, m_cellShown, m_scratch;
     std::vector<bool> m_fieldDepth; // per open field: true once its result begins
 };
+
+QString WordCell::html() const
+{
+    if (!m_rich || m_shown.isEmpty())
+        return {};
+    HtmlBuilder html;
+    int at = 0;
+    for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p) {
+        const auto &paragraph = m_rich->paragraphs[std::size_t(p)];
+        html.beginParagraph(paragraph.alignment);
+        for (int r = paragraph.firstRun; r < paragraph.firstRun + paragraph.runCount; ++r) {
+            const auto &run = m_rich->runs[std::size_t(r)];
+            const RunFormat &format = m_rich->formats[std::size_t(run.format)];
+            int start = at;
+            for (int i = at; i < at + run.length; ++i) {
+                if (m_shown[i] != QChar(0x0B))
+                    continue;
+                html.addText(QStringView(m_shown).mid(start, i - start), format);
+                html.addLineBreak(format);
+                start = i + 1;
+            }
+            html.addText(QStringView(m_shown).mid(start, at + run.length - start), format);
+            at += run.length;
+        }
+        html.endParagraph();
+    }
+    return html.finish();
+}
 
 const WordTable *WordDocument::table(int number) const
 {
@@ -315,22 +529,37 @@ const WordCell *WordTable::cell(int row, int column) const
 
 Result<WordDocument> WordDocument::open(const QString &path, ListNumbers numbers)
 {
-    auto main = xml::openMain(path, DocumentKind::Word, "document");
-    if (!main)
-        return main.error();
-    const auto body = xml::child(main->xml->root(), "body");
-    if (!body)
-        return main->package->failure(QStringLiteral("is not a Word document (.docx)."));
+    auto package = Package::open(path, DocumentKind::Word);
+    if (!package)
+        return package.error();
+    Package &pkg = **package;
+    auto mainName = pkg.mainPart();
+    if (!mainName)
+        return pkg.failure(QStringLiteral("is not a Word document (.docx)."));
+    auto rels = pkg.relationships(*mainName);
+    if (!rels)
+        return rels.error();
+    xml::MainPart related{*package, nullptr, std::move(*rels)};
     ThemeFonts theme;
     DocxStyles styles({}, theme);
     DocxNumbering numbering;
-    for (auto status : {main->withRelated("theme", [&](const pugi::xml_node &root) { theme = readThemeFonts(root); }),
-                        main->withRelated("styles", [&](const pugi::xml_node &root) { styles = DocxStyles(root, theme); }),
-                        main->withRelated("numbering", [&](const pugi::xml_node &root) { numbering = DocxNumbering(root); })})
+    for (auto status : {related.withRelated("theme", [&](const pugi::xml_node &root) { theme = readThemeFonts(root); }),
+                        related.withRelated("styles", [&](const pugi::xml_node &root) { styles = DocxStyles(root, theme); }),
+                        related.withRelated("numbering", [&](const pugi::xml_node &root) { numbering = DocxNumbering(root); })})
         if (!status)
             return status.error();
+
+    auto body = pkg.read(*mainName);
+    if (!body)
+        return body.error();
     WordDocument doc;
-    DocxBodyReader(styles, numbering, numbers).readBody(body, doc);
+    doc.m_rich = std::make_shared<WordRichText>();
+    XmlPull pull(body->data(), body->data() + body->size());
+    DocxBodyReader(pull, styles, numbering, numbers, *doc.m_rich).readDocument(doc);
+    if (pull.malformed())
+        return pkg.failure(QStringLiteral("is damaged: its part %1 is not well-formed XML.").arg(QString::fromStdString(*mainName)));
+    if (!pull.sawRoot("document"))
+        return pkg.failure(QStringLiteral("is not a Word document (.docx)."));
     return doc;
 }
 

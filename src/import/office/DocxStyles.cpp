@@ -95,6 +95,8 @@ RunProperties readRunProperties(const pugi::xml_node &rPr, const ThemeFonts &the
             p.underline = xml::isOn(n);
         else if (!std::strcmp(name, "strike") || !std::strcmp(name, "dstrike"))
             p.strike = xml::isOn(n);
+        else if (!std::strcmp(name, "rStyle"))
+            p.characterStyle = xml::attrText(n, "val");
         else if (!std::strcmp(name, "vanish"))
             p.hidden = xml::isOn(n);
         else if (!std::strcmp(name, "color")) {

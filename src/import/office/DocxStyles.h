@@ -15,6 +15,7 @@ struct RunProperties {
     std::optional<bool> bold, italic, underline, strike, hidden;
     std::optional<QString> color, highlight, font;
     std::optional<double> sizePt;
+    std::optional<QString> characterStyle; // rStyle, as written on the run
 
     void overlay(const RunProperties &over);
     RunFormat format() const;

@@ -24,16 +24,27 @@ class Package;
 
 // ---------------------------------------------------------------- Word
 
+struct WordRichText;
+
 struct WordCell {
     // As Word's range text without the end-of-cell mark: paragraphs separated by "\r",
     // manual line breaks "\v", tabs "\t".
     QString text;
-    QString html;
     int gridSpan = 1;             // grid columns the cell covers
     bool mergedFromAbove = false; // continues a vertical merge: reads as an empty cell
 
     // Word's character count of the cell's range, end-of-cell mark included: 1 = empty.
     int characterCount() const { return int(text.size()) + 1; }
+    // The cell as rich text, built when asked; empty when the cell shows no characters.
+    // Valid while the cell's document lives.
+    QString html() const;
+
+private:
+    friend class DocxBodyReader;
+    const WordRichText *m_rich = nullptr;
+    QString m_shown;          // the characters as shown ("\v" for a line break), paragraphs not separated
+    int m_firstParagraph = 0; // into the document's rich text
+    int m_paragraphCount = 0;
 };
 
 class WordTable {
@@ -65,6 +76,7 @@ public:
 private:
     friend class DocxBodyReader;
     std::vector<WordTable> m_tables;
+    std::shared_ptr<WordRichText> m_rich;
 };
 
 // ---------------------------------------------------------------- Excel

@@ -150,7 +150,7 @@ Status Package::indexEntries()
 
 bool Package::has(const std::string &part) const { return m_entries.count(part) != 0; }
 
-Result<std::string> Package::read(const std::string &part)
+Result<std::string> Package::read(const std::string &part, std::uint64_t maxBytes)
 {
     const auto found = m_entries.find(part);
     if (found == m_entries.end())
@@ -158,7 +158,7 @@ Result<std::string> Package::read(const std::string &part)
     zip_stat_t st;
     if (zip_stat_index(m_zip, zip_uint64_t(found->second), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
-    if (st.size > kMaxPartBytes || m_bytesRead + st.size > kMaxTotalBytes)
+    if (st.size > maxBytes || m_bytesRead + st.size > kMaxTotalBytes)
         return failure(QStringLiteral("holds a part too large to read safely (%1, %2 MB).")
                            .arg(QString::fromStdString(part))
                            .arg(double(st.size) / (1 << 20), 0, 'f', 0));
@@ -167,20 +167,21 @@ Result<std::string> Package::read(const std::string &part)
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(found->second), 0);
     if (!file)
         return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
-    std::string data(std::size_t(st.size), '\0');
-    std::size_t got = 0;
+    std::string data;
+    data.reserve(std::size_t(st.size));
     bool damaged = false;
-    while (got < data.size()) {
-        const zip_int64_t n = zip_fread(file, data.data() + got, data.size() - got);
-        if (n <= 0) {
+    char chunk[1 << 16];
+    while (true) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n < 0 || data.size() + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
             damaged = true;
             break;
         }
-        got += std::size_t(n);
+        if (n == 0)
+            break;
+        data.append(chunk, std::size_t(n));
     }
-    char extra;
-    if (!damaged && zip_fread(file, &extra, 1) != 0) // more data than the directory says, or a bad checksum
-        damaged = true;
+    damaged = damaged || data.size() != st.size;
     zip_fclose(file);
     if (damaged)
         return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
@@ -230,7 +231,8 @@ namespace xml {
 
 Result<std::unique_ptr<Part>> load(Package &package, const std::string &name)
 {
-    auto bytes = package.read(name);
+    // A tree takes several times the part's size: trees are kept to the small parts.
+    auto bytes = package.read(name, Package::kMaxTreeBytes);
     if (!bytes)
         return bytes.error();
     auto part = std::make_unique<Part>();

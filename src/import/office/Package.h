@@ -28,18 +28,19 @@ using Relationships = std::map<std::string, Relationship>;
 
 class Package {
 public:
-    static constexpr std::uint64_t kMaxPartBytes = 96ull << 20;   // one XML part
+    static constexpr std::uint64_t kMaxPartBytes = 96ull << 20;   // one XML part read as a stream
+    static constexpr std::uint64_t kMaxTreeBytes = 16ull << 20;   // one part parsed into a tree (styles, lists...)
     static constexpr std::uint64_t kMaxTotalBytes = 384ull << 20; // all parts read from one file
     static constexpr std::int64_t kMaxEntries = 20000;
 
-    // Opens `path` as a package of `kind`. `displayName` names the file in messages.
+    // Opens `path` as a package of `kind`; messages name the file.
     static Result<std::shared_ptr<Package>> open(const QString &path, DocumentKind kind);
     ~Package();
     Package(const Package &) = delete;
     Package &operator=(const Package &) = delete;
 
     bool has(const std::string &part) const;
-    Result<std::string> read(const std::string &part);
+    Result<std::string> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
     // The relationships of `part` (from its _rels file); empty when it has none.
     Result<Relationships> relationships(const std::string &part);
     // The first relationship of `part` whose type is `type`; empty when none.

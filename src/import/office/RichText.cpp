@@ -1,15 +1,17 @@
 #include "RichText.h"
 
+#include <vector>
+
 namespace orv::office {
 namespace {
 
+// The subset of what QTextDocument::toHtml writes that setHtml needs to read a cell
+// back as it was: Qt's own marker, kept white space and paragraphs without margins.
 const QString kHead = QStringLiteral(
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
     "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" />"
     "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n</style></head><body>\n");
 const QString kTail = QStringLiteral("</body></html>");
-const QString kParagraphStyle = QStringLiteral(
-    "margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;");
+const QString kParagraphOpen = QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px;\"");
 
 QString cssFamily(const QString &family)
 {
@@ -18,7 +20,7 @@ QString cssFamily(const QString &family)
     return QStringLiteral("'%1'").arg(quoted);
 }
 
-QString spanStyle(const RunFormat &f)
+QString buildSpanStyle(const RunFormat &f)
 {
     QString style;
     if (!f.font.isEmpty())
@@ -44,6 +46,19 @@ QString spanStyle(const RunFormat &f)
     return style;
 }
 
+// Documents use few formats over and over: their style texts are made once per thread.
+const QString &spanStyle(const RunFormat &f)
+{
+    thread_local std::vector<std::pair<RunFormat, QString>> cache;
+    for (const auto &entry : cache)
+        if (entry.first == f)
+            return entry.second;
+    if (cache.size() >= 64)
+        cache.erase(cache.begin());
+    cache.emplace_back(f, buildSpanStyle(f));
+    return cache.back().second;
+}
+
 const char *alignName(Alignment a)
 {
     switch (a) {
@@ -58,29 +73,35 @@ const char *alignName(Alignment a)
 
 } // namespace
 
-QString escapeHtml(const QString &text)
+void appendEscapedHtml(QString &out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
-        }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr;
+        if (!entity)
+            continue;
+        out += text.mid(start, i - start);
+        out += QLatin1String(entity);
+        start = i + 1;
     }
-    return out;
+    out += text.mid(start);
 }
 
 void HtmlBuilder::beginParagraph(Alignment alignment)
 {
     if (m_paragraphOpen)
         endParagraph();
-    m_body += QStringLiteral("<p style=\"%1\"").arg(kParagraphStyle);
-    if (const char *name = alignName(alignment))
-        m_body += QStringLiteral(" align=\"%1\"").arg(QLatin1String(name));
+    if (m_body.isEmpty()) {
+        m_body.reserve(kHead.size() + 512);
+        m_body += kHead;
+    }
+    m_body += kParagraphOpen;
+    if (const char *name = alignName(alignment)) {
+        m_body += QLatin1String(" align=\"");
+        m_body += QLatin1String(name);
+        m_body += QLatin1Char('"');
+    }
     m_body += QLatin1Char('>');
     m_paragraphOpen = true;
     m_paragraphHasContent = false;
@@ -91,8 +112,14 @@ void HtmlBuilder::openSpan(const RunFormat &format)
     if (m_spanOpen && m_spanFormat == format)
         return;
     closeSpan();
-    const QString style = spanStyle(format);
-    m_body += style.isEmpty() ? QStringLiteral("<span>") : QStringLiteral("<span style=\"%1\">").arg(style);
+    const QString &style = spanStyle(format);
+    if (style.isEmpty()) {
+        m_body += QLatin1String("<span>");
+    } else {
+        m_body += QLatin1String("<span style=\"");
+        m_body += style;
+        m_body += QLatin1String("\">");
+    }
     m_spanFormat = format;
     m_spanOpen = true;
 }
@@ -104,14 +131,14 @@ void HtmlBuilder::closeSpan()
     m_spanOpen = false;
 }
 
-void HtmlBuilder::addText(const QString &text, const RunFormat &format)
+void HtmlBuilder::addText(QStringView text, const RunFormat &format)
 {
     if (text.isEmpty())
         return;
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    m_body += escapeHtml(text);
+    appendEscapedHtml(m_body, text);
     m_paragraphHasContent = m_hasContent = true;
 }
 
@@ -144,7 +171,8 @@ QString HtmlBuilder::finish()
     endParagraph();
     if (!m_hasContent)
         return {};
-    return kHead + m_body + kTail;
+    m_body += kTail;
+    return std::move(m_body);
 }
 
 } // namespace orv::office

@@ -24,7 +24,7 @@ enum class Alignment { Default, Left, Center, Right, Justify };
 class HtmlBuilder {
 public:
     void beginParagraph(Alignment alignment = Alignment::Default);
-    void addText(const QString &text, const RunFormat &format);
+    void addText(QStringView text, const RunFormat &format);
     void addLineBreak(const RunFormat &format);
     void endParagraph();
 
@@ -44,6 +44,6 @@ private:
     bool m_hasContent = false;
 };
 
-QString escapeHtml(const QString &text);
+void appendEscapedHtml(QString &out, QStringView text);
 
 } // namespace orv::office

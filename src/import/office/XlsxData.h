@@ -52,6 +52,8 @@ struct SheetData {
 
     const XlsxCell *find(int row, int column) const;
     const XlsxString *stringOf(const XlsxCell &cell) const;
+    bool isEmpty(const XlsxCell *cell) const; // no cell, no value, or the text ""
+    QString shown(const XlsxCell &cell) const; // as the cell shows it
 };
 
 struct WorkbookData {
@@ -65,7 +67,8 @@ struct WorkbookData {
     QHash<int, std::shared_ptr<const SheetData>> parsed;
 };
 
-// Reads a string item (<si> or <is>): plain text or rich text runs.
-XlsxString readStringItem(const pugi::xml_node &item, const std::vector<QString> &themeColors);
+class XmlPull;
+// Reads a string item (<si> or <is>) the reader stands on: plain text or rich text runs.
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors);
 
 } // namespace orv::office

@@ -3,6 +3,9 @@
 #include "NumberFormat.h"
 #include "Office.h"
 #include "XlsxData.h"
+#include "XmlPull.h"
+
+#include <charconv>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +17,7 @@ namespace {
 // OOXML writes characters XML cannot carry as _xHHHH_.
 QString decodeEscapes(QString text)
 {
-    if (!text.contains(QLatin1String("_x")))
+    if (!text.contains(QLatin1Char('_')) || !text.contains(QLatin1String("_x")))
         return text;
     QString out;
     out.reserve(text.size());
@@ -34,24 +37,23 @@ QString decodeEscapes(QString text)
     return out;
 }
 
-QString runText(const pugi::xml_node &t) { return decodeEscapes(xml::text(t.child_value())); }
 
 // "BC12" -> column 55; 0 when there are no letters.
-int columnOf(const char *ref)
+int columnOf(std::string_view ref)
 {
     int column = 0;
-    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
-        column = column * 26 + (*ref - 'A' + 1);
+    for (std::size_t i = 0; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && column < 100000; ++i)
+        column = column * 26 + (ref[i] - 'A' + 1);
     return column;
 }
 
-void appendLines(HtmlBuilder &html, const QString &text, const RunFormat &format, Alignment alignment)
+void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, Alignment alignment)
 {
     // A line break inside a cell starts a new paragraph.
     qsizetype start = 0;
     while (true) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
-        QString piece = text.mid(start, lf < 0 ? -1 : lf - start);
+        QStringView piece = text.mid(start, lf < 0 ? text.size() - start : lf - start);
         if (piece.endsWith(QLatin1Char('\r')))
             piece.chop(1);
         html.addText(piece, format);
@@ -64,27 +66,6 @@ void appendLines(HtmlBuilder &html, const QString &text, const RunFormat &format
 }
 
 } // namespace
-
-XlsxString readStringItem(const pugi::xml_node &item, const std::vector<QString> &themeColors)
-{
-    XlsxString s;
-    for (pugi::xml_node n = item.first_child(); n; n = n.next_sibling()) {
-        if (xml::is(n, "t")) {
-            s.text += runText(n);
-        } else if (xml::is(n, "r")) {
-            const QString text = runText(xml::child(n, "t"));
-            XlsxRun run;
-            run.length = int(text.size());
-            if (const auto rPr = xml::child(n, "rPr")) {
-                run.hasFormat = true;
-                run.format = readXlsxFont(rPr, themeColors);
-            }
-            s.text += text;
-            s.runs.push_back(run);
-        } // rPh (phonetic guides) are not shown in the cell
-    }
-    return s;
-}
 
 const XlsxCell *SheetData::find(int row, int column) const
 {
@@ -115,66 +96,157 @@ public:
     static const std::shared_ptr<WorkbookData> &data(const Workbook &wb) { return wb.m_data; }
 };
 
+namespace {
+
+} // namespace
+
+// A string item (<si>, or an inline <is>): plain text, or runs whose fonts are read when present.
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
+{
+    XlsxString s;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (p.is("t")) {
+            p.appendText(s.text);
+        } else if (p.is("r")) {
+            XlsxRun run;
+            const qsizetype before = s.text.size();
+            for (const int r = p.depth(); p.nextChild(r);) {
+                if (p.is("t")) {
+                    p.appendText(s.text);
+                } else if (p.is("rPr")) {
+                    const std::string_view raw = p.rawElement();
+                    pugi::xml_document doc;
+                    if (doc.load_buffer(raw.data(), raw.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+                        run.hasFormat = true;
+                        run.format = readXlsxFont(doc.document_element(), themeColors);
+                    }
+                }
+            }
+            run.length = int(s.text.size() - before);
+            s.runs.push_back(run);
+        }
+    }
+    if (s.text.contains(QLatin1Char('_')) && s.text.contains(QLatin1String("_x"))) {
+        // Escapes change lengths: keep the text whole and drop the runs' split.
+        s.text = decodeEscapes(s.text);
+        s.runs.clear();
+    }
+    return s;
+}
+
+namespace {
+
+void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
+{
+    const std::string_view type = p.attr("t");
+    bool hasValue = false;
+    std::string_view value;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (p.is("v")) {
+            value = p.rawText();
+            hasValue = true;
+        } else if (p.is("is") && type == "inlineStr") {
+            cell.type = XlsxCellType::LocalString;
+            cell.string = int(sheet.local.size());
+            sheet.local.push_back(readStringItem(p, {}));
+        }
+    }
+    if (type == "inlineStr" || !hasValue)
+        return;
+    if (type == "s") {
+        cell.type = XlsxCellType::SharedString;
+        std::from_chars(value.data(), value.data() + value.size(), cell.string);
+    } else if (type == "str" || type == "e" || type == "d") {
+        cell.type = type == "e" ? XlsxCellType::Error : XlsxCellType::LocalString;
+        cell.string = int(sheet.local.size());
+        sheet.local.push_back({decodeEscapes(decodeXml(value)), {}});
+    } else if (type == "b") {
+        cell.type = XlsxCellType::Boolean;
+        cell.number = value == "1" || value == "true" ? 1 : 0;
+    } else {
+        cell.type = XlsxCellType::Number;
+        cell.number = std::strtod(std::string(value).c_str(), nullptr);
+    }
+}
+
+// The stated dimension ("A1:D10000") sizes the storage; it is only a hint.
+void reserveFor(std::string_view ref, SheetData &sheet)
+{
+    const auto colon = ref.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    auto rowOf = [](std::string_view cell) {
+        std::size_t i = 0;
+        while (i < cell.size() && cell[i] >= 'A' && cell[i] <= 'Z')
+            ++i;
+        int row = 0;
+        std::from_chars(cell.data() + i, cell.data() + cell.size(), row);
+        return row;
+    };
+    const long rows = long(rowOf(ref.substr(colon + 1))) - rowOf(ref.substr(0, colon)) + 1;
+    const long columns = long(columnOf(ref.substr(colon + 1))) - columnOf(ref.substr(0, colon)) + 1;
+    if (rows <= 0 || columns <= 0 || rows > 1048576 || columns > 16384)
+        return;
+    sheet.rows.reserve(std::size_t(std::min(rows, 200000L)));
+    sheet.local.reserve(std::size_t(std::min(rows * columns, 1000000L)));
+}
+
+XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
+{
+    XlsxRow row;
+    row.cells.reserve(8);
+    row.row = p.intAttr("r", previousRow + 1);
+    int column = 0;
+    for (const int d = p.depth(); p.nextChild(d);) {
+        if (!p.is("c"))
+            continue;
+        XlsxCell cell;
+        const int refColumn = columnOf(p.attr("r"));
+        cell.column = column = refColumn > 0 ? refColumn : column + 1;
+        cell.style = p.intAttr("s", 0);
+        readCell(p, cell, sheet);
+        if (cell.type != XlsxCellType::Blank || cell.style != 0)
+            row.cells.push_back(cell);
+    }
+    const auto byColumn = [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; };
+    if (!std::is_sorted(row.cells.begin(), row.cells.end(), byColumn))
+        std::stable_sort(row.cells.begin(), row.cells.end(), byColumn);
+    return row;
+}
+
+} // namespace
+
 Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb, int index)
 {
     if (const auto cached = wb.parsed.constFind(index); cached != wb.parsed.cend())
         return *cached;
     const auto &entry = wb.sheets[std::size_t(index)];
-    auto part = xml::load(*wb.package, entry.part);
-    if (!part)
-        return part.error();
+    auto bytes = wb.package->read(entry.part);
+    if (!bytes)
+        return bytes.error();
     auto sheet = std::make_shared<SheetData>();
     sheet->name = entry.name;
     sheet->shared = wb.shared;
-    const auto sheetData = xml::child((*part)->root(), "sheetData");
+    XmlPull p(bytes->data(), bytes->data() + bytes->size());
     int rowNumber = 0;
     bool sorted = true;
-    for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
-        if (!xml::is(r, "row"))
-            continue;
-        XlsxRow row;
-        row.row = xml::attr(r, "r").as_int(rowNumber + 1);
-        sorted = sorted && row.row > rowNumber;
-        rowNumber = row.row;
-        int column = 0;
-        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-            if (!xml::is(c, "c"))
-                continue;
-            XlsxCell cell;
-            const int refColumn = columnOf(xml::attr(c, "r").value());
-            cell.column = column = refColumn > 0 ? refColumn : column + 1;
-            cell.style = xml::attr(c, "s").as_int(0);
-            const char *type = xml::attr(c, "t").value();
-            const pugi::xml_node v = xml::child(c, "v");
-            const char *value = v.child_value();
-            if (!std::strcmp(type, "inlineStr")) {
-                cell.type = XlsxCellType::LocalString;
-                cell.string = int(sheet->local.size());
-                sheet->local.push_back(readStringItem(xml::child(c, "is"), {}));
-            } else if (!v) {
-                cell.type = XlsxCellType::Blank;
-            } else if (!std::strcmp(type, "s")) {
-                cell.type = XlsxCellType::SharedString;
-                cell.string = std::atoi(value);
-            } else if (!std::strcmp(type, "str") || !std::strcmp(type, "e") || !std::strcmp(type, "d")) {
-                cell.type = !std::strcmp(type, "e") ? XlsxCellType::Error : XlsxCellType::LocalString;
-                cell.string = int(sheet->local.size());
-                sheet->local.push_back({decodeEscapes(xml::text(value)), {}});
-            } else if (!std::strcmp(type, "b")) {
-                cell.type = XlsxCellType::Boolean;
-                cell.number = std::atof(value) != 0 ? 1 : 0;
-            } else {
-                cell.type = XlsxCellType::Number;
-                cell.number = std::strtod(value, nullptr);
-            }
-            if (cell.type != XlsxCellType::Blank || cell.style != 0)
-                row.cells.push_back(cell);
-        }
-        std::stable_sort(row.cells.begin(), row.cells.end(),
-                         [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; });
-        if (!row.cells.empty())
-            sheet->rows.push_back(std::move(row));
-    }
+    while (p.nextChild(0))
+        for (const int w = p.depth(); p.nextChild(w);)
+            if (p.is("dimension"))
+                reserveFor(p.attr("ref"), *sheet);
+            else if (p.is("sheetData"))
+                for (const int d = p.depth(); p.nextChild(d);) {
+                    if (!p.is("row"))
+                        continue;
+                    XlsxRow row = readRow(p, rowNumber, *sheet);
+                    sorted = sorted && row.row > rowNumber;
+                    rowNumber = row.row;
+                    if (!row.cells.empty())
+                        sheet->rows.push_back(std::move(row));
+                }
+    if (p.malformed() || !p.sawRoot("worksheet"))
+        return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
+                                       .arg(QString::fromStdString(entry.part)));
     if (!sorted)
         std::stable_sort(sheet->rows.begin(), sheet->rows.end(),
                          [](const XlsxRow &a, const XlsxRow &b) { return a.row < b.row; });
@@ -184,6 +256,34 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
 }
 
 // ---------------------------------------------------------------- Workbook
+
+namespace {
+
+// The shared string table can be as large as a sheet: read without a tree.
+Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors)
+{
+    std::vector<XlsxString> strings;
+    for (const auto &[id, rel] : main.rels) {
+        if (rel.type != "sharedStrings" || !main.package->has(rel.target))
+            continue;
+        auto bytes = main.package->read(rel.target);
+        if (!bytes)
+            return bytes.error();
+        XmlPull p(bytes->data(), bytes->data() + bytes->size());
+        while (p.nextChild(0)) {
+            strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
+            for (const int d = p.depth(); p.nextChild(d);)
+                if (p.is("si"))
+                    strings.push_back(readStringItem(p, themeColors));
+        }
+        if (p.malformed())
+            return main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
+        break;
+    }
+    return strings;
+}
+
+} // namespace
 
 Result<Workbook> Workbook::open(const QString &path)
 {
@@ -195,17 +295,15 @@ Result<Workbook> Workbook::open(const QString &path)
     const char *date1904 = xml::attr(xml::child(root, "workbookPr"), "date1904").value();
     shared->date1904 = !std::strcmp(date1904, "1") || !std::strcmp(date1904, "true");
     std::vector<QString> themeColors;
-    auto readStrings = [&](const pugi::xml_node &sst) {
-        for (pugi::xml_node si = sst.first_child(); si; si = si.next_sibling())
-            if (xml::is(si, "si"))
-                shared->strings.push_back(readStringItem(si, themeColors));
-    };
     for (auto status :
          {main->withRelated("theme", [&](const pugi::xml_node &r) { themeColors = readThemeColors(r); }),
-          main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); }),
-          main->withRelated("sharedStrings", readStrings)})
+          main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); })})
         if (!status)
             return status.error();
+    if (auto strings = readSharedStrings(*main, themeColors); strings)
+        shared->strings = std::move(*strings);
+    else
+        return strings.error();
 
     auto data = std::make_shared<WorkbookData>();
     data->package = main->package;
@@ -252,32 +350,36 @@ Result<Worksheet> Workbook::sheet(const QString &name) const
 
 const QString &Worksheet::name() const { return m_data->name; }
 
-bool Worksheet::isEmpty(int row, int column) const
+bool SheetData::isEmpty(const XlsxCell *cell) const
 {
-    const XlsxCell *cell = m_data->find(row, column);
     if (!cell || cell->type == XlsxCellType::Blank)
         return true;
     if (cell->type == XlsxCellType::SharedString || cell->type == XlsxCellType::LocalString) {
-        const XlsxString *s = m_data->stringOf(*cell);
+        const XlsxString *s = stringOf(*cell);
         return !s || s->text.isEmpty();
     }
     return false;
 }
 
+bool Worksheet::isEmpty(int row, int column) const { return m_data->isEmpty(m_data->find(row, column)); }
+
 QString Worksheet::displayText(int row, int column) const
 {
     const XlsxCell *cell = m_data->find(row, column);
-    if (!cell)
-        return {};
-    switch (cell->type) {
+    return cell ? m_data->shown(*cell) : QString();
+}
+
+QString SheetData::shown(const XlsxCell &cell) const
+{
+    switch (cell.type) {
     case XlsxCellType::Blank: return {};
-    case XlsxCellType::Boolean: return cell->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case XlsxCellType::Boolean: return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case XlsxCellType::Number: {
-        const auto &style = m_data->shared->styles.style(cell->style);
-        return formatNumber(cell->number, style.numberFormat, m_data->shared->date1904);
+        const auto &style = shared->styles.style(cell.style);
+        return formatNumber(cell.number, style.numberFormat, shared->date1904);
     }
     default: {
-        const XlsxString *s = m_data->stringOf(*cell);
+        const XlsxString *s = stringOf(cell);
         return s ? s->text : QString();
     }
     }
@@ -298,11 +400,12 @@ QString Worksheet::valueText(int row, int column) const
 RichCell Worksheet::richCell(int row, int column) const
 {
     RichCell rich;
-    if (isEmpty(row, column))
+    const XlsxCell *found = m_data->find(row, column);
+    if (m_data->isEmpty(found))
         return rich;
-    const XlsxCell &cell = *m_data->find(row, column);
+    const XlsxCell &cell = *found;
     const auto &style = m_data->shared->styles.style(cell.style);
-    rich.text = displayText(row, column);
+    rich.text = m_data->shown(cell);
     HtmlBuilder html;
     html.beginParagraph(style.alignment);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
@@ -310,7 +413,7 @@ RichCell Worksheet::richCell(int row, int column) const
     if (s && !s->runs.empty()) {
         int at = 0;
         for (const XlsxRun &run : s->runs) {
-            appendLines(html, s->text.mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
+            appendLines(html, QStringView(s->text).mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
             at += run.length;
         }
     } else {

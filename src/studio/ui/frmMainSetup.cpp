@@ -62,7 +62,9 @@ void frmMain::applySetupCells(const CellsSetup &cells)
     cbxTextAlignment->setCurrentText(cells.textAlignment);
     if (cells.numberCells)
         chooseOption(optNumberCells, cells.numberCells);
-    chPassword->setCheckState(static_cast<Qt::CheckState>(cells.password));
+    // Stored 0 cleared, 1 ticked, 2 greyed.
+    chPassword->setCheckState(cells.password == 1 ? Qt::Checked
+                              : cells.password == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     if (cells.wavEditor)
         chooseOption(opWAVEditor, cells.wavEditor);
     if (cells.backUpWavFile)

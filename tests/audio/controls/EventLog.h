@@ -14,7 +14,7 @@ public:
     void watch(Recorder &recorder)
     {
         QObject::connect(&recorder, &Recorder::RecordingDuration, [this](qint64 ms) { add("duration:" + QString::number(ms)); });
-        QObject::connect(&recorder, &Recorder::RecordingStopped, [this](int r) { add("stopped:" + QString::number(r)); });
+        QObject::connect(&recorder, &Recorder::RecordingStopped, [this](int r) { add("recording-stopped:" + QString::number(r)); });
         QObject::connect(&recorder, &Recorder::RecordingFinalizationDone, [this] { add("finalized"); });
         QObject::connect(&recorder, &Recorder::SoundExportDone, [this](int r) { add("exported:" + QString::number(r)); });
         QObject::connect(&recorder, &Recorder::WaveAnalysisDone, [this] { add("analysed"); });

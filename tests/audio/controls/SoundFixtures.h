@@ -61,4 +61,13 @@ inline Span loudSpan(const Sound &sound, float threshold = 0.1f)
     return span;
 }
 
+// Frequency of channel 0 inside the span, from its rising zero crossings.
+inline double frequencyIn(const Sound &sound, const Span &span)
+{
+    int rising = 0;
+    for (int64_t f = span.first + 1; f <= span.last; ++f)
+        rising += sound.samples[size_t((f - 1) * sound.channels)] < 0 && sound.samples[size_t(f * sound.channels)] >= 0;
+    return span.frames() > 0 ? rising * double(sound.sampleRate) / double(span.frames()) : 0;
+}
+
 } // namespace orv::audio::test

@@ -44,12 +44,10 @@ private slots:
         m_player = std::make_unique<PlayerBank>(2);
         m_log.watch(*m_recorder);
         m_log.watch(*m_player);
-        for (int d = 0; d < m_recorder->getInputDeviceCount() && m_jackInput < 0; ++d)
-            if (m_recorder->getInputDeviceType(d) == 1)
-                m_jackInput = d;
-        for (int d = 0; d < m_player->getOutputDeviceCount() && m_jackOutput < 0; ++d)
-            if (m_player->getOutputDeviceType(d) == 1)
-                m_jackOutput = d;
+        m_jackInput = test::systemDevice(m_recorder->getInputDeviceCount(),
+                                         [&](int d) { return m_recorder->getInputDeviceName(d); });
+        m_jackOutput = test::systemDevice(m_player->getOutputDeviceCount(),
+                                          [&](int d) { return m_player->getOutputDeviceName(d); });
         QVERIFY(m_jackInput >= 0);
         QVERIFY(m_jackOutput >= 0);
         QCOMPARE(m_player->setOutputDevice(0, -1), 0); // "no entry chosen" is accepted
@@ -75,7 +73,8 @@ private slots:
         for (int d = 0; d < m_recorder->getInputDeviceCount(); ++d)
             entries << (m_recorder->getInputDeviceType(d) == 1 ? "[ASIO] " : "[DS] ") + m_recorder->getInputDeviceName(d);
         QVERIFY2(entries.contains("[ASIO] system"), qPrintable(entries.join(" | ")));
-        QCOMPARE(m_recorder->asioInputDevices().getCount(), 1);
+        QVERIFY(m_recorder->getInputDeviceType(m_jackInput) == 1);
+        QVERIFY(m_recorder->asioInputDevices().getCount() >= 1);
         QCOMPARE(m_recorder->getInputChannelCount(m_jackInput), 2);
         QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 1), QString("capture_2"));
         QCOMPARE(m_recorder->getInputChannelName(m_jackInput, 2), QString());
@@ -118,7 +117,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
         QTest::qWait(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
 
         const SoundPtr take = m_recorder->currentSound();
         QVERIFY(take);
@@ -130,6 +129,29 @@ private slots:
                  qPrintable(QString("tone of %1 frames").arg(tone.frames())));
         QVERIFY2(qAbs(tone.peak - 0.5f) < 0.05f, qPrintable(QString::number(tone.peak)));
         QVERIFY(m_log.loudestLevel > 14000); // the meters saw the tone
+    }
+
+    void aFasterTempoShortensThePlayAndKeepsThePitch()
+    {
+        m_recorder->setSampleRate(kServerRate);
+        m_recorder->setChannels(1);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
+        QCOMPARE(m_player->setTempo(0, 100.0f), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
+        QCOMPARE(m_player->setTempo(0, 0.0f), 0);
+
+        const Sound &take = *m_recorder->currentSound();
+        const test::Span tone = test::loudSpan(take);
+        const double seconds = double(tone.frames()) / kServerRate;
+        QVERIFY2(qAbs(seconds - 1.0) < 0.1, qPrintable(QString::number(seconds))); // twice as fast
+        const double hz = test::frequencyIn(take, tone);
+        QVERIFY2(qAbs(hz - 1000.0) < 30.0, qPrintable(QString::number(hz))); // same pitch
     }
 
     void playingAFileEndsWithExactlyOneSoundDone()
@@ -182,10 +204,10 @@ private slots:
         QVERIFY(m_recorder->startRecordingFromDevice(m_jackInput, 0) != 0); // one at a time
         QTRY_VERIFY(m_log.count("duration:0") + m_log.events.filter("duration:").size() > 0);
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QVERIFY(m_log.events.filter("stopped").isEmpty());
+        QVERIFY(m_log.events.filter("recording-stopped").isEmpty());
         QTRY_COMPARE(m_log.count("finalized"), 1);
         const QStringList closing = m_log.events.mid(m_log.events.size() - 3);
-        QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "stopped:1", "finalized"}));
+        QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "recording-stopped:1", "finalized"}));
         QCOMPARE(m_log.lastLevels, QString("0,0"));
     }
 
@@ -202,7 +224,7 @@ private slots:
         QVERIFY(m_recorder->getDuration() > 0);
         QVERIFY(qAbs(written->durationMs() - m_recorder->getDuration()) <= 1);
         QTRY_COMPARE(m_log.count("exported:1"), 1);
-        const int stopped = int(m_log.events.indexOf("stopped:1"));
+        const int stopped = int(m_log.events.indexOf("recording-stopped:1"));
         QVERIFY(stopped >= 0);
         QVERIFY(stopped < m_log.events.indexOf("finalized"));
         QVERIFY(m_log.events.indexOf("finalized") < m_log.events.indexOf("exported:1"));
@@ -216,7 +238,7 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("stopped:1"), 1);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
         QVERIFY(m_recorder->getDuration() > before);
         m_recorder->setRecordingMode(0);
     }

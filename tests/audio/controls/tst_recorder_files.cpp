@@ -197,10 +197,10 @@ private slots:
         recorder.waveformAnalyzer().analyze();
         QVERIFY(log.events.isEmpty());
         QTRY_COMPARE(log.events, QStringList({"finalized", "analysed"}));
-        QVERIFY(!recorder.waveformAnalyzer().peaks().empty());
+        QVERIFY(recorder.waveformAnalyzer().peaks().blocks() > 0);
         recorder.waveformAnalyzer().displayRange(0, -1);
         QCOMPARE(recorder.waveformAnalyzer().displayEnd(), qint64(250));
-        recorder.waveformAnalyzer().setPositionLine(-150);
+        recorder.waveformAnalyzer().setPositionLine(0, -150);
         QCOMPARE(recorder.waveformAnalyzer().positionLine(), qint64(0));
     }
 

@@ -18,6 +18,19 @@ TEST(Levels, ScaleRunsFromSilenceToClippedFullScale)
     EXPECT_EQ(peakLevels({}, 2), (std::vector<int>{0, 0}));
 }
 
+TEST(Levels, LongSoundsScannedInPartsGiveTheSameCache)
+{
+    const Sound s = orv::audio::test::tone(300000, 8000, 2, 0.7f, 3.0); // past the split size
+    const PeakCache cache = buildPeakCache(s, 1000);
+    ASSERT_EQ(cache.blocks(), 2400);
+    for (int64_t b = 0; b < cache.blocks(); b += 97) {
+        const std::span<const float> part(s.samples.data() + b * 2000, 2000);
+        const auto levels = peakLevels(part, 2);
+        EXPECT_EQ(levelOf(std::max(-cache.minima[size_t(b * 2)], cache.maxima[size_t(b * 2)])), levels[0]);
+    }
+    EXPECT_EQ(peakLevels(cache), peakLevels(s.samples, 2));
+}
+
 TEST(Levels, PeakCacheHoldsMinAndMaxPerBlockAndChannel)
 {
     Sound s = orv::audio::test::ramp(10, 1000, 2);
@@ -30,5 +43,6 @@ TEST(Levels, PeakCacheHoldsMinAndMaxPerBlockAndChannel)
     EXPECT_EQ(cache.minima[1], -3.0f);
     EXPECT_EQ(cache.maxima[4], 9.0f);
     EXPECT_EQ(cache.minima[5], -9.0f);
+    EXPECT_EQ(peakLevels(cache), (std::vector<int>{32767, 32767}));
     EXPECT_EQ(buildPeakCache(Sound{}, 4).blocks(), 0);
 }

@@ -23,7 +23,11 @@ class EventLog : public QObject {
 public:
     explicit EventLog(SoundEditor &e)
     {
-        auto log = [this](QString text) { events << text; };
+        // Every event must reach the UI thread, also those of work done on a worker.
+        auto log = [this](QString text) {
+            events << (QThread::currentThread() == QCoreApplication::instance()->thread() ? text
+                                                                                          : "off the UI thread: " + text);
+        };
         connect(&e, &SoundEditor::SoundLoadingStarted, this, [=] { log("SoundLoadingStarted"); });
         connect(&e, &SoundEditor::SoundLoadingDone, this,
                 [=](int r) { log(QString("SoundLoadingDone(%1)").arg(r)); });
@@ -199,6 +203,12 @@ private slots:
         QCOMPARE(editor->pasteFromClipboard(), 0);
         QCOMPARE(editor->getDuration(), 1300);
         QCOMPARE(editor->currentSound()->samples[0], source.sound->samples[200 * 8]);
+
+        editor->setLoadMode(SoundEditor::Replace);
+        QCOMPARE(editor->pasteFromClipboard(), 0);
+        QCOMPARE(editor->getDuration(), 300);
+        QCOMPARE(editor->undo(), 0);
+        QCOMPARE(editor->getDuration(), 1300);
 
         QGuiApplication::clipboard()->setText("words");
         QCOMPARE(editor->pasteFromClipboard(), int(SoundEditor::NoClipboardSound));

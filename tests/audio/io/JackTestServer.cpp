@@ -4,6 +4,8 @@
 
 #include <jack/jack.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,12 @@ std::vector<std::string> ports(jack_client_t *client, const std::string &pattern
 
 } // namespace
 
+std::string testClientName()
+{
+    static const std::string name = "orvtest" + std::to_string(::getpid());
+    return name;
+}
+
 bool jackServerAnswers() { return io::AudioSystem::instance().jackServerAnswers(); }
 
 void requireJackOrSkip()
@@ -37,7 +45,7 @@ void requireJackOrSkip()
         std::fprintf(stderr, "No JACK server answers: skipped.\n");
         std::exit(77);
     }
-    io::AudioSystem::instance().setJackClientName(kTestClient);
+    io::AudioSystem::instance().setJackClientName(testClientName());
 }
 
 int connectLoopback()
@@ -46,7 +54,7 @@ int connectLoopback()
     jack_client_t *client = jack_client_open("orvtest-wiring", JackNoStartServer, &status);
     if (!client)
         return 0;
-    const std::string prefix = std::string("^") + kTestClient + ":";
+    const std::string prefix = "^" + testClientName() + ":";
     const auto outs = ports(client, prefix + "out_", JackPortIsOutput);
     const auto ins = ports(client, prefix + "in_", JackPortIsInput);
     int connected = 0;

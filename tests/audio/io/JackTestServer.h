@@ -6,15 +6,25 @@
 
 namespace orv::audio::test {
 
-// The JACK client name this test process uses for its streams.
-inline constexpr const char *kTestClient = "orvtest";
+// The JACK client name this test process uses for its streams: its own, so that
+// tests running side by side on one server never wire each other's ports.
+std::string testClientName();
 
 bool jackServerAnswers();
 // Exits with 77 (the skip code) when no JACK server answers; otherwise makes the
-// audio system use kTestClient as its JACK name.
+// audio system use testClientName() as its JACK name.
 void requireJackOrSkip();
 // Connects out_k to in_k for every pair of this process's current ports;
 // returns how many connections exist afterwards.
 int connectLoopback();
+// The list index of the JACK server's own device ("system"), or -1.
+template <class NameOf>
+int systemDevice(int count, NameOf nameOf)
+{
+    for (int d = 0; d < count; ++d)
+        if (nameOf(d) == "system")
+            return d;
+    return -1;
+}
 
 } // namespace orv::audio::test

@@ -17,17 +17,20 @@ public:
 };
 const auto *const environment = testing::AddGlobalTestEnvironment(new JackEnvironment);
 
-const DeviceInfo *firstJack(const DeviceList &list)
+// The server's own device; other clients with ports are devices too.
+const DeviceInfo *serverDevice(const DeviceList &list)
 {
-    return list.jackCount() > 0 ? list.at(0) : nullptr;
+    const int index = test::systemDevice(list.count(), [&](int d) { return list.at(d)->name; });
+    return list.at(index);
 }
 
 TEST(AudioDevices, JackServerDevicesLeadBothListsWithTheirChannels)
 {
     for (Direction direction : {Direction::Input, Direction::Output}) {
         DeviceList list(direction);
-        const DeviceInfo *jack = firstJack(list);
+        const DeviceInfo *jack = serverDevice(list);
         ASSERT_NE(jack, nullptr);
+        EXPECT_EQ(jack->type, DeviceType::Jack);
         EXPECT_TRUE(list.isJack(0));
         EXPECT_EQ(list.jackIndexOf(0), 0);
         // The dummy server runs 2 in / 2 out at 48 kHz.
@@ -42,21 +45,23 @@ TEST(AudioDevices, ChannelNamesFollowJackPortsAndEndAtTheLastChannel)
 {
     DeviceList inputs(Direction::Input);
     DeviceList outputs(Direction::Output);
-    ASSERT_GT(inputs.jackCount(), 0);
-    EXPECT_EQ(inputChannelName(*inputs.at(0), 0), "capture_1");
-    EXPECT_EQ(inputChannelName(*inputs.at(0), 1), "capture_2");
-    EXPECT_EQ(inputChannelName(*inputs.at(0), 2), "");
-    EXPECT_EQ(outputChannelName(*outputs.at(0), 1), "playback_2");
+    ASSERT_NE(serverDevice(inputs), nullptr);
+    ASSERT_NE(serverDevice(outputs), nullptr);
+    EXPECT_EQ(inputChannelName(*serverDevice(inputs), 0), "capture_1");
+    EXPECT_EQ(inputChannelName(*serverDevice(inputs), 1), "capture_2");
+    EXPECT_EQ(inputChannelName(*serverDevice(inputs), 2), "");
+    EXPECT_EQ(outputChannelName(*serverDevice(outputs), 1), "playback_2");
 }
 
 TEST(AudioDevices, JackStreamsRunAtTheServerRateWhateverIsAskedAndRefreshWaitsForThem)
 {
     DeviceList inputs(Direction::Input);
-    ASSERT_GT(inputs.jackCount(), 0);
+    const DeviceInfo *server = serverDevice(inputs);
+    ASSERT_NE(server, nullptr);
     for (double wanted : {11025.0, 44100.0, 96000.0})
-        EXPECT_EQ(AudioSystem::instance().streamRate(*inputs.at(0), true, 2, wanted), 48000);
+        EXPECT_EQ(AudioSystem::instance().streamRate(*server, true, 2, wanted), 48000);
 
-    auto stream = CaptureStream::open({*inputs.at(0), {0, 1}, 44100});
+    auto stream = CaptureStream::open({*server, {0, 1}, 44100});
     ASSERT_TRUE(stream.ok()) << stream.reason();
     EXPECT_EQ(stream.value()->rate(), 48000);
     EXPECT_FALSE(AudioSystem::instance().refresh().ok());
@@ -69,9 +74,10 @@ TEST(AudioDevices, JackStreamsRunAtTheServerRateWhateverIsAskedAndRefreshWaitsFo
 TEST(AudioDevices, CaptureRefusesChannelsTheDeviceDoesNotHave)
 {
     DeviceList inputs(Direction::Input);
-    ASSERT_GT(inputs.jackCount(), 0);
-    EXPECT_FALSE(CaptureStream::open({*inputs.at(0), {2}, 48000}).ok());
-    EXPECT_FALSE(CaptureStream::open({*inputs.at(0), {}, 48000}).ok());
+    const DeviceInfo *server = serverDevice(inputs);
+    ASSERT_NE(server, nullptr);
+    EXPECT_FALSE(CaptureStream::open({*server, {2}, 48000}).ok());
+    EXPECT_FALSE(CaptureStream::open({*server, {}, 48000}).ok());
 }
 
 } // namespace

@@ -35,6 +35,8 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"bad_huge_entry.docx", false, "too large to read safely"},
         {"bad_encrypted.docx", false, "protected by a password"},
         {"does_not_exist.docx", false, "cannot be found"},
+        {"bad_xml.docx", false, "is damaged"},
+        {"bad_size_lie.docx", false, "damaged or incomplete"},
         {"excel_values.xlsx", false, "is not a Word document"}, // a workbook is no Word document
         {"word_runs.docx", true, "is not an Excel workbook"},
     };
@@ -43,6 +45,13 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         EXPECT_NE(reason.find(c.file), std::string::npos) << c.file << ": " << reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
     }
+}
+
+TEST(OfficeBadFiles, DeepNestingIsReadWithoutExhaustingTheStack)
+{
+    auto doc = WordDocument::open(orv::test::fixturePath("office/bad_deep_nesting.docx"));
+    ASSERT_TRUE(doc.ok()) << doc.reason();
+    EXPECT_EQ(doc->tableCount(), 2); // the nested tower, then the table of the original body
 }
 
 TEST(OfficeBadFiles, LegacyFileWithoutLibreOfficeNamesWhatToInstall)

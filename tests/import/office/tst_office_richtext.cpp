@@ -35,7 +35,7 @@ private slots:
         auto doc = WordDocument::open(orv::test::fixturePath("office/word_runs.docx"));
         QVERIFY2(doc.ok(), doc.ok() ? "" : doc.reason().c_str());
         QTextDocument rich;
-        rich.setHtml(doc->table(1)->cell(1, 1)->html);
+        rich.setHtml(doc->table(1)->cell(1, 1)->html());
         QCOMPARE(rich.toPlainText(), QString("plain bold italic under strike red marked big serif"));
         QCOMPARE(formatOf(rich, "bold").fontWeight(), int(QFont::Bold));
         QVERIFY(formatOf(rich, "italic").fontItalic());
@@ -56,10 +56,10 @@ private slots:
         auto doc = WordDocument::open(orv::test::fixturePath("office/word_runs.docx"));
         QVERIFY(doc.ok());
         QTextDocument rich;
-        rich.setHtml(doc->table(1)->cell(1, 2)->html);
+        rich.setHtml(doc->table(1)->cell(1, 2)->html());
         QCOMPARE(rich.toPlainText(), QString("first\nsecond"));
         QCOMPARE(rich.blockCount(), 2);
-        rich.setHtml(doc->table(1)->cell(2, 1)->html);
+        rich.setHtml(doc->table(1)->cell(2, 1)->html());
         QCOMPARE(rich.toPlainText(), QString("a\tb\nc"));
         QCOMPARE(rich.blockCount(), 1); // a line break, not a new paragraph
     }

@@ -53,7 +53,7 @@ TEST(OfficeWord, MergedCellsCountOnceAndContinuationsReadEmpty)
     EXPECT_EQ(text(t, 2, 1), "tall");
     EXPECT_TRUE(t.cell(3, 1)->mergedFromAbove);
     EXPECT_EQ(t.cell(3, 1)->characterCount(), 1);
-    EXPECT_TRUE(t.cell(3, 1)->html.isEmpty());
+    EXPECT_TRUE(t.cell(3, 1)->html().isEmpty());
     EXPECT_EQ(text(t, 3, 2), "r2c1");
 }
 
@@ -66,8 +66,8 @@ TEST(OfficeWord, CellTextFollowsWordsRangeText)
     EXPECT_EQ(text(t, 2, 1), "a\tb\vc");
     EXPECT_EQ(text(t, 2, 2), QString::fromUtf8("x\xce\xb1y")); // Symbol font alpha
     EXPECT_EQ(t.cell(3, 1)->characterCount(), 1);
-    EXPECT_TRUE(t.cell(3, 1)->html.isEmpty());
-    EXPECT_FALSE(t.cell(3, 2)->html.isEmpty());
+    EXPECT_TRUE(t.cell(3, 1)->html().isEmpty());
+    EXPECT_FALSE(t.cell(3, 2)->html().isEmpty());
 }
 
 TEST(OfficeWord, ListNumbersCountOverTheWholeBody)
@@ -82,7 +82,7 @@ TEST(OfficeWord, ListNumbersCountOverTheWholeBody)
     const WordDocument richOnly = openFixture("word_lists.docx", ListNumbers::RichTextOnly);
     const WordCell &intro = *richOnly.table(1)->cell(1, 1);
     EXPECT_EQ(intro.text, "Intro");
-    EXPECT_TRUE(intro.html.contains("2.\tIntro") || intro.html.contains("2.</span>")) << intro.html.toStdString();
+    EXPECT_TRUE(intro.html().contains("2.\tIntro") || intro.html().contains("2.</span>")) << intro.html().toStdString();
 }
 
 TEST(OfficeWord, FieldsHyperlinksAndTrackedChangesReadAsShown)
@@ -92,4 +92,5 @@ TEST(OfficeWord, FieldsHyperlinksAndTrackedChangesReadAsShown)
     EXPECT_EQ(text(t, 1, 1), "Page 7");
     EXPECT_EQ(text(t, 1, 2), "the site");
     EXPECT_EQ(text(t, 1, 3), "kept added");
+    EXPECT_EQ(text(t, 2, 1), "onetwo"); // its first paragraph mark is a tracked deletion
 }

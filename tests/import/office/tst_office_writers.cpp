@@ -4,12 +4,16 @@
 #include "import/office/Office.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace orv::office;
 
@@ -108,6 +112,28 @@ TEST(OfficeWriters, XlsxSheetKeepsEveryValueAsText)
     EXPECT_EQ(rows[1].toArray()[0].toString(), "0012"); // a string, not the number 12
     EXPECT_EQ(rows[1].toArray()[4].toString(), "00:00:03");
     EXPECT_EQ(rows[2].toArray()[0].toString(), "x<&>");
+}
+
+TEST(OfficeWriters, LibreOfficeOpensWhatWeWrite)
+{
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeDocxTable(dir.filePath("table.docx"), kRows).ok());
+    ASSERT_TRUE(writeXlsxSheet(dir.filePath("sheet.xlsx"), kRows).ok());
+    for (const auto &[file, format, converted] : {std::tuple{"table.docx", "txt", "table.txt"},
+                                                  std::tuple{"sheet.xlsx", "csv", "sheet.csv"}}) {
+        QProcess lo;
+        lo.start(office, {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.filePath("profile"),
+                          "--convert-to", format, "--outdir", dir.path(), dir.filePath(file)});
+        ASSERT_TRUE(lo.waitForFinished(120000));
+        QFile out(dir.filePath(converted));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << file;
+        const QString text = QString::fromUtf8(out.readAll());
+        EXPECT_TRUE(text.contains("File Name")) << file << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains("0012")) << file << ": " << text.toStdString();
+    }
 }
 
 TEST(OfficeWriters, AMissingFolderIsAReasonNotAFile)

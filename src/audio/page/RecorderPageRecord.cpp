@@ -1,0 +1,166 @@
+// Recording a take with the four record buttons, and the recorder's events.
+#include "audio/page/RecorderPage.h"
+
+#include "audio/controls/ButtonPatterns.h"
+#include "audio/take/RecordingFormat.h"
+#include "audio/ui/VuMeter.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/OptionGroups.h"
+#include "studio/ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace orv::audio {
+
+void RecorderPage::Set_Output_Format_And_Encode_Mode()
+{
+    if (const auto format = studio::chosenOption(m_window->opRate))
+        m_recorder.setSampleFormat(*format);
+}
+
+void RecorderPage::cbStartRecord_Click()
+{
+    studio::frmMain &w = *m_window;
+    w.frVUMeterRecorder->show();
+    w.frVUMeterPlayer->hide();
+    Set_Output_Format_And_Encode_Mode();
+    if (const auto frequency = studio::chosenOption(w.opFrequency))
+        m_recorder.setSampleRate(frequencyHz(*frequency));
+    m_recorder.setChannels(channelCount(w.opChannel[0]->isChecked()));
+    const bool onRecorderPage = pageShown(w.frRecorder);
+    const bool onSetupPage = pageShown(w.frSetup);
+    if (onRecorderPage || onSetupPage)
+        m_recorder.setRecordingMode(0);
+
+    const int device = w.cbxInputDevices->currentIndex();
+    const int entry = w.cbxInputChannels->currentIndex();
+    const int started = m_recorder.getInputDeviceType(device) == 1
+                            ? m_recorder.startRecordingFromAsioDevice(device, 2 * entry, 2)
+                            : m_recorder.startRecordingFromDevice(device, entry);
+    if (started != 0) {
+        message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
+                               "resample format or the chosen input device is not accessible"));
+        return;
+    }
+    if (onRecorderPage)
+        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderRecordingAuto
+                                                       : patterns::RecorderRecordingManual);
+    else if (onSetupPage)
+        Buttons_frRecorder(patterns::SetupRecording);
+    w.cbStopRecord->setFocus();
+    shell::AppState &state = shell::appState();
+    if (state.stgTakeState == QLatin1String("No"))
+        state.stgTakeState = QStringLiteral("Yes");
+}
+
+void RecorderPage::cbPauseRecord_Click()
+{
+    m_recorder.pauseRecording();
+    m_window->cbPauseRecord->hide();
+    m_window->cbResumeRecord->show();
+}
+
+void RecorderPage::cbResumeRecord_Click()
+{
+    m_recorder.resumeRecording();
+    m_window->cbPauseRecord->show();
+    m_window->cbResumeRecord->hide();
+}
+
+void RecorderPage::cbStopRecord_Click()
+{
+    studio::frmMain &w = *m_window;
+    m_recorder.stopRecording();
+    // The setup page lies over the editor page when it was opened from there, so it
+    // is asked first: its test buttons are the ones on show.
+    if (pageShown(w.frSetup)) {
+        Buttons_frRecorder(patterns::SetupIdle);
+        w.cbRecorderStartPlay->setFocus();
+    }
+    if (w.opAudioClip[1]->isChecked())
+        resetPeakLamps();
+}
+
+void RecorderPage::ASR_RecordingStopped(int result)
+{
+    studio::frmMain &w = *m_window;
+    m_recorderMeters[0]->setMeterValue(0);
+    m_recorderMeters[1]->setMeterValue(0);
+    shell::AppState &state = shell::appState();
+    if (result != 1) {
+        message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
+        // A failed sound is never kept as the line's take: the next move must not save it.
+        if (state.stgTakeState == QLatin1String("Yes"))
+            state.stgTakeState = QStringLiteral("No");
+        restoreIdleButtons();
+        return;
+    }
+    if (state.stgTakeState != QLatin1String("Yes"))
+        return;
+    m_advanceAfterExport = true;
+    Save_Recording();
+    w.txbRecordFlag[studio::kCurrentCell]->show();
+    state.stgTakeState = QStringLiteral("No");
+    if (!w.chAutoRecord->isChecked() && w.opRecordReview[0]->isChecked()) {
+        w.cbEdit->setEnabled(true);
+        w.cbTagFile->setEnabled(true);
+    }
+}
+
+void RecorderPage::restoreIdleButtons()
+{
+    studio::frmMain &w = *m_window;
+    if (pageShown(w.frSetup))
+        Buttons_frRecorder(patterns::SetupIdle);
+    else if (pageShown(w.frRecorder))
+        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+}
+
+void RecorderPage::ASR_RecordingFinalizationDone()
+{
+    // A test recording on the setup page stays there, also over the editor page.
+    if (pageShown(m_window->frEditor) && !pageShown(m_window->frSetup))
+        m_tmrASRRecordingFinalizationDone.start();
+}
+
+void RecorderPage::tmrASRRecordingFinalizationDone_Timer()
+{
+    m_tmrASRRecordingFinalizationDone.stop();
+    RecorderAnalyzer &analyzer = m_recorder.waveformAnalyzer();
+    RecorderAnalyzerSettings settings = analyzer.getSettings();
+    settings.resolutionCode = analyzerResolution(m_recorder.getDuration());
+    analyzer.setSettings(settings);
+    analyzer.analyze();
+    if (m_stgEditorLoading == QLatin1String("Yes"))
+        m_stgEditorLoading = QStringLiteral("No");
+}
+
+void RecorderPage::ASR_RecordingDuration(qint64 ms)
+{
+    m_window->txbDuration[studio::kCurrentCell]->setText(Recorder::formatTime(ms));
+}
+
+void RecorderPage::ASR_WaveAnalysisDone()
+{
+    m_tmrASRWaveAnalysisDone.start();
+}
+
+void RecorderPage::tmrASRWaveAnalysisDone_Timer()
+{
+    m_tmrASRWaveAnalysisDone.stop();
+    m_recorder.waveformAnalyzer().displayRange(0, -1);
+    if (m_blCameFromEditor) {
+        m_blCameFromEditor = false;
+        return;
+    }
+    if (pageShown(m_window->frSetup))
+        return;
+    m_editor.setLoadMode(0);
+    m_editor.loadSoundFromRecorder(m_recorder);
+}
+
+} // namespace orv::audio

@@ -1,0 +1,296 @@
+#include "XmlPull.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace orv::office {
+namespace {
+
+std::string_view localOf(std::string_view qualified)
+{
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+void appendCodePoint(QString &out, uint code)
+{
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        code = 0xFFFD;
+    const char32_t c = code;
+    out += QString::fromUcs4(&c, 1);
+}
+
+} // namespace
+
+namespace {
+
+void appendUtf8(QString &out, std::string_view bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            return;
+        }
+    out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // plain ASCII: no conversion needed
+}
+
+} // namespace
+
+QString decodeXml(std::string_view raw)
+{
+    QString out;
+    appendDecodedXml(out, raw);
+    return out;
+}
+
+void appendDecodedXml(QString &out, std::string_view raw)
+{
+    std::size_t start = 0;
+    while (start < raw.size()) {
+        const std::size_t amp = raw.find('&', start);
+        appendUtf8(out, raw.substr(start, (amp == std::string_view::npos ? raw.size() : amp) - start));
+        if (amp == std::string_view::npos)
+            break;
+        const std::size_t semi = raw.find(';', amp);
+        if (semi == std::string_view::npos) {
+            appendUtf8(out, raw.substr(amp));
+            break;
+        }
+        const std::string_view entity = raw.substr(amp + 1, semi - amp - 1);
+        if (entity == "lt") out += QLatin1Char('<');
+        else if (entity == "gt") out += QLatin1Char('>');
+        else if (entity == "amp") out += QLatin1Char('&');
+        else if (entity == "quot") out += QLatin1Char('"');
+        else if (entity == "apos") out += QLatin1Char('\'');
+        else if (!entity.empty() && entity[0] == '#') {
+            uint code = 0;
+            const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
+            const char *first = entity.data() + (hex ? 2 : 1);
+            std::from_chars(first, entity.data() + entity.size(), code, hex ? 16 : 10);
+            appendCodePoint(out, code);
+        } else {
+            appendUtf8(out, raw.substr(amp, semi - amp + 1));
+        }
+        start = semi + 1;
+    }
+}
+
+XmlPull::Event XmlPull::read()
+{
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        --m_depth;
+        return Event::End;
+    }
+    while (m_at < m_end) {
+        if (*m_at != '<') {
+            const char *lt = static_cast<const char *>(std::memchr(m_at, '<', std::size_t(m_end - m_at)));
+            const char *stop = lt ? lt : m_end;
+            m_text = std::string_view(m_at, std::size_t(stop - m_at));
+            m_at = stop;
+            return Event::Text;
+        }
+        // Markup.
+        if (m_end - m_at >= 4 && std::memcmp(m_at, "<!--", 4) == 0) {
+            const char *close = std::strstr(m_at, "-->");
+            m_at = close && close < m_end ? close + 3 : m_end;
+            continue;
+        }
+        if (m_end - m_at >= 9 && std::memcmp(m_at, "<![CDATA[", 9) == 0) {
+            const char *close = std::strstr(m_at + 9, "]]>");
+            const char *stop = close && close < m_end ? close : m_end;
+            m_text = std::string_view(m_at + 9, std::size_t(stop - m_at - 9));
+            m_at = stop == m_end ? m_end : stop + 3;
+            return Event::Text; // CDATA text is taken as it stands
+        }
+        const char *gt = static_cast<const char *>(std::memchr(m_at, '>', std::size_t(m_end - m_at)));
+        if (!gt) {
+            m_malformed = true;
+            m_at = m_end;
+            break;
+        }
+        if (m_at[1] == '?' || m_at[1] == '!') {
+            m_at = gt + 1; // declarations and DOCTYPE (no internal subset in OOXML)
+            continue;
+        }
+        if (m_at[1] == '/') {
+            m_at = gt + 1;
+            if (--m_depth < 0) {
+                m_malformed = true;
+                m_depth = 0;
+            }
+            return Event::End;
+        }
+        parseStart(gt);
+        return Event::Start;
+    }
+    if (m_depth > 0)
+        m_malformed = true; // the part ended inside an element
+    return Event::Done;
+}
+
+void XmlPull::parseStart(const char *gt)
+{
+    // A ">" inside an attribute value is legal: find the real end of the tag.
+    m_tagStart = m_at;
+    const char *p = m_at + 1;
+    const char *nameStart = p;
+    while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/')
+        ++p;
+    m_name = localOf(std::string_view(nameStart, std::size_t(p - nameStart)));
+    if (m_depth == 0 && m_root.empty())
+        m_root = m_name;
+    m_attrs.clear();
+    while (p < m_end) {
+        while (p < m_end && isSpace(*p))
+            ++p;
+        if (p >= m_end || *p == '>' || *p == '/')
+            break;
+        const char *an = p;
+        while (p < m_end && *p != '=' && !isSpace(*p) && *p != '>')
+            ++p;
+        const std::string_view qualified(an, std::size_t(p - an));
+        while (p < m_end && *p != '"' && *p != '\'' && *p != '>')
+            ++p;
+        if (p >= m_end || *p == '>')
+            break;
+        const char quote = *p++;
+        const char *value = p;
+        while (p < m_end && *p != quote)
+            ++p;
+        m_attrs.push_back({localOf(qualified), std::string_view(value, std::size_t(p - value)),
+                           qualified.find(':') != std::string_view::npos});
+        if (p < m_end)
+            ++p;
+    }
+    if (p > gt)
+        gt = static_cast<const char *>(std::memchr(p, '>', std::size_t(m_end - p)));
+    if (!gt) {
+        m_malformed = true;
+        m_at = m_end;
+        return;
+    }
+    m_pendingEnd = gt[-1] == '/';
+    m_at = gt + 1;
+    ++m_depth;
+}
+
+bool XmlPull::nextChild(int parentDepth)
+{
+    while (true) {
+        switch (read()) {
+        case Event::Start:
+            if (m_depth == parentDepth + 1)
+                return true;
+            break;
+        case Event::End:
+            if (m_depth < parentDepth)
+                return false;
+            break;
+        case Event::Text:
+            break;
+        case Event::Done:
+            return false;
+        }
+    }
+}
+
+QString XmlPull::text()
+{
+    QString out;
+    appendText(out);
+    return out;
+}
+
+void XmlPull::appendText(QString &out)
+{
+    const int own = m_depth;
+    while (true) {
+        const Event e = read();
+        if (e == Event::Text && m_depth == own)
+            appendDecodedXml(out, m_text);
+        else if ((e == Event::End && m_depth < own) || e == Event::Done)
+            return;
+    }
+}
+
+std::string_view XmlPull::rawText()
+{
+    const int own = m_depth;
+    std::string_view first;
+    while (true) {
+        const Event e = read();
+        if (e == Event::Text && m_depth == own && first.empty())
+            first = m_text;
+        else if ((e == Event::End && m_depth < own) || e == Event::Done)
+            return first;
+    }
+}
+
+std::string_view XmlPull::rawElement()
+{
+    const char *start = m_tagStart;
+    const int own = m_depth;
+    while (true) {
+        const Event e = read();
+        if ((e == Event::End && m_depth < own) || e == Event::Done)
+            break;
+    }
+    return std::string_view(start, std::size_t(m_at - start));
+}
+
+std::string_view XmlPull::attr(std::string_view local) const
+{
+    for (const Attribute &a : m_attrs)
+        if (a.name == local)
+            return a.value;
+    return {};
+}
+
+bool XmlPull::hasAttr(std::string_view local) const
+{
+    for (const Attribute &a : m_attrs)
+        if (a.name == local)
+            return true;
+    return false;
+}
+
+std::string_view XmlPull::relationshipId() const
+{
+    for (const Attribute &a : m_attrs)
+        if (a.prefixed && a.name == "id")
+            return a.value;
+    return {};
+}
+
+int XmlPull::intAttr(std::string_view local, int fallback) const
+{
+    const std::string_view v = attr(local);
+    int value = fallback;
+    if (v.empty() || std::from_chars(v.data(), v.data() + v.size(), value).ec != std::errc())
+        return fallback;
+    return value;
+}
+
+double XmlPull::doubleAttr(std::string_view local, double fallback) const
+{
+    const std::string_view v = attr(local);
+    if (v.empty())
+        return fallback;
+    return std::strtod(std::string(v).c_str(), nullptr);
+}
+
+QString XmlPull::attrText(std::string_view local) const { return decodeXml(attr(local)); }
+
+bool XmlPull::isOn() const
+{
+    if (!hasAttr("val"))
+        return true;
+    const std::string_view v = attr("val");
+    return !(v == "0" || v == "false" || v == "off" || v == "none");
+}
+
+} // namespace orv::office

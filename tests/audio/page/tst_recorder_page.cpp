@@ -1,0 +1,208 @@
+// The recorder page end to end against the JACK server: a take recorded, saved with
+// its back-up, Duration and progress; the automatic and review modes; a move or a
+// failure during a recording.
+#include "PageFixture.h"
+#include "ModalAnswerer.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QSlider>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+
+class RecorderPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::requireJackOrSkip(); }
+
+    void recordStopSave()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        f.record(600);
+
+        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        QVERIFY2(sound.ok(), sound.ok() ? "" : sound.reason().c_str());
+        QCOMPARE(sound->sampleRate, 48000);
+        QCOMPARE(sound->channels, 1);
+        QVERIFY2(sound->durationMs() > 400, "the new take, not the 200 ms one it replaced");
+        QCOMPARE(f.backUps().size(), 1);
+        QVERIFY(f.backUps()[0].startsWith(QLatin1String("Line_00001_BU_")));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), f.window->txbDuration[3]->text());
+        QCOMPARE(f.window->txbDuration[3]->text(), Recorder::formatTime(sound->durationMs()));
+        QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
+        QCOMPARE(f.window->pbRecordProgress->value(), 1);
+        QVERIFY(!f.window->txbRecordFlag[3]->isHidden());
+        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+    }
+
+    void reRecordingTwiceInOneSecondKeepsBothBackUps()
+    {
+        PageFixture f(2);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        const QDateTime sameTime = QDateTime::currentDateTime();
+        for (int round = 0; round < 3; ++round) {
+            if (QFile::exists(take)) {
+                // Both replaced takes were last written in the same second of the day.
+                QFile file(take);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(sameTime, QFileDevice::FileModificationTime));
+            }
+            f.record(150);
+        }
+        const QStringList backUps = f.backUps();
+        QCOMPARE(backUps.size(), 2);
+        QVERIFY(backUps[0] != backUps[1]);
+        QVERIFY(QFile::exists(take));
+    }
+
+    void automaticModeOverThreeLines()
+    {
+        PageFixture f(3);
+        f.window->chAutoRecord->setChecked(true);
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Auto Recording Mode - Script: ")));
+        const QStringList lines = {"Line_00001", "Line_00002", "Line_00003"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f.currentLine(), lines[i]);
+            f.record(200);
+            if (i < 2)
+                QTRY_COMPARE(f.currentLine(), lines[i + 1]);
+        }
+        for (const QString &line : lines)
+            QVERIFY2(QFile::exists(f.take(line)), qPrintable(line));
+        QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("3/3"));
+        QVERIFY(f.window->cbPrevious->isHidden());
+        QVERIFY(!f.window->cbAutoReRecord->isHidden());
+    }
+
+    // A move during an automatic recording saves the whole take to the line it was
+    // recorded for and stays where the move went.
+    void moveDuringRecordingSavesTheWholeTakeWithoutAdvancing()
+    {
+        PageFixture f(3);
+        f.window->chAutoRecord->setChecked(true);
+        f.window->cbStartRecord->click();
+        QTest::qWait(500);
+        f.window->GoBottomScript();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QTRY_VERIFY(f.idle());
+        QTest::qWait(300);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+
+        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        QVERIFY(sound.ok());
+        QVERIFY2(sound->durationMs() >= 400, "the take runs to the move");
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
+        QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00003"))));
+        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+    }
+
+    void failedRecordingIsNeverSavedOnTheNextMove()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        orv::test::ModalAnswerer answers;
+        f.window->cbStartRecord->click();
+        QTest::qWait(200);
+        emit f.page->recorder().RecordingStopped(0);
+        QTRY_COMPARE(answers.seen().size(), size_t(1));
+        QVERIFY(answers.seen()[0].text.startsWith(QLatin1String("Recording session failed due to error ")));
+        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QVERIFY2(f.idle(), "the page is ready to record again");
+
+        f.page->recorder().stopRecording();
+        f.window->GoBottomScript();
+        QTest::qWait(300);
+        QVERIFY(f.backUps().isEmpty());
+        auto kept = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        QVERIFY(kept.ok());
+        QCOMPARE(kept->durationMs(), qint64(200));
+    }
+
+    void reviewModeOverThreeTakes()
+    {
+        PageFixture f(3);
+        for (const char *line : {"Line_00001", "Line_00002", "Line_00003"})
+            f.writeTake(QString::fromLatin1(line), 150);
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        f.window->sdrAutoDelay->setValue(0);
+        f.window->sdrPlayTempo->setValue(50);
+        QStringList played;
+        connect(&f.page->players(), &PlayerBank::SoundPlaying, this, [&] { played << f.currentLine(); });
+
+        f.window->opRecordReview[1]->setChecked(true);
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
+        QCOMPARE(f.window->txbReviewProgress->text(), QStringLiteral("1/3"));
+        f.window->cbRecorderStartPlay->click();
+        QTRY_VERIFY_WITH_TIMEOUT(played.size() == 3 && !f.window->cbRecorderStartPlay->isHidden(), 10000);
+        QCOMPARE(played, QStringList({"Line_00001", "Line_00002", "Line_00003"}));
+        QVERIFY2(f.window->opRecordReview[0]->isChecked(), "the last line ends the review");
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+    }
+
+    void reviewNeedsARecordedLine()
+    {
+        PageFixture f(2);
+        orv::test::ModalAnswerer answers;
+        f.window->opRecordReview[1]->setChecked(true);
+        QCOMPARE(answers.titles(), QStringList({"Orvane"}));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("Need to start Review at an already recorded file!"));
+        QVERIFY(f.window->opRecordReview[0]->isChecked());
+    }
+
+    void progressBarShiftClickFindsTheFirstLineWithoutATake()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+    }
+
+    // Figures for the report: the start latency, stop-to-saved for a 30 s take and
+    // the longest gap between ticks of the UI thread while it recorded.
+    void thirtySecondTakeFigures()
+    {
+        PageFixture f(1);
+        QElapsedTimer clock;
+        qint64 longestGap = 0;
+        qint64 lastTick = 0;
+        QTimer probe;
+        probe.setInterval(5);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+        qint64 savedAt = -1;
+        connect(&f.page->recorder(), &Recorder::SoundExportDone, this, [&] { savedAt = clock.elapsed(); });
+
+        clock.start();
+        f.window->cbStartRecord->click();
+        const qint64 started = clock.elapsed();
+        lastTick = started;
+        probe.start();
+        QTest::qWait(30000);
+        probe.stop();
+        const qint64 stopClicked = clock.elapsed();
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
+
+        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        QVERIFY(sound.ok());
+        qInfo("record button to first captured sample: about %lld ms (wall time %lld ms, take %lld ms)",
+              (stopClicked - 0) - sound->durationMs(), stopClicked, qint64(sound->durationMs()));
+        qInfo("stop to saved (take on disk, Duration stored): %lld ms", savedAt - stopClicked);
+        qInfo("longest gap of the UI thread while recording: %lld ms", longestGap);
+        QVERIFY2(longestGap < 1000, "the UI thread kept running during the recording");
+    }
+};
+
+QTEST_MAIN(RecorderPageTest)
+#include "tst_recorder_page.moc"

@@ -1,0 +1,188 @@
+// The Set-up step, the setup page's Save with each check that refuses and the rows
+// it writes, its Cancel, a test recording, and the access password.
+#include "ModalAnswerer.h"
+#include "PageFixture.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QSlider>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+
+namespace {
+
+QString field(const orv::shell::SettingsDb &db, int row, int column)
+{
+    auto admin = db.readAdmin(row);
+    return admin ? admin->field(column).value_or(QStringLiteral("<null>")) : QStringLiteral("<unreadable>");
+}
+
+QStringList rows(const orv::shell::SettingsDb &db)
+{
+    QStringList all;
+    for (int row : {1, 2, 7})
+        for (int column = 3; column <= 11; ++column)
+            all << field(db, row, column);
+    return all;
+}
+
+} // namespace
+
+class SetupPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { test::requireJackOrSkip(); }
+
+    void setupStepOpensThePageOnce()
+    {
+        PageFixture f(2);
+        f.page->mnuSetup();
+        auto &state = orv::shell::appState();
+        QVERIFY(!f.window->frSetup->isHidden());
+        QVERIFY(f.window->frRecorder->isHidden());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
+        QCOMPARE(state.stgTakeState, QStringLiteral("Edit"));
+        QCOMPARE(state.stgReturnPage, QStringLiteral("Recorder"));
+        QCOMPARE(f.window->cbStartRecord->pos(), f.window->frSetup->pos() + QPoint(832, 265));
+        QCOMPARE(f.window->cbRecorderStopPlay->pos(), f.window->frSetup->pos() + QPoint(832, 310));
+        QCOMPARE(f.window->cbPauseRecord->x(), 15000);
+        QVERIFY(!f.window->frVUMeterRecorder->isHidden());
+        QCOMPARE(f.window->frVUMeterRecorder->pos(), f.window->frSetup->pos() + QPoint(845, 40));
+
+        state.stgReturnPage = QStringLiteral("marker");
+        f.page->mnuSetup();
+        QCOMPARE(state.stgReturnPage, QStringLiteral("marker"));
+    }
+
+    // A recording running when the page opens is saved to its line first; a test
+    // recording on the page is never saved to a line.
+    void pendingTakeIsSavedAndTestRecordingIsNot()
+    {
+        PageFixture f(2);
+        f.window->cbStartRecord->click();
+        QTest::qWait(300);
+        f.page->mnuSetup();
+        QTRY_VERIFY(QFile::exists(f.take(QStringLiteral("Line_00001"))));
+        QVERIFY2(f.window->cbStopRecord->isHidden(), "the page shows its own idle buttons");
+        const QDateTime saved = QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified();
+
+        f.record(300);
+        QVERIFY(!f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(f.page->recorder().getDuration() >= 200);
+        orv::test::ModalAnswerer answers;
+        f.window->cbCancelSetupData->click();
+        QVERIFY(answers.seen().empty());
+        QVERIFY(!f.window->frRecorder->isHidden());
+        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        f.window->GoBottomScript();
+        QTest::qWait(300);
+        QCOMPARE(QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified(), saved);
+        QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00002"))));
+        QVERIFY(f.backUps().isEmpty());
+    }
+
+    void saveRefusesBeforeWritingAnything()
+    {
+        PageFixture f(2);
+        f.page->mnuSetup();
+        const QStringList before = rows(f.files.db);
+        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
+        orv::test::ModalAnswerer answers;
+
+        f.window->cbStartRecord->click();
+        f.window->cbSaveSetupData->click();
+        f.window->cbStopRecord->click();
+        f.window->sdrOutputVolume->setValue(40);
+        QTRY_VERIFY(f.window->cbStopRecord->isHidden());
+
+        f.window->cbRecorderStartPlay->click();
+        f.window->cbSaveSetupData->click();
+        f.window->cbRecorderStopPlay->click();
+
+        const int output = f.window->cbxOutputDevices->currentIndex();
+        f.window->cbxOutputDevices->setCurrentIndex(-1);
+        f.window->cbSaveSetupData->click();
+        f.window->cbxOutputDevices->setCurrentIndex(output);
+
+        f.window->opInitialOutputVolume[1]->setChecked(true);
+        for (const char *refused : {"12.5", "-1", "101", ""}) {
+            f.window->txbInitialOutputVolume->setText(QString::fromLatin1(refused));
+            f.window->cbSaveSetupData->click();
+        }
+        QCOMPARE(answers.titles(), QStringList({"Recording Not Complete!", "PlayBack Not Complete!", "Orvane",
+                                                "Incorrect Value!", "Incorrect Value!", "Incorrect Value!",
+                                                "Incorrect Value!"}));
+        QCOMPARE(answers.seen()[2].text, QStringLiteral("Input and Output devices cannot be blank!"));
+        QCOMPARE(answers.seen()[3].text, QStringLiteral("Value must be an integer from 0 to 100"));
+        QVERIFY(f.window->txbInitialOutputVolume->styleSheet().contains(QLatin1String("#FF0000")));
+        QCOMPARE(rows(f.files.db), before);
+        QVERIFY(!f.window->frSetup->isHidden());
+    }
+
+    void saveWritesTheRowsAndLeavesThePage()
+    {
+        PageFixture f(2);
+        f.page->mnuSetup();
+        orv::test::ModalAnswerer answers;
+        f.window->slScaling->setValue(150);
+        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
+        f.window->cbxCellAlignment->setCurrentText(QStringLiteral("it's left"));
+        f.window->opInitialOutputVolume[1]->setChecked(true);
+        f.window->txbInitialOutputVolume->setText(QStringLiteral("25"));
+        f.window->optNumberCells[4]->setChecked(true);
+        f.window->sdrAutoDelay->setValue(15);
+        f.window->cbSaveSetupData->click();
+
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("The new scale will be effective next time Orvane is launched."));
+        const auto &db = f.files.db;
+        QCOMPARE(field(db, 1, 3), QStringLiteral("80"));
+        QCOMPARE(field(db, 1, 4), QStringLiteral("it's left"));
+        QCOMPARE(field(db, 1, 7), QStringLiteral("4"));
+        QCOMPARE(field(db, 2, 3), f.window->cbxInputDevices->currentText());
+        QCOMPARE(field(db, 2, 5), QStringLiteral("5"));
+        QCOMPARE(field(db, 2, 8), f.window->cbxOutputDevices->currentText());
+        QCOMPARE(field(db, 2, 10), QStringLiteral("1-75"));
+        QCOMPARE(field(db, 7, 3), QStringLiteral("15"));
+        QCOMPARE(field(db, 7, 9), QStringLiteral("150"));
+        QVERIFY(f.window->frSetup->isHidden());
+        QVERIFY(!f.window->frRecorder->isHidden());
+        QVERIFY(!f.window->cbSingleCell->isEnabled());
+        QCOMPARE(f.window->nDevicesMatched, 4);
+        QVERIFY(f.window->frAudioSetupNeeded->isHidden());
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+
+        f.page->mnuSetup();
+        f.window->cbSaveSetupData->click();
+        QCOMPARE(answers.seen().size(), size_t(1));
+    }
+
+    void accessPasswordWhenRequired()
+    {
+        PageFixture f(2);
+        QFile ini(f.files.dir.filePath(QStringLiteral("Orvane.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Setup]\nAccessPassword=open sesame\n");
+        ini.close();
+        f.window->chPassword->setChecked(true);
+        orv::test::ModalAnswerer answers;
+
+        answers.queue(QDialogButtonBox::Ok, QStringLiteral("open"));
+        f.page->mnuSetup();
+        QVERIFY(f.window->frSetup->isHidden());
+        answers.queue(QDialogButtonBox::Cancel);
+        f.page->mnuSetup();
+        QVERIFY(f.window->frSetup->isHidden());
+        answers.queue(QDialogButtonBox::Ok, QStringLiteral("open sesame"));
+        f.page->mnuSetup();
+        QVERIFY(!f.window->frSetup->isHidden());
+        QCOMPARE(answers.seen().size(), size_t(3));
+        for (const auto &dialog : answers.seen())
+            QVERIFY2(!dialog.text.contains(QLatin1String("sesame")), "the password is never shown");
+    }
+};
+
+QTEST_MAIN(SetupPageTest)
+#include "tst_setup_page.moc"
