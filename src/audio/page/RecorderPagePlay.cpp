@@ -113,7 +113,7 @@ void RecorderPage::tmrDJSPlayDone_Timer()
         const qint64 line = m_players.getPosition(player) - (asioOutput ? 0 : kLineCorrectionMs);
         if (player == 0) {
             m_window->txbRecPosition->setText(m_players.formatPosition(0));
-            m_recorder.waveformAnalyzer().setPositionLine(line);
+            m_recorder.waveformAnalyzer().setPositionLine(0, line);
         } else if (auto *box = m_window->findChild<QLineEdit *>(QStringLiteral("txbEditorPosition"))) {
             box->setText(m_players.formatPosition(player));
         }

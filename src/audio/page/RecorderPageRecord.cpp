@@ -130,8 +130,8 @@ void RecorderPage::ASR_RecordingFinalizationDone()
 void RecorderPage::tmrASRRecordingFinalizationDone_Timer()
 {
     m_tmrASRRecordingFinalizationDone.stop();
-    RecorderAnalyzer &analyzer = m_recorder.waveformAnalyzer();
-    RecorderAnalyzerSettings settings = analyzer.getSettings();
+    WaveformModel &analyzer = m_recorder.waveformAnalyzer();
+    WaveformSettings settings = analyzer.getSettings();
     settings.resolutionCode = analyzerResolution(m_recorder.getDuration());
     analyzer.setSettings(settings);
     analyzer.analyze();

@@ -27,7 +27,7 @@ public:
         if (isEmpty(row, column))
             return {};
         const office::WordCell *cell = m_table->cell(row, column);
-        return {cell->html, cell->text};
+        return {cell->html(), cell->text};
     }
 
 private:

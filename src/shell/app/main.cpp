@@ -1,5 +1,7 @@
 // Orvane: records a spoken script line by line.
 
+#include "Program.h"
+
 #include "shell/ui/Startup.h"
 
 #include <QApplication>
@@ -8,6 +10,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    orv::shell::FrameLinks links;
-    return orv::shell::Main(std::move(links));
+    orv::app::Program program;
+    return orv::shell::Main(program.frameLinks());
 }

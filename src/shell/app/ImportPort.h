@@ -1,0 +1,36 @@
+#pragma once
+// The main window as the import window sees it: hidden while it is open, refreshed
+// and shown again at the end of a batch.
+
+#include "import/core/MainWindowPort.h"
+
+namespace orv::studio {
+class AudioSide;
+class frmMain;
+} // namespace orv::studio
+
+namespace orv::app {
+
+class ImportPort : public import::MainWindowPort {
+public:
+    ImportPort(studio::frmMain &window, studio::AudioSide &audio) : m_window(window), m_audio(audio) {}
+
+    void hideForImport() override;
+    void showAfterImport() override;
+    QRect geometry() const override;
+    void Populate_Cells(QString &fileName) override;
+    void disableSingleCellWhenActiveOnly() override;
+    void selectRecordMode() override;
+    void Comments() override;
+    void Record_Progress() override;
+    void setRecordProgressMaximum(int lines) override;
+    void setCaption(const QString &caption) override;
+    bool hasScriptViewer() const override { return false; }
+    void showImportErrors() override {}
+
+private:
+    studio::frmMain &m_window;
+    studio::AudioSide &m_audio;
+};
+
+} // namespace orv::app

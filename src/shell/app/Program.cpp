@@ -1,0 +1,66 @@
+#include "Program.h"
+
+#include "ImportPort.h"
+
+#include "audio/page/RecorderPage.h"
+#include "import/ui/ImportWindow.h"
+#include "import/ui/frmImport.h"
+#include "shell/core/AppState.h"
+#include "shell/core/SettingsDb.h"
+#include "studio/ui/frmMain.h"
+
+#include <QLineEdit>
+#include <QSlider>
+
+namespace orv::app {
+
+Program::Program() = default;
+Program::~Program() = default;
+
+QWidget *Program::createMainWindow()
+{
+    // The database path is known once the start-up has found the file.
+    m_db = std::make_unique<shell::SettingsDb>(shell::appState().databasePath);
+    m_audio = std::make_unique<audio::RecorderPage>(*m_db);
+    m_main = new studio::frmMain(*m_db, *m_audio);
+    m_main->setObjectName(QStringLiteral("frmMain"));
+    m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio);
+    m_main->setImportWindowOpener([this] { showImport(); });
+    m_main->Form_Load();
+    return m_main;
+}
+
+void Program::showImport()
+{
+    import::frmImport &window = import::importWindow(*m_db);
+    window.setMainWindow(m_importPort.get());
+    window.showImport();
+}
+
+shell::FrameLinks Program::frameLinks()
+{
+    shell::FrameLinks links;
+    shell::MainWindowLink &main = links.main;
+    main.create = [this] { return createMainWindow(); };
+    main.scaleControls = [this](double) { m_main->Scale_Main_Controls(); };
+    main.Check_Directory = [this] { m_main->Check_Directory(); };
+    main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
+    main.currentFileName = [this] { return m_main->txbFileName[3]->text(); };
+    main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
+    main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
+    main.recorderPageVisible = [this] { return !m_main->frRecorder->isHidden(); };
+    main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
+    main.Update_Script = [this] { m_main->Update_Script(); };
+    main.GoTopScript = [this] { m_main->GoTopScript(); };
+    main.GoBottomScript = [this] { m_main->GoBottomScript(); };
+    main.Locate_File = [this](const QString &name) {
+        QString fileName = name;
+        m_main->Locate_File(fileName);
+    };
+    main.Record_Progress = [this] { m_audio->Record_Progress(); };
+    main.openSetupPage = [this] { m_audio->mnuSetup(); };
+    links.windows.showImport = [this] { showImport(); };
+    return links;
+}
+
+} // namespace orv::app

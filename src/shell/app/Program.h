@@ -1,0 +1,35 @@
+#pragma once
+// The running program's windows and how the frame reaches them: the main window with
+// its audio half, and the import window.
+
+#include "shell/ui/FrameLinks.h"
+
+#include <memory>
+
+namespace orv::shell { class SettingsDb; }
+namespace orv::studio { class frmMain; }
+namespace orv::audio { class RecorderPage; }
+
+namespace orv::app {
+
+class ImportPort;
+
+class Program {
+public:
+    Program();
+    ~Program();
+
+    // What the frame calls; the main window is created by the frame's start-up.
+    shell::FrameLinks frameLinks();
+
+private:
+    QWidget *createMainWindow();
+    void showImport();
+
+    std::unique_ptr<shell::SettingsDb> m_db;
+    std::unique_ptr<audio::RecorderPage> m_audio;
+    studio::frmMain *m_main = nullptr;
+    std::unique_ptr<ImportPort> m_importPort;
+};
+
+} // namespace orv::app
