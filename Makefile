@@ -17,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	cd $(BUILD)/bin && ./Orvane
+	tools/run.sh $(BUILD)/bin
 
 test: build
 	tools/with-jack.sh ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

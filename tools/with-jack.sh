@@ -3,8 +3,9 @@
 # and stops the server by its saved PID afterwards, whatever the command's result.
 set -uo pipefail
 
-# A server of its own per run, so parallel runs on one machine never share one.
-export JACK_DEFAULT_SERVER="orvtest-$$" JACK_NO_AUDIO_RESERVATION=1
+# A server of its own per checkout: runs from different checkouts never share one, and a
+# run frees whatever place a killed server of the same checkout left in JACK's server list.
+export JACK_DEFAULT_SERVER="orvtest-$(printf %s "$PWD" | cksum | cut -d" " -f1)" JACK_NO_AUDIO_RESERVATION=1
 LOG_DIR=${ORV_JACK_LOG_DIR:-$(mktemp -d)}
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$LOG_DIR/jackd.log" 2>&1 &
 JACKD_PID=$!
