@@ -13,6 +13,11 @@ has_sound_server() {
   [[ -n "${XDG_RUNTIME_DIR:-}" ]] && { [[ -S "$XDG_RUNTIME_DIR/pulse/native" ]] || [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]]; }
 }
 
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "Orvane is a desktop program and needs a display; none is set (DISPLAY / WAYLAND_DISPLAY)." >&2
+  exit 1
+fi
+
 cd "$BIN_DIR" || exit 1
 if has_sound_card || has_sound_server || pgrep -x jackd >/dev/null 2>&1; then
   exec ./Orvane
