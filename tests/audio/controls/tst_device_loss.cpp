@@ -77,7 +77,9 @@ int main(int argc, char **argv)
     const QString jackd = QStandardPaths::findExecutable("jackd");
     if (jackd.isEmpty())
         return 77;
-    const QString name = QString("orvloss%1").arg(QCoreApplication::applicationPid());
+    // A fixed name: a server that ever ends uncleanly leaves its entry in JACK's
+    // server registry, and only a later server of the same name reclaims it.
+    const QString name = QStringLiteral("orvloss");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
     QCoreApplication app(argc, argv);
