@@ -89,7 +89,8 @@ int main(int argc, char **argv)
     if (!server.waitForStarted(5000))
         return 77;
     const QString wait = QStandardPaths::findExecutable("jack_wait");
-    if (wait.isEmpty() || QProcess::execute(wait, {"-w", "-t", "10"}) != 0) {
+    // Another run may hold the name: then our server has ended and the test is skipped.
+    if (wait.isEmpty() || QProcess::execute(wait, {"-w", "-t", "10"}) != 0 || server.state() != QProcess::Running) {
         server.kill();
         server.waitForFinished();
         return 77;
