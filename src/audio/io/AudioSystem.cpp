@@ -84,6 +84,14 @@ AudioSystem &AudioSystem::instance()
     return system;
 }
 
+AudioSystem::~AudioSystem()
+{
+    // Leaving the JACK graph properly at exit: a client that just vanishes keeps the
+    // server waiting for it. A lost stream would make the goodbye wait forever.
+    if (m_abandoned.empty())
+        terminateLocked();
+}
+
 void AudioSystem::setJackClientName(const std::string &name)
 {
     std::lock_guard lock(m_mutex);

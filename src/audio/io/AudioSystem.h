@@ -69,6 +69,7 @@ public:
 
 private:
     AudioSystem() = default;
+    ~AudioSystem();
     Status initializeLocked();
     void terminateLocked();
 

@@ -119,11 +119,13 @@ int64_t PlaybackStream::positionFrame()
 {
     const uint64_t played = m_played.load();
     std::lock_guard lock(m_markersMutex);
-    while (!m_markers.empty() && m_markers.front().deviceFrames <= played) {
+    // Strictly before: the time-stretcher takes sound in before it gives any out, so
+    // the first markers may reach sound frames with no device frame yet.
+    while (!m_markers.empty() && m_markers.front().deviceFrames < played) {
         m_base = m_markers.front();
         m_markers.pop_front();
     }
-    if (m_markers.empty())
+    if (m_markers.empty() || m_markers.front().deviceFrames == m_base.deviceFrames)
         return m_base.soundFrame;
     const Marker &next = m_markers.front();
     const double share = double(played - m_base.deviceFrames) / double(next.deviceFrames - m_base.deviceFrames);

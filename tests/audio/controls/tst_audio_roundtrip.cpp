@@ -183,6 +183,17 @@ private slots:
         QTRY_VERIFY(m_player->getPosition(0) > 100);
         QCOMPARE(m_player->pause(0), 0);
         QCOMPARE(m_player->getPlayerStatus(0), 2);
+        // Seeking while paused moves by the step and stays paused, with no event.
+        QTest::qWait(100); // a period already under way when pausing still plays out
+        const qint64 paused = m_player->getPosition(0);
+        QCOMPARE(m_player->setSeekStep(0, 400), 0);
+        QCOMPARE(m_player->fastForward(0), 0);
+        QVERIFY2(qAbs(m_player->getPosition(0) - (paused + 400)) <= 1,
+                 qPrintable(QString("%1 then %2").arg(paused).arg(m_player->getPosition(0))));
+        QCOMPARE(m_player->getPlayerStatus(0), 2);
+        QCOMPARE(m_player->setSeekStep(0, 10000), 0);
+        QCOMPARE(m_player->fastRewind(0), 0);
+        QCOMPARE(m_player->getPosition(0), qint64(0));
         QCOMPARE(m_player->resume(0), 0);
         QCOMPARE(m_player->stop(0), 0);
         QCOMPARE(m_log.count("stopped:0"), 0);

@@ -77,7 +77,9 @@ int main(int argc, char **argv)
     const QString jackd = QStandardPaths::findExecutable("jackd");
     if (jackd.isEmpty())
         return 77;
-    const QString name = QString("orvloss%1").arg(QCoreApplication::applicationPid());
+    // A fixed name: a server that ever ends uncleanly leaves its entry in JACK's
+    // server registry, and only a later server of the same name reclaims it.
+    const QString name = QStringLiteral("orvloss");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
     QCoreApplication app(argc, argv);
@@ -87,7 +89,8 @@ int main(int argc, char **argv)
     if (!server.waitForStarted(5000))
         return 77;
     const QString wait = QStandardPaths::findExecutable("jack_wait");
-    if (wait.isEmpty() || QProcess::execute(wait, {"-w", "-t", "10"}) != 0) {
+    // Another run may hold the name: then our server has ended and the test is skipped.
+    if (wait.isEmpty() || QProcess::execute(wait, {"-w", "-t", "10"}) != 0 || server.state() != QProcess::Running) {
         server.kill();
         server.waitForFinished();
         return 77;
