@@ -1,0 +1,110 @@
+// The whole program as a user meets it: start-up at the stored line, a move from the
+// menu, a Word import through the import window into the main window, and the exit.
+
+#include "shell/app/Program.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsDb.h"
+#include "shell/ui/Frame.h"
+#include "shell/ui/Startup.h"
+#include "import/ui/ImportWindow.h"
+#include "import/ui/frmImport.h"
+#include "studio/ui/frmMain.h"
+
+#include "ModalAnswerer.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+
+using namespace orv;
+
+namespace {
+
+int g_exitCode = -1;
+void recordExit(int code) { g_exitCode = code; }
+
+bool jackAnswers()
+{
+    return !qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER");
+}
+
+} // namespace
+
+class tst_Program : public QObject {
+    Q_OBJECT
+private slots:
+    void aUserImportsAWordScriptAndMovesThroughIt()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        shell::setProgramTerminator(recordExit);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("Orvane.mdb");
+        QCOMPARE(test::makeSettingsDb(db), QString());
+        QVERIFY(QDir(dir.path()).mkpath("project"));
+        const QString project = dir.filePath("project");
+        QVERIFY(QFile::copy(test::fixturePath("import/script.docx"), project + "/script.docx"));
+        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 'old.docx', F5 = 'b', F6 = 'Batch 1: 3 files (Rows 1-3)' "
+                                           "WHERE F1 = 3;"
+                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (2, 'b', 'Second, it''s', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (3, 'c', 'Third', '', '', '', '');").arg(project)),
+                 QString());
+
+        test::ModalAnswerer answerer;
+        app::Program program;
+        shell::frmFrame *frame = shell::startProgram(program.frameLinks(), dir.path());
+        QVERIFY(frame);
+        auto *main = frame->findChild<studio::frmMain *>("frmMain");
+        QVERIFY(main);
+        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+        QVERIFY(frame->windowTitle().contains("Recording Mode - Script: " + project + "/old.docx"));
+
+        frame->menuItem("mnuGoToBottomScript")->trigger();
+        QCOMPARE(main->txbFileName[3]->text(), QString("c"));
+
+        frame->menuItem("mnuImport")->trigger();
+        import::frmImport &window = import::importWindow(shell::SettingsDb(db));
+        QVERIFY(window.isVisible());
+        QVERIFY(main->isHidden());
+        import::ImportDialogs dialogs;
+        dialogs.chooseFile = [&](QWidget *, const QString &, const QString &) { return project + "/script.docx"; };
+        dialogs.message = [](QWidget *, QMessageBox::Icon, const QString &, const QString &, QMessageBox::StandardButtons) {
+            return QMessageBox::Ok;
+        };
+        window.setDialogs(dialogs);
+        window.findChild<QRadioButton *>("opImport_0")->setChecked(true);
+        window.findChild<QComboBox *>("cbxObjecttoImport")->setCurrentText("2");
+        window.findChild<QRadioButton *>("opIgnoreFirstRow_1")->setChecked(true);
+        window.findChild<QLineEdit *>("txbBatchSize")->setText("4");
+        QTest::mouseClick(window.findChild<QPushButton *>("cbFirstBatch"), Qt::LeftButton);
+
+        QVERIFY(!window.isVisible());
+        QVERIFY(!main->isHidden());
+        const auto lines = shell::SettingsDb(db).readScript();
+        QCOMPARE(int(lines->size()), 4);
+        QCOMPARE(main->txbFileName[3]->text(), lines->front().fileName);
+        QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
+        QVERIFY(QDir(project + "/BU_Takes").exists());
+
+        main->txbComments[3]->setPlainText("note it's kept");
+        QVERIFY(frame->mnuQuit_Click());
+        QCOMPARE(g_exitCode, 0);
+        shell::SettingsDb settings(db);
+        QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), lines->front().fileName);
+        QVERIFY(settings.findLine(lines->front().fileName)->value().comments.contains("note it's kept"));
+        delete frame;
+    }
+};
+
+QTEST_MAIN(tst_Program)
+#include "tst_program.moc"
