@@ -182,6 +182,8 @@ private slots:
         });
         qint64 savedAt = -1;
         connect(&f.page->recorder(), &Recorder::SoundExportDone, this, [&] { savedAt = clock.elapsed(); });
+        qint64 stoppedAt = -1;
+        connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] { stoppedAt = clock.elapsed(); });
 
         clock.start();
         f.window->cbStartRecord->click();
@@ -192,7 +194,9 @@ private slots:
         probe.stop();
         const qint64 stopClicked = clock.elapsed();
         f.window->cbStopRecord->click();
+        const qint64 stopReturned = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
+        qInfo("stop call %lld ms, stopped event after %lld ms", stopReturned - stopClicked, stoppedAt - stopClicked);
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(sound.ok());
