@@ -89,6 +89,9 @@ void RecorderPage::tmrASRSoundExportDone_Timer()
     m_tmrASRSoundExportDone.stop();
     const bool advance = std::exchange(m_advanceAfterExport, false);
     studio::frmMain &w = *m_window;
+    // A take saved by the switch to review mode leaves the review layout as it is.
+    if (w.opRecordReview[1]->isChecked())
+        return;
     if (!w.chAutoRecord->isChecked()) {
         if (pageShown(w.frRecorder))
             Buttons_frRecorder(patterns::RecorderIdle);

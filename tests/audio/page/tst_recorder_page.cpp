@@ -30,6 +30,8 @@ private slots:
         QVERIFY2(sound->durationMs() > 400, "the new take, not the 200 ms one it replaced");
         QCOMPARE(f.backUps().size(), 1);
         QVERIFY(f.backUps()[0].startsWith(QLatin1String("Line_00001_BU_")));
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"BU_Takes", "Line_00001.wav"}));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), f.window->txbDuration[3]->text());
         QCOMPARE(f.window->txbDuration[3]->text(), Recorder::formatTime(sound->durationMs()));
         QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
@@ -98,6 +100,24 @@ private slots:
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00003"))));
         QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+    }
+
+    // Review chosen during an automatic recording saves the take and keeps the review
+    // layout: no advance, no record button.
+    void reviewChosenDuringAnAutomaticRecording()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        f.window->chAutoRecord->setChecked(true);
+        f.window->cbStartRecord->click();
+        QTest::qWait(400);
+        f.window->opRecordReview[1]->setChecked(true);
+        QTest::qWait(400);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QCOMPARE(f.backUps().size(), 1);
+        QVERIFY(f.window->cbStartRecord->isHidden());
+        QVERIFY(!f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
     }
 
     void failedRecordingIsNeverSavedOnTheNextMove()
