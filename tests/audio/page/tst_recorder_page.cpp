@@ -165,6 +165,31 @@ private slots:
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
     }
 
+    void playbackOfTheTakeWithPauseResumeAndStop()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"), 3000);
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        auto *w = f.window.get();
+        w->cbRecorderStartPlay->click();
+        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+        QVERIFY(!w->cbRecorderStopPlay->isHidden() && w->cbRecorderStartPlay->isHidden());
+        QVERIFY(!w->cbNext->isEnabled());
+        QTRY_VERIFY(w->txbRecPosition->text() != QLatin1String("00:00.000"));
+
+        w->cbRecorderPausePlay->click();
+        QVERIFY(w->cbRecorderPausePlay->isHidden() && !w->cbRecorderResumePlay->isHidden());
+        QCOMPARE(f.page->players().getPlayerStatus(0), 2);
+        w->cbRecorderResumePlay->click();
+        QCOMPARE(f.page->players().getPlayerStatus(0), 1);
+
+        w->cbRecorderStopPlay->click();
+        QTRY_COMPARE(w->txbRecPosition->text(), QStringLiteral("00:00.000"));
+        QVERIFY(!w->cbRecorderStartPlay->isHidden() && w->cbRecorderStopPlay->isHidden());
+        QVERIFY(w->cbNext->isEnabled());
+    }
+
     void reviewNeedsARecordedLine()
     {
         PageFixture f(2);
