@@ -184,6 +184,13 @@ private slots:
         w->cbRecorderResumePlay->click();
         QCOMPARE(f.page->players().getPlayerStatus(0), 1);
 
+        // Holding the mouse on the file name shows its whole text over the meters;
+        // letting go brings back the player's meter alone.
+        QTest::mousePress(w->txbFileName[3], Qt::LeftButton);
+        QVERIFY(w->frVUMeterPlayer->isHidden() && !w->txbFileNameExtended->isHidden());
+        QTest::mouseRelease(w->txbFileName[3], Qt::LeftButton);
+        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+
         w->cbRecorderStopPlay->click();
         QTRY_COMPARE(w->txbRecPosition->text(), QStringLiteral("00:00.000"));
         QVERIFY(!w->cbRecorderStartPlay->isHidden() && w->cbRecorderStopPlay->isHidden());
