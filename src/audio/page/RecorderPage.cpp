@@ -46,6 +46,7 @@ RecorderPage::~RecorderPage() = default;
 void RecorderPage::initialise(studio::frmMain &window)
 {
     m_window = &window;
+    window.txbRecPosition->setText(QStringLiteral("00:00.000"));
     buildMeters();
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 

@@ -43,6 +43,8 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
         VuMeterSettings settings = meters[channel]->getMeterSettings();
         settings.mode = 0;
         settings.showPeak = true;
+        // The meter's trough stands out from the window, so an idle meter is still seen.
+        settings.background = frame->palette().color(QPalette::Dark);
         meters[channel]->setMeterSettings(settings);
         meters[channel]->setMeterColour(QColor(QStringLiteral("#D8BFD8")));
     }

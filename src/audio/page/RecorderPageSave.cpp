@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <future>
+
 namespace orv::audio {
 
 namespace {
@@ -48,11 +50,14 @@ void RecorderPage::Save_Recording()
         if (auto moved = backUpTake(take, state.stgProjectFolder, fileName); !moved)
             ORV_FATAL("frmMain.Save_Recording: ", fatalText(moved.reason()));
     }
-    // A take that could not be written keeps the line's Duration as it was.
-    if (!Export_WAV())
-        return;
-    if (auto stored = m_db.updateDuration(fileName, w.txbDuration[studio::kCurrentCell]->text()); !stored)
-        ORV_FATAL("frmMain.Save_Recording: ", fatalText(stored.reason()));
+    // The Duration row is written while the take is exported: each waits on its own
+    // flush to disk, and the user waits for the later of the two, not their sum.
+    auto stored = std::async(std::launch::async, [this, fileName, duration = w.txbDuration[studio::kCurrentCell]->text()] {
+        return m_db.updateDuration(fileName, duration);
+    });
+    Export_WAV();
+    if (const Status written = stored.get(); !written)
+        ORV_FATAL("frmMain.Save_Recording: ", fatalText(written.reason()));
     Record_Progress();
 }
 
@@ -84,6 +89,9 @@ void RecorderPage::tmrASRSoundExportDone_Timer()
     m_tmrASRSoundExportDone.stop();
     const bool advance = std::exchange(m_advanceAfterExport, false);
     studio::frmMain &w = *m_window;
+    // A take saved by the switch to review mode leaves the review layout as it is.
+    if (w.opRecordReview[1]->isChecked())
+        return;
     if (!w.chAutoRecord->isChecked()) {
         if (pageShown(w.frRecorder))
             Buttons_frRecorder(patterns::RecorderIdle);

@@ -209,12 +209,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
+            // Only one meter frame shows at a time; the one that did comes back.
+            m_playerMeterShown = !frVUMeterPlayer->isHidden();
             frVUMeterPlayer->hide();
             frVUMeterRecorder->hide();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             txbFileNameExtended->hide();
-            frVUMeterPlayer->show();
-            frVUMeterRecorder->show();
+            frVUMeterPlayer->setVisible(m_playerMeterShown);
+            frVUMeterRecorder->setVisible(!m_playerMeterShown);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -209,6 +209,7 @@ private:
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
+    bool m_playerMeterShown = false;
 };
 
 } // namespace orv::studio

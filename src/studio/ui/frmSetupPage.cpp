@@ -32,9 +32,9 @@ QComboBox *comboBox(QWidget *parent, const char *name, bool editable, const QStr
     return box;
 }
 
-void label(QWidget *parent, const char *text, int left, int top, int width)
+void label(QWidget *parent, const char *text, int left, int top, int width, const char *name = "")
 {
-    placeTwips(makeControl<QLabel>(parent, QString(), QString::fromLatin1(text)), left, top, width, 255);
+    placeTwips(makeControl<QLabel>(parent, QString::fromLatin1(name), QString::fromLatin1(text)), left, top, width, 255);
 }
 
 template <size_t N>
@@ -141,28 +141,30 @@ void frmMain::buildSetupPage()
     optionGroup<2>(opChannel, optionHolder(wav, "frChannel", 120, 1560, 2200, 300), "opChannel", {"Mono", "Stereo"},
                    0, 0, 1100, 0, 1);
 
-    group(frSetup, "frTestAudio", "Test Audio Setup", 4560, 5720, 4300, 1380);
+    // The test record and play buttons and the recorder's meter come to this strip at
+    // the panel's right edge when the page opens.
+    group(frSetup, "frTestAudio", "Test", 12420, 120, 1020, 5600);
 
-    auto *input = group(frSetup, "Frame1", "Input Device Settings", 8880, 120, 4560, 1700);
+    auto *input = group(frSetup, "Frame1", "Input Device Settings", 8880, 120, 3460, 1700);
     label(input, "Input Devices", 120, 260, 3000);
-    cbxInputDevices = comboBox(input, "cbxInputDevices", false, {}, 120, 500, 4300);
-    label(input, "Input Channels for Selected Device", 120, 900, 3600);
-    cbxInputChannels = comboBox(input, "cbxInputChannels", false, {}, 120, 1140, 3440);
+    cbxInputDevices = comboBox(input, "cbxInputDevices", false, {}, 120, 500, 3220);
+    label(input, "Input Channels for Selected Device", 120, 900, 3300);
+    cbxInputChannels = comboBox(input, "cbxInputChannels", false, {}, 120, 1140, 2400);
     cbInputControlPanel = makeControl<QPushButton>(input, QStringLiteral("cbInputControlPanel"), QStringLiteral("Panel"));
-    placeTwips(cbInputControlPanel, 3640, 1140, 780, 330);
+    placeTwips(cbInputControlPanel, 2580, 1140, 760, 330);
     cbInputControlPanel->hide();
 
-    auto *output = group(frSetup, "Frame13", "Ouput Device Settings", 8880, 1920, 4560, 2900);
+    auto *output = group(frSetup, "Frame13", "Ouput Device Settings", 8880, 1920, 3460, 2900);
     label(output, "Output Devices", 120, 260, 3000);
-    cbxOutputDevices = comboBox(output, "cbxOutputDevices", false, {}, 120, 500, 3500);
-    label(output, "Output Channels for Selected Device", 120, 900, 3600);
-    cbxOutputChannels = comboBox(output, "cbxOutputChannels", false, {}, 120, 1140, 3500);
-    label(output, "Volume", 3700, 260, 800);
+    cbxOutputDevices = comboBox(output, "cbxOutputDevices", false, {}, 120, 500, 2600);
+    label(output, "Output Channels for Selected Device", 120, 900, 3300, "lbOutputChannels");
+    cbxOutputChannels = comboBox(output, "cbxOutputChannels", false, {}, 120, 1140, 2600);
+    label(output, "Volume", 2780, 1200, 700, "lbOutputVolume");
     sdrOutputVolume = makeControl<QSlider>(output, QStringLiteral("sdrOutputVolume"));
     sdrOutputVolume->setOrientation(Qt::Vertical);
     sdrOutputVolume->setRange(0, 100);
-    placeTwips(sdrOutputVolume, 3840, 500, 400, 2200);
-    label(output, "Initial Output Volume", 120, 1620, 2400);
+    placeTwips(sdrOutputVolume, 2900, 1440, 400, 1400);
+    label(output, "Initial Output Volume", 120, 1620, 2400, "lbInitialOutputVolume");
     auto *volume = optionHolder(output, "frInitialOutputVolume", 120, 1900, 2000, 640);
     optionGroup<2>(opInitialOutputVolume, volume, "opInitialOutputVolume", {"As Saved", "Equal to"}, 0, 0, 1400, 320);
     opInitialOutputVolume[0]->setChecked(true);
@@ -172,7 +174,7 @@ void frmMain::buildSetupPage()
     pctLogo = makeControl<QLabel>(frSetup, QStringLiteral("pctLogo"), QStringLiteral("Orvane"));
     pctLogo->setAlignment(Qt::AlignCenter);
     pctLogo->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #404080;"));
-    placeTwips(pctLogo, 8880, 5000, 4560, 1200);
+    placeTwips(pctLogo, 8880, 5000, 3460, 1200);
     cbCancelSetupData = makeControl<QPushButton>(frSetup, QStringLiteral("cbCancelSetupData"), QStringLiteral("Cancel"));
     cbCancelSetupData->setToolTip(QStringLiteral("Exit Without Saving Changes"));
     placeTwips(cbCancelSetupData, 8880, 6500, 1500, 500);

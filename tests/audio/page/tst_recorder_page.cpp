@@ -30,6 +30,8 @@ private slots:
         QVERIFY2(sound->durationMs() > 400, "the new take, not the 200 ms one it replaced");
         QCOMPARE(f.backUps().size(), 1);
         QVERIFY(f.backUps()[0].startsWith(QLatin1String("Line_00001_BU_")));
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"BU_Takes", "Line_00001.wav"}));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), f.window->txbDuration[3]->text());
         QCOMPARE(f.window->txbDuration[3]->text(), Recorder::formatTime(sound->durationMs()));
         QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
@@ -100,6 +102,24 @@ private slots:
         QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
     }
 
+    // Review chosen during an automatic recording saves the take and keeps the review
+    // layout: no advance, no record button.
+    void reviewChosenDuringAnAutomaticRecording()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        f.window->chAutoRecord->setChecked(true);
+        f.window->cbStartRecord->click();
+        QTest::qWait(400);
+        f.window->opRecordReview[1]->setChecked(true);
+        QTest::qWait(400);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QCOMPARE(f.backUps().size(), 1);
+        QVERIFY(f.window->cbStartRecord->isHidden());
+        QVERIFY(!f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
+    }
+
     void failedRecordingIsNeverSavedOnTheNextMove()
     {
         PageFixture f(3);
@@ -145,6 +165,38 @@ private slots:
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
     }
 
+    void playbackOfTheTakeWithPauseResumeAndStop()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"), 3000);
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        auto *w = f.window.get();
+        w->cbRecorderStartPlay->click();
+        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+        QVERIFY(!w->cbRecorderStopPlay->isHidden() && w->cbRecorderStartPlay->isHidden());
+        QVERIFY(!w->cbNext->isEnabled());
+        QTRY_VERIFY(w->txbRecPosition->text() != QLatin1String("00:00.000"));
+
+        w->cbRecorderPausePlay->click();
+        QVERIFY(w->cbRecorderPausePlay->isHidden() && !w->cbRecorderResumePlay->isHidden());
+        QCOMPARE(f.page->players().getPlayerStatus(0), 2);
+        w->cbRecorderResumePlay->click();
+        QCOMPARE(f.page->players().getPlayerStatus(0), 1);
+
+        // Holding the mouse on the file name shows its whole text over the meters;
+        // letting go brings back the player's meter alone.
+        QTest::mousePress(w->txbFileName[3], Qt::LeftButton);
+        QVERIFY(w->frVUMeterPlayer->isHidden() && !w->txbFileNameExtended->isHidden());
+        QTest::mouseRelease(w->txbFileName[3], Qt::LeftButton);
+        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+
+        w->cbRecorderStopPlay->click();
+        QTRY_COMPARE(w->txbRecPosition->text(), QStringLiteral("00:00.000"));
+        QVERIFY(!w->cbRecorderStartPlay->isHidden() && w->cbRecorderStopPlay->isHidden());
+        QVERIFY(w->cbNext->isEnabled());
+    }
+
     void reviewNeedsARecordedLine()
     {
         PageFixture f(2);
@@ -182,6 +234,8 @@ private slots:
         });
         qint64 savedAt = -1;
         connect(&f.page->recorder(), &Recorder::SoundExportDone, this, [&] { savedAt = clock.elapsed(); });
+        qint64 stoppedAt = -1;
+        connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] { stoppedAt = clock.elapsed(); });
 
         clock.start();
         f.window->cbStartRecord->click();
@@ -192,7 +246,9 @@ private slots:
         probe.stop();
         const qint64 stopClicked = clock.elapsed();
         f.window->cbStopRecord->click();
+        const qint64 stopReturned = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
+        qInfo("stop call %lld ms, stopped event after %lld ms", stopReturned - stopClicked, stoppedAt - stopClicked);
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(sound.ok());

@@ -83,6 +83,22 @@ private slots:
         QVERIFY(f.backUps().isEmpty());
     }
 
+    // Opened over the editor page, a test recording stays in the recorder: the
+    // editor's sound is not replaced and nothing is marked as edited.
+    void testRecordingOverTheEditorPageStaysOutOfTheEditor()
+    {
+        PageFixture f(2);
+        f.window->frRecorder->hide();
+        f.window->frEditor->show();
+        f.page->mnuSetup();
+        QCOMPARE(orv::shell::appState().stgReturnPage, QStringLiteral("Editor"));
+        QVERIFY(!f.window->frEditor->isHidden());
+        f.record(300);
+        QTest::qWait(400);
+        QVERIFY(f.page->recorder().getDuration() >= 200);
+        QVERIFY(!f.page->editor().currentSound());
+    }
+
     void saveRefusesBeforeWritingAnything()
     {
         PageFixture f(2);
