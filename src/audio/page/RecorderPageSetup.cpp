@@ -60,9 +60,9 @@ void RecorderPage::mnuSetup()
         return;
     shell::AppState &state = shell::appState();
     if (pageShown(w.frRecorder))
-        state.stgReturnPage = QStringLiteral("Recorder");
+        state.stgSetupReturnPage = QStringLiteral("Recorder");
     else if (pageShown(w.frEditor))
-        state.stgReturnPage = QStringLiteral("Editor");
+        state.stgSetupReturnPage = QStringLiteral("Editor");
     w.Update_Script();
     const bool wasRecording = m_recorder.isRecording();
     if (state.stgTakeState == QLatin1String("Yes"))
@@ -196,9 +196,9 @@ void RecorderPage::cbCancelSetupData_Click()
     state.stgTakeState = QStringLiteral("No");
     w.frSetup->hide();
     setCaption(QStringLiteral("Recording Mode - Script: "));
-    if (state.stgReturnPage.isEmpty() || state.stgReturnPage == QLatin1String("Recorder"))
+    if (state.stgSetupReturnPage.isEmpty() || state.stgSetupReturnPage == QLatin1String("Recorder"))
         frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    else if (state.stgReturnPage == QLatin1String("Editor"))
+    else if (state.stgSetupReturnPage == QLatin1String("Editor"))
         frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     restoreRecorderButtons();
     selectRecordMode();

@@ -28,8 +28,8 @@ struct AppState {
 
     // Flags passed between windows.
     QString stgEmptyScript = "No";
-    QString stgReturnPage;         // the page to return to after the setup page
-    double nScalingAtSetup = 1.0;  // the scale in effect when the setup page opened
+    QString stgSetupReturnPage;    // the page to return to after the setup page
+    int nScalingAtSetup = 0;       // the scale slider when the setup page opened; 0 until it opens
     bool blApplyBPToEditor = false;
 };
 
