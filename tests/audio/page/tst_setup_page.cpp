@@ -44,16 +44,16 @@ private slots:
         QVERIFY(f.window->frRecorder->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
         QCOMPARE(state.stgTakeState, QStringLiteral("Edit"));
-        QCOMPARE(state.stgReturnPage, QStringLiteral("Recorder"));
+        QCOMPARE(state.stgSetupReturnPage, QStringLiteral("Recorder"));
         QCOMPARE(f.window->cbStartRecord->pos(), f.window->frSetup->pos() + QPoint(832, 265));
         QCOMPARE(f.window->cbRecorderStopPlay->pos(), f.window->frSetup->pos() + QPoint(832, 310));
         QCOMPARE(f.window->cbPauseRecord->x(), 15000);
         QVERIFY(!f.window->frVUMeterRecorder->isHidden());
         QCOMPARE(f.window->frVUMeterRecorder->pos(), f.window->frSetup->pos() + QPoint(845, 40));
 
-        state.stgReturnPage = QStringLiteral("marker");
+        state.stgSetupReturnPage = QStringLiteral("marker");
         f.page->mnuSetup();
-        QCOMPARE(state.stgReturnPage, QStringLiteral("marker"));
+        QCOMPARE(state.stgSetupReturnPage, QStringLiteral("marker"));
     }
 
     // A recording running when the page opens is saved to its line first; a test
@@ -91,7 +91,7 @@ private slots:
         f.window->frRecorder->hide();
         f.window->frEditor->show();
         f.page->mnuSetup();
-        QCOMPARE(orv::shell::appState().stgReturnPage, QStringLiteral("Editor"));
+        QCOMPARE(orv::shell::appState().stgSetupReturnPage, QStringLiteral("Editor"));
         QVERIFY(!f.window->frEditor->isHidden());
         f.record(300);
         QTest::qWait(400);
