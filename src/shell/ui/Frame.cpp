@@ -42,8 +42,6 @@ frmFrame::frmFrame(FrameLinks links, QWidget *parent) : QMainWindow(parent), m_l
 {
     setObjectName("frmFrame");
     setWindowTitle(QStringLiteral("Orvane"));
-    setBackgroundRole(QPalette::Dark); // the application workspace colour
-    setAutoFillBackground(true);
     buildMenus();
     qApp->installEventFilter(this);
 }
