@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ TEST(RenameRun, ClashesAndBadNamesRenameNothing)
         {"a name that leaves the folder", {{"1.wav", "../1.wav"}}},
         {"a name with a slash", {{"1.wav", "sub/1.wav"}}},
         {"a file that has gone", {{"1.wav", "one.wav"}, {"gone.wav", "two.wav"}}},
+        {"a rename failing after another was done", {{"1.wav", "one.wav"}, {"2.wav", QString(300, 'n')}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,12 +113,17 @@ TEST(RenamePerList, SwapEmptyNewNameAndNumbers)
     folder.write("take2.wav", "two");
     folder.write("notes.txt", "notes");
     folder.write("7", "seven");
+    const QDateTime written = QDateTime::fromString("2020-05-01T10:00:00", Qt::ISODate);
+    QFile take(folder.path("take1.wav"));
+    ASSERT_TRUE(take.open(QIODevice::ReadWrite) && take.setFileTime(written, QFileDevice::FileModificationTime));
+    take.close();
     const PerListOutcome outcome = renamePerList(folder.copyFixture("swap.xlsx"));
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.message, "Renaming completed.");
     EXPECT_EQ(outcome.newNames, (QStringList{"take2.wav", "take1.wav", "notes.txt", "seven.txt"}));
     EXPECT_EQ(folder.read("take1.wav"), "two");
     EXPECT_EQ(folder.read("take2.wav"), "one");
+    EXPECT_EQ(QFileInfo(folder.path("take2.wav")).lastModified(), written); // the copy keeps the date
     EXPECT_EQ(folder.read("notes.txt"), "notes");
     EXPECT_EQ(folder.read("seven.txt"), "seven");
     EXPECT_FALSE(QFile::exists(folder.path("7")));
@@ -134,6 +141,7 @@ TEST(RenamePerList, RefusedListsMoveNothing)
         {"missing.xlsx", true}, // a listed file is not there
         {"escape.xlsx", true},  // a new name outside the folder
         {"clash.xlsx", true},   // a new name taken by an unlisted file
+        {"toolong.xlsx", true}, // fails on the way: everything is put back
         {"rows1002.xlsx", false},
     };
     for (const auto &c : cases) {

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <filesystem>
+
 namespace orv::rename {
 
 namespace {
@@ -45,6 +47,22 @@ Status checkList(const QDir &folder, const std::vector<NamePair> &pairs)
     return {};
 }
 
+// A copy that keeps the original's last-write time, as the takes' dates matter;
+// it never replaces a file.
+bool copyKeepingDate(const QString &from, const QString &to)
+{
+    if (!QFile::copy(from, to))
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path source(QFile::encodeName(from).toStdString());
+    const fs::path target(QFile::encodeName(to).toStdString());
+    const fs::file_time_type written = fs::last_write_time(source, error);
+    if (!error)
+        fs::last_write_time(target, written, error);
+    return true;
+}
+
 // Puts the folder back as it was: copies made removed, originals moved back.
 void undo(const QDir &folder, const QDir &originals, const std::vector<NamePair> &pairs, size_t moved, size_t copied)
 {
@@ -75,7 +93,7 @@ PerListOutcome moveAndCopyBack(const QDir &folder, const std::vector<NamePair> &
     PerListOutcome outcome{true, kRenamingCompleted, {}};
     for (size_t i = 0; i < pairs.size(); ++i) {
         const QString target = folder.filePath(pairs[i].newName);
-        if (!QFile::copy(originals.filePath(pairs[i].oldName), target)) { // QFile::copy never replaces
+        if (!copyKeepingDate(originals.filePath(pairs[i].oldName), target)) {
             undo(folder, originals, pairs, pairs.size(), i);
             return endWith(QStringLiteral("Nothing was renamed: \"%1\" could not be written.").arg(target));
         }

@@ -135,7 +135,7 @@ void frmRenameWiz::buildRuleFields()
     box(txbInsert, QStringLiteral("txbInsert"), QStringLiteral("Insert String"), 10440, 5160, 2055);
     box(txbRemove, QStringLiteral("txbRemove"), QStringLiteral("Remove # Characters"), 10440, 5880, 2055);
     box(txbStartingAt, QStringLiteral("txbStartingAt"), QString(), 12600, 5640, 735);
-    label(QStringLiteral("Starting at\nCharacter #"), 12600, 5160, 1000, 480);
+    label(QStringLiteral("Starting at Character #"), 12600, 5160, 900, 480); // wraps to two lines
     box(txbSourceExt, QStringLiteral("txbSourceExt"), QStringLiteral("Change Extension"), 10440, 6840, 1335);
     box(txbTargetExt, QStringLiteral("txbTargetExt"), QStringLiteral("To"), 12120, 6840, 1335);
 
