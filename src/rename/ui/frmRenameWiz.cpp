@@ -8,11 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace orv::rename {
 
@@ -30,6 +33,10 @@ frmRenameWiz::frmRenameWiz(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_chooseAttachment(chooseWorkbook)
 {
     setObjectName(QStringLiteral("frmRenameWiz"));
+    // The designed places fit an 8-point font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     buildLists();
     buildRuleFields();
     buildReDate();
@@ -116,7 +123,7 @@ void frmRenameWiz::buildRuleFields()
         field = named<QLineEdit>(this, name);
         place(field, left, top, width, 285);
         if (!caption.isEmpty())
-            label(caption, left, top - 240, width, 240);
+            label(caption, left, top - 240, std::max(width, 1900), 240)->setWordWrap(false);
     };
     const auto check = [this](QCheckBox *&field, const QString &name, const QString &text, int left, int top, int width, int height) {
         field = named<QCheckBox>(this, name);
@@ -135,7 +142,7 @@ void frmRenameWiz::buildRuleFields()
     box(txbInsert, QStringLiteral("txbInsert"), QStringLiteral("Insert String"), 10440, 5160, 2055);
     box(txbRemove, QStringLiteral("txbRemove"), QStringLiteral("Remove # Characters"), 10440, 5880, 2055);
     box(txbStartingAt, QStringLiteral("txbStartingAt"), QString(), 12600, 5640, 735);
-    label(QStringLiteral("Starting at Character #"), 12600, 5160, 900, 480); // wraps to two lines
+    label(QStringLiteral("Starting at Character #"), 12600, 5180, 1150, 450); // wraps to two lines
     box(txbSourceExt, QStringLiteral("txbSourceExt"), QStringLiteral("Change Extension"), 10440, 6840, 1335);
     box(txbTargetExt, QStringLiteral("txbTargetExt"), QStringLiteral("To"), 12120, 6840, 1335);
 
@@ -156,7 +163,7 @@ void frmRenameWiz::buildReDate()
     label(QStringLiteral("Add/Remove"), 10245, 8760, 1100, 255);
     txbDateModified = named<QLineEdit>(this, QStringLiteral("txbDateModified"));
     place(txbDateModified, 11385, 8685, 495, 285);
-    label(QStringLiteral("hrs. to 'Date Modified'"), 11925, 8760, 1700, 255);
+    label(QStringLiteral("hrs. to 'Date Modified'"), 11925, 8760, 1800, 255)->setWordWrap(false);
     txbNewDate = named<QLineEdit>(this, QStringLiteral("txbNewDate"));
     txbNewDate->setReadOnly(true);
     place(txbNewDate, 10920, 9075, 2175, 285);
