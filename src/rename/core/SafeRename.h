@@ -1,0 +1,18 @@
+#pragma once
+// Renaming and moving that never replaces a file, and the test that keeps a name
+// from a list or a rule from becoming a path.
+
+#include "shell/base/Result.h"
+
+#include <QString>
+
+namespace orv::rename {
+
+// A name that stays inside its folder: not empty, no "/", "\" or NUL, not "." or "..".
+bool isBareName(const QString &name);
+
+// Renames `from` to `to` (full paths); refuses when `to` exists, even if it appeared
+// after any earlier check.
+Status renameNoReplace(const QString &from, const QString &to);
+
+} // namespace orv::rename

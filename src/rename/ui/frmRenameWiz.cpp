@@ -1,0 +1,223 @@
+// Building the rename window: its controls at their designed places (in twips).
+#include "rename/ui/frmRenameWiz.h"
+
+#include "rename/ui/FolderList.h"
+#include "shell/ui/MessageBoxes.h"
+#include "shell/ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace orv::rename {
+
+namespace {
+
+QString chooseWorkbook(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Select an Attachment"), QString(),
+                                        QStringLiteral("Excel Files (*.xls *.xlsx)"));
+}
+
+} // namespace
+
+frmRenameWiz::frmRenameWiz(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_chooseAttachment(chooseWorkbook)
+{
+    setObjectName(QStringLiteral("frmRenameWiz"));
+    // The designed places fit an 8-point font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    buildLists();
+    buildRuleFields();
+    buildReDate();
+    connectHandlers();
+}
+
+void frmRenameWiz::place(QWidget *widget, int left, int top, int width, int height) const
+{
+    widget->setGeometry(shell::Twips_To_Pixels(left, false), shell::Twips_To_Pixels(top, true),
+                        shell::Twips_To_Pixels(width, false), shell::Twips_To_Pixels(height, true));
+}
+
+QPushButton *frmRenameWiz::actionButton(const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); "
+                                         "font-family: Tahoma; font-size: 8.25pt; font-weight: bold; }"));
+    return button;
+}
+
+QLabel *frmRenameWiz::label(const QString &text, int left, int top, int width, int height)
+{
+    auto *shown = new QLabel(text, this);
+    shown->setWordWrap(true);
+    place(shown, left, top, width, height);
+    return shown;
+}
+
+template <class T>
+static T *named(QWidget *parent, const QString &name)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+void frmRenameWiz::buildLists()
+{
+    Drivelb = named<QComboBox>(this, QStringLiteral("Drivelb"));
+    place(Drivelb, 120, 240, 2535, 315);
+    Directorylb = named<FolderList>(this, QStringLiteral("Directorylb"));
+    place(Directorylb, 120, 720, 2535, 9315);
+    // The source of the available list, kept out of sight below the window.
+    Filelb = named<QListWidget>(this, QStringLiteral("Filelb"));
+    place(Filelb, 2760, 11400, 2775, 4185);
+    Filelb->hide();
+
+    label(QStringLiteral("Select file(s) in either list using Click, Shift-Click, or Control-Click, then Add or Remove."),
+          2880, 360, 8055, 255);
+    lbxAvailableFiles = named<QListWidget>(this, QStringLiteral("lbxAvailableFiles"));
+    lbxSelectedFiles = named<QListWidget>(this, QStringLiteral("lbxSelectedFiles"));
+    for (QListWidget *list : {lbxAvailableFiles, lbxSelectedFiles})
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    const auto moveButton = [this](const QString &name, const QString &text) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(name);
+        return button;
+    };
+    cbAdd = moveButton(QStringLiteral("cbAdd"), QStringLiteral("     Add       >>>"));
+    cbAddAll = moveButton(QStringLiteral("cbAddAll"), QStringLiteral("Add All >>>>>>"));
+    cbRemove = moveButton(QStringLiteral("cbRemove"), QStringLiteral("Remove <<<"));
+    cbRemoveAll = moveButton(QStringLiteral("cbRemoveAll"), QStringLiteral("Remove All <<<<<<"));
+    cbFlip = moveButton(QStringLiteral("cbFlip"), QStringLiteral("  Flip Horizontal"));
+
+    label(QStringLiteral("File Extension Filter - Multiple useable separated by semicolon, no space: *.txt;*.doc;*.rtf"),
+          2880, 9120, 3495, 495);
+    txbFileExtFilter = named<QLineEdit>(this, QStringLiteral("txbFileExtFilter"));
+    txbFileExtFilter->setText(QStringLiteral("*.*"));
+    place(txbFileExtFilter, 2880, 9720, 3375, 285);
+
+    cbClear = actionButton(QStringLiteral("cbClear"), QStringLiteral("Clear All Fields"));
+    place(cbClear, 10800, 120, 2355, 495);
+    cbClose = actionButton(QStringLiteral("cbClose"), QStringLiteral("Close"));
+    place(cbClose, 8160, 9420, 1150, 495);
+    cbRenamePerList = actionButton(QStringLiteral("cbRenamePerList"), QStringLiteral("  Rename  Per List"));
+    place(cbRenamePerList, 7200, 8840, 3075, 495);
+}
+
+void frmRenameWiz::buildRuleFields()
+{
+    const auto box = [this](QLineEdit *&field, const QString &name, const QString &caption, int left, int top, int width) {
+        field = named<QLineEdit>(this, name);
+        place(field, left, top, width, 285);
+        if (!caption.isEmpty())
+            label(caption, left, top - 240, std::max(width, 1900), 240)->setWordWrap(false);
+    };
+    const auto check = [this](QCheckBox *&field, const QString &name, const QString &text, int left, int top, int width, int height) {
+        field = named<QCheckBox>(this, name);
+        field->setText(text);
+        place(field, left, top, width, height);
+    };
+    box(txbAddPrefix, QStringLiteral("txbAddPrefix"), QStringLiteral("Add Prefix"), 10440, 960, 3015);
+    check(chIncrNumberPrefix, QStringLiteral("chIncrNumberPrefix"), QStringLiteral("Incr. Number (1_)"), 10440, 1320, 1695, 255);
+    check(chIncrLetterPrefix, QStringLiteral("chIncrLetterPrefix"), QStringLiteral("Incr. Letter (A_)"), 12000, 1320, 1455, 255);
+    box(txbAddSuffix, QStringLiteral("txbAddSuffix"), QStringLiteral("Add Suffix"), 10440, 2280, 3015);
+    check(chIncrNumberSuffix, QStringLiteral("chIncrNumberSuffix"), QStringLiteral("Incr. Number (_1)"), 10440, 2640, 1695, 255);
+    check(chIncrLetterSuffix, QStringLiteral("chIncrLetterSuffix"), QStringLiteral("Incr. Letter (_A)"), 12000, 2640, 1455, 255);
+    box(txbSearchFor, QStringLiteral("txbSearchFor"), QStringLiteral("Search For"), 10440, 3480, 2055);
+    box(txbReplaceWith, QStringLiteral("txbReplaceWith"), QStringLiteral("Replace With"), 10440, 4200, 2055);
+    check(chCaseSensitive, QStringLiteral("chCaseSensitive"), QStringLiteral("Case Sensitive"), 12600, 3840, 975, 375);
+    box(txbInsert, QStringLiteral("txbInsert"), QStringLiteral("Insert String"), 10440, 5160, 2055);
+    box(txbRemove, QStringLiteral("txbRemove"), QStringLiteral("Remove # Characters"), 10440, 5880, 2055);
+    box(txbStartingAt, QStringLiteral("txbStartingAt"), QString(), 12600, 5640, 735);
+    label(QStringLiteral("Starting at Character #"), 12600, 5180, 1150, 450); // wraps to two lines
+    box(txbSourceExt, QStringLiteral("txbSourceExt"), QStringLiteral("Change Extension"), 10440, 6840, 1335);
+    box(txbTargetExt, QStringLiteral("txbTargetExt"), QStringLiteral("To"), 12120, 6840, 1335);
+
+    cbCancel = actionButton(QStringLiteral("cbCancel"), QStringLiteral("Cancel"));
+    place(cbCancel, 10440, 7680, 1150, 495);
+    cbPreview = actionButton(QStringLiteral("cbPreview"), QStringLiteral("Preview"));
+    place(cbPreview, 11400, 7680, 1150, 495);
+    cbRename = actionButton(QStringLiteral("cbRename"), QStringLiteral("Rename"));
+    place(cbRename, 12300, 7680, 1150, 495);
+
+    // Clicks into these boxes and focus leaving them have handlers of their own.
+    for (QLineEdit *field : {txbInsert, txbRemove, txbSourceExt, txbTargetExt})
+        field->installEventFilter(this);
+}
+
+void frmRenameWiz::buildReDate()
+{
+    label(QStringLiteral("Add/Remove"), 10245, 8760, 1100, 255);
+    txbDateModified = named<QLineEdit>(this, QStringLiteral("txbDateModified"));
+    place(txbDateModified, 11385, 8685, 495, 285);
+    label(QStringLiteral("hrs. to 'Date Modified'"), 11925, 8760, 1800, 255)->setWordWrap(false);
+    txbNewDate = named<QLineEdit>(this, QStringLiteral("txbNewDate"));
+    txbNewDate->setReadOnly(true);
+    place(txbNewDate, 10920, 9075, 2175, 285);
+    cbReDateCancel = actionButton(QStringLiteral("cbReDateCancel"), QStringLiteral("Cancel"));
+    place(cbReDateCancel, 10440, 9420, 1150, 495);
+    cbReDatePreview = actionButton(QStringLiteral("cbReDatePreview"), QStringLiteral("Preview"));
+    place(cbReDatePreview, 11400, 9420, 1150, 495);
+    cbReDate = actionButton(QStringLiteral("cbReDate"), QStringLiteral("Re-Date"));
+    place(cbReDate, 12300, 9420, 1150, 495);
+}
+
+void frmRenameWiz::connectHandlers()
+{
+    connect(Drivelb, &QComboBox::activated, this, &frmRenameWiz::Drivelb_Change);
+    connect(Directorylb, &FolderList::pathChanged, this, &frmRenameWiz::Directorylb_Change);
+    connect(txbFileExtFilter, &QLineEdit::textChanged, this, &frmRenameWiz::Directorylb_Change);
+    connect(cbAdd, &QPushButton::clicked, this, &frmRenameWiz::cbAdd_Click);
+    connect(cbAddAll, &QPushButton::clicked, this, &frmRenameWiz::cbAddAll_Click);
+    connect(cbRemove, &QPushButton::clicked, this, &frmRenameWiz::cbRemove_Click);
+    connect(cbRemoveAll, &QPushButton::clicked, this, &frmRenameWiz::cbRemoveAll_Click);
+    connect(cbFlip, &QPushButton::clicked, this, &frmRenameWiz::cbFlip_Click);
+    connect(cbClear, &QPushButton::clicked, this, &frmRenameWiz::cbClear_Click);
+    connect(cbClose, &QPushButton::clicked, this, &frmRenameWiz::cbClose_Click);
+
+    connect(chIncrNumberPrefix, &QCheckBox::clicked, this, [this] { chIncrPrefix_Click(chIncrNumberPrefix, chIncrLetterPrefix); });
+    connect(chIncrLetterPrefix, &QCheckBox::clicked, this, [this] { chIncrPrefix_Click(chIncrLetterPrefix, chIncrNumberPrefix); });
+    connect(txbAddPrefix, &QLineEdit::textChanged, this, &frmRenameWiz::txbAddPrefix_Change);
+    connect(chIncrNumberSuffix, &QCheckBox::clicked, this, [this] { chIncrSuffix_Click(chIncrNumberSuffix, chIncrLetterSuffix); });
+    connect(chIncrLetterSuffix, &QCheckBox::clicked, this, [this] { chIncrSuffix_Click(chIncrLetterSuffix, chIncrNumberSuffix); });
+    connect(txbAddSuffix, &QLineEdit::textChanged, this, &frmRenameWiz::txbAddSuffix_Change);
+    connect(cbPreview, &QPushButton::clicked, this, &frmRenameWiz::cbPreview_Click);
+    connect(cbCancel, &QPushButton::clicked, this, &frmRenameWiz::cbCancel_Click);
+    connect(cbRename, &QPushButton::clicked, this, &frmRenameWiz::cbRename_Click);
+
+    connect(cbReDatePreview, &QPushButton::clicked, this, &frmRenameWiz::cbReDatePreview_Click);
+    connect(cbReDateCancel, &QPushButton::clicked, this, &frmRenameWiz::cbReDateCancel_Click);
+    connect(cbReDate, &QPushButton::clicked, this, &frmRenameWiz::cbReDate_Click);
+    connect(cbRenamePerList, &QPushButton::clicked, this, &frmRenameWiz::cbRenamePerList_Click);
+}
+
+bool frmRenameWiz::eventFilter(QObject *watched, QEvent *event)
+{
+    // A mouse click into one of the insert and remove boxes empties the other one;
+    // moving there with the keyboard does not.
+    if (event->type() == QEvent::MouseButtonPress && (watched == txbInsert || watched == txbRemove))
+        (watched == txbInsert ? txbRemove : txbInsert)->clear();
+    if (event->type() == QEvent::FocusOut && (watched == txbSourceExt || watched == txbTargetExt))
+        extensionBoxLeft(static_cast<QLineEdit *>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRenameWiz::message(const QString &text)
+{
+    shell::showMessage(this, text);
+}
+
+} // namespace orv::rename

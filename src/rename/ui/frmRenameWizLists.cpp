@@ -1,0 +1,194 @@
+// The rename window's load and unload, folder and filter, the two lists and their
+// moves, the layout switch and "Clear All Fields".
+#include "rename/ui/frmRenameWiz.h"
+
+#include "rename/core/FileList.h"
+#include "rename/ui/FolderList.h"
+#include "shell/ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+
+namespace orv::rename {
+
+namespace {
+
+const QString kFlipVertical = QStringLiteral("  Flip Vertical");
+const QString kFlipHorizontal = QStringLiteral("  Flip Horizontal");
+
+QStringList driveRoots()
+{
+    QStringList roots{QStringLiteral("/")};
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    return roots;
+}
+
+} // namespace
+
+void frmRenameWiz::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+}
+
+void frmRenameWiz::closeEvent(QCloseEvent *event)
+{
+    // Any way out, the window manager's included, unloads and brings the main window back.
+    m_loaded = false;
+    event->accept();
+    if (m_showMainWindow)
+        m_showMainWindow();
+}
+
+void frmRenameWiz::Form_Load()
+{
+    m_loaded = true;
+    const QSize size(shell::Twips_To_Pixels(13750, false), shell::Twips_To_Pixels(10250, true));
+    resize(size);
+    const QSize main = m_mainWindowSize ? m_mainWindowSize()
+                       : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize()
+                                                          : size;
+    move((main.width() - size.width()) / 2, (main.height() - size.height()) / 2);
+
+    Pairs.clear();
+    nLastFile = 0;
+    setRenameIdle(true);
+    setReDateIdle(true);
+    layOutLists(true);
+    place(lbxAvailableFiles, 2880, 720, 3135, 8055); // the designed height until the first flip
+    place(lbxSelectedFiles, 7200, 720, 3135, 8055);
+    cbClear_Click();
+
+    // The working folder is listed first; there are no drive letters to select after it.
+    {
+        const QSignalBlocker quietFilter(txbFileExtFilter);
+        txbFileExtFilter->setText(QStringLiteral("*.*"));
+    }
+    Drivelb->clear();
+    Drivelb->addItems(driveRoots());
+    {
+        const QSignalBlocker quietFolders(Directorylb);
+        Directorylb->setPath(QDir::currentPath());
+    }
+    Directorylb_Change();
+}
+
+void frmRenameWiz::Drivelb_Change()
+{
+    Directorylb->setPath(Drivelb->currentText());
+}
+
+void frmRenameWiz::Directorylb_Change()
+{
+    lbxSelectedFiles->clear();
+    lbxAvailableFiles->clear();
+    // A pending preview names files of the old folder: it ends here.
+    setRenameIdle(true);
+    Filelb->clear();
+    Filelb->addItems(listFiles(Directorylb->path(), txbFileExtFilter->text()));
+    stgFolder = Directorylb->path().endsWith('/') ? Directorylb->path() : Directorylb->path() + '/';
+    for (int i = 0; i < Filelb->count(); ++i)
+        lbxAvailableFiles->addItem(Filelb->item(i)->text());
+}
+
+QStringList frmRenameWiz::entries(const QListWidget *list) const
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+void frmRenameWiz::addSorted(QListWidget *list, const QString &name)
+{
+    list->insertItem(sortedPosition(entries(list), name), name);
+}
+
+void frmRenameWiz::fillList(QListWidget *list, QStringList names)
+{
+    sortNoCase(names);
+    list->clear();
+    list->addItems(names);
+}
+
+void frmRenameWiz::moveEntries(QListWidget *from, QListWidget *to, bool selectedOnly)
+{
+    QStringList moving;
+    for (int i = from->count() - 1; i >= 0; --i) {
+        if (selectedOnly && !from->item(i)->isSelected())
+            continue;
+        moving << from->item(i)->text();
+        delete from->takeItem(i);
+    }
+    moving += entries(to);
+    fillList(to, moving);
+}
+
+void frmRenameWiz::cbAdd_Click() { moveEntries(lbxAvailableFiles, lbxSelectedFiles, true); }
+void frmRenameWiz::cbAddAll_Click() { moveEntries(lbxAvailableFiles, lbxSelectedFiles, false); }
+void frmRenameWiz::cbRemove_Click() { moveEntries(lbxSelectedFiles, lbxAvailableFiles, true); }
+void frmRenameWiz::cbRemoveAll_Click() { moveEntries(lbxSelectedFiles, lbxAvailableFiles, false); }
+
+void frmRenameWiz::layOutLists(bool sideBySide)
+{
+    if (sideBySide) {
+        place(lbxAvailableFiles, 2880, 720, 3135, 7860);
+        place(lbxSelectedFiles, 7200, 720, 3135, 7860);
+        place(cbAdd, 6100, 1680, 975, 495);
+        place(cbAddAll, 6100, 2280, 975, 495);
+        place(cbRemove, 6100, 4440, 975, 495);
+        place(cbRemoveAll, 6100, 5040, 975, 495);
+        place(cbFlip, 6100, 6960, 975, 495);
+        cbFlip->setText(kFlipHorizontal);
+    } else {
+        place(lbxAvailableFiles, 2880, 720, 7455, 3570);
+        place(lbxSelectedFiles, 2880, 5160, 7455, 3570);
+        place(cbAdd, 2880, 4440, 975, 495);
+        place(cbAddAll, 3960, 4440, 975, 495);
+        place(cbRemove, 5640, 4440, 975, 495);
+        place(cbRemoveAll, 6700, 4440, 975, 495);
+        place(cbFlip, 9000, 4440, 975, 495);
+        cbFlip->setText(kFlipVertical);
+    }
+}
+
+void frmRenameWiz::cbFlip_Click()
+{
+    layOutLists(cbFlip->text() == kFlipVertical);
+}
+
+void frmRenameWiz::cbClear_Click()
+{
+    txbAddPrefix->clear();
+    chIncrNumberPrefix->setChecked(false);
+    chIncrLetterPrefix->setChecked(false);
+    txbAddSuffix->clear();
+    chIncrNumberSuffix->setChecked(false);
+    chIncrLetterSuffix->setChecked(false);
+    for (QLineEdit *field : {txbSearchFor, txbReplaceWith, txbInsert, txbRemove})
+        field->clear();
+    txbStartingAt->setText(QStringLiteral("1"));
+    txbSourceExt->clear();
+    txbTargetExt->clear();
+    txbDateModified->clear();
+    txbNewDate->clear();
+}
+
+void frmRenameWiz::cbClose_Click()
+{
+    close();
+}
+
+} // namespace orv::rename

@@ -1,0 +1,23 @@
+// Renaming the files a workbook lists.
+#include "rename/ui/frmRenameWiz.h"
+
+#include "rename/core/RenamePerList.h"
+
+#include <QListWidget>
+
+namespace orv::rename {
+
+void frmRenameWiz::cbRenamePerList_Click()
+{
+    cbRemoveAll_Click();
+    // The selected list no longer holds what a pending preview showed.
+    setRenameIdle(true);
+    const PerListOutcome outcome = renamePerList(m_chooseAttachment(this));
+    for (const QString &name : outcome.newNames)
+        addSorted(lbxSelectedFiles, name);
+    repaint();
+    if (!outcome.message.isEmpty())
+        message(outcome.message);
+}
+
+} // namespace orv::rename

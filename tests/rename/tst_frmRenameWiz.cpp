@@ -1,0 +1,353 @@
+// The rename window driven through its controls' names on a real folder; its message
+// boxes are answered and recorded.
+
+#include "rename/ui/FolderList.h"
+#include "rename/ui/frmRenameWiz.h"
+
+#include "ModalAnswerer.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using orv::rename::frmRenameWiz;
+
+class tst_frmRenameWiz : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensOnTheWorkingFolderWithClearedFields();
+    void filterAndMovesKeepListsSorted();
+    void flipSwitchesLayout();
+    void fieldsExcludeEachOther();
+    void previewCancelAndRename();
+    void previewMessages();
+    void clashIsRefusedWithNothingRenamed();
+    void reDateByHours();
+    void renamePerListFillsTheSelectedList();
+    void closeShowsTheMainWindowAndReopensAfresh();
+
+private:
+    template <class T = QWidget>
+    T *control(const QString &name)
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QStringList items(const QString &list)
+    {
+        QStringList names;
+        auto *widget = control<QListWidget>(list);
+        for (int i = 0; i < widget->count(); ++i)
+            names << widget->item(i)->text();
+        return names;
+    }
+    void write(const QString &name, const QByteArray &content = "x")
+    {
+        QFile file(m_tmp->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    void click(const QString &button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void selectAll() { click("cbAddAll"); }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto &seen : m_answerer->seen())
+            texts << seen.text;
+        return texts;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    std::unique_ptr<frmRenameWiz> m_window;
+    std::unique_ptr<orv::test::ModalAnswerer> m_answerer;
+    QString m_startFolder;
+    int m_mainShown = 0;
+};
+
+void tst_frmRenameWiz::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    for (const char *name : {"b.wav", "A.wav", "c.txt", ".hidden.wav"})
+        write(name, name);
+    m_startFolder = QDir::currentPath();
+    QDir::setCurrent(m_tmp->path());
+    m_answerer = std::make_unique<orv::test::ModalAnswerer>();
+    m_window = std::make_unique<frmRenameWiz>();
+    m_mainShown = 0;
+    m_window->setShowMainWindow([this] { ++m_mainShown; });
+    m_window->setMainWindowSize([] { return QSize(1200, 900); });
+    m_window->show();
+}
+
+void tst_frmRenameWiz::cleanup()
+{
+    m_window.reset();
+    m_answerer.reset();
+    QDir::setCurrent(m_startFolder);
+    m_tmp.reset();
+}
+
+void tst_frmRenameWiz::opensOnTheWorkingFolderWithClearedFields()
+{
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+    QVERIFY(items("lbxSelectedFiles").isEmpty());
+    QCOMPARE(m_window->folder(), m_tmp->path() + "/");
+    QCOMPARE(control<QLineEdit>("txbStartingAt")->text(), QString("1"));
+    for (const char *field : {"txbAddPrefix", "txbAddSuffix", "txbSearchFor", "txbReplaceWith", "txbInsert", "txbRemove",
+                              "txbSourceExt", "txbTargetExt", "txbDateModified", "txbNewDate"})
+        QVERIFY2(control<QLineEdit>(field)->text().isEmpty(), field);
+    QCOMPARE(control<QPushButton>("cbFlip")->text(), QString("  Flip Horizontal"));
+    QCOMPARE(control<QPushButton>("cbRenamePerList")->text(), QString("  Rename  Per List"));
+    QVERIFY(control<QPushButton>("cbPreview")->isEnabled());
+    QVERIFY(!control<QPushButton>("cbRename")->isEnabled());
+    QVERIFY(!control<QPushButton>("cbReDate")->isEnabled());
+    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void tst_frmRenameWiz::filterAndMovesKeepListsSorted()
+{
+    auto *available = control<QListWidget>("lbxAvailableFiles");
+    click("cbAdd"); // nothing selected: nothing moves
+    QVERIFY(items("lbxSelectedFiles").isEmpty());
+    available->item(2)->setSelected(true); // c.txt
+    available->item(0)->setSelected(true); // A.wav
+    click("cbAdd");
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"A.wav", "c.txt"}));
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"b.wav"});
+    control<QListWidget>("lbxSelectedFiles")->item(1)->setSelected(true);
+    click("cbRemove");
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"b.wav", "c.txt"}));
+    click("cbRemoveAll");
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+
+    click("cbAdd");
+    available->item(0)->setSelected(true);
+    click("cbAdd");
+    auto *filter = control<QLineEdit>("txbFileExtFilter");
+    filter->selectAll();
+    QTest::keyClicks(filter, "*.TXT;*.doc");
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"c.txt"});
+    QVERIFY(items("lbxSelectedFiles").isEmpty());
+
+    QDir(m_tmp->path()).mkdir("sub");
+    write("sub/z.wav");
+    control<orv::rename::FolderList>("Directorylb")->setPath(m_tmp->filePath("sub"));
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{});
+    filter->setText("*.*");
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"z.wav"});
+    QCOMPARE(m_window->folder(), m_tmp->filePath("sub") + "/");
+}
+
+void tst_frmRenameWiz::flipSwitchesLayout()
+{
+    auto *flip = control<QPushButton>("cbFlip");
+    auto *available = control<QListWidget>("lbxAvailableFiles");
+    auto *selected = control<QListWidget>("lbxSelectedFiles");
+    const int designedHeight = available->height();
+    click("cbFlip");
+    QCOMPARE(flip->text(), QString("  Flip Vertical"));
+    QCOMPARE(available->x(), selected->x());
+    QVERIFY(selected->y() > available->y());
+    click("cbFlip");
+    QCOMPARE(flip->text(), QString("  Flip Horizontal"));
+    QVERIFY(selected->x() > available->x());
+    QVERIFY(available->height() < designedHeight); // 7860 against the designed 8055 twips
+}
+
+void tst_frmRenameWiz::fieldsExcludeEachOther()
+{
+    auto *prefix = control<QLineEdit>("txbAddPrefix");
+    auto *number = control<QCheckBox>("chIncrNumberPrefix");
+    auto *letter = control<QCheckBox>("chIncrLetterPrefix");
+    QTest::keyClicks(prefix, "new_");
+    QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(5, number->height() / 2));
+    QVERIFY(number->isChecked());
+    QVERIFY(prefix->text().isEmpty());
+    QTest::mouseClick(letter, Qt::LeftButton, {}, QPoint(5, letter->height() / 2));
+    QVERIFY(letter->isChecked());
+    QVERIFY(!number->isChecked());
+    QTest::keyClicks(prefix, "p");
+    QVERIFY(!letter->isChecked());
+    QCOMPARE(prefix->text(), QString("p"));
+
+    auto *insert = control<QLineEdit>("txbInsert");
+    auto *remove = control<QLineEdit>("txbRemove");
+    insert->setText("X");
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QVERIFY(insert->text().isEmpty());
+
+    auto *source = control<QLineEdit>("txbSourceExt");
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    source->setFocus();
+    QTest::keyClicks(source, "WAV");
+    control<QLineEdit>("txbTargetExt")->setFocus();
+    QCOMPARE(source->text(), QString(".WAV"));
+
+    control<QCheckBox>("chCaseSensitive")->setChecked(true);
+    click("cbClear");
+    QVERIFY(control<QCheckBox>("chCaseSensitive")->isChecked());
+    QCOMPARE(control<QLineEdit>("txbStartingAt")->text(), QString("1"));
+    QVERIFY(prefix->text().isEmpty() && !letter->isChecked());
+}
+
+void tst_frmRenameWiz::previewCancelAndRename()
+{
+    selectAll();
+    control<QLineEdit>("txbAddPrefix")->setText("z");
+    control<QLineEdit>("txbSearchFor")->setText("b");
+    control<QLineEdit>("txbReplaceWith")->setText("0");
+    click("cbPreview");
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"z0.wav", "zA.wav", "zc.txt"}));
+    QVERIFY(!control<QPushButton>("cbPreview")->isEnabled());
+    QVERIFY(QFile::exists(m_tmp->filePath("b.wav"))); // nothing renamed yet
+    click("cbCancel");
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+    QVERIFY(control<QPushButton>("cbPreview")->isEnabled());
+
+    click("cbPreview");
+    click("cbRename");
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"z0.wav", "zA.wav", "zc.txt"}));
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files, QDir::Name), (QStringList{"z0.wav", "zA.wav", "zc.txt"}));
+    QFile renamed(m_tmp->filePath("z0.wav"));
+    QVERIFY(renamed.open(QIODevice::ReadOnly));
+    QCOMPARE(renamed.readAll(), QByteArray("b.wav"));
+    QVERIFY(control<QPushButton>("cbPreview")->isEnabled());
+    QVERIFY(!control<QPushButton>("cbRename")->isEnabled());
+    QVERIFY(messages().isEmpty());
+}
+
+void tst_frmRenameWiz::previewMessages()
+{
+    click("cbPreview");
+    selectAll();
+    click("cbPreview"); // only "Starting at" is set
+    control<QLineEdit>("txbSearchFor")->setText("a");
+    click("cbPreview"); // a search text without a replacement
+    control<QLineEdit>("txbAddSuffix")->setText("_v2");
+    control<QLineEdit>("txbRemove")->setText("1");
+    control<QLineEdit>("txbStartingAt")->setText("9");
+    click("cbPreview"); // past the end of "b.wav"
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+    QVERIFY(control<QPushButton>("cbPreview")->isEnabled());
+    const QStringList seen = messages();
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen.mid(0, 3), (QStringList{"No file selected.", "Nothing to preview.", "Nothing to preview."}));
+    QVERIFY2(seen[3].startsWith("Cannot remove 1 characters from character 9"), qPrintable(seen[3]));
+    QCOMPARE(m_answerer->seen().front().title, QString("Orvane"));
+
+    control<QLineEdit>("txbRemove")->clear();
+    write("README");
+    control<QLineEdit>("txbFileExtFilter")->setText("READ*");
+    click("cbAddAll");
+    click("cbPreview");
+    QCOMPARE(messages().last(), QString("Abnormal Extension on file README"));
+    QCOMPARE(items("lbxSelectedFiles"), QStringList{"README_v2"});
+}
+
+void tst_frmRenameWiz::clashIsRefusedWithNothingRenamed()
+{
+    write("A.WAV", "upper");
+    control<QLineEdit>("txbFileExtFilter")->setText("*.wav");
+    selectAll();
+    control<QLineEdit>("txbSourceExt")->setText(".WAV");
+    control<QLineEdit>("txbTargetExt")->setText(".wav");
+    click("cbPreview");
+    click("cbRename");
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages().front().startsWith("Nothing was renamed"), qPrintable(messages().front()));
+    QFile upper(m_tmp->filePath("A.WAV"));
+    QVERIFY(upper.open(QIODevice::ReadOnly));
+    QCOMPARE(upper.readAll(), QByteArray("upper"));
+    QFile lower(m_tmp->filePath("A.wav"));
+    QVERIFY(lower.open(QIODevice::ReadOnly));
+    QCOMPARE(lower.readAll(), QByteArray("A.wav"));
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"A.WAV", "A.wav", "b.wav"}));
+    QVERIFY(control<QPushButton>("cbPreview")->isEnabled());
+}
+
+void tst_frmRenameWiz::reDateByHours()
+{
+    const QDateTime written = QDateTime::fromString("2013-12-20T18:12:25", Qt::ISODate);
+    for (const char *name : {"A.wav", "b.wav"}) {
+        QFile file(m_tmp->filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    click("cbReDatePreview");
+    selectAll();
+    control<QLineEdit>("txbDateModified")->setText("abc");
+    click("cbReDatePreview");
+    QVERIFY(control<QLineEdit>("txbDateModified")->text().isEmpty());
+    QCOMPARE(messages(), (QStringList{"No file selected.", "No Hours indicated."}));
+
+    control<QLineEdit>("txbDateModified")->setText("-240");
+    click("cbReDatePreview");
+    QCOMPARE(control<QLineEdit>("txbNewDate")->text(), QString("12/10/2013  18:12:25"));
+    QVERIFY(control<QPushButton>("cbReDate")->isEnabled());
+    click("cbReDate");
+    QVERIFY(control<QLineEdit>("txbNewDate")->text().isEmpty());
+    QVERIFY(control<QLineEdit>("txbDateModified")->text().isEmpty());
+    QVERIFY(!control<QPushButton>("cbReDate")->isEnabled());
+    for (const char *name : {"A.wav", "b.wav"})
+        QCOMPARE(QFileInfo(m_tmp->filePath(name)).lastModified(), written.addDays(-10));
+}
+
+void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
+{
+    QTemporaryDir project;
+    QFile::copy(orv::test::fixturePath("rename/swap.xlsx"), project.filePath("list.xlsx"));
+    for (const char *name : {"take1.wav", "take2.wav", "notes.txt", "7"}) {
+        QFile file(project.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString asked;
+    m_window->setAttachmentChooser([&](QWidget *) { return asked = project.filePath("list.xlsx"); });
+    click("cbAddAll");
+    click("cbRenamePerList");
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"})); // moved back first
+    QCOMPARE(items("lbxSelectedFiles"), (QStringList{"notes.txt", "seven.txt", "take1.wav", "take2.wav"}));
+    QCOMPARE(messages(), QStringList{"Renaming completed."});
+
+    click("cbRenamePerList"); // Original_Files is there now
+    QCOMPARE(messages().last(), QString("The Project folder cannot contain an 'Original_Files' folder. "
+                                        "Rename or move outside of the Project folder before proceeding."));
+    m_window->setAttachmentChooser([](QWidget *) { return QString(); });
+    click("cbRenamePerList"); // a cancelled dialog ends without a word
+    QCOMPARE(messages().size(), 2);
+}
+
+void tst_frmRenameWiz::closeShowsTheMainWindowAndReopensAfresh()
+{
+    selectAll();
+    click("cbFlip");
+    control<QLineEdit>("txbAddPrefix")->setText("p");
+    click("cbClose");
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_mainShown, 1);
+
+    m_window->show();
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+    QVERIFY(items("lbxSelectedFiles").isEmpty());
+    QVERIFY(control<QLineEdit>("txbAddPrefix")->text().isEmpty());
+    QCOMPARE(control<QPushButton>("cbFlip")->text(), QString("  Flip Horizontal"));
+    m_window->close(); // the window manager's way out does the same
+    QCOMPARE(m_mainShown, 2);
+}
+
+QTEST_MAIN(tst_frmRenameWiz)
+#include "tst_frmRenameWiz.moc"
