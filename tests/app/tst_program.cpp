@@ -9,6 +9,8 @@
 #include "shell/ui/Startup.h"
 #include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
+#include "rename/ui/RenameWindow.h"
+#include "rename/ui/frmRenameWiz.h"
 #include "studio/ui/frmMain.h"
 
 #include "ModalAnswerer.h"
@@ -95,6 +97,12 @@ private slots:
         QCOMPARE(main->txbFileName[3]->text(), lines->front().fileName);
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
+
+        frame->menuItem("mnuRenameWizard")->trigger();
+        QVERIFY(main->isHidden());
+        QVERIFY(rename::renameWindow().isVisible());
+        rename::renameWindow().close();
+        QVERIFY(!main->isHidden());
 
         main->txbComments[3]->setPlainText("note it's kept");
         QVERIFY(frame->mnuQuit_Click());

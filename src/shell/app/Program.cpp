@@ -5,6 +5,8 @@
 #include "audio/page/RecorderPage.h"
 #include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
+#include "rename/ui/RenameWindow.h"
+#include "rename/ui/frmRenameWiz.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/ui/frmMain.h"
@@ -37,6 +39,20 @@ void Program::showImport()
     window.showImport();
 }
 
+void Program::showRenameWizard()
+{
+    rename::frmRenameWiz &window = rename::renameWindow();
+    window.setShowMainWindow([this] {
+        // A rename per list may have moved the project folder: the take paths follow it.
+        m_main->txbFileName_Change(3);
+        m_main->show();
+    });
+    window.setMainWindowSize([this] { return m_main->size(); });
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 shell::FrameLinks Program::frameLinks()
 {
     shell::FrameLinks links;
@@ -60,6 +76,7 @@ shell::FrameLinks Program::frameLinks()
     main.Record_Progress = [this] { m_audio->Record_Progress(); };
     main.openSetupPage = [this] { m_audio->mnuSetup(); };
     links.windows.showImport = [this] { showImport(); };
+    links.windows.showRenameWizard = [this] { showRenameWizard(); };
     return links;
 }
 

@@ -25,6 +25,7 @@ public:
 private:
     QWidget *createMainWindow();
     void showImport();
+    void showRenameWizard();
 
     std::unique_ptr<shell::SettingsDb> m_db;
     std::unique_ptr<audio::RecorderPage> m_audio;
