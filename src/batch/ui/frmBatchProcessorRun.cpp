@@ -393,7 +393,8 @@ void frmBatchProcessor::Label15_Click()
     bool ok = false;
     const QString typed =
         QInputDialog::getText(this, QString(), QStringLiteral("Password:"), QLineEdit::Password, QString(), &ok);
-    if (!ok || typed != shell::batchDebugViewCode())
+    const QString code = shell::batchDebugViewCode();
+    if (!ok || code.isEmpty() || typed != code)
         return;
     txbDebug->move(shell::Twips_To_Pixels(8760, false), shell::Twips_To_Pixels(1320, true));
     txbDebug->show();
