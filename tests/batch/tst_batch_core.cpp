@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ TEST_F(BatchSettingsTest, BadStoredValuesAreRefusedByName)
 
 TEST(BatchLevels, PairsAndThreshold)
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(oneDecimal(percentFromDb(-26), true), "5.0");
     EXPECT_EQ(thresholdFromPercent(5.0), 1638);
     EXPECT_EQ(oneDecimal(percentFromDb(-40), true), "1.0");

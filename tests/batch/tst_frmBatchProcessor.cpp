@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -84,6 +86,7 @@ private slots:
     void damagedTakeStopsTheRun();
     void refusalsAndTheDebugView();
     void handOffToTheEditorPage();
+    void browseTakesAnotherFolderAndType();
 
 private:
     template <class T = QWidget>
@@ -110,6 +113,8 @@ private:
 
 void tst_frmBatchProcessor::init()
 {
+    // Levels are typed and shown with a point and comma grouping.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_tmp = std::make_unique<QTemporaryDir>();
     const QString dbPath = m_tmp->filePath("Orvane.mdb");
     QCOMPARE(orv::test::makeSettingsDb(dbPath), QString());
@@ -158,6 +163,7 @@ void tst_frmBatchProcessor::everyStepOverAFolderOfTakes()
     m_window->showWindow();
     QVERIFY(QDir(raw()).exists());
     QCOMPARE(control<QLineEdit>("txbProjectFiles")->text(), QString("3"));
+    QCOMPARE(control<QProgressBar>("pbConversion")->maximum(), 2);
     control<QCheckBox>("chCutEnd")->setChecked(true);
     type("txbCutStart", "50");
     type("txbCutEnd", "300");
@@ -296,6 +302,15 @@ void tst_frmBatchProcessor::refusalsAndTheDebugView()
     QVERIFY(QFile::exists(project("a.wav")));
     QVERIFY(!m_window->isRunning());
 
+    // MP3 without its encoder: refused before anything is written.
+    type("txbSilencedB", "-26");
+    control<QRadioButton>("opFormat_1")->setChecked(true);
+    m_window->setMp3Available([] { return false; });
+    process();
+    QCOMPARE(m_answerer->seen().back().title, QString("MP3 Encoder Not Installed!"));
+    QCOMPARE(adminField(12, 7), QString("-19.9"));
+    m_window->setMp3Available([] { return true; });
+
     // The step log opens only for the exact code.
     auto *log = control<QPlainTextEdit>("txbDebug");
     const QPoint hidden = log->pos();
@@ -341,6 +356,38 @@ void tst_frmBatchProcessor::handOffToTheEditorPage()
     QCOMPARE(QDir(project()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"other.wav", "take.wav"}));
     QVERIFY(m_answerer->seen().empty());
+}
+
+void tst_frmBatchProcessor::browseTakesAnotherFolderAndType()
+{
+    writeTake("a.wav");
+    QVERIFY(QDir(m_tmp->path()).mkpath("other.dir/sub"));
+    const QString other = m_tmp->filePath("other.dir");
+    for (const char *name : {"x.aiff", "y.AIFF"})
+        QVERIFY(orv::audio::writeAiffFile((other + "/" + name).toStdString(), take(), {}).ok());
+    QString chosen = other + "/x.aiff";
+    m_window->setFileChooser([&chosen](QWidget *) { return chosen; });
+    m_window->showWindow();
+    control<QPushButton>("cbBrowse")->click();
+    QCOMPARE(orv::shell::appState().stgProjectFolder, other);
+    QCOMPARE(control<QLineEdit>("txbProjectFolder")->text(), other);
+    QCOMPARE(control<QLineEdit>("txbProjectFiles")->text(), QString("2"));
+    QVERIFY(QDir(raw()).exists()); // the first folder keeps the Raw_Files its opening made
+    process();
+    waitForTheEnd();
+    QCOMPARE(control<QLabel>("lbConversion")->text(), QString("2 Files Have Been Processed!"));
+    QVERIFY(orv::audio::readSoundFile((other + "/x..wav").toStdString()).ok());
+    QVERIFY(orv::audio::readSoundFile((other + "/y..wav").toStdString()).ok());
+    QVERIFY(QFile::exists(project("a.wav")));
+
+    // Browse on a folder that already has Raw_Files: refused, and Process stays inert.
+    chosen = project("a.wav");
+    QVERIFY(QDir(project()).mkdir("Raw_Files") || QDir(raw()).exists());
+    control<QPushButton>("cbBrowse")->click();
+    QVERIFY(m_answerer->seen().back().text.startsWith("The Project folder cannot contain"));
+    process();
+    QVERIFY(!m_window->isRunning());
+    QVERIFY(QFile::exists(project("a.wav")));
 }
 
 QTEST_MAIN(tst_frmBatchProcessor)

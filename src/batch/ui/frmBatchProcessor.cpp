@@ -56,14 +56,6 @@ int checkValue(const QCheckBox *box)
     return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
 }
 
-int chosen(const QList<QRadioButton *> &group)
-{
-    for (int i = 0; i < group.size(); ++i)
-        if (group[i]->isChecked())
-            return i;
-    return -1;
-}
-
 void selectText(QComboBox *box, const std::optional<QString> &text)
 {
     if (!text)

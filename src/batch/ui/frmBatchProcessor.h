@@ -107,6 +107,8 @@ private:
     void UpdateCodecFormatsCombo(int codec);
     void cbxCodecs_Click();
     OutputOptions outputOptions() const;
+    // Index of the chosen option of a group, -1 when none is chosen.
+    static int chosen(const QList<QRadioButton *> &group);
     void EDTX_Export_File();
 
     // The run (frmBatchProcessorRun.cpp)

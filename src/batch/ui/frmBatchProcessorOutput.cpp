@@ -17,20 +17,20 @@ namespace orv::batch {
 
 namespace {
 
-int chosen(const QList<QRadioButton *> &group)
-{
-    for (int i = 0; i < group.size(); ++i)
-        if (group[i]->isChecked())
-            return i;
-    return -1;
-}
-
 void moveTo(QWidget *widget, int leftTwips, int topTwips)
 {
     widget->move(shell::Twips_To_Pixels(leftTwips, false), shell::Twips_To_Pixels(topTwips, true));
 }
 
 } // namespace
+
+int frmBatchProcessor::chosen(const QList<QRadioButton *> &group)
+{
+    for (int i = 0; i < group.size(); ++i)
+        if (group[i]->isChecked())
+            return i;
+    return -1;
+}
 
 void frmBatchProcessor::connectOutput()
 {
