@@ -1,0 +1,99 @@
+#include "batch/core/BatchFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orv::batch {
+
+namespace {
+
+std::string text(const QString &s) { return s.toStdString(); }
+
+bool entryExists(const QString &path)
+{
+    // A dangling link still holds its name.
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
+QStringList listAudioFiles(const QString &folder, const QString &extension)
+{
+    const QString ending = QStringLiteral(".") + extension;
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : entries)
+        if (name.endsWith(ending, Qt::CaseInsensitive) && name.size() > ending.size())
+            names << name;
+    return names;
+}
+
+QString rawFolderOf(const QString &projectFolder) { return projectFolder + QStringLiteral("/") + kRawFolderName; }
+
+QString freeName(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    QString candidate = name;
+    for (int n = 2; entryExists(dir.filePath(candidate)); ++n)
+        candidate = base + QStringLiteral("_") + QString::number(n) + suffix;
+    return candidate;
+}
+
+Status renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without no-replace renames: a hard link fails on an existing name.
+        if (::link(src.constData(), dst.constData()) == 0) {
+            ::unlink(src.constData());
+            return {};
+        }
+    }
+    return fail("\"" + text(from) + "\" cannot be moved to \"" + text(to) + "\": " + std::strerror(errno));
+}
+
+Result<std::vector<RunFile>> moveIntoRawFolder(const QString &folder, const QStringList &names,
+                                               const QString &rawFolder)
+{
+    std::vector<RunFile> moved;
+    const QDir project(folder);
+    const QDir raw(rawFolder);
+    for (const QString &name : names) {
+        const QString rawName = freeName(rawFolder, name);
+        Status status = renameWithoutReplacing(project.filePath(name), raw.filePath(rawName));
+        if (!status) {
+            for (auto file = moved.rbegin(); file != moved.rend(); ++file)
+                (void)renameWithoutReplacing(raw.filePath(file->rawName), project.filePath(file->name));
+            return status.error();
+        }
+        moved.push_back({name, rawName});
+    }
+    return moved;
+}
+
+QString tempNameFor(const QString &rawFolder, const QString &rawName)
+{
+    return freeName(rawFolder, kTempPrefix + rawName);
+}
+
+Result<QString> outputPathFor(const QString &folder, const QString &name, const QString &extension)
+{
+    if (name.size() <= 4)
+        return fail("\"" + text(name) + "\" is too short a name to give its result a name.");
+    return QDir(folder).filePath(freeName(folder, name.left(name.size() - 4) + extension));
+}
+
+} // namespace orv::batch

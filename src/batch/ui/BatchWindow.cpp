@@ -1,0 +1,14 @@
+#include "batch/ui/BatchWindow.h"
+
+#include "batch/ui/frmBatchProcessor.h"
+
+namespace orv::batch {
+
+frmBatchProcessor &batchWindow(const shell::SettingsDb &db)
+{
+    // Never released: the window object lives until the program ends; Close only unloads it.
+    static frmBatchProcessor *window = new frmBatchProcessor(db);
+    return *window;
+}
+
+} // namespace orv::batch

@@ -1,0 +1,193 @@
+#pragma once
+// The batch window: takes every audio file of the project folder through the chosen
+// steps on its own sound editor (EDTX) and writes each result into the project folder,
+// the unprocessed files kept in "Raw_Files". Opened from the editor page, it works on
+// the editor's sound instead and hands the result back to that editor.
+
+#include "batch/core/BatchFiles.h"
+#include "batch/core/BatchSettings.h"
+#include "batch/core/OutputPlan.h"
+#include "batch/core/StepPlan.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace orv::shell { class SettingsDb; }
+namespace orv::audio { class SoundEditor; }
+
+namespace orv::batch {
+
+class frmBatchProcessor : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBatchProcessor(const shell::SettingsDb &db, QWidget *parent = nullptr);
+    ~frmBatchProcessor() override;
+
+    // Shows the window, loading it when it is not loaded; a loaded window comes to the front.
+    void showWindow();
+    bool isLoaded() const { return m_body != nullptr; }
+    bool isRunning() const { return m_running; }
+
+    // The main window: the batch window centres itself on it and shows it again on Close.
+    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
+    // The editor page's editor: the sound it holds is processed and handed back to it
+    // when the window was opened from the editor page.
+    void setMainEditor(audio::SoundEditor *editor) { m_mainEditor = editor; }
+    // The open-file dialog of Browse (tests answer it themselves); empty means Cancel.
+    void setFileChooser(std::function<QString(QWidget *parent)> chooser) { m_chooseFile = std::move(chooser); }
+    // Whether MP3 files can be written (the encoder is linked in; tests can say no).
+    void setMp3Available(std::function<bool()> available) { m_mp3Available = std::move(available); }
+
+    audio::SoundEditor *EDTX() const { return m_edtx; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Window, settings, Browse and Close (frmBatchProcessor.cpp)
+    void Form_Load();
+    void Save_LoadProcessor_Data();
+    void Save_BatchProcessor_Data();
+    BatchSettings settingsFromControls() const;
+    void prepareFolder();
+    void markFolderMissing();
+    void showFileCount(int count);
+    void resetProgress(int count);
+    void cbBrowse_Click();
+    void cbClose_Click();
+    void unload();
+    void showRawFilesRefusal();
+
+    // Layout (frmBatchProcessorLayout.cpp)
+    void buildControls();
+    void buildDirectories();
+    void buildSilenceFrame();
+    void buildNormalizationFrame();
+    void buildOutputFrame();
+    void buildStatusFrame();
+
+    // Levels and step boxes (frmBatchProcessorLevels.cpp)
+    void connectLevels();
+    void txbSilencedB_Change();
+    void txbSilencePerc_Change();
+    void txbNormdB_Change();
+    void txbNormPerc_Change();
+    void txbSilencePerc_LostFocus();
+    void txbNormPerc_LostFocus();
+    void txbNormdB_LostFocus();
+    void updateSilenceThreshold();
+    void chCutEnd_Click();
+    void chSilenceEnds_Click();
+    void chNormalize_Click();
+    void chHissFilter_Click();
+    void chConvert_Click();
+    void setBoxText(QLineEdit *box, const QString &text);
+
+    // Output options and export (frmBatchProcessorOutput.cpp)
+    void connectOutput();
+    void opFormat_Click(int index);
+    void MP3_CBR_Enumerate();
+    void ACM_Codecs();
+    void UpdateCodecFormatsCombo(int codec);
+    void cbxCodecs_Click();
+    OutputOptions outputOptions() const;
+    // Index of the chosen option of a group, -1 when none is chosen.
+    static int chosen(const QList<QRadioButton *> &group);
+    void EDTX_Export_File();
+
+    // The run (frmBatchProcessorRun.cpp)
+    void connectEditor();
+    void cbProcess_Click();
+    bool levelsAccepted();
+    bool startMoves();
+    void EDTX_Load_File();
+    void EDTX_SoundLoadingDone(int result);
+    void EDTXTimerSoundLoadingDone_Timer();
+    void EDTX_AudibleRangeDetected(qint64 beginMs, qint64 endMs);
+    void EDTX_SoundEditDone(int operation, int result);
+    void TimerEDTXSoundEditDone_Timer();
+    void EDTX_SoundExportDone(int result);
+    void EDTXTimerSoundExportDone_Timer();
+    void carryOut(const Step &step);
+    void handOffToEditor();
+    void nextFile();
+    void finishRun();
+    void haltRun(const QString &message);
+    bool restoreRawName();
+    void setFramesEnabled(bool enabled);
+    void logEntry(const QString &text);
+    void Forced_Delay();
+    void Label15_Click();
+    StepBoxes tickedBoxes() const;
+    StepValues stepValues() const;
+    QString currentName() const;
+
+    const shell::SettingsDb &m_db;
+    QWidget *m_mainWindow = nullptr;
+    audio::SoundEditor *m_mainEditor = nullptr;
+    std::function<QString(QWidget *)> m_chooseFile;
+    std::function<bool()> m_mp3Available;
+
+    // Controls, rebuilt at every load.
+    QWidget *m_body = nullptr;
+    audio::SoundEditor *m_edtx = nullptr;
+    QGroupBox *frDirectories = nullptr, *frSilenceFunction = nullptr, *frNormalizationFunction = nullptr,
+              *frOutputSpecs = nullptr, *frStatus = nullptr, *frFormat = nullptr,
+              *frResampleSettings = nullptr, *frRate = nullptr, *Frame11 = nullptr, *frKbps = nullptr,
+              *frACMCodecs = nullptr;
+    QLineEdit *txbProjectFolder = nullptr, *txbProjectFiles = nullptr, *txbCutStart = nullptr,
+              *txbCutEnd = nullptr, *txbSetSilenceStart = nullptr, *txbSetSilenceEnd = nullptr,
+              *txbSilenceThreshold = nullptr, *txbSilencedB = nullptr, *txbSilencePerc = nullptr,
+              *txbNormdB = nullptr, *txbNormPerc = nullptr, *txbFileToConvert = nullptr, *txbDelay = nullptr;
+    QPushButton *cbBrowse = nullptr, *cbProcess = nullptr, *cbClose = nullptr;
+    QCheckBox *chCutEnd = nullptr, *chSilenceEnds = nullptr, *chNormalize = nullptr, *chHissFilter = nullptr,
+              *chConvert = nullptr;
+    QLabel *lbConversion = nullptr, *lbCutEnd = nullptr, *lbSetSilences = nullptr, *lbNormalize = nullptr,
+           *lbHissFilter = nullptr, *lbResample = nullptr, *Label15 = nullptr;
+    QProgressBar *pbConversion = nullptr;
+    QPlainTextEdit *txbDebug = nullptr;
+    QComboBox *cbxOutputCBR = nullptr, *cbxCodecs = nullptr, *cbxCodecFormats = nullptr;
+    QList<QRadioButton *> opFormat, opFrequency, opRate, opChannel;
+    QTimer *EDTXTimerSoundLoadingDone = nullptr, *TimerEDTXSoundEditDone = nullptr,
+           *EDTXTimerSoundExportDone = nullptr;
+
+    // Window state, reset at every load.
+    QStringList stgFiles;
+    bool m_filesListed = false;     // stgFiles sized for the folder now shown
+    QString stgRawFolder;
+    QString stgFileExtension;
+    QString stgSilenceEditMode = QStringLiteral("dB");
+    QString stgNormEditMode = QStringLiteral("dB");
+    int vlSampleRate = 0;
+    QString stgOutputFile;
+
+    // Run state.
+    bool m_running = false;
+    bool m_handOff = false;         // working on the editor page's sound
+    bool m_handedOff = false;
+    std::vector<RunFile> m_runFiles;
+    int nFileIndex = 0;
+    QString m_tempName;             // the current file's name in Raw_Files while it is processed
+    int nEditOp = 0;
+    std::optional<FilePipeline> m_pipeline;
+    OutputPlan m_output;
+    QStringList m_failures;         // "name: reason" of files whose result was not written
+};
+
+} // namespace orv::batch
