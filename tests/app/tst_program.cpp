@@ -9,6 +9,8 @@
 #include "shell/ui/Startup.h"
 #include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
+#include "batch/ui/BatchWindow.h"
+#include "batch/ui/frmBatchProcessor.h"
 #include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "studio/ui/frmMain.h"
@@ -97,6 +99,10 @@ private slots:
         QCOMPARE(main->txbFileName[3]->text(), lines->front().fileName);
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
+
+        frame->menuItem("mnuBatchProcessor")->trigger();
+        QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
+        batch::batchWindow(shell::SettingsDb(db)).close();
 
         frame->menuItem("mnuRenameWizard")->trigger();
         QVERIFY(main->isHidden());

@@ -3,6 +3,8 @@
 #include "ImportPort.h"
 
 #include "audio/page/RecorderPage.h"
+#include "batch/ui/BatchWindow.h"
+#include "batch/ui/frmBatchProcessor.h"
 #include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
 #include "rename/ui/RenameWindow.h"
@@ -37,6 +39,14 @@ void Program::showImport()
     import::frmImport &window = import::importWindow(*m_db);
     window.setMainWindow(m_importPort.get());
     window.showImport();
+}
+
+void Program::showBatchProcessor()
+{
+    batch::frmBatchProcessor &window = batch::batchWindow(*m_db);
+    window.setMainWindow(m_main);
+    window.setMainEditor(&m_audio->editor());
+    window.showWindow();
 }
 
 void Program::showRenameWizard()
@@ -77,6 +87,7 @@ shell::FrameLinks Program::frameLinks()
     main.openSetupPage = [this] { m_audio->mnuSetup(); };
     links.windows.showImport = [this] { showImport(); };
     links.windows.showRenameWizard = [this] { showRenameWizard(); };
+    links.windows.showBatchProcessor = [this] { showBatchProcessor(); };
     return links;
 }
 

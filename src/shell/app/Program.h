@@ -26,6 +26,7 @@ private:
     QWidget *createMainWindow();
     void showImport();
     void showRenameWizard();
+    void showBatchProcessor();
 
     std::unique_ptr<shell::SettingsDb> m_db;
     std::unique_ptr<audio::RecorderPage> m_audio;
