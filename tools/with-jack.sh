@@ -7,6 +7,13 @@ set -uo pipefail
 # run frees whatever place a killed server of the same checkout left in JACK's server list.
 export JACK_DEFAULT_SERVER="orvtest-$(printf %s "$PWD" | cksum | cut -d" " -f1)" JACK_NO_AUDIO_RESERVATION=1
 LOG_DIR=${ORV_JACK_LOG_DIR:-$(mktemp -d)}
+
+# JACK keeps a machine-wide list of servers with a few places in shared memory; a server
+# that was killed keeps its place. With no server running, that state is stale: clear it.
+if ! pgrep -x jackd >/dev/null 2>&1; then
+  rm -rf /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
+fi
+
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$LOG_DIR/jackd.log" 2>&1 &
 JACKD_PID=$!
 
