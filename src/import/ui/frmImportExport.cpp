@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace orv::import {
 
 namespace {
@@ -87,7 +89,8 @@ void frmImport::exportScript(int formatIndex)
     if (!lines)
         ORV_FATAL(format == ExportFormat::Word ? kExportWordLabel : kExportExcelLabel,
                   QString::fromStdString(lines.reason()));
-    pbLoading->setRange(0, int(lines->size()));
+    // An empty script still gets a range, so the bar does not show itself as busy.
+    pbLoading->setRange(0, std::max(int(lines->size()), 1));
     lbImportProgress->setText(QStringLiteral("Export Progress"));
     const Status written = writeScriptExport(*lines, path, format, [this](int index, const QString &fileName) {
         txbProgressBar->setText(QStringLiteral("Exporting File ") + fileName);

@@ -76,13 +76,15 @@ void frmImport::setImportControlsEnabled(bool enabled)
 void frmImport::cbFirstBatchExcel_Click()
 {
     setBackground(cbxObjecttoImport, Qt::white);
-    if (auto refused = checkBatchSize(txbBatchSize->text())) {
+    const FileType type = fileType();
+    // A presentation is read whole: the batch size, hidden then, plays no part.
+    auto refused = type == FileType::PowerPoint ? std::nullopt : checkBatchSize(txbBatchSize->text());
+    if (refused) {
         if (refused->refusal == Refusal::BatchSizeTooLarge)
             txbBatchSize->setText(QStringLiteral("500"));
         say(QMessageBox::Critical, refused->title, refused->text);
         return;
     }
-    const FileType type = fileType();
     setImportControlsEnabled(false);
     const QString path = m_dialogs.chooseFile(this, QStringLiteral("Select a Script"), fileFilter(type));
     if (path.isEmpty()) {

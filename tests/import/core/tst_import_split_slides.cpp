@@ -279,6 +279,14 @@ TEST_F(SplitSlidesTest, speakerNotesOneLinePerSlide)
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.failure->refusal, Refusal::Naming);
     EXPECT_EQ(snapshot(), before);
+
+    // A presentation without slides empties the script.
+    ASSERT_TRUE(QFile::copy(orv::test::fixturePath("import/no_slides.pptx"), project("no_slides.pptx")));
+    r.documentPath = project("no_slides.pptx");
+    auto empty = import(r);
+    ASSERT_TRUE(empty.ok()) << empty.failure->text.toStdString();
+    EXPECT_EQ(m_db.countScript().value(), 0);
+    expectBatch("1", "No", "7", "10", "Batch 1: 0 files (Rows 1-0)");
 }
 
 TEST_F(SplitSlidesTest, exportWritesTheRecordedScript)
