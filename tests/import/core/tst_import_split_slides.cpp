@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -339,6 +340,22 @@ TEST_F(SplitSlidesTest, exportWritesTheRecordedScript)
             EXPECT_EQ(sheet.valueText(row, column), want);
         }
     }
+
+    // The sheet's layout as Excel sees it: widths, alignment, and "0012" kept as text.
+    const char *check = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+# Stored widths carry the cell padding Excel adds (20 shows as 20.71).
+widths = [int(ws.column_dimensions[c].width) for c in "ABCDE"]
+a = ws["B2"].alignment
+print(widths, a.horizontal, a.vertical, a.wrap_text, ws["A3"].data_type, ws["A3"].value)
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(check), xlsx});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().trimmed().toStdString(),
+              "[20, 50, 30, 10, 20] left top True s 0012");
 }
 
 } // namespace
