@@ -35,6 +35,13 @@ using Refused = std::optional<ImportFailure>;
 ImportFailure refusal(Refusal kind, const QString &title, const QString &text) { return {kind, title, text}; }
 QString reasonText(const Error &error) { return QString::fromStdString(error.reason); }
 
+ImportFailure tooFewColumns(int columns)
+{
+    return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
+                   QStringLiteral("You have specified more columns than the Word table contains (%1).\n"
+                                  "Please correct before proceeding.").arg(columns));
+}
+
 // One batch from request to stored lines. Each step either refuses or fills in what
 // the next one needs; nothing is changed before write().
 class BatchImport {
@@ -181,9 +188,7 @@ Refused BatchImport::planRows()
     if (Refused cut = documentCut(m_rows.last))
         return cut;
     if (m_word && m_table->columnCount() < m_contentColumns + 1)
-        return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
-                       QStringLiteral("You have specified more columns than the Word table contains (%1).\n"
-                                      "Please correct before proceeding.").arg(m_table->columnCount()));
+        return tooFewColumns(m_table->columnCount());
     return std::nullopt;
 }
 
@@ -202,9 +207,7 @@ Refused BatchImport::documentCut(int rowsNeeded) const
 Refused BatchImport::planSplitRows()
 {
     if (m_word && m_table->columnCount() < 2)
-        return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
-                       QStringLiteral("You have specified more columns than the Word table contains (%1).\n"
-                                      "Please correct before proceeding.").arg(m_table->columnCount()));
+        return tooFewColumns(m_table->columnCount());
     const int first = m_request.firstBatch ? (m_settings.ignoreFirstRow ? 2 : 1) : m_settings.lastRow;
     if (m_request.firstBatch && first > m_totalRows)
         return refusal(Refusal::IncorrectBatch, kIncorrectBatch, kNotEnoughFiles);
@@ -222,11 +225,11 @@ Refused BatchImport::planLines()
     if (m_layout == Layout::SplitRows)
         return std::nullopt;   // names come from column 1, whole
     if (m_layout == Layout::SlideNotes) {
-        LineOptions naming;
-        naming.autoNaming = true;
-        naming.naming = {s.prefix, s.startText, s.incrementText, s.suffix};
         if (m_rows.last < 1)
-            return std::nullopt;
+            return std::nullopt;   // no slide, no name
+        LineOptions naming;
+        naming.autoNaming = true;   // slides are always named automatically
+        naming.naming = {s.prefix, s.startText, s.incrementText, s.suffix};
         if (auto refused = checkGeneratedNames(naming, m_rows))
             return refusal(Refusal::Naming, QStringLiteral("Incorrect File Naming!"), *refused);
         return std::nullopt;
