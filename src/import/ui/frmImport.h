@@ -1,7 +1,8 @@
 #pragma once
-// The import window: where an import is set up and started batch by batch. It loads
-// its settings rows when it opens, hides the main window while it is open, and hands
-// each written batch to the main window before it closes.
+// The import window: where an import is set up and started batch by batch, and where
+// the recorded script is exported. It loads its settings rows when it opens, hides the
+// main window while it is open, and hands each written batch to the main window before
+// it closes.
 
 #include "import/core/ImportRun.h"
 #include "import/core/ImportSettings.h"
