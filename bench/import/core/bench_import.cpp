@@ -1,5 +1,6 @@
 // Importing a 500-line Word table and a 500-row Excel sheet, rich text included,
-// from the document to the stored Script lines and settings rows.
+// from the document to the stored Script lines and settings rows: one line per row,
+// and read as lines split over several rows (each row then starts a line).
 
 #include "import/core/ImportRun.h"
 #include "import/core/OfficeScriptDocuments.h"
@@ -18,7 +19,7 @@ using namespace orv::import;
 
 namespace {
 
-void importBatch(benchmark::State &state, FileType type, const QString &fixture)
+void importBatch(benchmark::State &state, FileType type, const QString &fixture, bool splitRows = false)
 {
     QTemporaryDir tmp;
     const QString db = tmp.filePath("Orvane.mdb");
@@ -38,6 +39,7 @@ void importBatch(benchmark::State &state, FileType type, const QString &fixture)
     request.sheetName = "Script";
     request.settings = loadImportSettings(settings).value();
     request.settings.batchSize = "500";
+    request.settings.splitRows = splitRows;
     for (auto _ : state) {
         ImportRun run(documents, settings);
         const auto outcome = run.run(request);
@@ -51,8 +53,13 @@ void importBatch(benchmark::State &state, FileType type, const QString &fixture)
 void BM_ImportWordTable500(benchmark::State &state) { importBatch(state, FileType::Word, "large.docx"); }
 void BM_ImportExcelSheet500(benchmark::State &state) { importBatch(state, FileType::Excel, "large.xlsx"); }
 
+void BM_ImportWordSplitRows500(benchmark::State &state) { importBatch(state, FileType::Word, "large.docx", true); }
+void BM_ImportExcelSplitRows500(benchmark::State &state) { importBatch(state, FileType::Excel, "large.xlsx", true); }
+
 BENCHMARK(BM_ImportWordTable500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportExcelSheet500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWordSplitRows500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportExcelSplitRows500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

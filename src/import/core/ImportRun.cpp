@@ -2,6 +2,8 @@
 
 #include "import/core/BatchPlan.h"
 #include "import/core/LineAssembly.h"
+#include "import/core/SlideLines.h"
+#include "import/core/SplitRows.h"
 #include "import/core/WavBackup.h"
 #include "shell/core/AppState.h"
 
@@ -15,11 +17,30 @@ namespace {
 constexpr int kMaxContentColumns = 15;
 const QString kIncorrectBatch = QStringLiteral("Incorrect Batch!");
 const QString kWavTitle = QStringLiteral("WAV Files Cannot Be Moved!");
+const QString kNotEnoughFiles =
+    QStringLiteral("There are not enough files in this script to import the batch you have selected.");
+
+// How the document's rows become lines.
+enum class Layout { OneLinePerRow, SplitRows, SlideNotes };
+
+Layout layoutOf(const ImportRequest &request)
+{
+    if (request.fileType == FileType::PowerPoint)
+        return Layout::SlideNotes;
+    return request.settings.splitRows ? Layout::SplitRows : Layout::OneLinePerRow;
+}
 
 using Refused = std::optional<ImportFailure>;
 
 ImportFailure refusal(Refusal kind, const QString &title, const QString &text) { return {kind, title, text}; }
 QString reasonText(const Error &error) { return QString::fromStdString(error.reason); }
+
+ImportFailure tooFewColumns(int columns)
+{
+    return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
+                   QStringLiteral("You have specified more columns than the Word table contains (%1).\n"
+                                  "Please correct before proceeding.").arg(columns));
+}
 
 // One batch from request to stored lines. Each step either refuses or fills in what
 // the next one needs; nothing is changed before write().
@@ -27,7 +48,7 @@ class BatchImport {
 public:
     BatchImport(const ImportRequest &request, ScriptDocuments &documents, const shell::SettingsDb &db)
         : m_request(request), m_settings(request.settings), m_documents(documents), m_db(db),
-          m_word(request.fileType == FileType::Word),
+          m_layout(layoutOf(request)), m_word(request.fileType == FileType::Word),
           m_path(request.firstBatch ? request.documentPath : scriptPath(request.settings))
     {}
 
@@ -41,12 +62,17 @@ public:
 private:
     Refused readWordTable();
     Refused readExcelSheet();
+    Refused readSlideNotes();
+    Refused planSplitRows();
+    Refused documentCut(int rowsNeeded) const;
+    AssembledBatch assemble(const ImportProgress &progress);
     ImportReport finish(const AssembledBatch &batch);
 
     const ImportRequest &m_request;
     ImportSettings m_settings;
     ScriptDocuments &m_documents;
     const shell::SettingsDb &m_db;
+    const Layout m_layout;
     const bool m_word;
     const QString m_path;
 
@@ -59,10 +85,15 @@ private:
     BatchRows m_rows;
     LineOptions m_options;
     WavBackupPlan m_wavPlan;
+    std::vector<QStringList> m_notes;   // per slide
+    int m_stopRow = 0;                  // split rows: where the next batch starts
+    int m_lastRowImported = 0;
 };
 
 Refused BatchImport::checkNumbers()
 {
+    if (m_layout == Layout::SlideNotes)
+        return std::nullopt;   // a presentation is read whole, in one batch
     if (auto refused = checkBatchSize(m_settings.batchSize))
         return refused;
     m_batchSize = *wholeNumber(m_settings.batchSize);
@@ -73,6 +104,8 @@ Refused BatchImport::checkNumbers()
                            QStringLiteral("The batch number must be a whole number of at least 1."));
         m_batchesDone = *number;
     }
+    if (m_layout == Layout::SplitRows)
+        return std::nullopt;   // one content column, always
     const auto columns = wholeNumber(m_settings.contentColumns);
     if (!columns || *columns < 1 || *columns > kMaxContentColumns)
         return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
@@ -84,6 +117,8 @@ Refused BatchImport::checkNumbers()
 
 Refused BatchImport::readDocument()
 {
+    if (m_layout == Layout::SlideNotes)
+        return readSlideNotes();
     if (Refused refused = m_word ? readWordTable() : readExcelSheet())
         return refused;
     if (!m_request.firstBatch)
@@ -103,7 +138,7 @@ Refused BatchImport::readWordTable()
     if (!number || *number < 1)
         return refusal(Refusal::TableCount, QString(),
                        QStringLiteral("The Word table number must be a whole number of at least 1."));
-    auto read = m_documents.readWordTable(m_path, *number);
+    auto read = m_documents.readWordTable(m_path, *number, !m_settings.splitRows);
     if (!read)
         return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
     if (read->tableCount < *number)
@@ -123,33 +158,82 @@ Refused BatchImport::readExcelSheet()
     if (!read)
         return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
     m_table = std::move(*read);
-    m_totalRows = scannedRowCount(*m_table);
+    // Split rows run to the sheet's last used row; one line per row stops at a gap.
+    m_totalRows = m_layout == Layout::SplitRows ? m_table->rowCount() : scannedRowCount(*m_table);
     m_sourceObject = sheet;
+    return std::nullopt;
+}
+
+Refused BatchImport::readSlideNotes()
+{
+    auto read = m_documents.readSlideNotes(m_path);
+    if (!read)
+        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
+    m_notes = std::move(*read);
+    m_rows = {1, int(m_notes.size())};
     return std::nullopt;
 }
 
 Refused BatchImport::planRows()
 {
+    if (m_layout == Layout::SlideNotes)
+        return std::nullopt;
+    if (m_layout == Layout::SplitRows)
+        return planSplitRows();
     auto rows = planBatch(m_batchesDone, m_batchSize, m_settings.ignoreFirstRow, m_totalRows);
     if (!rows)
         return refusal(Refusal::IncorrectBatch, kIncorrectBatch, reasonText(rows.error()));
     m_rows = *rows;
     // The rows were counted at the first batch; a document cut since then cannot go on.
-    const int rowsNow = m_word ? m_table->rowCount() : scannedRowCount(*m_table);
-    if (rowsNow < m_rows.last)
+    if (Refused cut = documentCut(m_rows.last))
+        return cut;
+    if (m_word && m_table->columnCount() < m_contentColumns + 1)
+        return tooFewColumns(m_table->columnCount());
+    return std::nullopt;
+}
+
+Refused BatchImport::documentCut(int rowsNeeded) const
+{
+    const int rowsNow = m_word || m_layout == Layout::SplitRows ? m_table->rowCount() : scannedRowCount(*m_table);
+    if (rowsNow < rowsNeeded)
         return refusal(Refusal::IncorrectBatch, kIncorrectBatch,
                        QStringLiteral("The script has fewer rows than when its first batch was imported. "
                                       "Please import it again with Import New Script."));
-    if (m_word && m_table->columnCount() < m_contentColumns + 1)
-        return refusal(Refusal::Columns, QStringLiteral("Incorrect Number of Columns!"),
-                       QStringLiteral("You have specified more columns than the Word table contains (%1).\n"
-                                      "Please correct before proceeding.").arg(m_table->columnCount()));
     return std::nullopt;
+}
+
+// A split-row batch starts at its first row (a next batch: where the last one stopped)
+// and reads on until it has its lines, so only its first row is known beforehand.
+Refused BatchImport::planSplitRows()
+{
+    if (m_word && m_table->columnCount() < 2)
+        return tooFewColumns(m_table->columnCount());
+    const int first = m_request.firstBatch ? (m_settings.ignoreFirstRow ? 2 : 1) : m_settings.lastRow;
+    if (m_request.firstBatch && first > m_totalRows)
+        return refusal(Refusal::IncorrectBatch, kIncorrectBatch, kNotEnoughFiles);
+    if (first < 1 || first > m_totalRows)
+        return refusal(Refusal::IncorrectBatch, kIncorrectBatch,
+                       QStringLiteral("The stored batch state names no row of this script. "
+                                      "Please import it again with Import New Script."));
+    m_rows = {first, m_totalRows};
+    return documentCut(m_totalRows);
 }
 
 Refused BatchImport::planLines()
 {
     const ImportSettings &s = m_settings;
+    if (m_layout == Layout::SplitRows)
+        return std::nullopt;   // names come from column 1, whole
+    if (m_layout == Layout::SlideNotes) {
+        if (m_rows.last < 1)
+            return std::nullopt;   // no slide, no name
+        LineOptions naming;
+        naming.autoNaming = true;   // slides are always named automatically
+        naming.naming = {s.prefix, s.startText, s.incrementText, s.suffix};
+        if (auto refused = checkGeneratedNames(naming, m_rows))
+            return refusal(Refusal::Naming, QStringLiteral("Incorrect File Naming!"), *refused);
+        return std::nullopt;
+    }
     m_options.contentColumns = m_contentColumns;
     m_options.commentsNeedColumn = m_word;
     m_options.autoNaming = s.autoNaming;
@@ -180,14 +264,35 @@ Refused BatchImport::planWavBackup()
     return std::nullopt;
 }
 
-ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
+AssembledBatch BatchImport::assemble(const ImportProgress &progress)
 {
     if (progress.range)
-        progress.range(m_rows.first, m_rows.first == m_rows.last ? m_rows.last + 1 : m_rows.last);
-    const AssembledBatch batch = assembleLines(
-        *m_table, m_rows, m_options,
-        [this](const QString &a, const QString &b, bool blank) { return m_documents.mergeRichText(a, b, blank); },
-        progress.row);
+        progress.range(m_rows.first, m_rows.last > m_rows.first ? m_rows.last : m_rows.first + 1);
+    const RichTextMerge merge = [this](const QString &a, const QString &b, bool blank) {
+        return m_documents.mergeRichText(a, b, blank);
+    };
+    switch (m_layout) {
+    case Layout::OneLinePerRow:
+        return assembleLines(*m_table, m_rows, m_options, merge, progress.row);
+    case Layout::SplitRows: {
+        const SplitRowsOptions options{m_rows.first, m_totalRows, m_batchSize, m_settings.addBlankLine, m_word,
+                                       m_settings.dropIllegalCharacters};
+        SplitBatch split = assembleSplitRows(*m_table, options, merge, progress.row);
+        m_stopRow = split.stopRow;
+        m_lastRowImported = split.lastRowImported;
+        return std::move(split.assembled);
+    }
+    case Layout::SlideNotes: {
+        const ImportSettings &s = m_settings;
+        return {slideLines(m_notes, {s.prefix, s.startText, s.incrementText, s.suffix}, progress.row), 0};
+    }
+    }
+    return {};
+}
+
+ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
+{
+    const AssembledBatch batch = assemble(progress);
 
     if (Status moved = carryOutWavBackup(m_wavPlan); !moved)
         return {refusal(Refusal::Folder, kWavTitle, reasonText(moved.error())), {}};
@@ -220,11 +325,28 @@ ImportReport BatchImport::finish(const AssembledBatch &batch)
         s.batchNumber = QString::number(m_batchesDone + 1);
     }
     s.firstRow = m_rows.first;
-    s.lastRow = m_rows.last;
-    s.totalRows = m_totalRows;
-    s.batchInProgress = batchInProgressAfter(m_totalRows, m_rows.last);
-    s.sourceObject = m_sourceObject;
-    s.batchLabel = batchLabel(s.batchNumber, files, m_rows.first, m_rows.last);
+    switch (m_layout) {
+    case Layout::OneLinePerRow:
+        s.lastRow = m_rows.last;
+        s.totalRows = m_totalRows;
+        s.batchInProgress = batchInProgressAfter(m_totalRows, m_rows.last);
+        s.sourceObject = m_sourceObject;
+        s.batchLabel = batchLabel(s.batchNumber, files, m_rows.first, m_rows.last);
+        break;
+    case Layout::SplitRows:
+        s.lastRow = m_stopRow;
+        s.totalRows = m_totalRows;
+        s.batchInProgress = m_stopRow > 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+        s.sourceObject = m_sourceObject;
+        s.batchLabel = batchLabel(s.batchNumber, files, m_rows.first, m_lastRowImported);
+        break;
+    case Layout::SlideNotes:
+        // Nothing of a presentation is left for a next batch; the row counts of an
+        // earlier batch import are kept as they were.
+        s.batchInProgress = QStringLiteral("No");
+        s.batchLabel = batchLabel(s.batchNumber, files, 1, files);
+        break;
+    }
 
     ImportReport report{s, files, batch.corrections, int(m_wavPlan.moves.size()), {}};
     for (const auto &line : batch.lines)

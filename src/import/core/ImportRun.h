@@ -1,6 +1,7 @@
 #pragma once
-// One import batch of a Word table or an Excel sheet, one line per row, from the
-// document to the stored Script lines and settings rows. Every check that can refuse
+// One import batch, from the document to the stored Script lines and settings rows: a
+// Word table or an Excel sheet with one line per row or lines split over several
+// rows, or a presentation's speaker notes with one line per slide. Every check that can refuse
 // the batch runs before anything changes; then the folder's WAV files move aside,
 // "BU_Takes" is made, the Script lines are replaced in one transaction and the
 // settings rows 3 to 6 are written.
@@ -44,7 +45,9 @@ struct ImportRequest {
     QString documentPath;      // first batch: the chosen file; next batch: ignored
     QString wordTable = "1";   // the Word table box
     QString sheetName;         // the worksheet picked for a first batch
-    ImportSettings settings;   // the window's choices and the stored batch state
+    // The window's choices and the stored batch state; `settings.splitRows` chooses
+    // lines split over several rows.
+    ImportSettings settings;
 };
 
 struct CorrectedLine {
@@ -62,6 +65,7 @@ struct ImportReport {
 
 struct ImportProgress {
     std::function<void(int minimum, int maximum)> range;
+    // The row (slide) read and the progress text; a null text leaves the text shown.
     std::function<void(int row, const QString &text)> row;
 };
 

@@ -62,11 +62,15 @@ class ScriptDocuments {
 public:
     virtual ~ScriptDocuments() = default;
 
-    // Table `number` (from 1) of a Word document, list numbers read as text.
-    virtual Result<WordTables> readWordTable(const QString &path, int number) = 0;
+    // Table `number` (from 1) of a Word document. With `listNumbersAsText` automatic
+    // list numbers read as literal text; otherwise only the rich text shows them.
+    virtual Result<WordTables> readWordTable(const QString &path, int number, bool listNumbersAsText) = 0;
     // The worksheet names of a workbook, in workbook order.
     virtual Result<QStringList> sheetNames(const QString &path) = 0;
     virtual Result<std::unique_ptr<SourceTable>> readExcelSheet(const QString &path, const QString &sheet) = 0;
+    // Per slide of a presentation, in order: the texts of its notes page's text shapes,
+    // paragraphs separated by "\r"; an empty list for a slide without notes.
+    virtual Result<std::vector<QStringList>> readSlideNotes(const QString &path) = 0;
 
     // The first rich text followed by the second, with a blank line between them when
     // asked, as one rich text.

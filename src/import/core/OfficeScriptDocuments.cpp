@@ -59,10 +59,10 @@ private:
 
 } // namespace
 
-Result<WordTables> OfficeScriptDocuments::readWordTable(const QString &path, int number)
+Result<WordTables> OfficeScriptDocuments::readWordTable(const QString &path, int number, bool listNumbersAsText)
 {
-    // List numbers become text, so a numbered name or line reads as it shows.
-    auto document = office::WordDocument::open(path, office::ListNumbers::AsText);
+    auto document = office::WordDocument::open(
+        path, listNumbersAsText ? office::ListNumbers::AsText : office::ListNumbers::RichTextOnly);
     if (!document)
         return document.error();
     WordTables tables;
@@ -89,6 +89,18 @@ Result<std::unique_ptr<SourceTable>> OfficeScriptDocuments::readExcelSheet(const
     if (!worksheet)
         return worksheet.error();
     return std::unique_ptr<SourceTable>(std::make_unique<ExcelSource>(std::move(*worksheet)));
+}
+
+Result<std::vector<QStringList>> OfficeScriptDocuments::readSlideNotes(const QString &path)
+{
+    auto presentation = office::Presentation::open(path);
+    if (!presentation)
+        return presentation.error();
+    std::vector<QStringList> notes;
+    notes.reserve(size_t(presentation->slideCount()));
+    for (int slide = 1; slide <= presentation->slideCount(); ++slide)
+        notes.push_back(presentation->notesTexts(slide));
+    return notes;
 }
 
 QString OfficeScriptDocuments::mergeRichText(const QString &first, const QString &second, bool blankLine)

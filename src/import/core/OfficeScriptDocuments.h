@@ -1,5 +1,5 @@
 #pragma once
-// The script documents read from .docx and .xlsx files (older .doc and .xls through
+// The script documents read from .docx, .xlsx and .pptx files (older formats through
 // the office library's conversion), and rich texts merged with Qt's text document.
 
 #include "import/core/ImportSource.h"
@@ -8,9 +8,10 @@ namespace orv::import {
 
 class OfficeScriptDocuments : public ScriptDocuments {
 public:
-    Result<WordTables> readWordTable(const QString &path, int number) override;
+    Result<WordTables> readWordTable(const QString &path, int number, bool listNumbersAsText) override;
     Result<QStringList> sheetNames(const QString &path) override;
     Result<std::unique_ptr<SourceTable>> readExcelSheet(const QString &path, const QString &sheet) override;
+    Result<std::vector<QStringList>> readSlideNotes(const QString &path) override;
     QString mergeRichText(const QString &first, const QString &second, bool blankLine) override;
 };
 

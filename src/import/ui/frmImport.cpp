@@ -4,6 +4,7 @@
 
 #include "import/core/BatchPlan.h"
 #include "import/core/FileNaming.h"
+#include "import/core/ScriptExport.h"
 #include "import/ui/frmSelectImportSheet.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -27,15 +28,6 @@ namespace orv::import {
 namespace {
 
 const QColor kYellow(255, 255, 0);
-
-// The export's file name: the script name without its extension, "_As_Recorded" and
-// the extension of the chosen application.
-QString exportName(const QString &scriptName, bool word)
-{
-    const qsizetype dot = scriptName.lastIndexOf(u'.');
-    const QString base = dot < 0 ? scriptName : scriptName.left(dot);
-    return base + QStringLiteral("_As_Recorded") + (word ? QStringLiteral(".docx") : QStringLiteral(".xlsx"));
-}
 
 void selectIndex(const QList<QRadioButton *> &options, int index)
 {
@@ -96,7 +88,8 @@ void frmImport::Form_Load()
     state.stgProjectFolder = m_settings.projectFolder;
     state.stgScriptName = m_settings.scriptName;
 
-    txbExportScript->setText(exportName(state.stgScriptName, opExport[0]->isChecked()));
+    txbExportScript->setText(
+        exportFileName(state.stgScriptName, opExport[0]->isChecked() ? ExportFormat::Word : ExportFormat::Excel));
     loadOptions(m_settings);
     loadBatch(m_settings);
     loadNaming(m_settings);
@@ -219,7 +212,8 @@ void frmImport::opExport_Click(int index)
 {
     ptWord2->setVisible(index == 0);
     ptExcel2->setVisible(index != 0);
-    txbExportScript->setText(exportName(shell::appState().stgScriptName, index == 0));
+    txbExportScript->setText(
+        exportFileName(shell::appState().stgScriptName, index == 0 ? ExportFormat::Word : ExportFormat::Excel));
 }
 
 void frmImport::chAutoNaming_Click()

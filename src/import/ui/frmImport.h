@@ -1,7 +1,8 @@
 #pragma once
-// The import window: where an import is set up and started batch by batch. It loads
-// its settings rows when it opens, hides the main window while it is open, and hands
-// each written batch to the main window before it closes.
+// The import window: where an import is set up and started batch by batch, and where
+// the recorded script is exported. It loads its settings rows when it opens, hides the
+// main window while it is open, and hands each written batch to the main window before
+// it closes.
 
 #include "import/core/ImportRun.h"
 #include "import/core/ImportSettings.h"
@@ -52,9 +53,15 @@ public:
     void Continue_cbFirstBatch_Excel(const QString &sheet);
     void cbNextBatch_Click();
     void cbNewScript_Click();
+    void cbExport_Click();
+    void Export_Word();
+    void Export_Excel();
+    void txbExportScript_MouseDown();
+    void txbExportScript_MouseUp();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Layout (frmImportLayout.cpp)
@@ -81,13 +88,17 @@ private:
     // Import (frmImportRun.cpp)
     void setImportControlsEnabled(bool enabled);
     void runBatch(ImportRequest request);
-    void refused(const ImportFailure &failure, bool firstBatch);
+    void refused(const ImportFailure &failure, const ImportRequest &request);
     void completeImport(const ImportReport &report);
     void showCompletionMessage(const ImportReport &report);
     void handOverToMainWindow(const ImportReport &report);
     QMessageBox::StandardButton say(QMessageBox::Icon icon, const QString &title, const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     void pickSheet(const QString &path);
+
+    // Export (frmImportExport.cpp)
+    void exportScript(int format);
+    void endExport();
 
     const shell::SettingsDb &m_db;
     ScriptDocuments &m_documents;
@@ -108,7 +119,7 @@ private:
     QComboBox *cbxObjecttoImport, *cbxMultipleColumns, *cbxFontSize;
     QLineEdit *txbCharacterCount, *txbBatchNumber, *txbBatchSize, *txbFontName, *txbExportScript;
     QCheckBox *chDropIllegalCharacters, *chAddCR, *chAutoNaming, *chFontBold;
-    QPushButton *cbFirstBatch, *cbNewScript, *cbNextBatch, *cbCancel;
+    QPushButton *cbFirstBatch, *cbNewScript, *cbNextBatch, *cbCancel, *cbExport;
     QLabel *lbPrefix, *lbSuffix, *lbStart, *lbIncr, *lbPreview;
     QLineEdit *txbPrefix, *txbSuffix, *txbStarting, *txbIncrement;
     QList<QLineEdit *> txbPreview;

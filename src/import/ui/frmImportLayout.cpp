@@ -203,8 +203,25 @@ QGroupBox *frmImport::buildExport()
     layout->addWidget(new QLabel(QStringLiteral("Exported Script:"), frExport));
     txbExportScript = named(new QLineEdit(frExport), QStringLiteral("txbExportScript"));
     txbExportScript->setReadOnly(true);
+    txbExportScript->installEventFilter(this);
     layout->addWidget(txbExportScript);
+
+    // The caption's blanks make it wrap onto two lines; a push button cannot wrap, so a
+    // label inside it shows the text while the button keeps it as its own.
+    const QString caption = QString(12, u' ') + QStringLiteral("Export As-Recorded Script") + QString(12, u' ') +
+                            QStringLiteral("(Current Batch Only)");
+    cbExport = named(new QPushButton(caption, frExport), QStringLiteral("cbExport"));
+    auto *shown = new QLabel(QStringLiteral("Export As-Recorded Script\n(Current Batch Only)"), cbExport);
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *inside = new QVBoxLayout(cbExport);
+    inside->setContentsMargins(4, 2, 4, 2);
+    inside->addWidget(shown);
+    cbExport->setMinimumHeight(shown->sizeHint().height() + 8);
+    cbExport->setStyleSheet(QStringLiteral("QPushButton#cbExport { color: transparent; }"));
+    layout->addWidget(cbExport);
     connect(grpExport, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opExport_Click(id); });
+    connect(cbExport, &QPushButton::clicked, this, &frmImport::cbExport_Click);
     return frExport;
 }
 
@@ -292,6 +309,7 @@ void frmImport::applyDesignValues()
     cbNextBatch->setText(QStringLiteral("Import Next Batch"));
     cbNextBatch->setEnabled(false);
     lbLoadedScript->setText(QStringLiteral("Currently Loaded Script"));
+    lbImportProgress->setText(QStringLiteral("Import Progress"));
     pbLoading->reset();
     txbProgressBar->clear();
     txbFontName->setText(QStringLiteral("Arial"));

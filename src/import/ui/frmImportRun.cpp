@@ -41,6 +41,22 @@ QString accessingText(FileType type)
                                   : QStringLiteral("Accessing Excel. Please Wait...");
 }
 
+// The procedure a batch runs as, named in a fatal report.
+QString procedureLabel(const ImportRequest &request)
+{
+    if (request.fileType == FileType::PowerPoint)
+        return QStringLiteral("frmImport.Import_PPT: ");
+    const bool word = request.fileType == FileType::Word;
+    if (request.settings.splitRows) {
+        if (word)
+            return request.firstBatch ? QStringLiteral("frmImport.FirstBatchWord_Concatenate: ")
+                                      : QStringLiteral("frmImport.NexttBatchWord_Concatenate: ");
+        return request.firstBatch ? QStringLiteral("frmImport.FirstBatchExcel_Concatenate: ")
+                                  : QStringLiteral("frmImport.NextBatchExcel_Concatenate: ");
+    }
+    return word ? QStringLiteral("frmImport.Actual_Import_Word: ") : QStringLiteral("frmImport.Actual_Import_Excel: ");
+}
+
 } // namespace
 
 QMessageBox::StandardButton frmImport::say(QMessageBox::Icon icon, const QString &title, const QString &text,
@@ -60,16 +76,13 @@ void frmImport::setImportControlsEnabled(bool enabled)
 void frmImport::cbFirstBatchExcel_Click()
 {
     setBackground(cbxObjecttoImport, Qt::white);
-    if (auto refused = checkBatchSize(txbBatchSize->text())) {
+    const FileType type = fileType();
+    // A presentation is read whole: the batch size, hidden then, plays no part.
+    auto refused = type == FileType::PowerPoint ? std::nullopt : checkBatchSize(txbBatchSize->text());
+    if (refused) {
         if (refused->refusal == Refusal::BatchSizeTooLarge)
             txbBatchSize->setText(QStringLiteral("500"));
         say(QMessageBox::Critical, refused->title, refused->text);
-        return;
-    }
-    const FileType type = fileType();
-    if (type == FileType::PowerPoint || OpBatchType[1]->isChecked()) {
-        say(QMessageBox::Information, QStringLiteral("Import Script"),
-            QStringLiteral("This version imports Word tables and Excel sheets with one file per row."));
         return;
     }
     setImportControlsEnabled(false);
@@ -84,7 +97,8 @@ void frmImport::cbFirstBatchExcel_Click()
         pickSheet(path);
         return;
     }
-    txbProgressBar->setText(accessingText(type));
+    if (type != FileType::PowerPoint)
+        txbProgressBar->setText(accessingText(type));
     ImportRequest request;
     request.fileType = type;
     request.firstBatch = true;
@@ -165,38 +179,35 @@ void frmImport::runBatch(ImportRequest request)
     };
     progress.row = [this](int row, const QString &text) {
         pbLoading->setValue(row);
-        txbProgressBar->setText(text);
+        if (!text.isNull())
+            txbProgressBar->setText(text);
         // Repaint as the rows go by; the user's input waits until the batch is written.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     ImportRun run(m_documents, m_db);
     const ImportRun::Outcome outcome = run.run(request, progress);
     if (!outcome.ok()) {
-        refused(*outcome.failure, request.firstBatch);
+        refused(*outcome.failure, request);
         return;
     }
     completeImport(outcome.report);
 }
 
-void frmImport::refused(const ImportFailure &failure, bool firstBatch)
+void frmImport::refused(const ImportFailure &failure, const ImportRequest &request)
 {
     switch (failure.refusal) {
     case Refusal::BatchSizeTooLarge: txbBatchSize->setText(QStringLiteral("500")); break;
     case Refusal::TableCount: setBackground(cbxObjecttoImport, kRed); break;
     case Refusal::Columns: setBackground(cbxMultipleColumns, kRed); break;
     case Refusal::CharacterLimit: setBackground(txbCharacterCount, kRed); break;
-    case Refusal::Storage: {
-        const QString label = fileType() == FileType::Word ? QStringLiteral("frmImport.Actual_Import_Word: ")
-                                                           : QStringLiteral("frmImport.Actual_Import_Excel: ");
-        ORV_FATAL(label, failure.text);
-    }
+    case Refusal::Storage: ORV_FATAL(procedureLabel(request), failure.text);
     default: break;
     }
     txbProgressBar->clear();
     const auto icon = failure.refusal == Refusal::TableCount ? QMessageBox::NoIcon : QMessageBox::Critical;
     say(icon, failure.title, failure.text);
     setImportControlsEnabled(true);
-    if (!firstBatch)
+    if (!request.firstBatch)
         cbNextBatch->setEnabled(true);
 }
 

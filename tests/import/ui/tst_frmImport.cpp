@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +64,9 @@ private slots:
     void excelImportThroughTheWorksheetPicker();
     void refusalsKeepTheWindowUsable();
     void cancelWritesNothing();
+    void splitRowsBatchByBatch();
+    void powerPointNotesImport();
+    void exportOfTheRecordedScript();
 
 private:
     template <class T = QWidget>
@@ -93,8 +98,9 @@ void tst_frmImport::init()
     m_dbPath = m_tmp->filePath("Orvane.mdb");
     QCOMPARE(orv::test::makeSettingsDb(m_dbPath), QString());
     QVERIFY(QDir(m_tmp->path()).mkpath("project"));
-    for (const char *name : {"script.docx", "script.xlsx"})
-        QVERIFY(QFile::copy(orv::test::fixturePath(QString("import/") + name), project(name)));
+    for (const char *name : {"import/script.docx", "import/script.xlsx", "import/split.docx",
+                             "office/slides_notes.pptx"})
+        QVERIFY(QFile::copy(orv::test::fixturePath(name), project(QFileInfo(name).fileName())));
     QFile take(project("old.wav"));
     QVERIFY(take.open(QIODevice::WriteOnly));
     m_db = std::make_unique<orv::shell::SettingsDb>(m_dbPath);
@@ -321,6 +327,123 @@ void tst_frmImport::cancelWritesNothing()
     QCOMPARE(m_main.calls, (QStringList{"hide", "show"}));
     QCOMPARE(m_db->readAdmin(4).value().field(7).value_or(""), QString("200"));
     QCOMPARE(orv::shell::appState().stgScriptName, QString("it's.docx"));
+}
+
+void tst_frmImport::splitRowsBatchByBatch()
+{
+    open();
+    control<QRadioButton>("opImport_0")->setChecked(true);
+    control<QRadioButton>("OpBatchType_1")->setChecked(true);
+    QVERIFY(control("cbxMultipleColumns")->testAttribute(Qt::WA_Disabled));
+    control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+    control<QLineEdit>("txbBatchSize")->setText("2");
+    m_chosenFile = project("split.docx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    // The progress text stays as the button set it while the rows are read.
+    QCOMPARE(control<QLineEdit>("txbProgressBar")->text(), QString("Accessing Word. Please Wait..."));
+    QCOMPARE(m_messages.last().text, QString("2 files have been imported successfully."));
+    QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/split.docx - Batch 1: 2 files (Rows 2-6)");
+
+    open();
+    auto *next = control<QPushButton>("cbNextBatch");
+    QCOMPARE(next->text(), QString("Import Next Batch (2) of 2 files"));
+    QVERIFY(control<QRadioButton>("OpBatchType_1")->isChecked());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/split.docx - Batch 2: 2 files (Rows 7-8)");
+    QCOMPARE(m_db->readScript().value().back().fileName, QString("Intro_X2"));
+}
+
+void tst_frmImport::powerPointNotesImport()
+{
+    open();
+    control<QRadioButton>("opImport_2")->setChecked(true);
+    QVERIFY(control<QCheckBox>("chAutoNaming")->isChecked());
+    control<QLineEdit>("txbPrefix")->setText("Intro");
+    control<QLineEdit>("txbStarting")->setText("1000");
+    control<QLineEdit>("txbIncrement")->setText("5");
+    control<QLineEdit>("txbSuffix")->clear();
+    m_chosenFile = project("slides_notes.pptx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(control<QLineEdit>("txbProgressBar")->text(), QString("Importing Notes from Slile 3"));
+    QCOMPARE(m_messages.last().title, QString("Import Successful!"));
+    QCOMPARE(m_messages.last().text, QString("3 files have been imported successfully."));
+    QCOMPARE(m_main.caption,
+             "Recording Mode - Script: " + project() + "/slides_notes.pptx - Batch 1: 3 files (Rows 1-3)");
+    const auto lines = m_db->readScript().value();
+    QCOMPARE(lines.size(), size_t(3));
+    QCOMPARE(lines[2].fileName, QString("Intro1010"));
+
+    open();   // nothing is left for a next batch
+    QVERIFY(!control("cbFirstBatch")->isHidden());
+}
+
+void tst_frmImport::exportOfTheRecordedScript()
+{
+    open();
+    control<QRadioButton>("opImport_0")->setChecked(true);
+    control<QRadioButton>("OpBatchType_1")->setChecked(true);
+    m_chosenFile = project("split.docx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+
+    open();
+    auto *exportButton = control<QPushButton>("cbExport");
+    QCOMPARE(exportButton->text(), QString(12, ' ') + "Export As-Recorded Script" + QString(12, ' ') +
+                                       "(Current Batch Only)");
+    QVERIFY(control("ptWord2")->isHidden());
+    control<QRadioButton>("opExport_0")->setChecked(true);
+    QVERIFY(!control("ptWord2")->isHidden());
+    QVERIFY(control("ptExcel2")->isHidden());
+    auto *name = control<QLineEdit>("txbExportScript");
+    QCOMPARE(name->text(), QString("split_As_Recorded.docx"));
+
+    // Holding the mouse on the name shows where the export goes.
+    QTest::mousePress(name, Qt::LeftButton);
+    QCOMPARE(control<QLabel>("lbLoadedScript")->text(), QString("As-Recorded Script Will be Exported As"));
+    QCOMPARE(control<QLineEdit>("txbLoadedScript")->text(), project("split_As_Recorded.docx"));
+    QTest::mouseRelease(name, Qt::LeftButton);
+    QCOMPARE(control<QLabel>("lbLoadedScript")->text(), QString("Currently Loaded Script"));
+    QVERIFY(control<QLineEdit>("txbLoadedScript")->text().endsWith("split.docx - Batch 1: 7 files (Rows 1-10)"));
+
+    m_messages.clear();
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QString("Export Successful!"));
+    QCOMPARE(m_messages[0].text, QString("7 files have been exported successfully to Word."));
+    QCOMPARE(control<QLabel>("lbImportProgress")->text(), QString("Import Progress"));
+    QCOMPARE(control<QLineEdit>("txbProgressBar")->text(), QString());
+    QCOMPARE(control<QProgressBar>("pbLoading")->value(), 0);
+    QVERIFY(QFile::exists(project("split_As_Recorded.docx")));
+
+    // An existing export (perhaps edited since) is replaced only when the user agrees.
+    QFile edited(project("split_As_Recorded.docx"));
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write("the user's own notes");
+    edited.close();
+    m_messages.clear();
+    m_answer = QMessageBox::No;
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QString("Export File Exists!"));
+    QCOMPARE(QFileInfo(project("split_As_Recorded.docx")).size(), qint64(20));
+    m_answer = QMessageBox::Yes;
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(m_messages.last().title, QString("Export Successful!"));
+    QVERIFY(QFileInfo(project("split_As_Recorded.docx")).size() > 20);
+
+    // Excel, and a project folder that has gone: a message and no file.
+    control<QRadioButton>("opExport_1")->setChecked(true);
+    QCOMPARE(name->text(), QString("split_As_Recorded.xlsx"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(m_messages.last().text, QString("7 files have been exported successfully to Excel."));
+    QVERIFY(QFile::exists(project("split_As_Recorded.xlsx")));
+    QVERIFY(QDir(project()).removeRecursively());
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(m_messages.last().title, QString("Project Directory Cannot Be Found!"));
+    QVERIFY(!QFile::exists(project("split_As_Recorded.xlsx")));
 }
 
 QTEST_MAIN(tst_frmImport)
