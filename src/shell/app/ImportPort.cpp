@@ -43,6 +43,9 @@ void ImportPort::setRecordProgressMaximum(int lines)
     m_window.nScriptLineCount = lines;
     m_window.pbRecordProgress->setMaximum(lines);
     m_window.txbRecordProgress->setText(QStringLiteral("0/") + QString::number(lines));
+    // A batch without lines (a presentation without slides) leaves nothing to show.
+    if (lines == 0)
+        m_window.Fill_Empty_Script();
 }
 
 void ImportPort::setCaption(const QString &caption) { m_window.setWindowTitle(caption); }
