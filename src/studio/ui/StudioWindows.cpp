@@ -35,7 +35,7 @@ frmScript &scriptWindow(frmMain &main, const shell::SettingsDb &db)
 {
     QPointer<frmScript> &viewer = openViewer();
     // A closed viewer is deleted a moment later; the next use makes a fresh one.
-    if (!viewer || viewer->isClosing()) {
+    if (!viewer || viewer->isClosing() || viewer->parent() != &main) {
         viewer = new frmScript(db, main, &main);
         viewer->setReopen([&main, &db] { showScriptWindow(main, db); });
     }
@@ -66,7 +66,7 @@ frmScript &showScriptImportErrors(frmMain &main, const shell::SettingsDb &db)
 frmCellFormatting &cellFormattingWindow(frmMain &main, const frmCellFormatting::SetupSave &setupSave)
 {
     QPointer<frmCellFormatting> &window = openCellFormatting();
-    if (!window || window->isClosing())
+    if (!window || window->isClosing() || window->parent() != &main)
         window = new frmCellFormatting(main, &main);
     window->setSetupSave(setupSave);
     return *window;

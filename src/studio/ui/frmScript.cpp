@@ -4,9 +4,9 @@
 #include "shell/core/ErrorLog.h"
 #include "studio/core/GridModel.h"
 #include "studio/ui/Controls.h"
-#include "studio/ui/OptionGroups.h"
 #include "studio/ui/frmMain.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -121,11 +121,18 @@ void frmScript::wireHandlers()
 {
     connect(lvScript, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { lvScript_ItemClick(item); });
     connect(lvScript->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvScript_ColumnCLick(column); });
+    // One group per option set, so that choosing an option unchecks the other one
+    // before the option's step runs.
+    auto *fields = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i)
-        connect(OpSearchField[i], &QRadioButton::toggled, this, [this, i](bool chosen) {
-            if (chosen)
-                OpSearchField_Click(i);
-        });
+        fields->addButton(OpSearchField[i], i);
+    auto *types = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i)
+        types->addButton(opSearchType[i], i);
+    connect(fields, &QButtonGroup::idToggled, this, [this](int index, bool chosen) {
+        if (chosen)
+            OpSearchField_Click(index);
+    });
     connect(cbSearch, &QPushButton::clicked, this, [this] { cbSearch_Click(); });
     connect(cbClear, &QPushButton::clicked, this, [this] { cbClear_Click(); });
     connect(cbActive, &QPushButton::clicked, this, [this] { cbActive_Click(); });
@@ -197,11 +204,6 @@ void frmScript::lvScript_ColumnCLick(int column)
     }
 }
 
-int frmScript::chosenField() const
-{
-    return chosenOption(OpSearchField).value_or(FileNameField);
-}
-
 void frmScript::keepRows(const std::function<bool(const QTreeWidgetItem *)> &keep)
 {
     for (int row = lvScript->topLevelItemCount() - 1; row >= 0; --row)
@@ -211,7 +213,7 @@ void frmScript::keepRows(const std::function<bool(const QTreeWidgetItem *)> &kee
 
 void frmScript::cbSearch_Click()
 {
-    const int field = chosenField();
+    const int field = m_searchField;
     if (field == ImportErrorsField) {
         keepRows([](const QTreeWidgetItem *item) { return !item->text(Err).isEmpty(); });
         OpSearchField[ImportErrorsField]->setText(kImportErrors + QStringLiteral(" (")
@@ -232,6 +234,7 @@ void frmScript::cbSearch_Click()
 
 void frmScript::OpSearchField_Click(int index)
 {
+    m_searchField = index;
     const bool importErrors = index == ImportErrorsField;
     frMatch->setHidden(importErrors);
     txbSearch->setHidden(importErrors);
@@ -248,7 +251,7 @@ void frmScript::OpSearchField_Click(int index)
 
 void frmScript::txbSearch_GotFocus()
 {
-    OpSearchField_Click(chosenField());
+    OpSearchField_Click(m_searchField);
 }
 
 void frmScript::cbClear_Click()

@@ -74,12 +74,14 @@ private:
     void wireHandlers();
     void addRow(const shell::ScriptLine &line, const QString &projectFolder);
     void keepRows(const std::function<bool(const QTreeWidgetItem *)> &keep);
-    int chosenField() const;
 
     const shell::SettingsDb &m_db;
     frmMain &m_main;
     std::function<void()> m_reopen;
     std::optional<int> m_sortColumn;   // a header's descending sort stays in force
+    // The field whose option was chosen last: its step runs while the group still
+    // shows the previous option as chosen.
+    int m_searchField = FileNameField;
     bool m_closing = false;
 };
 
