@@ -92,6 +92,7 @@ TEST(Alternates, InsertStoresTheRowAfterItsSourceAndNeverDoublesAName)
 
     auto refused = insertAlternate(f.db, NewAlternate{"../x", "1", "", "", QTime(1, 0, 0)});
     EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(insertAlternate(f.db, NewAlternate{"Empty Script", "0", "", "", QTime(1, 0, 0)}).ok());
     EXPECT_EQ(f.db.countScript().value(), 4);
 }
 

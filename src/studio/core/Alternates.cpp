@@ -76,6 +76,12 @@ Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate 
     if (!isUsableFileName(alternate.sourceName))
         return fail(text(QStringLiteral("The file name \"") + alternate.sourceName
                          + QStringLiteral("\" cannot name a take, so no alternate is made of it.")));
+    auto source = db.findLine(alternate.sourceName);
+    if (!source)
+        return source.error();
+    if (!*source)
+        return fail(text(QStringLiteral("The line \"") + alternate.sourceName
+                         + QStringLiteral("\" is not in the script, so no alternate is made of it.")));
     const QString base = alternateName(alternate.sourceName, alternate.madeAt, locale);
     QString name = base;
     for (int n = 2;; ++n) {

@@ -35,8 +35,9 @@ struct NewAlternate {
     QTime madeAt;
 };
 
-// Adds the alternate's row and returns its name. A name already in the table (two
-// alternates made in the same second) gets "_2", "_3", ... so no row is ever doubled.
+// Adds the alternate's row after its source line (which must be in the table) and
+// returns its name. A name already in the table (two alternates made in the same
+// second) gets "_2", "_3", ... so no row is ever doubled.
 Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate &alternate,
                                 const QLocale &locale = QLocale());
 
