@@ -197,6 +197,15 @@ private slots:
         QCOMPARE(column(viewer, frmScript::FileName), QStringList({"AB_001"}));
         QVERIFY(viewer.txbSearch->text().isEmpty());   // choosing the field reloaded first
 
+        // Entering the search box empties it and lists every line again.
+        search(viewer, frmScript::FileNameField, 0, "xab");
+        QCOMPARE(viewer.lvScript->topLevelItemCount(), 1);
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        viewer.txbSearch->setFocus();
+        QTRY_COMPARE(viewer.lvScript->topLevelItemCount(), 4);
+        QVERIFY(viewer.txbSearch->text().isEmpty());
+
         viewer.OpSearchField[frmScript::FileNameField]->setChecked(true);
         viewer.lvScript_ColumnCLick(frmScript::Err);
         QCOMPARE(column(viewer, frmScript::Err), QStringList({"E", "DI", "", ""}));

@@ -145,7 +145,7 @@ void frmScript::Form_Load()
     resize(Twips_To_Pixels(13750, false), Twips_To_Pixels(10250, true));
     // Centred over the main window, never beyond its top-left corner.
     const QPoint offset(std::max(0, (m_main.width() - width()) / 2), std::max(0, (m_main.height() - height()) / 2));
-    move(m_main.pos() + offset);
+    move(m_main.mapToGlobal(QPoint(0, 0)) + offset);
     const shell::AppState &state = shell::appState();
     setWindowTitle(QStringLiteral("Script: ") + state.stgProjectFolder + QLatin1Char('/') + state.stgScriptName
                    + QStringLiteral(" -- ") + state.stgBatchLabel);
