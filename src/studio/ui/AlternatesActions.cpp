@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTime>
 
+#include <algorithm>
+
 namespace orv::studio {
 
 namespace {
