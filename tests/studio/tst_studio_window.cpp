@@ -1,6 +1,5 @@
 // The main window driven by its controls' names on the offscreen platform.
-#include "ListedAudioSide.h"
-#include "StudioFixture.h"
+#include "WindowFixture.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 
@@ -18,58 +17,8 @@
 using namespace orv::studio;
 using orv::studio::test::StudioFixture;
 
-namespace {
-
-struct Shown {
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-
-// A settings database, a script and the window loaded over them.
-struct Window {
-    StudioFixture fixture;
-    test::ListedAudioSide audio;
-    std::unique_ptr<frmMain> main;
-    QList<Shown> messages;
-    int importOpened = 0;
-
-    explicit Window(const std::vector<orv::shell::ScriptLine> &lines, const QString &resume = "Line_00002",
-                    const QString &extraSql = {})
-    {
-        fixture.setScript(lines);
-        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'script.docx', F5 = '%2', F6 = 'Batch 1: 3 files' "
-                                   "WHERE F1 = 3")
-                        .arg(fixture.projectFolder, QString(resume).replace("'", "''")));
-        fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '[ASIO] system', F4 = 'capture_1 + capture_2', "
-                                   "F8 = '[ASIO] system', F9 = 'playback_1 + playback_2' WHERE F1 = 2"));
-        fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '0' WHERE F1 = 1"));
-        if (!extraSql.isEmpty())
-            fixture.sql(extraSql);
-        orv::shell::appState() = orv::shell::AppState();
-        main = std::make_unique<frmMain>(fixture.db, audio);
-        main->setMessagePresenter([this](QMessageBox::Icon icon, const QString &title, const QString &text) {
-            messages << Shown{icon, title, text};
-        });
-        main->setImportWindowOpener([this] { ++importOpened; });
-        main->resize(911, 680);
-        main->Form_Load();
-    }
-
-    template <class T>
-    T *control(const QString &name) const
-    {
-        T *found = main->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QString cellName(int cell) const { return control<QLineEdit>(QStringLiteral("txbFileName_%1").arg(cell))->text(); }
-    RichCell *content(int cell) const { return control<RichCell>(QStringLiteral("txbContent_%1").arg(cell)); }
-    orv::shell::ScriptLine stored(const QString &name) const { return **fixture.db.findLine(name); }
-};
-
-} // namespace
+using orv::studio::test::Shown;
+using orv::studio::test::Window;
 
 class StudioWindow : public QObject {
     Q_OBJECT

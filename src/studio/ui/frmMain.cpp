@@ -55,6 +55,7 @@ void frmMain::wireHandlers()
     // The page's small text boxes leave the menu keys to the menus too.
     for (QLineEdit *box : frRecorder->findChildren<QLineEdit *>())
         box->installEventFilter(this);
+    wireAlternatesAndTagging();
 }
 
 void frmMain::message(QMessageBox::Icon icon, const QString &title, const QString &text)

@@ -66,6 +66,15 @@ public:
     void cbSingleCell_Click();
     void txbFileName_Change(int index);
 
+    // Alternates and tagging of the current line.
+    void cbInsertAlternate_Click();
+    void Locate_Original_File();
+    void cbTagFile_Click();
+    void txbTagFile_Change(int index);
+    void Tag_WAV_File();
+    void UnTag_WAV_File();
+    void cbUntagAllFiles_Click();
+
     // Window-level state other windows read.
     QString stgAtBottom;
     QString stgBoundaryMarker;
@@ -173,6 +182,10 @@ private:
     void buildSetupPage();
     void buildEditorPage();
     void wireHandlers();
+    void wireAlternatesAndTagging();
+    void insertAlternate();
+    void deleteAlternate();
+    bool askYesNo(const QString &title, const QString &text);
 
     LineEdits currentEdits() const;
     void showGrid(const GridFill &grid);

@@ -1,0 +1,120 @@
+#include "studio/core/Alternates.h"
+
+#include "studio/core/GridModel.h"
+#include "studio/core/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace orv::studio {
+
+namespace {
+
+const QString kBackUpFolder = QStringLiteral("BU_Takes");
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+// The first free name <base>.wav, <base>_2.wav, ... in `folder`.
+QString freeBackUpPath(const QString &folder, const QString &base)
+{
+    QString path = folder + QLatin1Char('/') + base + QLatin1String(".wav");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(n) + QLatin1String(".wav");
+    return path;
+}
+
+Status moveToBackUps(const QString &take, const QString &backUpFolder, const QString &fileName)
+{
+    if (!QFileInfo::exists(take))
+        return {};
+    const QString target = freeBackUpPath(backUpFolder, fileName);
+    // QFile::rename never replaces an existing file.
+    if (!QFile::rename(take, target))
+        return fail(text(QStringLiteral("The take ") + take + QStringLiteral(" could not be moved to ") + target + "."));
+    return {};
+}
+
+} // namespace
+
+QString alternateTimeText(const QTime &time, const QLocale &locale)
+{
+    // The long format may name the time zone ("t", "tttt"): that part is no time of day.
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.replace(zone, QStringLiteral(" "));
+    return locale.toString(time, format.trimmed()).replace(QLatin1Char(':'), QLatin1Char('_'));
+}
+
+QString alternateName(const QString &sourceName, const QTime &time, const QLocale &locale)
+{
+    return sourceName + kAlternateMarker + alternateTimeText(time, locale);
+}
+
+double alternateSort(const QString &sourceSortText)
+{
+    const double sort = leadingNumber(sourceSortText) + 0.1;
+    return QString::number(sort, 'g', 15).toDouble();
+}
+
+std::optional<QString> originalFileName(const QString &alternate)
+{
+    const qsizetype at = alternate.indexOf(kAlternateMarker, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return std::nullopt;
+    return alternate.left(at);
+}
+
+Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate &alternate, const QLocale &locale)
+{
+    if (!isUsableFileName(alternate.sourceName))
+        return fail(text(QStringLiteral("The file name \"") + alternate.sourceName
+                         + QStringLiteral("\" cannot name a take, so no alternate is made of it.")));
+    auto source = db.findLine(alternate.sourceName);
+    if (!source)
+        return source.error();
+    if (!*source)
+        return fail(text(QStringLiteral("The line \"") + alternate.sourceName
+                         + QStringLiteral("\" is not in the script, so no alternate is made of it.")));
+    const QString base = alternateName(alternate.sourceName, alternate.madeAt, locale);
+    QString name = base;
+    for (int n = 2;; ++n) {
+        auto existing = db.findLine(name);
+        if (!existing)
+            return existing.error();
+        if (!*existing)
+            break;
+        name = base + QLatin1Char('_') + QString::number(n);
+    }
+    shell::ScriptLine line;
+    line.sort = alternateSort(alternate.sourceSortText);
+    line.fileName = name;
+    line.content = alternate.content;
+    line.comments = alternate.comments;
+    if (auto inserted = db.insertLine(line); !inserted)
+        return inserted.error();
+    return name;
+}
+
+Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder, const QString &fileName)
+{
+    if (!isUsableFileName(fileName))
+        return fail(text(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take.")));
+    const QString backUps = projectFolder + QLatin1Char('/') + kBackUpFolder;
+    const QString wav = takePath(projectFolder, fileName);
+    const QString tag = tagTakePath(projectFolder, fileName);
+    if ((QFileInfo::exists(wav) || QFileInfo::exists(tag)) && !QDir().mkpath(backUps))
+        return fail(text(QStringLiteral("The folder ") + backUps + QStringLiteral(" could not be created.")));
+    for (const QString &take : {wav, tag})
+        if (auto moved = moveToBackUps(take, backUps, fileName); !moved)
+            return moved;
+    return db.deleteLine(fileName);
+}
+
+} // namespace orv::studio

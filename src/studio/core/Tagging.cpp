@@ -1,0 +1,75 @@
+#include "studio/core/Tagging.h"
+
+#include "studio/core/GridModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace orv::studio {
+
+namespace {
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+Status refuseUnusable(const QString &fileName)
+{
+    if (isUsableFileName(fileName))
+        return {};
+    return fail(text(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take.")));
+}
+
+} // namespace
+
+Status renameTake(const QString &from, const QString &to)
+{
+    if (!QFileInfo::exists(from))
+        return {};
+    if (QFileInfo::exists(to))
+        return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" cannot be renamed, because ") + to
+                         + QStringLiteral(" already exists.")));
+    if (!QFile::rename(from, to))
+        return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" could not be renamed to ") + to + "."));
+    return {};
+}
+
+Status tagTake(const QString &projectFolder, const QString &fileName)
+{
+    if (auto usable = refuseUnusable(fileName); !usable)
+        return usable;
+    return renameTake(takePath(projectFolder, fileName), tagTakePath(projectFolder, fileName));
+}
+
+Status untagTake(const QString &projectFolder, const QString &fileName)
+{
+    if (auto usable = refuseUnusable(fileName); !usable)
+        return usable;
+    return renameTake(tagTakePath(projectFolder, fileName), takePath(projectFolder, fileName));
+}
+
+Result<UntagAllResult> untagAll(const shell::SettingsDb &db, const QString &projectFolder, bool fileNames, bool script)
+{
+    UntagAllResult result;
+    if (fileNames) {
+        auto lines = db.readScript();
+        if (!lines)
+            return lines.error();
+        for (const shell::ScriptLine &line : *lines) {
+            if (!isUsableFileName(line.fileName) || !QFileInfo::exists(tagTakePath(projectFolder, line.fileName)))
+                continue;
+            if (auto renamed = untagTake(projectFolder, line.fileName); renamed)
+                ++result.renamed;
+            else
+                result.refused << QString::fromStdString(renamed.reason());
+        }
+    }
+    if (script) {
+        if (auto cleared = db.clearAllTags(); !cleared)
+            return cleared.error();
+    }
+    return result;
+}
+
+} // namespace orv::studio
