@@ -100,6 +100,18 @@ private slots:
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
 
+        const std::pair<const char *, const char *> windows[] = {{"mnuScript", "frmScript"},
+                                                                 {"mnuCellFormatting", "frmCellFormatting"}};
+        for (const auto &[item, name] : windows) {
+            frame->menuItem(item)->trigger();
+            QWidget *shown = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == name && top->isVisible())
+                    shown = top;
+            QVERIFY2(shown, name);
+            shown->close();
+        }
+
         frame->menuItem("mnuBatchProcessor")->trigger();
         QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
         batch::batchWindow(shell::SettingsDb(db)).close();

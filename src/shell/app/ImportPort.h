@@ -4,6 +4,8 @@
 
 #include "import/core/MainWindowPort.h"
 
+#include <functional>
+
 namespace orv::studio {
 class AudioSide;
 class frmMain;
@@ -13,7 +15,10 @@ namespace orv::app {
 
 class ImportPort : public import::MainWindowPort {
 public:
-    ImportPort(studio::frmMain &window, studio::AudioSide &audio) : m_window(window), m_audio(audio) {}
+    ImportPort(studio::frmMain &window, studio::AudioSide &audio, std::function<void()> showImportErrors)
+        : m_window(window), m_audio(audio), m_showImportErrors(std::move(showImportErrors))
+    {
+    }
 
     void hideForImport() override;
     void showAfterImport() override;
@@ -25,12 +30,13 @@ public:
     void Record_Progress() override;
     void setRecordProgressMaximum(int lines) override;
     void setCaption(const QString &caption) override;
-    bool hasScriptViewer() const override { return false; }
-    void showImportErrors() override {}
+    bool hasScriptViewer() const override { return true; }
+    void showImportErrors() override { m_showImportErrors(); }
 
 private:
     studio::frmMain &m_window;
     studio::AudioSide &m_audio;
+    std::function<void()> m_showImportErrors;
 };
 
 } // namespace orv::app

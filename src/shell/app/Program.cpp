@@ -11,6 +11,7 @@
 #include "rename/ui/frmRenameWiz.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
+#include "studio/ui/StudioWindows.h"
 #include "studio/ui/frmMain.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ QWidget *Program::createMainWindow()
     m_audio = std::make_unique<audio::RecorderPage>(*m_db);
     m_main = new studio::frmMain(*m_db, *m_audio);
     m_main->setObjectName(QStringLiteral("frmMain"));
-    m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio);
+    m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
     m_main->setImportWindowOpener([this] { showImport(); });
     m_main->Form_Load();
     return m_main;
@@ -88,6 +89,11 @@ shell::FrameLinks Program::frameLinks()
     links.windows.showImport = [this] { showImport(); };
     links.windows.showRenameWizard = [this] { showRenameWizard(); };
     links.windows.showBatchProcessor = [this] { showBatchProcessor(); };
+    links.windows.showScript = [this] { studio::showScriptWindow(*m_main, *m_db); };
+    links.windows.showCellFormatting = [this] {
+        studio::showCellFormattingWindow(*m_main, [this] { m_audio->cbSaveSetupData_Click(); });
+    };
+    main.Locate_Original_File = [this] { m_main->Locate_Original_File(); };
     return links;
 }
 
