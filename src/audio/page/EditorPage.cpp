@@ -124,6 +124,9 @@ void EditorPage::cbEdit_Click()
 bool EditorPage::loadTakeForEditing()
 {
     const QString take = currentTake();
+    // A file is never the editor's own sound coming back: a hand-over whose analysis
+    // never ran (the page closed meanwhile) must not keep the file from the editor.
+    m_page.m_blCameFromEditor = false;
     m_asr.prepareForLoad();
     if (m_asr.loadSoundFromFile(take) != 0) {
         message(QStringLiteral("Cannot load file ") + take);
