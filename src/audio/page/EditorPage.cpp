@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -174,6 +176,23 @@ void EditorPage::Custom_WAV_Editor()
         QDesktopServices::openUrl(QUrl::fromLocalFile(take));
     else if (w.opWAVEditor[2]->isChecked())
         QProcess::startDetached(w.txbWAVEditor->text(), {take});
+}
+
+void EditorPage::cbBrowse_Click()
+{
+    // Programs here carry no extension, so every file is offered.
+    const QString program = QFileDialog::getOpenFileName(&w, QStringLiteral("Select a Script"));
+    if (!program.isEmpty())
+        w.txbWAVEditor->setText(program);
+}
+
+bool EditorPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int cell = 0; cell < 7; ++cell)
+            if (watched == w.txbDuration[cell])
+                m_page.txbDuration_Click(cell);
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorPage::cbEditorSave_Click()

@@ -48,6 +48,7 @@ public:
     void cbEditorClose_Click();
     void cbEditorSaveClose_Click();
     void frEditor_Edited(const QString &vsEdited);
+    void cbBrowse_Click();
     void Buttons_frEditor(std::string_view pattern);
 
     // What the recorder page's steps hand over while this page is shown.
@@ -57,6 +58,10 @@ public:
     void playerReleased(int player);          // any stop or end of a sound
     void playbackEnded();                     // ... while this page is shown
     void recordingStopped();
+
+protected:
+    // A click on a duration box of the grid reads an outside edit's length again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

@@ -225,6 +225,9 @@ void EditorPage::wire()
     connect(w.txbContent[7], &QTextEdit::textChanged, this, [this] { txbContent_Change(); });
     connect(w.txbComments[7], &QTextEdit::textChanged, this, [this] { txbComments_Change(); });
     connect(w.cbEdit, &QPushButton::clicked, this, [this] { cbEdit_Click(); });
+    connect(w.cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
+    for (int cell = 0; cell < 7; ++cell)
+        w.txbDuration[cell]->installEventFilter(this);
 }
 
 } // namespace orv::audio

@@ -342,6 +342,15 @@ private slots:
             QVERIFY2(name.startsWith(QLatin1String("Line_00001_BU_")), qPrintable(name));
         QVERIFY(QFile::exists(take));
         QVERIFY(QFile::exists(tagged));
+
+        // The outside edit's length is read again by a click on the line's duration box, once.
+        for (int edited : {500, 700}) {
+            writeTwoLevelTake(take, edited, 0);
+            QTest::mouseClick(f.window->txbDuration[3], Qt::LeftButton);
+        }
+        QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(500));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
+        QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("No"));
     }
 };
 
