@@ -197,6 +197,10 @@ bool EditorPage::eventFilter(QObject *watched, QEvent *event)
 
 void EditorPage::cbEditorSave_Click()
 {
+    // An edit whose hand-over to the recorder is still waiting goes over first, so the
+    // save writes what the editor shows.
+    if (m_tmrEDTSoundEditDone.isActive())
+        tmrEDTSoundEditDone_Timer();
     m_page.Save_Recording();
     frEditor_Edited(kNo);
     w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());

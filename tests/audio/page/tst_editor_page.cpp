@@ -131,6 +131,18 @@ private slots:
         QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(1000));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(1000));
         QVERIFY2(!f.window->frEditor->isHidden(), "a save keeps the page open");
+
+        // A corrected text, then an edit saved before its hand-over to the recorder ran.
+        f.window->txbContent[7]->setPlainText(QStringLiteral("Corrected line"));
+        QVERIFY(saveEnabled(f));
+        f.page->editor().waveformAnalyzer().setSelection(1, 0, 200);
+        control(f, "cbDeleteSelection")->click();
+        control(f, "cbEditorSave")->click();
+        QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 800);
+        auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
+        QVERIFY(line && *line);
+        QVERIFY2((*line)->content.contains(QLatin1String("Corrected line")), qPrintable((*line)->content));
+        QCOMPARE(f.window->txbContent[3]->toPlainText(), QStringLiteral("Corrected line"));
     }
 
     void transportPlaysAndEndsOnce()
