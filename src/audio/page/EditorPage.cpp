@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace orv::audio {
 
@@ -94,10 +95,15 @@ void EditorPage::cbEdit_Click()
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
     w.chAutoRecord->setChecked(false);
     setCaption(QStringLiteral("Editing Mode - Script: "));
+    const QString takeState = std::exchange(state.stgTakeState, QStringLiteral("Edit"));
     m_page.m_stgEditorLoading = kYes;
-    state.stgTakeState = QStringLiteral("Edit");
-    if (!loadTakeForEditing())
+    if (!loadTakeForEditing()) {
+        // The recorder page stays as it was: left at "Edit", its next take would never be saved.
+        state.stgTakeState = takeState;
+        m_page.m_stgEditorLoading = kNo;
+        setCaption(QStringLiteral("Recording Mode - Script: "));
         return;
+    }
     m_stgContentEdited = kNo;
     m_stgCommentsEdited = kNo;
     // The comments open hidden, so their toggle starts closed as well.
@@ -130,7 +136,9 @@ bool EditorPage::loadTakeForEditing()
     // never ran (the page closed meanwhile) must not keep the file from the editor.
     m_page.m_blCameFromEditor = false;
     m_asr.prepareForLoad();
+    m_takeNotLoaded.clear();
     if (m_asr.loadSoundFromFile(take) != 0) {
+        m_takeNotLoaded = take;
         message(QStringLiteral("Cannot load file ") + take);
         return false;
     }
@@ -201,6 +209,12 @@ void EditorPage::cbEditorSave_Click()
     // save writes what the editor shows.
     if (m_tmrEDTSoundEditDone.isActive())
         tmrEDTSoundEditDone_Timer();
+    // After a failed load the editor still holds the previous line's sound, which is
+    // not this line's take.
+    if (!m_takeNotLoaded.isEmpty()) {
+        message(QStringLiteral("Cannot load file ") + m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
+        return;
+    }
     m_page.Save_Recording();
     frEditor_Edited(kNo);
     w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());

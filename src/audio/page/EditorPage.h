@@ -178,6 +178,8 @@ private:
     QString m_stgCommentsEdited = QStringLiteral("No");
     QString m_stgEditorCommentsOpen = QStringLiteral("No");
     int m_nWaveAmplitude = 0;
+    // The take a step could not load; empty once a take is loaded.
+    QString m_takeNotLoaded;
 };
 
 // "250abc" gives 250, "2.5" 2 and "3.5" 4 (a half goes to the even number), "" 0.

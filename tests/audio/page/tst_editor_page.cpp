@@ -290,6 +290,41 @@ private slots:
         QVERIFY(!f.window->frEditor->isHidden());
     }
 
+    void takeThatCannotBeLoaded()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        const QString broken = f.take(QStringLiteral("Line_00002"));
+        QFile garbage(broken);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a sound");
+        garbage.close();
+        orv::test::ModalAnswerer answers;
+
+        // Opening: the recorder page stays as it was, so its next take is still saved.
+        f.window->GoBottomScript();
+        f.window->opWAVEditor[0]->setChecked(true);
+        f.window->cbEdit->click();
+        QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
+        QVERIFY(f.window->frEditor->isHidden());
+        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+
+        // A step onto it: the previous line's sound is never saved as this line's take.
+        f.window->GoTopScript();
+        openEditor(f, 1000);
+        control(f, "cbEditorComments")->click();
+        control(f, "cbEditorNext")->click();
+        QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
+        f.window->txbComments[7]->setPlainText(QStringLiteral("a note"));
+        QVERIFY(saveEnabled(f));
+        control(f, "cbEditorSave")->click();
+        QVERIFY(answers.seen().back().text.endsWith(QLatin1String("Nothing was saved.")));
+        QVERIFY(garbage.open(QIODevice::ReadOnly));
+        QCOMPARE(garbage.readAll(), QByteArray("not a sound"));
+        QVERIFY(f.backUps().isEmpty());
+    }
+
     void batchResultReplacesTheSoundAsAnEdit()
     {
         PageFixture f(1);
