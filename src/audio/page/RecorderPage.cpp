@@ -1,6 +1,8 @@
 // The audio half's start-up, the device lists and the small helpers every step uses.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/EditorPage.h"
+
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
@@ -71,6 +73,7 @@ void RecorderPage::initialise(studio::frmMain &window)
     window.cbxOutputDevices->setCurrentIndex(-1);
     cbxOutputDevices_Click();
     wireControls();
+    m_editorPage = std::make_unique<EditorPage>(*this, window);
 }
 
 void RecorderPage::shutDown()
@@ -220,7 +223,20 @@ int RecorderPage::playTempoPosition() const
 
 bool RecorderPage::hasUnsavedEdit() const
 {
-    return false;
+    return m_editorPage && m_editorPage->hasUnsavedEdit();
+}
+
+void RecorderPage::cbEditorSave_Click()
+{
+    if (m_editorPage)
+        m_editorPage->cbEditorSave_Click();
+}
+
+void RecorderPage::cbApplyBP_Click()
+{
+    shell::appState().blApplyBPToEditor = true;
+    if (showBatchProcessor)
+        showBatchProcessor();
 }
 
 } // namespace orv::audio

@@ -18,14 +18,22 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class QPushButton;
+class QWidget;
 
 namespace orv::audio {
 
+class EditorPage;
 class PeakLamp;
 class VuMeter;
+struct ControlDecision;
+
+// Sets the window's controls, found by objectName, as a pattern decided.
+void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions);
 
 class RecorderPage : public QObject, public studio::AudioSide {
     Q_OBJECT
@@ -45,7 +53,10 @@ public:
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
-    bool hasUnsavedEdit() const;         // false until the editor page exists
+    bool hasUnsavedEdit() const;         // the editor page is shown and its Save is enabled
+    void cbEditorSave_Click();           // saves the editor page's take and script cell
+    void cbApplyBP_Click();              // the batch window, whose first result comes back to the editor
+    std::function<void()> showBatchProcessor;
     int autoDelayPosition() const;       // sdrAutoDelay, tenths of a second
     int playTempoPosition() const;       // sdrPlayTempo, per cent
 
@@ -63,6 +74,7 @@ public:
     Recorder &recorder() { return m_recorder; }
     PlayerBank &players() { return m_players; }
     SoundEditor &editor() { return m_editor; }
+    EditorPage *editorPage() const { return m_editorPage.get(); }
 
     // Meters and lamps, for the window's look and for tests.
     VuMeter *recorderMeter(int channel) const { return m_recorderMeters[channel]; }
@@ -74,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class EditorPage;
+
     // Devices.
     void Update_cbxInputChannels();
     void Enum_ASIO_Output_Channels();
@@ -126,6 +140,7 @@ private:
     void cbRecorderStopPlay_Click();
     void DJS_SoundPlaying(int player);
     void tmrDJSPlayDone_Timer();
+    void releasePlayback(int player);
     void DJS_SoundStopped(int player);
     void DJS_SoundDone(int player);
     void DJS_VUMeterValueChange(int player, int left, int right);
@@ -168,6 +183,7 @@ private:
     // The scale slider when the setup page was last opened; 0 before it ever was.
     int m_nScalingAtSetup = 0;
     PasswordPrompt m_askPassword;
+    std::unique_ptr<EditorPage> m_editorPage;
 };
 
 } // namespace orv::audio

@@ -116,8 +116,13 @@ void RecorderPage::DJS_VUMeterValueChange(int, int left, int right)
 
 void RecorderPage::Buttons_frRecorder(std::string_view pattern)
 {
-    for (const ControlDecision &decision : decideRecorderPattern(pattern)) {
-        auto *control = m_window->findChild<QWidget *>(QString::fromStdString(decision.control));
+    applyDecisions(*m_window, decideRecorderPattern(pattern));
+}
+
+void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
+{
+    for (const ControlDecision &decision : decisions) {
+        auto *control = window.findChild<QWidget *>(QString::fromStdString(decision.control));
         if (!control)
             continue;
         if (decision.visible)

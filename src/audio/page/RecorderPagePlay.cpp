@@ -2,6 +2,8 @@
 // player's events for both players, and the review loop.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/EditorPage.h"
+
 #include "audio/controls/ButtonPatterns.h"
 #include "audio/take/RecordProgress.h"
 #include "audio/ui/VuMeter.h"
@@ -94,14 +96,18 @@ void RecorderPage::playbackEnded(void (RecorderPage::*inReview)())
             (this->*inReview)();
     } else if (pageShown(w.frSetup)) {
         Buttons_frRecorder(patterns::SetupIdle);
+    } else if (m_editorPage && m_editorPage->shown()) {
+        m_editorPage->playbackEnded();
     }
     if (w.opAudioClip[1]->isChecked())
         resetPeakLamps();
 }
 
-void RecorderPage::DJS_SoundPlaying(int)
+void RecorderPage::DJS_SoundPlaying(int player)
 {
     m_tmrDJSPlayDone.start();
+    if (player == 1)
+        m_editorPage->playerStarted();
 }
 
 void RecorderPage::tmrDJSPlayDone_Timer()
@@ -114,24 +120,30 @@ void RecorderPage::tmrDJSPlayDone_Timer()
         if (player == 0) {
             m_window->txbRecPosition->setText(m_players.formatPosition(0));
             m_recorder.waveformAnalyzer().setPositionLine(0, line);
-        } else if (auto *box = m_window->findChild<QLineEdit *>(QStringLiteral("txbEditorPosition"))) {
-            box->setText(m_players.formatPosition(player));
+        } else {
+            m_editorPage->playerPosition(line, m_players.formatPosition(player));
         }
     }
 }
 
-void RecorderPage::DJS_SoundStopped(int)
+void RecorderPage::releasePlayback(int player)
 {
     m_tmrDJSPlayDone.stop();
     m_players.closeSound(0);
     m_window->txbRecPosition->setText(kNoPosition);
-    if (auto *box = m_window->findChild<QLineEdit *>(QStringLiteral("txbEditorPosition")))
-        box->setText(kNoPosition);
+    m_editorPage->playerReleased(player);
+}
+
+void RecorderPage::DJS_SoundStopped(int player)
+{
+    releasePlayback(player);
+    if (m_editorPage->shown())
+        m_editorPage->playbackEnded();
 }
 
 void RecorderPage::DJS_SoundDone(int player)
 {
-    DJS_SoundStopped(player);
+    releasePlayback(player);
     m_playerMeters[0]->setMeterValue(0);
     m_playerMeters[1]->setMeterValue(0);
     playbackEnded(&RecorderPage::reviewStep);

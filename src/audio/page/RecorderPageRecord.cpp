@@ -1,6 +1,8 @@
 // Recording a take with the four record buttons, and the recorder's events.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/EditorPage.h"
+
 #include "audio/controls/ButtonPatterns.h"
 #include "audio/take/RecordingFormat.h"
 #include "audio/ui/VuMeter.h"
@@ -33,8 +35,11 @@ void RecorderPage::cbStartRecord_Click()
     m_recorder.setChannels(channelCount(w.opChannel[0]->isChecked()));
     const bool onRecorderPage = pageShown(w.frRecorder);
     const bool onSetupPage = pageShown(w.frSetup);
+    const bool onEditorPage = !onRecorderPage && !onSetupPage && pageShown(w.frEditor);
     if (onRecorderPage || onSetupPage)
         m_recorder.setRecordingMode(0);
+    else if (onEditorPage)
+        m_editorPage->setRecordingMode();
 
     const int device = w.cbxInputDevices->currentIndex();
     const int entry = w.cbxInputChannels->currentIndex();
@@ -51,6 +56,8 @@ void RecorderPage::cbStartRecord_Click()
                                                        : patterns::RecorderRecordingManual);
     else if (onSetupPage)
         Buttons_frRecorder(patterns::SetupRecording);
+    else if (onEditorPage)
+        m_editorPage->Buttons_frEditor(patterns::EditorRecording);
     w.cbStopRecord->setFocus();
     shell::AppState &state = shell::appState();
     if (state.stgTakeState == QLatin1String("No"))
@@ -80,6 +87,8 @@ void RecorderPage::cbStopRecord_Click()
     if (pageShown(w.frSetup)) {
         Buttons_frRecorder(patterns::SetupIdle);
         w.cbRecorderStartPlay->setFocus();
+    } else if (pageShown(w.frEditor)) {
+        m_editorPage->recordingStopped();
     }
     if (w.opAudioClip[1]->isChecked())
         resetPeakLamps();
@@ -137,6 +146,8 @@ void RecorderPage::tmrASRRecordingFinalizationDone_Timer()
     analyzer.analyze();
     if (m_stgEditorLoading == QLatin1String("Yes"))
         m_stgEditorLoading = QStringLiteral("No");
+    else
+        m_editorPage->frEditor_Edited(QStringLiteral("Yes"));
 }
 
 void RecorderPage::ASR_RecordingDuration(qint64 ms)

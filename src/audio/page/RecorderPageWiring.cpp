@@ -74,6 +74,9 @@ bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
 void RecorderPage::txbDuration_Click(int)
 {
     shell::AppState &state = shell::appState();
+    // Only a take handed to an outside editor can have a new length.
+    if (state.stgOutsideEditor != QLatin1String("Yes"))
+        return;
     const QString take = QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
     auto sound = readSoundFile(take.toStdString());
     if (!sound) {
