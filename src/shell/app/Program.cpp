@@ -27,6 +27,7 @@ QWidget *Program::createMainWindow()
     // The database path is known once the start-up has found the file.
     m_db = std::make_unique<shell::SettingsDb>(shell::appState().databasePath);
     m_audio = std::make_unique<audio::RecorderPage>(*m_db);
+    m_audio->showBatchProcessor = [this] { showBatchProcessor(); };
     m_main = new studio::frmMain(*m_db, *m_audio);
     m_main->setObjectName(QStringLiteral("frmMain"));
     m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
@@ -77,6 +78,7 @@ shell::FrameLinks Program::frameLinks()
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
     main.recorderPageVisible = [this] { return !m_main->frRecorder->isHidden(); };
     main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
+    main.cbEditorSave_Click = [this] { m_audio->cbEditorSave_Click(); };
     main.Update_Script = [this] { m_main->Update_Script(); };
     main.GoTopScript = [this] { m_main->GoTopScript(); };
     main.GoBottomScript = [this] { m_main->GoBottomScript(); };
