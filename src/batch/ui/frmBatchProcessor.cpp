@@ -81,6 +81,10 @@ frmBatchProcessor::frmBatchProcessor(const shell::SettingsDb &db, QWidget *paren
 {
     setObjectName(QStringLiteral("frmBatchProcessor"));
     setWindowTitle(QStringLiteral("Convert and Resample Recorded WAV Files"));
+    // The layout is designed in twips for an 8-point dialog font: captions fit only at that size.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
 }
 
 frmBatchProcessor::~frmBatchProcessor() = default;
