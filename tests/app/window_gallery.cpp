@@ -8,9 +8,36 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QPushButton>
 
 #include <cstdio>
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < ms)
+        QApplication::processEvents();
+}
+
+void saveMenuWindows(orv::shell::frmFrame &frame, const QString &folder)
+{
+    for (const char *item : {"mnuImport", "mnuBatchProcessor", "mnuRenameWizard", "mnuScript", "mnuCellFormatting", "mnuAbout"}) {
+        frame.menuItem(item)->trigger();
+        QApplication::processEvents();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != &frame && top->isVisible() && !top->objectName().isEmpty()) {
+                top->grab().save(folder + "/" + top->objectName() + ".png");
+                top->close();
+            }
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -19,24 +46,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: window_gallery <program folder> <output folder>\n");
         return 2;
     }
-    const QString outputFolder = QString::fromLocal8Bit(argv[2]);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
     orv::app::Program program;
     orv::shell::frmFrame *frame = orv::shell::startProgram(program.frameLinks(), QString::fromLocal8Bit(argv[1]));
     if (!frame)
         return 1;
-    frame->grab().save(outputFolder + "/frmFrame.png");
-    for (const char *item : {"mnuImport", "mnuBatchProcessor", "mnuRenameWizard", "mnuScript", "mnuCellFormatting", "mnuAbout"}) {
-        frame->menuItem(item)->trigger();
-        QApplication::processEvents();
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top != frame && top->isVisible() && !top->objectName().isEmpty()) {
-                top->grab().save(outputFolder + "/" + top->objectName() + ".png");
-                top->close();
-            }
-        }
-    }
+    frame->grab().save(folder + "/frmFrame.png");
+    saveMenuWindows(*frame, folder);
+
     frame->menuItem("mnuSetup")->trigger();
-    frame->grab().save(outputFolder + "/setup.png");
+    frame->grab().save(folder + "/setup.png");
+    if (auto *cancel = frame->findChild<QPushButton *>(QStringLiteral("cbCancelSetupData")))
+        cancel->click();
+
+    // The editor page, when the current line has a take.
+    if (auto *edit = frame->findChild<QPushButton *>(QStringLiteral("cbEdit")); edit && edit->isEnabled()) {
+        edit->click();
+        settle(1500);
+        frame->grab().save(folder + "/editor.png");
+    }
+    // The program ends as its exit does: at once, without closing its windows one by one.
     std::fflush(nullptr);
     std::_Exit(0);
 }

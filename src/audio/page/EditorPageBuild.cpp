@@ -151,7 +151,8 @@ void EditorPage::buildTransport(QWidget *playback)
 
 void EditorPage::buildEditCommands(QWidget *page)
 {
-    auto *edit = frame(page, "frEdit", QStringLiteral("Edit"), twipsRect(60, 6400, 7000, 1800));
+    // The strip left of it holds the record buttons and the VU meter, which the page places there.
+    auto *edit = frame(page, "frEdit", QStringLiteral("Edit"), twipsRect(3000, 6400, 7000, 1800));
     const auto at = [](int column, int line) { return twipsRect(100 + column * 1700, 250 + line * 480, 1650, 420); };
     cbCopy = button(edit, "cbCopy", QStringLiteral("Copy"), QString(), at(0, 0));
     cbCut = button(edit, "cbCut", QStringLiteral("Cut"), QString(), at(1, 0));
@@ -171,7 +172,7 @@ void EditorPage::buildEditCommands(QWidget *page)
     txbInsertSilence->setToolTip(silenceTip);
     txbInsertSilence->setGeometry(at(1, 2));
 
-    auto *action = frame(page, "frAction", QString(), twipsRect(7150, 6400, 3900, 1800));
+    auto *action = frame(page, "frAction", QString(), twipsRect(3000, 8250, 3900, 1700));
     const auto zoom = [](int column, int line) { return twipsRect(100 + column * 1880, 250 + line * 480, 1800, 420); };
     button(action, "cbZoomIn", QStringLiteral("Zoom In"), QString(), zoom(0, 0));
     button(action, "cbZoomOut", QStringLiteral("Zoom Out"), QString(), zoom(1, 0));
