@@ -1,6 +1,7 @@
 #include "audio/page/EditorPageFiles.h"
 
 #include "audio/take/TakeFiles.h"
+#include "shell/core/SafeFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,11 +15,7 @@ Result<QString> copyTakeToBackUps(const QString &takePath, const QString &projec
     QDir backups(projectFolder + QStringLiteral("/BU_Takes"));
     if (!backups.exists() && !QDir().mkpath(backups.path()))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(backups.path()).toStdString());
-    const QString name = backupName(fileName, QDateTime::currentDateTime());
-    QString target = backups.filePath(name);
-    const QString base = QFileInfo(name).completeBaseName();
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = backups.filePath(QStringLiteral("%1_%2.wav").arg(base).arg(n));
+    const QString target = backups.filePath(shell::freeName(backups, backupName(fileName, QDateTime::currentDateTime())));
     // QFile::copy refuses to replace an existing file.
     if (!QFile::copy(takePath, target))
         return fail(QStringLiteral("%1 cannot be copied to %2.").arg(takePath, target).toStdString());

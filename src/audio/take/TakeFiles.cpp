@@ -1,5 +1,7 @@
 #include "TakeFiles.h"
 
+#include "shell/core/SafeFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -14,18 +16,6 @@ QString regionalTimeFormat()
     QString format = QLocale().timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return format.trimmed();
-}
-
-QString freeName(const QDir &folder, const QString &name)
-{
-    if (!folder.exists(name))
-        return name;
-    const QString base = QFileInfo(name).completeBaseName();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1_%2.wav").arg(base).arg(n);
-        if (!folder.exists(candidate))
-            return candidate;
-    }
 }
 
 } // namespace
@@ -51,7 +41,7 @@ Result<QString> backUpTake(const QString &takePath, const QString &projectFolder
     QDir backups(projectFolder + QStringLiteral("/BU_Takes"));
     if (!backups.exists() && !QDir().mkpath(backups.path()))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(backups.path()).toStdString());
-    const QString target = backups.filePath(freeName(backups, backupName(fileName, take.lastModified())));
+    const QString target = backups.filePath(shell::freeName(backups, backupName(fileName, take.lastModified())));
     // QFile::rename refuses to replace an existing file.
     if (!QFile::rename(takePath, target))
         return fail(QStringLiteral("%1 cannot be moved to %2.").arg(takePath, target).toStdString());

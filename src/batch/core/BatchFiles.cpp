@@ -16,12 +16,6 @@ namespace {
 
 std::string text(const QString &s) { return s.toStdString(); }
 
-bool entryExists(const QString &path)
-{
-    // A dangling link still holds its name.
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
-
 } // namespace
 
 QStringList listAudioFiles(const QString &folder, const QString &extension)
@@ -37,34 +31,6 @@ QStringList listAudioFiles(const QString &folder, const QString &extension)
 
 QString rawFolderOf(const QString &projectFolder) { return projectFolder + QStringLiteral("/") + kRawFolderName; }
 
-QString freeName(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    const QFileInfo info(name);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    QString candidate = name;
-    for (int n = 2; entryExists(dir.filePath(candidate)); ++n)
-        candidate = base + QStringLiteral("_") + QString::number(n) + suffix;
-    return candidate;
-}
-
-Status renameWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without no-replace renames: a hard link fails on an existing name.
-        if (::link(src.constData(), dst.constData()) == 0) {
-            ::unlink(src.constData());
-            return {};
-        }
-    }
-    return fail("\"" + text(from) + "\" cannot be moved to \"" + text(to) + "\": " + std::strerror(errno));
-}
-
 Result<std::vector<RunFile>> moveIntoRawFolder(const QString &folder, const QStringList &names,
                                                const QString &rawFolder)
 {
@@ -73,10 +39,10 @@ Result<std::vector<RunFile>> moveIntoRawFolder(const QString &folder, const QStr
     const QDir raw(rawFolder);
     for (const QString &name : names) {
         const QString rawName = freeName(rawFolder, name);
-        Status status = renameWithoutReplacing(project.filePath(name), raw.filePath(rawName));
+        Status status = moveWithoutReplacing(project.filePath(name), raw.filePath(rawName));
         if (!status) {
             for (auto file = moved.rbegin(); file != moved.rend(); ++file)
-                (void)renameWithoutReplacing(raw.filePath(file->rawName), project.filePath(file->name));
+                (void)moveWithoutReplacing(raw.filePath(file->rawName), project.filePath(file->name));
             return status.error();
         }
         moved.push_back({name, rawName});

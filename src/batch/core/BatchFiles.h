@@ -4,6 +4,7 @@
 // ever replaced: a name that is taken gets a number ("take_2.wav").
 
 #include "shell/base/Result.h"
+#include "shell/core/SafeFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,11 +22,8 @@ QStringList listAudioFiles(const QString &folder, const QString &extension);
 
 QString rawFolderOf(const QString &projectFolder);
 
-// `name` when `folder` has no such entry, else "<base>_2.<ext>", "<base>_3.<ext>" ...
-QString freeName(const QString &folder, const QString &name);
-
-// Renames a file, refusing when the new name exists.
-Status renameWithoutReplacing(const QString &from, const QString &to);
+using shell::freeName;
+using shell::moveWithoutReplacing;
 
 // One file of a run: its name in the project folder and its name in Raw_Files.
 struct RunFile {

@@ -160,7 +160,7 @@ void frmBatchProcessor::EDTX_Load_File()
     }
     const QString rawFile = QDir(stgRawFolder).filePath(file.rawName);
     const QString tempName = tempNameFor(stgRawFolder, file.rawName);
-    const Status renamed = renameWithoutReplacing(rawFile, QDir(stgRawFolder).filePath(tempName));
+    const Status renamed = moveWithoutReplacing(rawFile, QDir(stgRawFolder).filePath(tempName));
     if (!renamed) {
         haltRun(QString::fromStdString(renamed.reason()));
         return;
@@ -315,7 +315,7 @@ bool frmBatchProcessor::restoreRawName()
     const QDir raw(stgRawFolder);
     RunFile &file = m_runFiles[size_t(nFileIndex)];
     const QString back = freeName(stgRawFolder, file.rawName);
-    const Status renamed = renameWithoutReplacing(raw.filePath(m_tempName), raw.filePath(back));
+    const Status renamed = moveWithoutReplacing(raw.filePath(m_tempName), raw.filePath(back));
     if (!renamed) {
         m_failures << file.name + QStringLiteral(": ") + QString::fromStdString(renamed.reason());
         return false;

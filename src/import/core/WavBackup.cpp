@@ -22,36 +22,15 @@ bool writableFolder(const QString &path)
     return ::access(native.constData(), W_OK | X_OK) == 0;
 }
 
-// "<base>.wav", then "<base>_2.wav", "<base>_3.wav" ... whichever is free.
-QString freeName(const QDir &backup, const QString &fileName, QSet<QString> &taken)
+// A free name in the back-up folder that no other file of this move has been given.
+QString takeFreeName(const QDir &backup, const QString &fileName, QSet<QString> &taken)
 {
-    const QFileInfo info(fileName);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    QString candidate = fileName;
-    for (int n = 2; taken.contains(candidate) || QFileInfo::exists(backup.filePath(candidate)); ++n)
-        candidate = base + QStringLiteral("_") + QString::number(n) + suffix;
-    taken.insert(candidate);
-    return candidate;
+    const QString name = shell::freeName(backup, fileName, [&taken](const QString &candidate) { return taken.contains(candidate); });
+    taken.insert(name);
+    return name;
 }
 
 } // namespace
-
-Status moveWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without no-replace renames: a hard link fails on an existing name.
-        if (::link(src.constData(), dst.constData()) == 0) {
-            ::unlink(src.constData());
-            return {};
-        }
-    }
-    return fail("\"" + text(from) + "\" cannot be moved to \"" + text(to) + "\": " + std::strerror(errno));
-}
 
 Result<WavBackupPlan> planWavBackup(const QString &folder)
 {
@@ -75,7 +54,7 @@ Result<WavBackupPlan> planWavBackup(const QString &folder)
     for (const QString &name : wavs) {
         if (name == QStringLiteral("Temp.wav"))
             continue;
-        plan.moves.push_back({dir.filePath(name), backup.filePath(freeName(backup, name, taken))});
+        plan.moves.push_back({dir.filePath(name), backup.filePath(takeFreeName(backup, name, taken))});
     }
     return plan;
 }

@@ -5,6 +5,7 @@
 // before any file moves.
 
 #include "shell/base/Result.h"
+#include "shell/core/SafeFiles.h"
 
 #include <QString>
 
@@ -37,7 +38,6 @@ Status carryOutWavBackup(const WavBackupPlan &plan);
 // Puts the moved files back (used when a later step of the import fails).
 void undoWavBackup(const WavBackupPlan &plan);
 
-// Renames `from` to `to`, refusing when `to` exists; never replaces a file.
-Status moveWithoutReplacing(const QString &from, const QString &to);
+using shell::moveWithoutReplacing;
 
 } // namespace orv::import

@@ -1,12 +1,9 @@
 #include "rename/core/SafeRename.h"
 
-#include <QFile>
+#include "shell/core/SafeFiles.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orv::rename {
 
@@ -18,18 +15,9 @@ bool isBareName(const QString &name)
 
 Status renameNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    int result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without no-replace renames: a hard link fails on an existing name too.
-        result = ::link(source.constData(), target.constData());
-        if (result == 0)
-            ::unlink(source.constData());
-    }
-    if (result == 0)
+    const int error = shell::renameNoReplace(from, to);
+    if (error == 0)
         return {};
-    const int error = errno;
     if (error == EEXIST)
         return fail(QStringLiteral("\"%1\" already exists.").arg(to).toStdString());
     return fail(QStringLiteral("\"%1\" could not be renamed to \"%2\": %3.")

@@ -1,0 +1,26 @@
+#pragma once
+// Moves that never replace a file, and the free name a file gets beside others.
+
+#include "shell/base/Result.h"
+
+#include <QString>
+
+#include <functional>
+
+class QDir;
+
+namespace orv::shell {
+
+// Renames `from` to `to` only when `to` does not exist (an atomic no-replace rename, or a
+// hard link where the file system has none). Returns 0, or the errno of the failure.
+int renameNoReplace(const QString &from, const QString &to);
+
+// The same, with the reason in words.
+Status moveWithoutReplacing(const QString &from, const QString &to);
+
+// `name` when it is free in `folder`, else "<base>_2.<ext>", "<base>_3.<ext>" ...
+// A name is taken when an entry of the folder holds it (a dangling link too) or when
+// `alsoTaken` says so (names already promised to other files of the same run).
+QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken = {});
+
+} // namespace orv::shell
