@@ -11,6 +11,7 @@
 #include "shell/ui/Twips.h"
 
 #include "ModalAnswerer.h"
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -92,10 +93,7 @@ private:
     template <class T = QWidget>
     T *control(const QString &name)
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return orv::test::control<T>(&*m_window, name);
     }
     QString project(const QString &name = {}) const { return m_tmp->filePath("project") + (name.isEmpty() ? "" : "/" + name); }
     QString raw(const QString &name = {}) const { return project("Raw_Files") + (name.isEmpty() ? "" : "/" + name); }

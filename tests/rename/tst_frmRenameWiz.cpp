@@ -5,6 +5,7 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "ModalAnswerer.h"
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -41,10 +42,7 @@ private:
     template <class T = QWidget>
     T *control(const QString &name)
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return orv::test::control<T>(&*m_window, name);
     }
     QStringList items(const QString &list)
     {

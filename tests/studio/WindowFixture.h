@@ -2,6 +2,7 @@
 // The main window loaded over a settings database and a script, with its messages
 // kept and its audio half reduced to listed devices.
 
+#include "Controls.h"
 #include "ListedAudioSide.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
@@ -52,10 +53,7 @@ struct Window {
     template <class T>
     T *control(const QString &name) const
     {
-        T *found = main->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return orv::test::control<T>(main.get(), name);
     }
     QString cellName(int cell) const { return control<QLineEdit>(QStringLiteral("txbFileName_%1").arg(cell))->text(); }
     RichCell *content(int cell) const { return control<RichCell>(QStringLiteral("txbContent_%1").arg(cell)); }

@@ -2,6 +2,7 @@
 // edited and saved; the transport on player 1; recording into the edited sound; the
 // unsaved-edit question on close and on the next and previous steps; a batch result
 // handed back; the outside editor started on the take after its back-up copies.
+#include "Controls.h"
 #include "PageFixture.h"
 #include "ModalAnswerer.h"
 
@@ -38,10 +39,7 @@ class EditorPageTest : public QObject {
     template <class Control = QPushButton>
     static Control *control(const PageFixture &f, const char *name)
     {
-        auto *found = f.window->findChild<Control *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return orv::test::control<Control>(&*f.window, QString::fromLatin1(name));
     }
 
     static bool saveEnabled(const PageFixture &f)

@@ -7,6 +7,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
 
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -72,10 +73,7 @@ private:
     template <class T = QWidget>
     T *control(const QString &name)
     {
-        T *found = m_window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return orv::test::control<T>(&*m_window, name);
     }
     QString sql(const QString &statement) { return orv::test::execSql(m_dbPath, statement); }
     void open();
