@@ -92,18 +92,28 @@ Result<Move> ScriptNavigator::step(const LineEdits &current, const QString &neig
     return moved(neighbourName);
 }
 
-Result<Move> ScriptNavigator::moveToEnd(const LineEdits &current, const PendingTakeSaver &saveTake,
-                                        bool top) const
+Result<bool> ScriptNavigator::leaveCurrentLine(const LineEdits &current, const PendingTakeSaver &saveTake) const
 {
     auto first = m_db.firstLine();
     if (!first)
         return first.error();
     if (!*first)
-        return Move{MoveKind::EmptyScript, std::nullopt};
+        return false; // an empty script: nothing to leave
     if (auto written = writeBack(current); !written)
         return written.error();
     if (saveTake)
         saveTake();
+    return true;
+}
+
+Result<Move> ScriptNavigator::moveToEnd(const LineEdits &current, const PendingTakeSaver &saveTake,
+                                        bool top) const
+{
+    auto leaving = leaveCurrentLine(current, saveTake);
+    if (!leaving)
+        return leaving.error();
+    if (!*leaving)
+        return Move{MoveKind::EmptyScript, std::nullopt};
     auto end = top ? m_db.firstLine() : m_db.lastLine();
     if (!end)
         return end.error();
@@ -125,15 +135,11 @@ Result<Move> ScriptNavigator::goBottom(const LineEdits &current, const PendingTa
 Result<Move> ScriptNavigator::locate(const LineEdits &current, const QString &fileName,
                                      const PendingTakeSaver &saveTake) const
 {
-    auto first = m_db.firstLine();
-    if (!first)
-        return first.error();
-    if (!*first)
+    auto leaving = leaveCurrentLine(current, saveTake);
+    if (!leaving)
+        return leaving.error();
+    if (!*leaving)
         return Move{MoveKind::EmptyScript, std::nullopt};
-    if (auto written = writeBack(current); !written)
-        return written.error();
-    if (saveTake)
-        saveTake();
     auto found = m_db.findLine(fileName);
     if (!found)
         return found.error();

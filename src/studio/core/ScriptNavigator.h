@@ -62,6 +62,8 @@ public:
     Result<Move> locate(const LineEdits &current, const QString &fileName, const PendingTakeSaver &saveTake) const;
 
 private:
+    // Writes the current line back and saves a pending take; false on an empty script.
+    Result<bool> leaveCurrentLine(const LineEdits &current, const PendingTakeSaver &saveTake) const;
     Result<Move> moveToEnd(const LineEdits &current, const PendingTakeSaver &saveTake, bool top) const;
     Result<Move> moved(const QString &fileName) const;
 
