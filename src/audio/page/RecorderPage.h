@@ -180,8 +180,6 @@ private:
     // Only the automatic recording's own save moves on to the next line.
     bool m_advanceAfterExport = false;
     bool m_refusingInput = false;
-    // The scale slider when the setup page was last opened; 0 before it ever was.
-    int m_nScalingAtSetup = 0;
     PasswordPrompt m_askPassword;
     std::unique_ptr<EditorPage> m_editorPage;
 };

@@ -83,8 +83,7 @@ void RecorderPage::mnuSetup()
     if (wasRecording)
         Buttons_frRecorder(patterns::SetupIdle);
     w.cbStartRecord->show();
-    m_nScalingAtSetup = w.slScaling->value();
-    state.nScalingAtSetup = m_nScalingAtSetup;
+    state.nScalingAtSetup = w.slScaling->value();
 }
 
 void RecorderPage::placeButtonsForSetup()
@@ -123,8 +122,7 @@ void RecorderPage::cbSaveSetupData_Click()
     studio::frmMain &w = *m_window;
     shell::AppState &state = shell::appState();
     const int scaling = w.slScaling->value();
-    if (m_nScalingAtSetup != 0 && m_nScalingAtSetup != scaling) {
-        m_nScalingAtSetup = scaling;
+    if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
         state.nScalingAtSetup = scaling;
         message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
     }
