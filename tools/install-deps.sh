@@ -20,8 +20,8 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}"
-SUDO=""
-[[ $(id -u) -eq 0 ]] || SUDO="sudo"
+as_root=()
+[[ $(id -u) -eq 0 ]] || as_root=(sudo -E)
 export DEBIAN_FRONTEND=noninteractive   # jackd2 would otherwise ask about realtime limits
-$SUDO apt-get update -q
-$SUDO -E apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
