@@ -1,7 +1,7 @@
 // The whole program as a user meets it: start-up at the stored line, a move from the
 // menu, a Word import through the import window into the main window, and the exit.
 
-#include "shell/app/Program.h"
+#include "app/Program.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"

@@ -2,7 +2,7 @@
 // would: window_gallery <program folder with Orvane.mdb> <output folder>.
 // Needs the JACK server of tools/with-jack.sh for the device lists.
 
-#include "shell/app/Program.h"
+#include "app/Program.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
 

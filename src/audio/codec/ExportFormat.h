@@ -3,7 +3,7 @@
 // choice) and the one export that applies them.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 

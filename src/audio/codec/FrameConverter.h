@@ -3,7 +3,7 @@
 // so an export never holds a second whole copy of a long take in memory.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // MP3 export at a constant bit rate with libmp3lame.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Writes a file through a temporary file in the same folder that is renamed over
 // the target only once it is complete and flushed to disk.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <functional>
 #include <string>

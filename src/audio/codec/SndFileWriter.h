@@ -3,7 +3,7 @@
 // converted sound through a temporary file.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Sounds as WAV bytes in memory, for the clipboard.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // place only when complete, so a failed write leaves any previous file untouched.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the formats it can write. A format fixes both the rate and the channel count.
 
 #include "audio/base/Sound.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <vector>

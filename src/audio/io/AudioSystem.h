@@ -2,7 +2,7 @@
 // PortAudio for the whole process: initialised once, re-initialised on request so
 // that a JACK server started later is seen, and the device list it offers.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <mutex>
 #include <string>

@@ -5,7 +5,7 @@
 #include "audio/io/AudioSystem.h"
 #include "audio/io/PeakMeter.h"
 #include "audio/io/SpscRing.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <atomic>
 #include <memory>

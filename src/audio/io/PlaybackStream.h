@@ -7,7 +7,7 @@
 #include "audio/io/PeakMeter.h"
 #include "audio/io/PlaybackPipeline.h"
 #include "audio/io/SpscRing.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <atomic>
 #include <deque>

@@ -2,7 +2,7 @@
 // The outside editor's back-up: a copy of a take in BU_Takes, under the back-up name
 // of this moment, never replacing an earlier back-up.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

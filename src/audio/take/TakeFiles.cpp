@@ -1,6 +1,6 @@
 #include "TakeFiles.h"
 
-#include "shell/core/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ Result<QString> backUpTake(const QString &takePath, const QString &projectFolder
     QDir backups(projectFolder + QStringLiteral("/BU_Takes"));
     if (!backups.exists() && !QDir().mkpath(backups.path()))
         return fail(QStringLiteral("The folder %1 cannot be created.").arg(backups.path()).toStdString());
-    const QString target = backups.filePath(shell::freeName(backups, backupName(fileName, take.lastModified())));
+    const QString target = backups.filePath(files::freeName(backups, backupName(fileName, take.lastModified())));
     // QFile::rename refuses to replace an existing file.
     if (!QFile::rename(takePath, target))
         return fail(QStringLiteral("%1 cannot be moved to %2.").arg(takePath, target).toStdString());

@@ -2,7 +2,7 @@
 // A line's take in the project folder: <FileName>.wav, or TAG_<FileName>.wav when it
 // is tagged by renaming. A replaced take goes to BU_Takes, never overwriting anything.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,8 +3,8 @@
 // their move into "Raw_Files" and back, and where each result is written. Nothing is
 // ever replaced: a name that is taken gets a number ("take_2.wav").
 
-#include "shell/base/Result.h"
-#include "shell/core/SafeFiles.h"
+#include "base/Result.h"
+#include "base/SafeFiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +22,8 @@ QStringList listAudioFiles(const QString &folder, const QString &extension);
 
 QString rawFolderOf(const QString &projectFolder);
 
-using shell::freeName;
-using shell::moveWithoutReplacing;
+using files::freeName;
+using files::moveWithoutReplacing;
 
 // One file of a run: its name in the project folder and its name in Raw_Files.
 struct RunFile {

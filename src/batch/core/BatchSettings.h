@@ -2,7 +2,7 @@
 // The batch window's three settings rows: BP_Silence (12), BP_Normalize (13) and
 // BP_Output (14), as the window's controls show them.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // What the output options of the batch window make of an export: the encoder
 // settings, the rate and channels passed to the editor, and the file extension.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Batches of one line per row: which source rows a batch covers, its label, and
 // whether rows remain afterwards. Row numbers are counted from 1 as in the document.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

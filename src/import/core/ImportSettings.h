@@ -2,7 +2,7 @@
 // The import's four settings rows: Current_Script (3), Import_Options (4),
 // Import_Batch (5) and Import_Naming (6), as the import window shows them.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // (Qt HTML) and as plain text. The document readers fill it; the import rules only
 // read it, so they never depend on a document format.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "import/core/BatchPlan.h"
 #include "import/core/FileNaming.h"
 #include "import/core/ImportSource.h"
-#include "shell/base/Result.h"
+#include "base/Result.h"
 #include "shell/core/SettingsDb.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // Script line in Sort order with its file name, text and comments as plain text, tag,
 // duration and import marks, under a header row.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QString>

@@ -25,7 +25,7 @@ bool writableFolder(const QString &path)
 // A free name in the back-up folder that no other file of this move has been given.
 QString takeFreeName(const QDir &backup, const QString &fileName, QSet<QString> &taken)
 {
-    const QString name = shell::freeName(backup, fileName, [&taken](const QString &candidate) { return taken.contains(candidate); });
+    const QString name = files::freeName(backup, fileName, [&taken](const QString &candidate) { return taken.contains(candidate); });
     taken.insert(name);
     return name;
 }

@@ -4,8 +4,8 @@
 // folder gets a number. Planning checks every file first, so a batch is refused
 // before any file moves.
 
-#include "shell/base/Result.h"
-#include "shell/core/SafeFiles.h"
+#include "base/Result.h"
+#include "base/SafeFiles.h"
 
 #include <QString>
 
@@ -38,6 +38,6 @@ Status carryOutWavBackup(const WavBackupPlan &plan);
 // Puts the moved files back (used when a later step of the import fails).
 void undoWavBackup(const WavBackupPlan &plan);
 
-using shell::moveWithoutReplacing;
+using files::moveWithoutReplacing;
 
 } // namespace orv::import

@@ -2,7 +2,7 @@
 // Writers put a document beside its target under a temporary name and rename it into
 // place, so a failure never leaves a half-written file under the target's name.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

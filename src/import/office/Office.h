@@ -10,7 +10,7 @@
 // A cell comes as plain text and as rich text: Qt's HTML (what QTextDocument::toHtml
 // writes), empty when the cell holds no characters.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 #include <QStringList>

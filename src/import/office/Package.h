@@ -3,7 +3,7 @@
 // hostile or damaged file gives a readable error instead of a crash, a hang or an
 // unbounded allocation. Legacy binary files are converted first (LegacyConverter).
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

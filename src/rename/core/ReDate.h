@@ -3,7 +3,7 @@
 // time, so a file moved across a change to or from daylight time keeps the exact
 // distance in hours.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QDateTime>
 #include <QString>

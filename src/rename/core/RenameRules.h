@@ -4,7 +4,7 @@
 // letter prefix, suffix, running number suffix, running letter suffix, search and
 // replace, insert, remove, change of extension.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 #include <QStringList>

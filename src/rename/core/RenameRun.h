@@ -2,7 +2,7 @@
 // Renaming files inside one folder by a list of old and new names: all or nothing,
 // and never over an existing file.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

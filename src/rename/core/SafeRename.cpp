@@ -1,6 +1,6 @@
 #include "rename/core/SafeRename.h"
 
-#include "shell/core/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +15,7 @@ bool isBareName(const QString &name)
 
 Status renameNoReplace(const QString &from, const QString &to)
 {
-    const int error = shell::renameNoReplace(from, to);
+    const int error = files::renameNoReplace(from, to);
     if (error == 0)
         return {};
     if (error == EEXIST)

@@ -2,7 +2,7 @@
 // Renaming and moving that never replaces a file, and the test that keeps a name
 // from a list or a rule from becoming a path.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // Window scaling: layouts are designed in twips (1440 to the inch) at 100 % and
 // multiplied by one factor read at start-up.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // Every operation opens the file, does its work and closes it again, so nothing
 // stays open while the user works. Every value is a bound parameter.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // A thin RAII layer over the sqlite3 C API: one connection per operation, prepared
 // statements with bound values. Internal to the settings database.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 

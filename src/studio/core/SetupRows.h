@@ -3,7 +3,7 @@
 // Current_Script row, read into what the page's controls take. An empty optional
 // means "leave the control as it is". A value the page cannot take is an error.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QString>

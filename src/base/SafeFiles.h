@@ -1,7 +1,7 @@
 #pragma once
 // Moves that never replace a file, and the free name a file gets beside others.
 
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 
 class QDir;
 
-namespace orv::shell {
+namespace orv::files {
 
 // Renames `from` to `to` only when `to` does not exist (an atomic no-replace rename, or a
 // hard link where the file system has none). Returns 0, or the errno of the failure.
@@ -23,4 +23,4 @@ Status moveWithoutReplacing(const QString &from, const QString &to);
 // `alsoTaken` says so (names already promised to other files of the same run).
 QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken = {});
 
-} // namespace orv::shell
+} // namespace orv::files

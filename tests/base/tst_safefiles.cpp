@@ -1,11 +1,11 @@
-#include "shell/core/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace orv::shell;
+using namespace orv::files;
 
 namespace {
 

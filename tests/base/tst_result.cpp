@@ -1,4 +1,4 @@
-#include "shell/base/Result.h"
+#include "base/Result.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace orv::shell {
+namespace orv::files {
 
 namespace {
 
@@ -61,4 +61,4 @@ QString freeName(const QDir &folder, const QString &name, const std::function<bo
     return candidate;
 }
 
-} // namespace orv::shell
+} // namespace orv::files
