@@ -9,13 +9,6 @@
 
 namespace orv::batch {
 
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^ *([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const auto match = leading.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
-
 std::optional<double> localeValue(const QString &text)
 {
     bool ok = false;
@@ -39,15 +32,6 @@ int thresholdFromPercent(double percent)
 {
     const double threshold = std::floor(percent * 32767.0 / 100.0);
     return int(std::clamp(threshold, 0.0, 32767.0));
-}
-
-qint64 roundHalfEven(double value)
-{
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return qint64(rounded);
 }
 
 QString oneDecimal(double value, bool grouped)

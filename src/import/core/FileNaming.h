@@ -3,6 +3,8 @@
 // increment are typed into text boxes and read the way the rest of the program
 // reads numbers typed by the user (a leading number, the rest ignored).
 
+#include "base/Numbers.h"
+
 #include <QString>
 
 #include <array>
@@ -11,12 +13,8 @@
 
 namespace orv::import {
 
-// The leading number of a text: optional sign, digits, an optional decimal part and
-// exponent, blanks inside the number skipped; 0 when the text holds no number.
-double leadingNumber(const QString &text);
-
-// Nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4).
-std::int64_t roundHalfEven(double value);
+using orv::leadingNumber;
+using orv::roundHalfEven;
 
 // The start and increment as the naming boxes give them. A value outside its range
 // (start: 32-bit, increment: 16-bit) makes no name at all.

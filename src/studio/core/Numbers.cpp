@@ -6,13 +6,6 @@
 
 namespace orv::studio {
 
-double leadingNumber(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^ *([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const auto match = leading.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
-
 std::optional<double> plainNumber(const QString &text)
 {
     static const QRegularExpression plain(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));

@@ -1,15 +1,15 @@
 #pragma once
 // How the settings rows read numbers stored as text.
 
+#include "base/Numbers.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace orv::studio {
 
-// The number made by a text's leading characters (blanks skipped, an optional sign,
-// digits with one decimal point); 0 when the text does not begin with a number.
-double leadingNumber(const QString &text);
+using orv::leadingNumber;
 
 // The value of a text that is wholly a plain decimal number (blanks around it allowed),
 // nothing for any other text.
