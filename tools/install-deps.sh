@@ -9,7 +9,7 @@ PACKAGES=(
   libzip-dev libpugixml-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig xvfb xauth jackd2
-  python3-docx python3-openpyxl
+  python3-docx python3-openpyxl sox
 )
 
 missing=()

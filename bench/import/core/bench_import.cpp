@@ -6,7 +6,7 @@
 #include "import/core/OfficeScriptDocuments.h"
 #include "shell/core/SettingsDb.h"
 
-#include "TestSupport.h"
+#include "BenchSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +23,12 @@ void importBatch(benchmark::State &state, FileType type, const QString &fixture,
 {
     QTemporaryDir tmp;
     const QString db = tmp.filePath("Orvane.mdb");
-    if (!orv::test::makeSettingsDb(db).isEmpty()) {
+    if (!orv::bench::makeSettingsDb(db).isEmpty()) {
         state.SkipWithError("no settings database");
         return;
     }
     const QString document = tmp.filePath(fixture);
-    QFile::copy(orv::test::fixturePath("import/" + fixture), document);
+    QFile::copy(orv::bench::fixturePath("import/" + fixture), document);
     orv::shell::SettingsDb settings(db);
     OfficeScriptDocuments documents;
 

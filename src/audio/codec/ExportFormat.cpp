@@ -4,15 +4,60 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/codec/WavCodecs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::audio {
+
+namespace {
+
+// The rate and channels a file of these settings gets.
+void outputShape(const Sound &sound, int &sampleRate, int &channels, const ExportSettings &settings)
+{
+    if (ExportFormat(settings.exportFormat) == ExportFormat::CodecWav) {
+        const auto &codecs = wavCodecs();
+        const size_t c = size_t(settings.codecIndex), f = size_t(settings.codecFormatIndex);
+        if (c < codecs.size() && f < codecs[c].formats.size()) {
+            sampleRate = codecs[c].formats[f].sampleRate;
+            channels = codecs[c].formats[f].channels;
+        }
+    }
+    if (sampleRate <= 0)
+        sampleRate = sound.sampleRate;
+    if (channels <= 0)
+        channels = sound.channels;
+}
+
+void scaleToPeak(Sound &sound, double peakPercent)
+{
+    float peak = 0.0f;
+    for (float s : sound.samples)
+        peak = std::max(peak, std::abs(s));
+    if (peak <= 0.0f)
+        return;
+    const float gain = float(std::min(peakPercent, 100.0) / 100.0 / double(peak));
+    for (float &s : sound.samples)
+        s = std::clamp(s * gain, -1.0f, 1.0f);
+}
+
+} // namespace
 
 Status exportSound(const std::string &path, const Sound &sound, int sampleRate, int channels,
                    const ExportSettings &settings)
 {
     if (sound.empty())
         return fail("There is no sound to export.");
+    int rate = sampleRate, outChannels = channels;
+    outputShape(sound, rate, outChannels, settings);
+    if (settings.peakPercent > 0 && (rate != sound.sampleRate || outChannels != sound.channels)) {
+        Sound converted = convertSound(sound, rate, outChannels);
+        if (converted.empty())
+            return fail("The sound could not be converted to " + std::to_string(rate) + " Hz.");
+        scaleToPeak(converted, settings.peakPercent);
+        ExportSettings rest = settings;
+        rest.peakPercent = 0.0;
+        return exportSound(path, converted, rate, outChannels, rest);
+    }
     switch (ExportFormat(settings.exportFormat)) {
     case ExportFormat::Wav:
         if (settings.wavSampleFormat < 0 || settings.wavSampleFormat > 4)

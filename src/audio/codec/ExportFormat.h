@@ -19,6 +19,9 @@ struct ExportSettings {
     double mp3CbrBitrate = 128000.0;                // bit/s
     int codecIndex = 0;                             // into wavCodecs()
     int codecFormatIndex = 0;
+    // Above 0: the written sound's peak in percent of full scale (at most 100), set after
+    // any change of rate or channels, which moves the peak of a normalised sound.
+    double peakPercent = 0.0;
 };
 
 // Writes `sound` to `path` as the settings say. Rate and channels of 0 keep the sound's

@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace orv::batch {
 
@@ -110,11 +109,11 @@ void frmBatchProcessor::Form_Load()
     stgRawFolder.clear();
     stgFileExtension.clear();
     vlSampleRate = 0;
-    m_running = m_handOff = m_handedOff = false;
+    m_handOff = m_handedOff = false;
     buildControls();
     connectLevels();
     connectOutput();
-    connectEditor();
+    connectRun();
     connect(cbBrowse, &QPushButton::clicked, this, &frmBatchProcessor::cbBrowse_Click);
     connect(cbClose, &QPushButton::clicked, this, &frmBatchProcessor::cbClose_Click);
     connect(cbProcess, &QPushButton::clicked, this, &frmBatchProcessor::cbProcess_Click);
@@ -310,7 +309,7 @@ void frmBatchProcessor::cbClose_Click()
 void frmBatchProcessor::closeEvent(QCloseEvent *event)
 {
     // A run has no cancel: leaving mid-run would strand the files in Raw_Files.
-    if (m_running) {
+    if (isRunning()) {
         event->ignore();
         return;
     }
@@ -323,8 +322,6 @@ void frmBatchProcessor::unload()
     // A flag left set would turn the next run from the frame's menu into a hand-off.
     if (shell::appState().blApplyBPToEditor && !m_handedOff)
         shell::appState().blApplyBPToEditor = false;
-    m_running = false;
-    m_pipeline.reset();
     hide();
     if (m_body) {
         m_body->hide();
@@ -333,6 +330,8 @@ void frmBatchProcessor::unload()
     }
     m_body = nullptr;
     m_edtx = nullptr;
+    m_edtxAdapter = nullptr;
+    m_run = nullptr;
 }
 
 } // namespace orv::batch

@@ -5,6 +5,7 @@
 // the editor's sound instead and hands the result back to that editor.
 
 #include "batch/core/BatchFiles.h"
+#include "batch/core/BatchRun.h"
 #include "batch/core/BatchSettings.h"
 #include "batch/core/OutputPlan.h"
 #include "batch/core/StepPlan.h"
@@ -25,12 +26,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace orv::shell { class SettingsDb; }
 namespace orv::audio { class SoundEditor; }
 
 namespace orv::batch {
+
+class BatchRun;
+class SoundEditorAdapter;
 
 class frmBatchProcessor : public QWidget {
     Q_OBJECT
@@ -41,7 +44,7 @@ public:
     // Shows the window, loading it when it is not loaded; a loaded window comes to the front.
     void showWindow();
     bool isLoaded() const { return m_body != nullptr; }
-    bool isRunning() const { return m_running; }
+    bool isRunning() const;
 
     // The main window: the batch window centres itself on it and shows it again on Close.
     void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
@@ -109,34 +112,20 @@ private:
     OutputOptions outputOptions() const;
     // Index of the chosen option of a group, -1 when none is chosen.
     static int chosen(const QList<QRadioButton *> &group);
-    void EDTX_Export_File();
 
-    // The run (frmBatchProcessorRun.cpp)
-    void connectEditor();
+    // The run (frmBatchProcessorRun.cpp): the window starts it and shows its progress.
+    void connectRun();
     void cbProcess_Click();
     bool levelsAccepted();
-    bool startMoves();
-    void EDTX_Load_File();
-    void EDTX_SoundLoadingDone(int result);
-    void EDTXTimerSoundLoadingDone_Timer();
-    void EDTX_AudibleRangeDetected(qint64 beginMs, qint64 endMs);
-    void EDTX_SoundEditDone(int operation, int result);
-    void TimerEDTXSoundEditDone_Timer();
-    void EDTX_SoundExportDone(int result);
-    void EDTXTimerSoundExportDone_Timer();
-    void carryOut(const Step &step);
-    void handOffToEditor();
-    void nextFile();
-    void finishRun();
-    void haltRun(const QString &message);
-    bool restoreRawName();
+    RunSetup runSetup(const OutputPlan &output) const;
+    void showFileStarted(int index, int count, const QString &name);
+    void showFinished(int written, const QStringList &failures);
+    void showHalted(const QString &message);
+    void showHandedBack(bool taken);
     void setFramesEnabled(bool enabled);
-    void logEntry(const QString &text);
-    void Forced_Delay();
     void Label15_Click();
     StepBoxes tickedBoxes() const;
     StepValues stepValues() const;
-    QString currentName() const;
 
     const shell::SettingsDb &m_db;
     QWidget *m_mainWindow = nullptr;
@@ -164,8 +153,8 @@ private:
     QPlainTextEdit *txbDebug = nullptr;
     QComboBox *cbxOutputCBR = nullptr, *cbxCodecs = nullptr, *cbxCodecFormats = nullptr;
     QList<QRadioButton *> opFormat, opFrequency, opRate, opChannel;
-    QTimer *EDTXTimerSoundLoadingDone = nullptr, *TimerEDTXSoundEditDone = nullptr,
-           *EDTXTimerSoundExportDone = nullptr;
+    SoundEditorAdapter *m_edtxAdapter = nullptr;
+    BatchRun *m_run = nullptr;
 
     // Window state, reset at every load.
     QStringList stgFiles;
@@ -175,19 +164,10 @@ private:
     QString stgSilenceEditMode = QStringLiteral("dB");
     QString stgNormEditMode = QStringLiteral("dB");
     int vlSampleRate = 0;
-    QString stgOutputFile;
 
     // Run state.
-    bool m_running = false;
     bool m_handOff = false;         // working on the editor page's sound
     bool m_handedOff = false;
-    std::vector<RunFile> m_runFiles;
-    int nFileIndex = 0;
-    QString m_tempName;             // the current file's name in Raw_Files while it is processed
-    int nEditOp = 0;
-    std::optional<FilePipeline> m_pipeline;
-    OutputPlan m_output;
-    QStringList m_failures;         // "name: reason" of files whose result was not written
 };
 
 } // namespace orv::batch

@@ -3,6 +3,8 @@
 #include "batch/ui/frmBatchProcessor.h"
 
 #include "audio/controls/SoundEditor.h"
+#include "batch/core/BatchRun.h"
+#include "batch/editor/SoundEditorAdapter.h"
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
@@ -14,13 +16,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace orv::batch {
 
 namespace {
 
-constexpr int kStepTimerMs = 100;
 const QColor kButtonGrey(192, 192, 192);
 
 void place(QWidget *widget, int left, int top, int width, int height)
@@ -109,15 +109,6 @@ QList<QRadioButton *> options(QWidget *parent, const QString &name, const QStrin
     return buttons;
 }
 
-QTimer *stepTimer(QObject *parent, const QString &name)
-{
-    auto *timer = new QTimer(parent);
-    timer->setObjectName(name);
-    timer->setSingleShot(true);
-    timer->setInterval(kStepTimerMs);
-    return timer;
-}
-
 } // namespace
 
 void frmBatchProcessor::buildControls()
@@ -141,9 +132,8 @@ void frmBatchProcessor::buildControls()
 
     m_edtx = new audio::SoundEditor(m_body);
     m_edtx->setObjectName(QStringLiteral("EDTX"));
-    EDTXTimerSoundLoadingDone = stepTimer(m_body, QStringLiteral("EDTXTimerSoundLoadingDone"));
-    TimerEDTXSoundEditDone = stepTimer(m_body, QStringLiteral("TimerEDTXSoundEditDone"));
-    EDTXTimerSoundExportDone = stepTimer(m_body, QStringLiteral("EDTXTimerSoundExportDone"));
+    m_edtxAdapter = new SoundEditorAdapter(*m_edtx, m_body);
+    m_run = new BatchRun(*m_edtxAdapter, m_body);
     m_body->show();
 }
 

@@ -1,17 +1,14 @@
 // The output options (format, rate, sample format, channels, MP3 bit rate, encoder)
-// and the export of the current file.
+// as the window shows them.
 
 #include "batch/ui/frmBatchProcessor.h"
 
 #include "audio/controls/SoundEditor.h"
-#include "shell/core/AppState.h"
 #include "shell/ui/Twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace orv::batch {
 
@@ -114,36 +111,6 @@ OutputOptions frmBatchProcessor::outputOptions() const
 {
     return {chosen(opFormat), chosen(opFrequency), chosen(opRate),           chosen(opChannel),
             cbxOutputCBR->currentText(), cbxCodecs->currentIndex(), cbxCodecFormats->currentIndex()};
-}
-
-void frmBatchProcessor::EDTX_Export_File()
-{
-    logEntry(QStringLiteral("Enter Export"));
-    if (m_handOff) {
-        // The result goes back to the editor page, not into a file.
-        EDTXTimerSoundExportDone->start();
-        logEntry(QStringLiteral("Exit Export"));
-        return;
-    }
-    const QString name = currentName();
-    const auto path = outputPathFor(shell::appState().stgProjectFolder, name, m_output.extension);
-    if (!path) {
-        m_failures << name + QStringLiteral(": ") + QString::fromStdString(path.reason());
-        EDTXTimerSoundExportDone->start();
-        logEntry(QStringLiteral("Exit Export"));
-        return;
-    }
-    audio::ExportSettings &encoder = m_edtx->encodeFormats();
-    encoder.exportFormat = m_output.exportFormat;
-    encoder.wavSampleFormat = m_output.wavSampleFormat;
-    encoder.aiffSampleFormat = m_output.aiffSampleFormat;
-    encoder.mp3EncodeMode = 1;
-    encoder.mp3CbrBitrate = m_output.mp3Bitrate;
-    encoder.codecIndex = m_output.codec;
-    encoder.codecFormatIndex = m_output.codecFormat;
-    stgOutputFile = *path;
-    (void)m_edtx->exportToFile(m_output.sampleRate, m_output.channels, stgOutputFile);
-    logEntry(QStringLiteral("Exit Export"));
 }
 
 } // namespace orv::batch
