@@ -13,6 +13,7 @@
 
 #include "Controls.h"
 #include "ModalAnswerer.h"
+#include "OffscreenScreen.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -154,5 +155,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Captions)
+// A screen large enough for every window whole, so that none of them scrolls.
+int main(int argc, char **argv)
+{
+    const auto screen = test::useOffscreenScreen(1600, 1200);
+    QApplication app(argc, argv);
+    tst_Captions test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_captions.moc"

@@ -4,6 +4,7 @@
 #include "Frame.h"
 #include "MessageBoxes.h"
 #include "ProgramFonts.h"
+#include "ScreenFit.h"
 
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -37,6 +38,7 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
     for (const QString &family : installProgramFonts())
         Write_Log(QStringLiteral("Font not installed: ") + family);
     installCaptionStyle();
+    installScreenFitting();
 
     state.databasePath = state.programFolder + QStringLiteral("/Orvane.mdb");
     if (!QFileInfo(state.databasePath).isFile()) {
