@@ -8,7 +8,7 @@ PACKAGES=(
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsoxr-dev libmp3lame-dev libsoundtouch-dev
   libzip-dev libpugixml-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fontconfig xvfb xauth jackd2
+  fonts-dejavu-core fonts-liberation2 fonts-wine fontconfig xvfb xauth jackd2
   python3-docx python3-openpyxl sox
 )
 

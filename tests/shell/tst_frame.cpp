@@ -11,6 +11,7 @@
 #include "ModalAnswerer.h"
 #include "TestSupport.h"
 
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -53,11 +54,12 @@ struct FakeMain {
     QStringList calls;
     QString fileName = "O'Brien's \"line\"";
     bool unsavedEdit = false;
+    QWidget *window = nullptr;
 
     FrameLinks links()
     {
         FrameLinks links;
-        links.main.create = [this] { calls << "create"; return new QWidget; };
+        links.main.create = [this] { calls << "create"; return window = new QWidget; };
         links.main.Check_Directory = [this] { calls << "Check_Directory"; };
         links.main.showEmptyScript = [this] { calls << "showEmptyScript"; };
         links.main.currentFileName = [this] { return fileName; };
@@ -134,7 +136,10 @@ private slots:
         frmFrame *frame = startProgram(main.links(), dir.path());
         QVERIFY(frame);
         QCOMPARE(appState().vScaleFactor, 1.5);
-        QCOMPARE(frame->width(), 1400);  // 14000 twips x 1.5 at 96 dpi
+        // The frame's 14000 twips x 1.5 at 96 dpi, kept whole for the main window inside
+        // a frame that fits the screen.
+        QCOMPARE(main.window->width(), 1400);
+        QVERIFY(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
         QCOMPARE(main.calls, QStringList({"create", "Check_Directory"}));
 
         QVERIFY(frame->mnuQuit_Click());

@@ -101,7 +101,7 @@ void EditorPage::build()
                                             QStringLiteral("Overwrite previous recording starting at selection"));
     int row = 0;
     for (QRadioButton *option : {opNew, opAppend, opInsert, opOverwrite})
-        option->setGeometry(twipsRect(1400, 240 + 300 * row++, 3300, 280));
+        option->setGeometry(twipsRect(120, 240 + 300 * row++, 4600, 280));
 
     buildTransport(frame(page, "frPlayback", QStringLiteral("Playback"), twipsRect(4950, 4800, 6000, 1500)));
     buildEditCommands(page);

@@ -144,7 +144,7 @@ void frmBatchProcessor::buildDirectories()
           QStringLiteral("All the files located in the Project folder will be moved to the Raw_Files folder, then "
                          "processed and saved in the Project folder."),
           240, 195, 9375, 255, QStringLiteral("lbConcatenationText"));
-    label(frDirectories, QStringLiteral("Project Folder"), 240, 480, 975, 255);
+    label(frDirectories, QStringLiteral("Project Folder"), 240, 480, 1080, 255);
     txbProjectFolder = textBox(frDirectories, QStringLiteral("txbProjectFolder"), QString(), 1320, 480, 8295, 285);
     label(frDirectories, QStringLiteral("Number of Files"), 9615, 240, 1455, 255);
     txbProjectFiles = textBox(frDirectories, QStringLiteral("txbProjectFiles"), QString(), 9960, 480, 855, 285);
@@ -155,15 +155,15 @@ void frmBatchProcessor::buildSilenceFrame()
 {
     QWidget *f = frSilenceFunction =
         frame(m_body, QStringLiteral("frSilenceFunction"), QStringLiteral("Silence Specifications"), 240, 1320, 8220, 1935);
-    chCutEnd = checkBox(f, QStringLiteral("chCutEnd"), QStringLiteral("Cut the first"), 240, 405, 1095, 255);
+    chCutEnd = checkBox(f, QStringLiteral("chCutEnd"), QStringLiteral("Cut the first"), 240, 405, 1200, 255);
     txbCutStart = textBox(f, QStringLiteral("txbCutStart"), QStringLiteral("50"), 1440, 360, 615, 285);
     label(f, QStringLiteral("msec. and the last"), 2160, 405, 1335, 255);
     txbCutEnd = textBox(f, QStringLiteral("txbCutEnd"), QStringLiteral("300"), 3600, 360, 615, 285);
-    label(f, QStringLiteral("msec. of recording before applying filters."), 4320, 405, 3015, 255);
+    label(f, QStringLiteral("msec. of recording before applying filters."), 4320, 405, 3135, 255);
     chSilenceEnds = checkBox(f, QStringLiteral("chSilenceEnds"), QStringLiteral("Set silence at START of file to"),
                              240, 885, 2535, 255);
     txbSetSilenceStart = textBox(f, QStringLiteral("txbSetSilenceStart"), QStringLiteral("500"), 2760, 840, 615, 285);
-    label(f, QStringLiteral("msec. and at END of file to "), 3480, 885, 1935, 255);
+    label(f, QStringLiteral("msec. and at END of file to "), 3480, 885, 1995, 255);
     txbSetSilenceEnd = textBox(f, QStringLiteral("txbSetSilenceEnd"), QStringLiteral("500"), 5500, 840, 615, 285);
     label(f, QStringLiteral("msec."), 6195, 885, 495, 255);
     txbSilenceThreshold = textBox(f, QStringLiteral("txbSilenceThreshold"), QStringLiteral("0"), 7200, 840, 735, 285);
@@ -182,7 +182,7 @@ void frmBatchProcessor::buildNormalizationFrame()
     QWidget *f = frNormalizationFunction = frame(m_body, QStringLiteral("frNormalizationFunction"),
                                                  QStringLiteral("Normalization and Filtering"), 240, 3360, 8220, 1335);
     chNormalize = checkBox(f, QStringLiteral("chNormalize"), QStringLiteral("Normalize to a Maximum Value of"), 240,
-                           360, 2655, 195);
+                           360, 2745, 195);
     txbNormdB = textBox(f, QStringLiteral("txbNormdB"), QStringLiteral("0.0"), 3000, 280, 735, 285);
     label(f, QStringLiteral("dB  or "), 3840, 360, 495, 255);
     txbNormPerc = textBox(f, QStringLiteral("txbNormPerc"), QStringLiteral("100.0"), 4400, 280, 735, 285);

@@ -1,7 +1,10 @@
 #include "Startup.h"
 
+#include "CaptionStyle.h"
 #include "Frame.h"
 #include "MessageBoxes.h"
+#include "ProgramFonts.h"
+#include "ScreenFit.h"
 
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -32,6 +35,10 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
 
     Write_Log(QLocale().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
     Write_Log(QStringLiteral("Program launched"));
+    for (const QString &family : installProgramFonts())
+        Write_Log(QStringLiteral("Font not installed: ") + family);
+    installCaptionStyle();
+    installScreenFitting();
 
     state.databasePath = state.programFolder + QStringLiteral("/Orvane.mdb");
     if (!QFileInfo(state.databasePath).isFile()) {

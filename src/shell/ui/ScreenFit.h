@@ -1,0 +1,16 @@
+#pragma once
+// Keeps every window reachable: a window is placed wholly on its screen's available
+// area, and one larger than that area is made to fit and its content scrolls.
+
+class QWidget;
+
+namespace orv::shell {
+
+// Fits one top-level window now: size first (scrolling its content when it must
+// shrink), then place.
+void fitOnScreen(QWidget *window);
+
+// Fits every window each time it is shown. Needs a QApplication.
+void installScreenFitting();
+
+} // namespace orv::shell

@@ -1,0 +1,15 @@
+#pragma once
+// A test's own screen for the offscreen platform: its size, 96 dots per inch, and
+// window frames, so that a window's frame geometry is real. Call before the
+// QApplication is made; the returned folder holds the configuration and must live
+// as long as the application.
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orv::test {
+
+std::unique_ptr<QTemporaryDir> useOffscreenScreen(int width, int height);
+
+} // namespace orv::test

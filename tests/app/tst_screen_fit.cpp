@@ -1,0 +1,110 @@
+// Every window stays reachable on a small screen: a 1366x768 screen (offscreen, with
+// window frames) and the main window at a scale of 150 %, larger than the screen.
+
+#include "app/Program.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/ui/Frame.h"
+#include "shell/ui/Startup.h"
+#include "studio/ui/frmMain.h"
+
+#include "ModalAnswerer.h"
+#include "OffscreenScreen.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orv;
+
+namespace {
+
+void ignoreExit(int) {}
+
+QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+QString makeProgramFolder(const QTemporaryDir &dir)
+{
+    const QString project = dir.filePath("project");
+    if (!QDir().mkpath(project))
+        return "no project folder";
+    if (QString failed = test::makeSettingsDb(dir.filePath("Orvane.mdb")); !failed.isEmpty())
+        return failed;
+    return test::execSql(dir.filePath("Orvane.mdb"),
+                         QString("UPDATE Admin SET F3 = '%1', F4 = 'script.docx', F5 = 'a' WHERE F1 = 3;"
+                                 "UPDATE Admin SET F9 = '150' WHERE F1 = 7;"
+                                 "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');")
+                             .arg(project));
+}
+
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == name && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_ScreenFit : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowLiesOnTheScreenAndALargerOneScrolls()
+    {
+        if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER"))
+            QSKIP("needs the JACK server that make test starts");
+        QCOMPARE(available().size(), QSize(1366, 768));
+        shell::setProgramTerminator(ignoreExit);
+        QTemporaryDir dir;
+        QCOMPARE(makeProgramFolder(dir), QString());
+        test::ModalAnswerer answerer;
+        app::Program program;
+        shell::frmFrame *frame = shell::startProgram(program.frameLinks(), dir.path());
+        QVERIFY(frame);
+        QApplication::processEvents();
+
+        // The main window keeps its scaled size and scrolls down to its lowest control.
+        QVERIFY2(available().contains(frame->frameGeometry()), qPrintable(QString("frame at %1,%2 %3x%4")
+                 .arg(frame->frameGeometry().x()).arg(frame->frameGeometry().y())
+                 .arg(frame->frameGeometry().width()).arg(frame->frameGeometry().height())));
+        auto *scroll = qobject_cast<QScrollArea *>(frame->centralWidget());
+        QVERIFY(scroll);
+        auto *main = frame->findChild<studio::frmMain *>("frmMain");
+        QCOMPARE(scroll->widget(), main);
+        QVERIFY(main->height() > 1100);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        QCOMPARE(main->visibleRegion().boundingRect().bottomRight(), main->rect().bottomRight());
+
+        const std::pair<const char *, const char *> windows[] = {
+            {"mnuBatchProcessor", "frmBatchProcessor"}, {"mnuImport", "frmImport"},
+            {"mnuRenameWizard", "frmRenameWiz"},        {"mnuScript", "frmScript"},
+            {"mnuCellFormatting", "frmCellFormatting"}, {"mnuAbout", "frmAbout"}};
+        for (const auto &[item, name] : windows) {
+            frame->menuItem(item)->trigger();
+            QApplication::processEvents();
+            QWidget *window = shownWindow(name);
+            QVERIFY2(window, name);
+            QVERIFY2(available().contains(window->frameGeometry()), name);
+            window->close();
+        }
+        delete frame;
+    }
+};
+
+// The small screen is set before the application starts.
+int main(int argc, char **argv)
+{
+    const auto screen = test::useOffscreenScreen(1366, 768);
+    QApplication app(argc, argv);
+    tst_ScreenFit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screen_fit.moc"
