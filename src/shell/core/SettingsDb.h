@@ -55,15 +55,15 @@ public:
     // Several groups in one transaction (the setup page's save, the import's save).
     Status updateAdminRows(const std::vector<std::pair<int, std::vector<AdminAssignment>>> &rows) const;
 
-    // Script lines, always in Sort order.
+    // Script lines, always in Sort order, lines of one Sort value in the order they were added.
     Result<std::vector<ScriptLine>> readScript() const;
     Result<int> countScript() const;
     Result<std::optional<ScriptLine>> findLine(const QString &fileName) const;
     Result<std::optional<ScriptLine>> firstLine() const;
     Result<std::optional<ScriptLine>> lastLine() const;
-    // Up to `count` lines before (descending Sort, nearest first) or after a line's Sort.
-    Result<std::vector<ScriptLine>> linesBefore(double sort, int count) const;
-    Result<std::vector<ScriptLine>> linesAfter(double sort, int count) const;
+    // Up to `count` lines before or after the named line's place, nearest first.
+    Result<std::vector<ScriptLine>> linesBefore(const QString &fileName, int count) const;
+    Result<std::vector<ScriptLine>> linesAfter(const QString &fileName, int count) const;
 
     // Replaces every line in one transaction: a failure leaves the previous script whole.
     Status replaceScript(const std::vector<ScriptLine> &lines) const;

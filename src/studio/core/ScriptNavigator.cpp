@@ -24,10 +24,10 @@ Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) c
             return std::optional<GridFill>();
         current = std::move(*first);
     }
-    auto before = m_db.linesBefore(current->sort, 3);
+    auto before = m_db.linesBefore(current->fileName, 3);
     if (!before)
         return before.error();
-    auto after = m_db.linesAfter(current->sort, 3);
+    auto after = m_db.linesAfter(current->fileName, 3);
     if (!after)
         return after.error();
     GridFill grid = buildGrid(*current, *before, *after);
