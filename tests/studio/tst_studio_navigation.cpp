@@ -161,10 +161,15 @@ TEST_F(Navigation, OneLineScriptAndEmptyTable)
     const auto saveTake = [&] { ++saved; };
     const LineEdits emptyStart = editsOf("Empty Script", "Empty Script");
     for (auto move : {navigator.goTop(emptyStart, saveTake), navigator.goBottom(emptyStart, saveTake),
-                      navigator.locate(emptyStart, "Only", saveTake),
                       navigator.step(emptyStart, QString(), Direction::Next)}) {
         ASSERT_TRUE(move.ok()) << move.reason();
         EXPECT_EQ(move->kind, MoveKind::EmptyScript);
+    }
+    // Find File still answers: no line of that name exists.
+    for (const QString &name : {QStringLiteral("Only"), QStringLiteral("Empty Script")}) {
+        auto found = navigator.locate(emptyStart, name, saveTake);
+        ASSERT_TRUE(found.ok()) << found.reason();
+        EXPECT_EQ(found->kind, MoveKind::NotFound) << name.toStdString();
     }
     EXPECT_EQ(saved, 0);
 }

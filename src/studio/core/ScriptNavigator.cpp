@@ -139,7 +139,7 @@ Result<Move> ScriptNavigator::locate(const LineEdits &current, const QString &fi
     if (!leaving)
         return leaving.error();
     if (!*leaving)
-        return Move{MoveKind::EmptyScript, std::nullopt};
+        return Move{MoveKind::NotFound, std::nullopt};   // no line at all holds the name
     auto found = m_db.findLine(fileName);
     if (!found)
         return found.error();
