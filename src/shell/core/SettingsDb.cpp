@@ -92,10 +92,11 @@ void bindLine(Statement &statement, const ScriptLine &line)
     statement.bind(1, line.sort);
     statement.bind(2, std::optional<QString>(line.fileName));
     statement.bind(3, std::optional<QString>(line.content));
-    statement.bind(4, std::optional<QString>(line.comments));
-    statement.bind(5, std::optional<QString>(line.importError));
-    statement.bind(6, std::optional<QString>(line.duration));
-    statement.bind(7, std::optional<QString>(line.tagFile));
+    const auto nullable = [](const QString &text) { return text.isNull() ? std::nullopt : std::optional<QString>(text); };
+    statement.bind(4, nullable(line.comments));
+    statement.bind(5, nullable(line.importError));
+    statement.bind(6, nullable(line.duration));
+    statement.bind(7, nullable(line.tagFile));
 }
 
 // One statement with text values bound in order, on its own connection.

@@ -32,6 +32,9 @@ private:
 // One value of a settings group to write back: column number and text (nullopt writes NULL).
 using AdminAssignment = std::pair<int, std::optional<QString>>;
 
+// A new row leaves out the columns its statement does not write: a null QString in
+// Comments, ImportError, Duration or TagFile is stored as NULL, any other text (an
+// empty one too) as that text. NULL reads back as a null QString.
 struct ScriptLine {
     double sort = 0;
     QString fileName;
@@ -41,6 +44,12 @@ struct ScriptLine {
     QString duration;
     QString tagFile;
 };
+
+// The text itself, or '' for a null one: for a column that a new row always writes.
+inline QString writtenEvenIfEmpty(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
 
 class SettingsDb {
 public:
