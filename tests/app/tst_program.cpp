@@ -36,6 +36,12 @@ namespace {
 int g_exitCode = -1;
 void recordExit(int code) { g_exitCode = code; }
 
+QByteArray readLog(const QString &folder)
+{
+    QFile log(folder + "/Error.log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
 bool jackAnswers()
 {
     return !qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER");
@@ -129,6 +135,59 @@ private slots:
         QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), lines->front().fileName);
         QVERIFY(settings.findLine(lines->front().fileName)->value().comments.contains("note it's kept"));
         delete frame;
+    }
+
+    // Logging out: the session manager asks the program to store its data, and may
+    // end it afterwards (with a quit event) or kill it. The resume line and the
+    // current line's edits are stored at the request, and the quit steps run once.
+    void endingTheDesktopSessionStoresTheLineAndItsEdits()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        shell::setProgramTerminator(recordExit);
+        g_exitCode = -1;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("Orvane.mdb");
+        QCOMPARE(test::makeSettingsDb(db), QString());
+        QVERIFY(QDir(dir.path()).mkpath("project"));
+        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'b' WHERE F1 = 3;"
+                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (2, 'b', 'Second', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (3, 'c', 'Third', '', '', '', '');")
+                                       .arg(dir.filePath("project"))),
+                 QString());
+        test::ModalAnswerer answerer;
+        app::Program program;
+        QPointer<shell::frmFrame> frame = shell::startProgram(program.frameLinks(), dir.path());
+        QVERIFY(frame);
+        auto *main = frame->findChild<studio::frmMain *>("frmMain");
+        QVERIFY(main);
+        shell::SettingsDb settings(db);
+
+        frame->menuItem("mnuGoToBottomScript")->trigger();
+        main->txbComments[3]->setPlainText("noted before the log-out");
+        QVERIFY(frame->sessionEnding(false));
+        QCOMPARE(g_exitCode, -1);   // the session may still be cancelled
+        QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("c"));
+        QVERIFY(settings.findLine("c")->value().comments.contains("noted before the log-out"));
+        // The session's requests reach the frame (a disconnect finds each connection).
+        QVERIFY(QObject::disconnect(qApp, &QGuiApplication::commitDataRequest, frame, nullptr));
+        QVERIFY(QObject::disconnect(qApp, &QGuiApplication::saveStateRequest, frame, nullptr));
+
+        frame->menuItem("mnuGoToTopScript")->trigger();
+        main->txbComments[3]->setPlainText("typed as the session ended");
+        const int exitsLogged = QString::fromUtf8(readLog(dir.path())).count("Program exited");
+        QTimer::singleShot(0, qApp, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        QApplication::exec();
+        QCOMPARE(g_exitCode, 0);
+        QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("a"));
+        QVERIFY(settings.findLine("a")->value().comments.contains("typed as the session ended"));
+        QCOMPARE(QString::fromUtf8(readLog(dir.path())).count("Program exited"), exitsLogged + 1);
+        QVERIFY(answerer.seen().empty());
+        delete frame.data();
     }
 };
 

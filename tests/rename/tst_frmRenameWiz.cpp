@@ -31,6 +31,8 @@ private slots:
     void filterAndMovesKeepListsSorted();
     void flipSwitchesLayout();
     void fieldsExcludeEachOther();
+    void incrementBoxesExcludeEachOtherHoweverTheyChange_data();
+    void incrementBoxesExcludeEachOtherHoweverTheyChange();
     void previewCancelAndRename();
     void previewMessages();
     void clashIsRefusedWithNothingRenamed();
@@ -200,6 +202,49 @@ void tst_frmRenameWiz::fieldsExcludeEachOther()
     QVERIFY(control<QCheckBox>("chCaseSensitive")->isChecked());
     QCOMPARE(control<QLineEdit>("txbStartingAt")->text(), QString("1"));
     QVERIFY(prefix->text().isEmpty() && !letter->isChecked());
+}
+
+void tst_frmRenameWiz::incrementBoxesExcludeEachOtherHoweverTheyChange_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("how");
+    for (const char *side : {"Prefix", "Suffix"})
+        for (const char *how : {"setChecked", "space key", "click"})
+            QTest::addRow("%s, %s", side, how) << QString(side) << QString(how);
+}
+
+void tst_frmRenameWiz::incrementBoxesExcludeEachOtherHoweverTheyChange()
+{
+    QFETCH(QString, side);
+    QFETCH(QString, how);
+    auto *text = control<QLineEdit>("txbAdd" + side);
+    auto *number = control<QCheckBox>("chIncrNumber" + side);
+    auto *letter = control<QCheckBox>("chIncrLetter" + side);
+    const auto change = [&](QCheckBox *box) {
+        if (how == "setChecked") {
+            box->setChecked(!box->isChecked());
+        } else if (how == "space key") {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        }
+    };
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    text->setText("typed");
+    change(number);
+    QVERIFY(number->isChecked() && !letter->isChecked());
+    QVERIFY(text->text().isEmpty());
+    change(letter);
+    QVERIFY2(letter->isChecked() && !number->isChecked(), "the choice just made stays, the other is cleared");
+    change(letter);
+    QVERIFY(!letter->isChecked() && !number->isChecked());
+    change(number);
+    QTest::keyClicks(text, "x");
+    QVERIFY(!number->isChecked() && !letter->isChecked());
+    QCOMPARE(text->text(), QString("x"));
 }
 
 void tst_frmRenameWiz::previewCancelAndRename()

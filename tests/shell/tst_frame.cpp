@@ -183,6 +183,46 @@ private slots:
         delete frame;
     }
 
+    // The desktop session's request to store: asks about an unsaved edit only when
+    // the session allows it, stores the lines unless cancelled, and never ends the program.
+    void sessionEndingStoresWithoutEnding_data()
+    {
+        QTest::addColumn<bool>("mayAsk");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("no leave to ask") << false << -1 << true << QStringList{"Update_Script"};
+        QTest::newRow("cancel") << true << int(QDialogButtonBox::Cancel) << false << QStringList{};
+        QTest::newRow("no") << true << int(QDialogButtonBox::No) << true << QStringList{"Update_Script"};
+        QTest::newRow("yes") << true << int(QDialogButtonBox::Yes) << true
+                             << QStringList{"cbEditorSave_Click", "Update_Script"};
+    }
+    void sessionEndingStoresWithoutEnding()
+    {
+        QFETCH(bool, mayAsk);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(QStringList, calls);
+        QTemporaryDir dir;
+        QCOMPARE(orv::test::makeSettingsDb(dir.filePath("Orvane.mdb")), QString());
+        FakeMain main;
+        frmFrame *frame = startProgram(main.links(), dir.path());
+        const int linesBefore = logLines(dir.path()).size();
+        main.calls.clear();
+        main.unsavedEdit = true;
+        orv::test::ModalAnswerer answerer;
+        if (answer >= 0)
+            answerer.queue(QDialogButtonBox::StandardButton(answer));
+        QCOMPARE(frame->sessionEnding(mayAsk), goesOn);
+        QCOMPARE(answerer.titles(), mayAsk ? QStringList{"Edit Not Saved!"} : QStringList{});
+        QCOMPARE(main.calls, calls);
+        const QString stored = SettingsDb(dir.filePath("Orvane.mdb")).readAdmin(3)->field(5).value_or("");
+        QCOMPARE(stored, goesOn ? main.fileName : QString("<NewScript>"));
+        QCOMPARE(logLines(dir.path()).size(), linesBefore);
+        QCOMPARE(g_exitCode, -1);
+        delete frame;
+    }
+
     void emptyScriptStartReportsAndOpensImport()
     {
         QTemporaryDir dir;

@@ -85,8 +85,8 @@ TEST_F(SettingsDbTest, ScriptLinesInSortOrderWithNeighbours)
         names << l.fileName;
     EXPECT_EQ(names, QStringList({"a", "b", "b_alt", "c"}));
     EXPECT_EQ(*db.countScript(), 4);
-    EXPECT_EQ(db.linesBefore(2.1, 3)->front().fileName, "b");
-    EXPECT_EQ(db.linesAfter(2.1, 3)->size(), 1u);
+    EXPECT_EQ(db.linesBefore("b_alt", 3)->front().fileName, "b");
+    EXPECT_EQ(db.linesAfter("b_alt", 3)->size(), 1u);
     EXPECT_EQ((*db.firstLine())->fileName, "a");
     EXPECT_EQ((*db.lastLine())->fileName, "c");
     EXPECT_EQ((*db.findLine("B"))->fileName, "b") << "file names match regardless of case";

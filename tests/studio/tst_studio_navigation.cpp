@@ -94,6 +94,61 @@ TEST_F(Navigation, TopBottomAndFindSaveThePendingTakeAfterTheWriteBack)
     EXPECT_EQ(order.size(), 4);
 }
 
+// Alternates of one line share its Sort value; each still has its own place, in the
+// order the lines were added, so stepping and the grid reach every one of them.
+TEST_F(Navigation, LinesSharingASortAreEachReachedInTheOrderTheyWereAdded)
+{
+    struct Case { const char *name; std::vector<orv::shell::ScriptLine> script; QStringList order; };
+    const Case cases[] = {
+        {"two share", {test::line(1, "A"), test::line(2, "B"), test::line(2.1, "B_Alt_1"), test::line(2.1, "B_Alt_2"),
+                       test::line(3, "C")},
+         {"A", "B", "B_Alt_1", "B_Alt_2", "C"}},
+        {"three share, one added later", {test::line(1, "A"), test::line(1.1, "A_Alt_1"), test::line(1.1, "A_Alt_2"),
+                                          test::line(2, "B"), test::line(1.1, "A_Alt_3")},
+         {"A", "A_Alt_1", "A_Alt_2", "A_Alt_3", "B"}},
+        {"the ends share", {test::line(5, "First"), test::line(5, "Second"), test::line(7, "Third"),
+                            test::line(7, "Fourth")},
+         {"First", "Second", "Third", "Fourth"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.setScript(c.script);
+        auto top = navigator.goTop(editsOf("x", "x"), {});
+        ASSERT_TRUE(top.ok() && top->fill);
+        QStringList forward{top->fill->current.fileName};
+        for (std::optional<GridFill> grid = top->fill; grid && !grid->atBottom;) {
+            auto move = navigator.step(editsOf(grid->current.fileName, grid->current.content),
+                                       grid->cells[2].fileName, Direction::Next);
+            ASSERT_TRUE(move.ok() && move->kind == MoveKind::Moved);
+            grid = move->fill;
+            forward << grid->current.fileName;
+            ASSERT_LE(forward.size(), c.order.size());
+        }
+        EXPECT_EQ(forward, c.order);
+
+        auto bottom = navigator.goBottom(editsOf("x", "x"), {});
+        ASSERT_TRUE(bottom.ok() && bottom->fill);
+        QStringList backward{bottom->fill->current.fileName};
+        for (std::optional<GridFill> grid = bottom->fill; grid->cells[4].fileName != kTopOfScript;) {
+            auto move = navigator.step(editsOf(grid->current.fileName, grid->current.content),
+                                       grid->cells[4].fileName, Direction::Previous);
+            ASSERT_TRUE(move.ok() && move->kind == MoveKind::Moved);
+            grid = move->fill;
+            backward.prepend(grid->current.fileName);
+            ASSERT_LE(backward.size(), c.order.size());
+        }
+        EXPECT_EQ(backward, c.order);
+
+        // The grid around the second line shows its neighbours by place on both sides.
+        auto second = navigator.fill(c.order[1]);
+        ASSERT_TRUE(second.ok() && *second);
+        EXPECT_EQ((*second)->cells[4].fileName, c.order[0]);
+        EXPECT_EQ((*second)->cells[5].fileName, kTopOfScript);
+        EXPECT_EQ((*second)->cells[2].fileName, c.order[2]);
+        EXPECT_EQ((*second)->cells[1].fileName, c.order[3]);
+    }
+}
+
 TEST_F(Navigation, OneLineScriptAndEmptyTable)
 {
     fixture.setScript({test::line(1, "Only")});
@@ -106,10 +161,15 @@ TEST_F(Navigation, OneLineScriptAndEmptyTable)
     const auto saveTake = [&] { ++saved; };
     const LineEdits emptyStart = editsOf("Empty Script", "Empty Script");
     for (auto move : {navigator.goTop(emptyStart, saveTake), navigator.goBottom(emptyStart, saveTake),
-                      navigator.locate(emptyStart, "Only", saveTake),
                       navigator.step(emptyStart, QString(), Direction::Next)}) {
         ASSERT_TRUE(move.ok()) << move.reason();
         EXPECT_EQ(move->kind, MoveKind::EmptyScript);
+    }
+    // Find File still answers: no line of that name exists.
+    for (const QString &name : {QStringLiteral("Only"), QStringLiteral("Empty Script")}) {
+        auto found = navigator.locate(emptyStart, name, saveTake);
+        ASSERT_TRUE(found.ok()) << found.reason();
+        EXPECT_EQ(found->kind, MoveKind::NotFound) << name.toStdString();
     }
     EXPECT_EQ(saved, 0);
 }

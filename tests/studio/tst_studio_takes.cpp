@@ -89,11 +89,18 @@ TEST(Alternates, InsertStoresTheRowAfterItsSourceAndNeverDoublesAName)
     EXPECT_EQ(stored.content, "<p>l'été</p>");
     EXPECT_EQ(stored.comments, "it's");
     EXPECT_TRUE(stored.tagFile.isEmpty() && stored.duration.isEmpty() && stored.importError.isEmpty());
+    // The row's statement writes the comments ('' when empty) and leaves the rest NULL.
+    ASSERT_TRUE(insertAlternate(f.db, NewAlternate{"Line_13", "13", "x", "", QTime(9, 0, 0)}, QLocale::c()).ok());
+    const char *types = "SELECT typeof(Comments), typeof(ImportError), typeof(Duration), typeof(TagFile) FROM Script "
+                        "WHERE FileName = '%1'";
+    EXPECT_EQ(orv::test::queryRow(f.dbPath, QString::fromLatin1(types).arg("Line_12_Alt_09_30_05")), "text|null|null|null");
+    EXPECT_EQ(orv::test::queryRow(f.dbPath, QString::fromLatin1(types).arg("Line_13_Alt_09_00_00")), "text|null|null|null");
+    EXPECT_EQ(orv::test::queryRow(f.dbPath, "SELECT Comments FROM Script WHERE FileName = 'Line_13_Alt_09_00_00'"), "");
 
     auto refused = insertAlternate(f.db, NewAlternate{"../x", "1", "", "", QTime(1, 0, 0)});
     EXPECT_FALSE(refused.ok());
     EXPECT_FALSE(insertAlternate(f.db, NewAlternate{"Empty Script", "0", "", "", QTime(1, 0, 0)}).ok());
-    EXPECT_EQ(f.db.countScript().value(), 4);
+    EXPECT_EQ(f.db.countScript().value(), 5);
 }
 
 TEST(Alternates, DeleteKeepsBothTakesAndAnyEarlierBackUp)

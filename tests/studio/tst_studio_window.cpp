@@ -111,10 +111,16 @@ private slots:
         w.main->GoTopScript();
         w.main->GoBottomScript();
         QString name = QStringLiteral("Empty Script");
-        w.main->Locate_File(name);
         w.main->Populate_Cells(name);
-        QCOMPARE(w.cellName(3), QStringLiteral("Empty Script"));
         QVERIFY(w.messages.isEmpty());
+        // Find File answers even here: no line of any name exists.
+        for (QString sought : {QStringLiteral("Empty Script"), QStringLiteral("Line_00001")}) {
+            w.messages.clear();
+            w.main->Locate_File(sought);
+            QCOMPARE(w.messages.size(), 1);
+            QCOMPARE(w.messages.front().text, QStringLiteral("Requested file cannot be found"));
+        }
+        QCOMPARE(w.cellName(3), QStringLiteral("Empty Script"));
         QVERIFY(!w.audio.calls.contains("Save_Recording"));
     }
 

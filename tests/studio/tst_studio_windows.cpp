@@ -229,6 +229,31 @@ private slots:
         QVERIFY(&scriptWindow(*w.main, w.fixture.db) != &viewer);
     }
 
+    // Alternates of one line share its Sort value; Next, Previous, the grid and the
+    // viewer still show each of them, in the order they were added.
+    void linesSharingASortAreEachShownAndReached()
+    {
+        Window w({test::line(1, "A"), test::line(2, "B"), test::line(2.1, "B_Alt_2"), test::line(2.1, "B_Alt_1"),
+                  test::line(2.1, "B_Alt_3"), test::line(3, "C")},
+                 "B");
+        const QStringList order{"B", "B_Alt_2", "B_Alt_1", "B_Alt_3", "C"};
+        QCOMPARE((QStringList{w.cellName(2), w.cellName(1), w.cellName(0)}), order.mid(1, 3));
+        QStringList reached{w.cellName(3)};
+        while (w.main->stgAtBottom != QLatin1String("Yes") && reached.size() < 10) {
+            QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+            reached << w.cellName(3);
+        }
+        QCOMPARE(reached, order);
+        for (int i = order.size() - 2; i >= 0; --i) {
+            QTest::mouseClick(w.control<QPushButton>("cbPrevious"), Qt::LeftButton);
+            QCOMPARE(w.cellName(3), order[i]);
+        }
+
+        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db);
+        QCOMPARE(column(viewer, frmScript::FileName), QStringList{"A"} + order);
+        viewer.close();
+    }
+
     void viewerFromTheImportListsTheCorrectedLinesAndFileNumberReopens()
     {
         auto lines = test::numberedLines(4);

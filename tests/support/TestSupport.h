@@ -16,4 +16,8 @@ QString makeSettingsDb(const QString &dbPath);
 // Runs one SQL statement (or several) on an SQLite file; empty string on success.
 QString execSql(const QString &dbPath, const QString &sql);
 
+// The first row of a query, its values joined by "|" (a NULL as "<NULL>"); the
+// reason instead when the query fails, and an empty string when it has no row.
+QString queryRow(const QString &dbPath, const QString &sql);
+
 } // namespace orv::test

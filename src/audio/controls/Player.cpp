@@ -15,6 +15,7 @@ constexpr int kPumpMs = 25;
 constexpr double kDefaultSeekStepMs = 500;
 constexpr float kMinTempo = -50.0f;
 constexpr float kMaxTempo = 400.0f;
+constexpr int kPlayedChannelPair = 0; // a stream plays on the device's first two channels
 } // namespace
 
 struct PlayerState {
@@ -93,9 +94,15 @@ int PlayerBank::refreshDevices()
 
 int PlayerBank::setOutputDeviceChannelVolume(int device, int channel, int volume)
 {
-    if (!m_outputs.at(device))
+    const io::DeviceInfo *info = m_outputs.at(device);
+    if (!info)
         return 0; // no device chosen yet: nothing to set
-    setDeviceGain(device, float(std::clamp(volume, 0, 100)) / 100.0f);
+    const int pairs = (info->outputChannels + 1) / 2;
+    if (channel < 0 || channel >= pairs)
+        return m_error.set(ErrorCode::BadParameter, "Output device " + std::to_string(device) + " has no channel "
+                                                        + std::to_string(channel) + ".");
+    if (channel == kPlayedChannelPair)
+        setDeviceGain(device, float(std::clamp(volume, 0, 100)) / 100.0f);
     return 0;
 }
 

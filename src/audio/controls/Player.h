@@ -43,7 +43,9 @@ public:
     int setOutputDevice(int player, int device);
     int refreshDevices();
     AsioOutputDevices &asioOutputDevices() { return m_asioOutputs; }
-    // Software volume 0..100 of everything played on a device.
+    // Software volume 0..100 of one entry of a device's channel list (a channel pair).
+    // The players play on a device's first pair, so only that volume is heard; a
+    // channel the device does not have is refused and changes nothing.
     int setOutputDeviceChannelVolume(int device, int channel, int volume);
 
     // 0 = loaded. A failed load leaves the player empty.

@@ -129,6 +129,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         message(QStringLiteral("All files have been recorded!"));
         return;
     }
+    m_window->Update_Script();   // the line being left keeps what was typed into it
     m_window->Populate_Cells(*target);
 }
 

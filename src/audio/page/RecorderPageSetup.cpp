@@ -173,6 +173,9 @@ void RecorderPage::cbSaveSetupData_Click()
 
     w.Update_Format_Summary();
     w.Format_Cells();
+    // The grid is filled again from the table: what was typed into the current line
+    // (Cell Formatting saves while the grid is in use) goes to the table first.
+    w.Update_Script();
     QString current = w.txbFileName[studio::kCurrentCell]->text();
     w.Populate_Cells(current);
     w.cbSingleCell->setEnabled(!w.optNumberCells[4]->isChecked());

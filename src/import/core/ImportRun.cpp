@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxContentColumns = 15;
 const QString kIncorrectBatch = QStringLiteral("Incorrect Batch!");
 const QString kWavTitle = QStringLiteral("WAV Files Cannot Be Moved!");
+const QString kScanningSheet = QStringLiteral("Scanning Excel worksheet to determine last row. Reading row ");
 const QString kNotEnoughFiles =
     QStringLiteral("There are not enough files in this script to import the batch you have selected.");
 
@@ -46,8 +47,9 @@ ImportFailure tooFewColumns(int columns)
 // the next one needs; nothing is changed before write().
 class BatchImport {
 public:
-    BatchImport(const ImportRequest &request, ScriptDocuments &documents, const shell::SettingsDb &db)
-        : m_request(request), m_settings(request.settings), m_documents(documents), m_db(db),
+    BatchImport(const ImportRequest &request, ScriptDocuments &documents, const shell::SettingsDb &db,
+                const ImportProgress &progress)
+        : m_request(request), m_settings(request.settings), m_documents(documents), m_db(db), m_progress(progress),
           m_layout(layoutOf(request)), m_word(request.fileType == FileType::Word),
           m_path(request.firstBatch ? request.documentPath : scriptPath(request.settings))
     {}
@@ -72,6 +74,7 @@ private:
     ImportSettings m_settings;
     ScriptDocuments &m_documents;
     const shell::SettingsDb &m_db;
+    const ImportProgress &m_progress;
     const Layout m_layout;
     const bool m_word;
     const QString m_path;
@@ -158,8 +161,12 @@ Refused BatchImport::readExcelSheet()
     if (!read)
         return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
     m_table = std::move(*read);
-    // Split rows run to the sheet's last used row; one line per row stops at a gap.
-    m_totalRows = m_layout == Layout::SplitRows ? m_table->rowCount() : scannedRowCount(*m_table);
+    // Split rows run to the sheet's last used row; one line per row stops at a gap,
+    // found by a scan that a first batch shows row by row.
+    std::function<void(int)> reading;
+    if (m_request.firstBatch && m_progress.text)
+        reading = [this](int row) { m_progress.text(kScanningSheet + QString::number(row)); };
+    m_totalRows = m_layout == Layout::SplitRows ? m_table->rowCount() : scannedRowCount(*m_table, reading);
     m_sourceObject = sheet;
     return std::nullopt;
 }
@@ -376,7 +383,7 @@ QString scriptPath(const ImportSettings &settings)
 
 ImportRun::Outcome ImportRun::run(const ImportRequest &request, const ImportProgress &progress)
 {
-    BatchImport batch(request, m_documents, m_db);
+    BatchImport batch(request, m_documents, m_db, progress);
     // Every check that can refuse the batch, in order, before anything changes.
     for (auto step : {&BatchImport::checkNumbers, &BatchImport::readDocument, &BatchImport::planRows,
                       &BatchImport::planLines, &BatchImport::planWavBackup}) {

@@ -67,6 +67,8 @@ struct ImportProgress {
     std::function<void(int minimum, int maximum)> range;
     // The row (slide) read and the progress text; a null text leaves the text shown.
     std::function<void(int row, const QString &text)> row;
+    // A new progress text alone, the bar left as it is (the scan of an Excel sheet).
+    std::function<void(const QString &text)> text;
 };
 
 // The refusal of a batch size the user typed, or nothing when it is a whole number

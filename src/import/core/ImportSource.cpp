@@ -12,11 +12,14 @@ SourceCell MemoryTable::cell(int row, int column) const
     return cells[size_t(column - 1)];
 }
 
-int scannedRowCount(const SourceTable &sheet)
+int scannedRowCount(const SourceTable &sheet, const std::function<void(int row)> &reading)
 {
     int row = 1;
-    while (row <= sheet.rowCount() && !(sheet.isEmpty(row, 1) && sheet.isEmpty(row, 2)))
+    while (row <= sheet.rowCount() && !(sheet.isEmpty(row, 1) && sheet.isEmpty(row, 2))) {
+        if (reading)
+            reading(row);
         ++row;
+    }
     return row - 1;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +50,9 @@ private:
 };
 
 // The length of a sheet: the rows before the first row whose columns A and B are both
-// empty; rows after that gap do not belong to the script.
-int scannedRowCount(const SourceTable &sheet);
+// empty; rows after that gap do not belong to the script. `reading` hears of each
+// row of the script as the scan reads it.
+int scannedRowCount(const SourceTable &sheet, const std::function<void(int row)> &reading = {});
 
 struct WordTables {
     int tableCount = 0;

@@ -22,8 +22,9 @@ public:
         shell::ScriptLine line;
         line.fileName = m_options.autoNaming ? generated(row, progressText) : fromDocument(row, progressText);
         line.content = content(row);
-        line.comments = comments(row);
-        line.importError = m_marks.text();
+        // A row's statement writes its comments and marks, empty ones as ''.
+        line.comments = shell::writtenEvenIfEmpty(comments(row));
+        line.importError = shell::writtenEvenIfEmpty(m_marks.text());
         return line;
     }
 

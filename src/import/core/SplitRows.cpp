@@ -41,7 +41,9 @@ public:
             m_line.content = m_options.word ? kEmptyContentWord : kEmptyContent;
             mark(u'E');
         }
-        m_line.importError = m_marks.text();
+        // A line's statement writes its comments and marks, empty ones as ''.
+        m_line.comments = shell::writtenEvenIfEmpty(m_line.comments);
+        m_line.importError = shell::writtenEvenIfEmpty(m_marks.text());
         return m_line;
     }
 

@@ -184,6 +184,10 @@ void frmImport::runBatch(ImportRequest request)
         // Repaint as the rows go by; the user's input waits until the batch is written.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    progress.text = [this](const QString &text) {
+        txbProgressBar->setText(text);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     ImportRun run(m_documents, m_db);
     const ImportRun::Outcome outcome = run.run(request, progress);
     if (!outcome.ok()) {

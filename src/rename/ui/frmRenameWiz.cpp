@@ -188,11 +188,11 @@ void frmRenameWiz::connectHandlers()
     connect(cbClear, &QPushButton::clicked, this, &frmRenameWiz::cbClear_Click);
     connect(cbClose, &QPushButton::clicked, this, &frmRenameWiz::cbClose_Click);
 
-    connect(chIncrNumberPrefix, &QCheckBox::clicked, this, [this] { chIncrPrefix_Click(chIncrNumberPrefix, chIncrLetterPrefix); });
-    connect(chIncrLetterPrefix, &QCheckBox::clicked, this, [this] { chIncrPrefix_Click(chIncrLetterPrefix, chIncrNumberPrefix); });
+    connect(chIncrNumberPrefix, &QCheckBox::toggled, this, [this] { chIncrPrefix_Click(chIncrNumberPrefix, chIncrLetterPrefix); });
+    connect(chIncrLetterPrefix, &QCheckBox::toggled, this, [this] { chIncrPrefix_Click(chIncrLetterPrefix, chIncrNumberPrefix); });
     connect(txbAddPrefix, &QLineEdit::textChanged, this, &frmRenameWiz::txbAddPrefix_Change);
-    connect(chIncrNumberSuffix, &QCheckBox::clicked, this, [this] { chIncrSuffix_Click(chIncrNumberSuffix, chIncrLetterSuffix); });
-    connect(chIncrLetterSuffix, &QCheckBox::clicked, this, [this] { chIncrSuffix_Click(chIncrLetterSuffix, chIncrNumberSuffix); });
+    connect(chIncrNumberSuffix, &QCheckBox::toggled, this, [this] { chIncrSuffix_Click(chIncrNumberSuffix, chIncrLetterSuffix); });
+    connect(chIncrLetterSuffix, &QCheckBox::toggled, this, [this] { chIncrSuffix_Click(chIncrLetterSuffix, chIncrNumberSuffix); });
     connect(txbAddSuffix, &QLineEdit::textChanged, this, &frmRenameWiz::txbAddSuffix_Change);
     connect(cbPreview, &QPushButton::clicked, this, &frmRenameWiz::cbPreview_Click);
     connect(cbCancel, &QPushButton::clicked, this, &frmRenameWiz::cbCancel_Click);

@@ -11,29 +11,37 @@
 
 namespace orv::rename {
 
-// The prefix choices exclude each other; the one just made stays.
+// The prefix choices exclude each other, however a box's value changes (mouse,
+// keyboard, accessibility, code). The one just made stays: clearing the others runs
+// none of their own handling, which would undo it.
 void frmRenameWiz::chIncrPrefix_Click(QCheckBox *, QCheckBox *other)
 {
-    const QSignalBlocker quiet(txbAddPrefix);
+    const QSignalBlocker quietBox(other);
+    const QSignalBlocker quietText(txbAddPrefix);
     other->setChecked(false);
     txbAddPrefix->clear();
 }
 
 void frmRenameWiz::txbAddPrefix_Change()
 {
+    const QSignalBlocker quietNumber(chIncrNumberPrefix);
+    const QSignalBlocker quietLetter(chIncrLetterPrefix);
     chIncrNumberPrefix->setChecked(false);
     chIncrLetterPrefix->setChecked(false);
 }
 
 void frmRenameWiz::chIncrSuffix_Click(QCheckBox *, QCheckBox *other)
 {
-    const QSignalBlocker quiet(txbAddSuffix);
+    const QSignalBlocker quietBox(other);
+    const QSignalBlocker quietText(txbAddSuffix);
     other->setChecked(false);
     txbAddSuffix->clear();
 }
 
 void frmRenameWiz::txbAddSuffix_Change()
 {
+    const QSignalBlocker quietNumber(chIncrNumberSuffix);
+    const QSignalBlocker quietLetter(chIncrLetterSuffix);
     chIncrNumberSuffix->setChecked(false);
     chIncrLetterSuffix->setChecked(false);
 }

@@ -19,6 +19,12 @@ Error dbError(const QString &what, const QString &reason)
 
 const char *kScriptColumns = "Sort, FileName, Content, Comments, ImportError, Duration, TagFile";
 
+// Lines may share a Sort value (alternates of one line do), so the row's insertion
+// order breaks ties: every line then has one place, and neighbours are found by place.
+const char *kScriptOrder = "ORDER BY Sort ASC, rowid ASC";
+const char *kScriptReverseOrder = "ORDER BY Sort DESC, rowid DESC";
+const char *kPlaceOf = "(SELECT Sort, rowid FROM Script WHERE FileName = ?)";
+
 ScriptLine readLine(const Statement &row)
 {
     ScriptLine line;
@@ -86,10 +92,11 @@ void bindLine(Statement &statement, const ScriptLine &line)
     statement.bind(1, line.sort);
     statement.bind(2, std::optional<QString>(line.fileName));
     statement.bind(3, std::optional<QString>(line.content));
-    statement.bind(4, std::optional<QString>(line.comments));
-    statement.bind(5, std::optional<QString>(line.importError));
-    statement.bind(6, std::optional<QString>(line.duration));
-    statement.bind(7, std::optional<QString>(line.tagFile));
+    const auto nullable = [](const QString &text) { return text.isNull() ? std::nullopt : std::optional<QString>(text); };
+    statement.bind(4, nullable(line.comments));
+    statement.bind(5, nullable(line.importError));
+    statement.bind(6, nullable(line.duration));
+    statement.bind(7, nullable(line.tagFile));
 }
 
 // One statement with text values bound in order, on its own connection.
@@ -168,7 +175,7 @@ Status SettingsDb::updateAdminRows(const std::vector<std::pair<int, std::vector<
 
 Result<std::vector<ScriptLine>> SettingsDb::readScript() const
 {
-    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort ASC").arg(kScriptColumns));
+    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script %2").arg(kScriptColumns, kScriptOrder));
 }
 
 Result<int> SettingsDb::countScript() const
@@ -184,30 +191,34 @@ Result<int> SettingsDb::countScript() const
 
 Result<std::optional<ScriptLine>> SettingsDb::findLine(const QString &fileName) const
 {
-    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE FileName = ? ORDER BY Sort ASC LIMIT 1").arg(kScriptColumns),
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE FileName = ? LIMIT 1").arg(kScriptColumns),
                               std::optional<QString>(fileName)));
 }
 
 Result<std::optional<ScriptLine>> SettingsDb::firstLine() const
 {
-    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort ASC LIMIT 1").arg(kScriptColumns)));
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script %2 LIMIT 1").arg(kScriptColumns, kScriptOrder)));
 }
 
 Result<std::optional<ScriptLine>> SettingsDb::lastLine() const
 {
-    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script ORDER BY Sort DESC LIMIT 1").arg(kScriptColumns)));
+    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script %2 LIMIT 1").arg(kScriptColumns, kScriptReverseOrder)));
 }
 
-Result<std::vector<ScriptLine>> SettingsDb::linesBefore(double sort, int count) const
+Result<std::vector<ScriptLine>> SettingsDb::linesBefore(const QString &fileName, int count) const
 {
-    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE Sort < ? ORDER BY Sort DESC LIMIT ?").arg(kScriptColumns),
-                      sort, count);
+    return queryLines(m_path,
+                      QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) < %2 %3 LIMIT ?")
+                          .arg(kScriptColumns, kPlaceOf, kScriptReverseOrder),
+                      std::optional<QString>(fileName), count);
 }
 
-Result<std::vector<ScriptLine>> SettingsDb::linesAfter(double sort, int count) const
+Result<std::vector<ScriptLine>> SettingsDb::linesAfter(const QString &fileName, int count) const
 {
-    return queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE Sort > ? ORDER BY Sort ASC LIMIT ?").arg(kScriptColumns),
-                      sort, count);
+    return queryLines(m_path,
+                      QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) > %2 %3 LIMIT ?")
+                          .arg(kScriptColumns, kPlaceOf, kScriptOrder),
+                      std::optional<QString>(fileName), count);
 }
 
 Status SettingsDb::replaceScript(const std::vector<ScriptLine> &lines) const

@@ -32,6 +32,9 @@ private:
 // One value of a settings group to write back: column number and text (nullopt writes NULL).
 using AdminAssignment = std::pair<int, std::optional<QString>>;
 
+// A new row leaves out the columns its statement does not write: a null QString in
+// Comments, ImportError, Duration or TagFile is stored as NULL, any other text (an
+// empty one too) as that text. NULL reads back as a null QString.
 struct ScriptLine {
     double sort = 0;
     QString fileName;
@@ -41,6 +44,12 @@ struct ScriptLine {
     QString duration;
     QString tagFile;
 };
+
+// The text itself, or '' for a null one: for a column that a new row always writes.
+inline QString writtenEvenIfEmpty(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
 
 class SettingsDb {
 public:
@@ -55,15 +64,15 @@ public:
     // Several groups in one transaction (the setup page's save, the import's save).
     Status updateAdminRows(const std::vector<std::pair<int, std::vector<AdminAssignment>>> &rows) const;
 
-    // Script lines, always in Sort order.
+    // Script lines, always in Sort order, lines of one Sort value in the order they were added.
     Result<std::vector<ScriptLine>> readScript() const;
     Result<int> countScript() const;
     Result<std::optional<ScriptLine>> findLine(const QString &fileName) const;
     Result<std::optional<ScriptLine>> firstLine() const;
     Result<std::optional<ScriptLine>> lastLine() const;
-    // Up to `count` lines before (descending Sort, nearest first) or after a line's Sort.
-    Result<std::vector<ScriptLine>> linesBefore(double sort, int count) const;
-    Result<std::vector<ScriptLine>> linesAfter(double sort, int count) const;
+    // Up to `count` lines before or after the named line's place, nearest first.
+    Result<std::vector<ScriptLine>> linesBefore(const QString &fileName, int count) const;
+    Result<std::vector<ScriptLine>> linesAfter(const QString &fileName, int count) const;
 
     // Replaces every line in one transaction: a failure leaves the previous script whole.
     Status replaceScript(const std::vector<ScriptLine> &lines) const;

@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QSessionManager>
 #include <QUrl>
 
 namespace orv::shell {
@@ -44,6 +45,24 @@ frmFrame::frmFrame(FrameLinks links, QWidget *parent) : QMainWindow(parent), m_l
     setWindowTitle(QStringLiteral("Orvane"));
     buildMenus();
     qApp->installEventFilter(this);
+    followTheDesktopSession();
+}
+
+void frmFrame::followTheDesktopSession()
+{
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        if (!sessionEnding(mayAsk))
+            manager.cancel();
+        if (mayAsk)
+            manager.release();
+    });
+    connect(qApp, &QGuiApplication::saveStateRequest, this, [this](QSessionManager &) { storeExitSettings(); });
+    // The session manager ends the program with a quit event, past the frame's close.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_quitStepsRun)
+            quitAfterAsking();
+    });
 }
 
 void frmFrame::MDIForm_Load()
@@ -105,24 +124,46 @@ void frmFrame::Scale_Windows()
 
 bool frmFrame::mnuQuit_Click()
 {
+    if (!offerEditorSave())
+        return false;
+    quitAfterAsking();
+    return true;
+}
+
+bool frmFrame::sessionEnding(bool mayAsk)
+{
+    // Without leave to ask, an unsaved edit is neither saved nor lost from the take file.
+    if (mayAsk && !offerEditorSave())
+        return false;
+    storeExitSettings();
+    return true;
+}
+
+bool frmFrame::offerEditorSave()
+{
     const MainWindowLink &main = m_links.main;
-    if (main.hasUnsavedEdit && main.hasUnsavedEdit()) {
-        QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"),
-                        QStringLiteral("Do you want to Save before Quitting?"),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-        ask.setDefaultButton(QMessageBox::Yes);
-        const int answer = ask.exec();
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Yes && main.cbEditorSave_Click)
-            main.cbEditorSave_Click();
-    }
+    if (!main.hasUnsavedEdit || !main.hasUnsavedEdit())
+        return true;
+    QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"),
+                    QStringLiteral("Do you want to Save before Quitting?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    ask.setDefaultButton(QMessageBox::Yes);
+    const int answer = ask.exec();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes && main.cbEditorSave_Click)
+        main.cbEditorSave_Click();
+    return true;
+}
+
+void frmFrame::quitAfterAsking()
+{
+    m_quitStepsRun = true;
     Write_Log(today());
     Write_Log(QStringLiteral("Program exited"));
     Write_Log(QString());
     storeExitSettings();
     endProgram(0);
-    return true;
 }
 
 void frmFrame::storeExitSettings()

@@ -24,6 +24,10 @@ public:
 public slots:
     // Returns false when the user cancelled (the program keeps running).
     bool mnuQuit_Click();
+    // The desktop session is ending: the current line and the resume line are stored
+    // as by Quit, asking about an unsaved edit only when the session allows it.
+    // Returns false when the user cancelled, which cancels the session's end.
+    bool sessionEnding(bool mayAsk);
     void mnuCopyCurrentFileName_Click();
     void mnuGoToTopScript_Click();
     void mnuFindFile_Click();
@@ -51,10 +55,14 @@ private:
     void Scale_Windows();
     void openWebPage(const QString &notice, const QString &address);
     void storeExitSettings();
+    void followTheDesktopSession();
+    bool offerEditorSave();
+    void quitAfterAsking();   // the quit steps once the user had a say: log, store, end
 
     FrameLinks m_links;
     QHash<QString, QAction *> m_items;
     QWidget *m_main = nullptr;
+    bool m_quitStepsRun = false;
 };
 
 // Built-in web addresses of the maker's site and the tutorial videos.

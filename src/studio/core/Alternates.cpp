@@ -96,7 +96,7 @@ Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate 
     line.sort = alternateSort(alternate.sourceSortText);
     line.fileName = name;
     line.content = alternate.content;
-    line.comments = alternate.comments;
+    line.comments = shell::writtenEvenIfEmpty(alternate.comments);   // the rest stays NULL
     if (auto inserted = db.insertLine(line); !inserted)
         return inserted.error();
     return name;

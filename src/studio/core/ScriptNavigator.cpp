@@ -24,10 +24,10 @@ Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) c
             return std::optional<GridFill>();
         current = std::move(*first);
     }
-    auto before = m_db.linesBefore(current->sort, 3);
+    auto before = m_db.linesBefore(current->fileName, 3);
     if (!before)
         return before.error();
-    auto after = m_db.linesAfter(current->sort, 3);
+    auto after = m_db.linesAfter(current->fileName, 3);
     if (!after)
         return after.error();
     GridFill grid = buildGrid(*current, *before, *after);
@@ -139,7 +139,7 @@ Result<Move> ScriptNavigator::locate(const LineEdits &current, const QString &fi
     if (!leaving)
         return leaving.error();
     if (!*leaving)
-        return Move{MoveKind::EmptyScript, std::nullopt};
+        return Move{MoveKind::NotFound, std::nullopt};   // no line at all holds the name
     auto found = m_db.findLine(fileName);
     if (!found)
         return found.error();

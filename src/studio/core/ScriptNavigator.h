@@ -22,7 +22,7 @@ struct LineEdits {
 enum class MoveKind {
     Moved,        // `fill` holds the new grid
     Stayed,       // at an end of the script: the line was written back, nothing else
-    NotFound,     // the named line is not in the table: written back, no move
+    NotFound,     // the named line is not in the table: written back (if any line is), no move
     EmptyScript,  // no line at all: nothing was done
 };
 

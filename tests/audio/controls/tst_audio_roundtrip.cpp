@@ -131,6 +131,35 @@ private slots:
         QVERIFY(m_log.loudestLevel > 14000); // the meters saw the tone
     }
 
+    // A channel's volume changes only that channel: the player is heard on the
+    // device's first channel pair, and a channel the device lacks is refused.
+    void aChannelVolumeChangesOnlyItsOwnChannel_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("silenced");
+        QTest::newRow("the played pair") << 0 << true << true;
+        QTest::newRow("a pair the device lacks") << 1 << false << false;
+        QTest::newRow("no channel chosen") << -1 << false << false;
+    }
+    void aChannelVolumeChangesOnlyItsOwnChannel()
+    {
+        QFETCH(int, channel);
+        QFETCH(bool, accepted);
+        QFETCH(bool, silenced);
+        const QString file = toneFile("channel.wav", 0.05, 0.4, 0.05);
+        QCOMPARE(m_player->setOutputDeviceChannelVolume(m_jackOutput, 0, 100), 0);
+        QCOMPARE(m_player->setOutputDeviceChannelVolume(m_jackOutput, channel, 0) == 0, accepted);
+        QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QCOMPARE(m_player->setOutputDeviceChannelVolume(m_jackOutput, 0, 100), 0);
+        if (silenced)
+            QCOMPARE(m_log.loudestLevel, 0);
+        else
+            QVERIFY2(m_log.loudestLevel > 14000, qPrintable(QString::number(m_log.loudestLevel)));
+    }
+
     void aFasterTempoShortensThePlayAndKeepsThePitch()
     {
         m_recorder->setSampleRate(kServerRate);

@@ -2,11 +2,14 @@
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
 #include "PageFixture.h"
+#include "studio/ui/StudioWindows.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QSlider>
+#include <QTextDocument>
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
@@ -26,6 +29,13 @@ QStringList rows(const orv::shell::SettingsDb &db)
         for (int column = 3; column <= 11; ++column)
             all << field(db, row, column);
     return all;
+}
+
+QString plain(const QString &stored)
+{
+    QTextDocument document;
+    document.setHtml(stored);
+    return document.toPlainText();
 }
 
 } // namespace
@@ -197,6 +207,43 @@ private slots:
         QCOMPARE(answers.seen().size(), size_t(3));
         for (const auto &dialog : answers.seen())
             QVERIFY2(!dialog.text.contains(QLatin1String("sesame")), "the password is never shown");
+    }
+
+    // The grid is filled again from the table after Cell Formatting's Apply (the
+    // setup page's save) and on the jump to the first unrecorded line: what was
+    // typed into the current line is written back first, never lost.
+    void reloadsKeepWhatWasTypedIntoTheCurrentLine_data()
+    {
+        QTest::addColumn<bool>("throughCellFormatting");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("Cell Formatting's Apply") << true << QStringLiteral("Line_00001");
+        QTest::newRow("first unrecorded line") << false << QStringLiteral("Line_00002");
+    }
+    void reloadsKeepWhatWasTypedIntoTheCurrentLine()
+    {
+        QFETCH(bool, throughCellFormatting);
+        QFETCH(QString, currentAfter);
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        f.window->txbContent[3]->setPlainText(QStringLiteral("typed, it's kept"));
+        f.window->txbComments[3]->setPlainText(QStringLiteral("typed note"));
+
+        if (throughCellFormatting) {
+            auto &formatting = orv::studio::showCellFormattingWindow(*f.window, [&] { f.page->cbSaveSetupData_Click(); });
+            formatting.optNumberCells[1]->setChecked(true);
+            formatting.cbApply->click();
+            QVERIFY(f.window->optNumberCells[1]->isChecked());
+            QCOMPARE(plain(f.window->txbContent[3]->storedText()), QStringLiteral("typed, it's kept"));
+            formatting.close();
+        } else {
+            QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton, Qt::ShiftModifier);
+        }
+        QCOMPARE(f.currentLine(), currentAfter);
+        const auto stored = f.files.db.findLine(QStringLiteral("Line_00001"));
+        QVERIFY(stored && *stored);
+        QCOMPARE(plain((*stored)->content), QStringLiteral("typed, it's kept"));
+        QCOMPARE(plain((*stored)->comments), QStringLiteral("typed note"));
     }
 };
 

@@ -209,6 +209,37 @@ TEST_F(ImportRunTest, excelSheetEndsAtTheFirstGapAndKeepsItsSheet)
     expectAdmin(5, {{3, "2"}, {4, "No"}, {5, "8"}, {6, "8"}, {11, "6"}});
 }
 
+// The first batch of an Excel sheet scans it for its last row and shows each row it
+// reads; a next batch takes the count it stored and shows no scan.
+TEST_F(ImportRunTest, excelFirstBatchShowsTheScanRowByRow)
+{
+    ImportRequest r;
+    r.fileType = FileType::Excel;
+    r.documentPath = project("script.xlsx");
+    r.sheetName = QStringLiteral("Script");
+    r.settings = stored();
+    r.settings.batchSize = QStringLiteral("3");
+    QStringList texts;
+    ImportProgress progress;
+    progress.text = [&](const QString &text) { texts << text; };
+    progress.row = [&](int, const QString &) { texts << QStringLiteral("<row>"); };
+    ImportRun run(m_documents, m_db);
+    auto first = run.run(r, progress);
+    ASSERT_TRUE(first.ok()) << first.failure->text.toStdString();
+    QStringList scan;
+    for (int row = 1; row <= 8; ++row)
+        scan << QStringLiteral("Scanning Excel worksheet to determine last row. Reading row %1").arg(row);
+    EXPECT_EQ(texts.mid(0, 8), scan);
+    EXPECT_EQ(texts.mid(8), QStringList(3, QStringLiteral("<row>"))) << "the scan comes before the lines";
+
+    texts.clear();
+    r.firstBatch = false;
+    r.settings = stored();
+    auto next = run.run(r, progress);
+    ASSERT_TRUE(next.ok()) << next.failure->text.toStdString();
+    EXPECT_EQ(texts, QStringList(3, QStringLiteral("<row>")));
+}
+
 TEST_F(ImportRunTest, aRefusedBatchLeavesEverythingAsItWas)
 {
     ASSERT_TRUE(import(word(true)).ok());

@@ -290,6 +290,35 @@ TEST_F(SplitSlidesTest, speakerNotesOneLinePerSlide)
     expectBatch("1", "No", "7", "10", "Batch 1: 0 files (Rows 1-0)");
 }
 
+// A new row stores NULL in the columns its statement leaves out: a slide writes no
+// comments, marks, duration or tag; a row of a table writes comments and marks ('' when empty).
+TEST_F(SplitSlidesTest, newRowsLeaveOutTheColumnsTheirStatementDoesNotWrite)
+{
+    struct Case { const char *name; FileType type; const char *file; bool split; const char *types; };
+    const Case cases[] = {
+        {"slides", FileType::PowerPoint, "slides_notes.pptx", false, "null|null|null|null"},
+        {"Word, split rows", FileType::Word, "split.docx", true, "text|text|null|null"},
+        {"Excel, split rows", FileType::Excel, "split.xlsx", true, "text|text|null|null"},
+        {"Word, one line per row", FileType::Word, "split.docx", false, "text|text|null|null"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportRequest r = request(c.type, c.file);
+        r.settings.splitRows = c.split;
+        r.settings.autoNaming = c.type == FileType::PowerPoint || !c.split;
+        r.settings.prefix = "L";
+        r.settings.startText = "1";
+        r.settings.incrementText = "1";
+        auto outcome = import(r);
+        ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+        ASSERT_GT(m_db.countScript().value(), 0);
+        const QString types = orv::test::queryRow(
+            m_db.path(), "SELECT group_concat(t, ',') FROM (SELECT DISTINCT typeof(Comments) || '|' || typeof(ImportError)"
+                         " || '|' || typeof(Duration) || '|' || typeof(TagFile) AS t FROM Script)");
+        EXPECT_EQ(types, QString::fromLatin1(c.types));
+    }
+}
+
 TEST_F(SplitSlidesTest, exportWritesTheRecordedScript)
 {
     EXPECT_EQ(exportFileName("Lines.docx", ExportFormat::Word), "Lines_As_Recorded.docx");
