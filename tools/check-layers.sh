@@ -11,7 +11,7 @@ layer_of() {
     base/*) echo 0 ;;
     shell/core/*) echo 1 ;;
     audio/base/* | audio/dsp/* | audio/codec/* | audio/io/* | audio/controls/* | import/office/*) echo 2 ;;
-    */core/* | take/* | audio/take/*) echo 3 ;;
+    */core/* | take/* | audio/take/* | batch/editor/*) echo 3 ;;
     */ui/* | audio/page/*) echo 4 ;;
     app/*) echo 5 ;;
     shell/tools/*) echo 1 ;;
