@@ -1,46 +1,92 @@
 // Build step, standing in for an installer: places the delivered settings database
 // (made from data/orvane.sql) and the settings file beside the program, but only
 // when they are not there yet, so a user's own settings are never overwritten.
+// A newly placed database opens on the welcome script, whose project folder
+// "Welcome" is made beside the program.
 //
 //   orvane-place-settings <orvane.sql> <Orvane.ini> <program folder>
+
+#include "base/SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
-namespace fs = std::filesystem;
+namespace {
 
-static bool createDatabase(const fs::path &sqlPath, const fs::path &target)
+const QString kWelcomeFolder = QStringLiteral("Welcome");
+
+void complain(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+
+// Runs the script, then points the current script at the welcome project folder.
+bool fillDatabase(sqlite3 *db, const QByteArray &sql, const QString &projectFolder, QString &why)
 {
-    std::ifstream in(sqlPath);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", sqlPath.c_str());
-        return false;
-    }
-    std::stringstream sql;
-    sql << in.rdbuf();
-
-    const fs::path temp = target.string() + ".new";
-    fs::remove(temp);
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open(temp.c_str(), &db) == SQLITE_OK;
     char *message = nullptr;
-    ok = ok && sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (!ok)
-        std::fprintf(stderr, "cannot create %s: %s\n", target.c_str(), message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (!ok) {
-        fs::remove(temp);
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
         return false;
     }
-    fs::rename(temp, target);
-    return true;
+    sqlite3_stmt *update = nullptr;
+    const QByteArray folder = projectFolder.toUtf8();
+    const bool ok = sqlite3_prepare_v2(db, "UPDATE Admin SET F3 = ?1 WHERE F1 = 3", -1, &update, nullptr) == SQLITE_OK
+                    && sqlite3_bind_text(update, 1, folder.constData(), int(folder.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                    && sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    if (!ok)
+        why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(update);
+    return ok;
 }
+
+bool placeDatabase(const QString &sqlPath, const QString &target, const QString &projectFolder)
+{
+    QFile in(sqlPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        complain(QStringLiteral("cannot read %1").arg(sqlPath));
+        return false;
+    }
+    const QByteArray sql = in.readAll();
+
+    // Made whole under another name first, so a failure never leaves half a database.
+    const QString temp = target + QStringLiteral(".new");
+    QFile::remove(temp);
+    sqlite3 *db = nullptr;
+    QString why;
+    bool ok = sqlite3_open(QFile::encodeName(temp).constData(), &db) == SQLITE_OK;
+    if (!ok)
+        why = QString::fromUtf8(sqlite3_errmsg(db));
+    ok = ok && fillDatabase(db, sql, projectFolder, why);
+    sqlite3_close(db);
+    if (ok) {
+        const orv::Status moved = orv::files::moveWithoutReplacing(temp, target);
+        ok = moved.ok();
+        if (!ok)
+            why = QString::fromStdString(moved.reason());
+    }
+    if (!ok) {
+        complain(QStringLiteral("cannot create %1: %2").arg(target, why));
+        QFile::remove(temp);
+    }
+    return ok;
+}
+
+bool placeCopy(const QString &source, const QString &target)
+{
+    const QString temp = target + QStringLiteral(".new");
+    QFile::remove(temp);
+    const bool ok = QFile::copy(source, temp) && orv::files::moveWithoutReplacing(temp, target).ok();
+    if (!ok) {
+        complain(QStringLiteral("cannot place %1").arg(target));
+        QFile::remove(temp);
+    }
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -48,15 +94,27 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s <orvane.sql> <Orvane.ini> <program folder>\n", argv[0]);
         return 2;
     }
-    const fs::path folder = argv[3];
-    fs::create_directories(folder);
-
-    const fs::path database = folder / "Orvane.mdb";
-    if (!fs::exists(database) && !createDatabase(argv[1], database))
+    const QString sqlPath = QFile::decodeName(argv[1]);
+    const QString iniPath = QFile::decodeName(argv[2]);
+    const QDir folder(QFileInfo(QFile::decodeName(argv[3])).absoluteFilePath());
+    if (!folder.mkpath(QStringLiteral("."))) {
+        complain(QStringLiteral("cannot make %1").arg(folder.path()));
         return 1;
+    }
 
-    const fs::path settings = folder / "Orvane.ini";
-    if (!fs::exists(settings))
-        fs::copy_file(argv[2], settings);
+    const QString database = folder.filePath(QStringLiteral("Orvane.mdb"));
+    if (!QFileInfo::exists(database)) {
+        const QString project = QDir::cleanPath(folder.filePath(kWelcomeFolder));
+        if (!folder.mkpath(kWelcomeFolder)) {
+            complain(QStringLiteral("cannot make %1").arg(project));
+            return 1;
+        }
+        if (!placeDatabase(sqlPath, database, project))
+            return 1;
+    }
+
+    const QString settings = folder.filePath(QStringLiteral("Orvane.ini"));
+    if (!QFileInfo::exists(settings) && !placeCopy(iniPath, settings))
+        return 1;
     return 0;
 }
