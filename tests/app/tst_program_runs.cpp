@@ -42,7 +42,7 @@ public:
             return "the program could not be copied";
         const QString data = qEnvironmentVariable("ORV_SOURCE_DIR") + "/data/";
         const int placed = QProcess::execute(QStringLiteral(ORV_PLACE_SETTINGS),
-                                             {data + "orvane.sql", data + "Orvane.ini", m_program});
+                                             {data + "orvane.sql", data + "welcome.sql", data + "Orvane.ini", m_program});
         return placed == 0 ? QString() : QString("placing the settings ended with %1").arg(placed);
     }
     // ALSA's "default" device, as a sound server provides it (a null device here).

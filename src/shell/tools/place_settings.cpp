@@ -1,16 +1,17 @@
 // Build step, standing in for an installer: places the delivered settings database
 // (made from data/orvane.sql) and the settings file beside the program, but only
 // when they are not there yet, so a user's own settings are never overwritten.
-// A newly placed database opens on the welcome script, whose project folder
-// "Welcome" is made beside the program.
+// A newly placed database opens on the welcome script (data/welcome.sql), whose
+// project folder "Welcome" is made beside the program.
 //
-//   orvane-place-settings <orvane.sql> <Orvane.ini> <program folder>
+//   orvane-place-settings <orvane.sql> <welcome.sql> <Orvane.ini> <program folder>
 
 #include "base/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -22,15 +23,29 @@ const QString kWelcomeFolder = QStringLiteral("Welcome");
 
 void complain(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
-// Runs the script, then points the current script at the welcome project folder.
-bool fillDatabase(sqlite3 *db, const QByteArray &sql, const QString &projectFolder, QString &why)
+bool runScript(sqlite3 *db, const QString &path, QString &why)
 {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
     char *message = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    if (sqlite3_exec(db, in.readAll().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        why = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(message ? message : sqlite3_errmsg(db)));
         sqlite3_free(message);
         return false;
     }
+    return true;
+}
+
+// The settings and the welcome script, then the current script's folder: the
+// welcome project folder beside the program.
+bool fillDatabase(sqlite3 *db, const QStringList &scripts, const QString &projectFolder, QString &why)
+{
+    for (const QString &script : scripts)
+        if (!runScript(db, script, why))
+            return false;
     sqlite3_stmt *update = nullptr;
     const QByteArray folder = projectFolder.toUtf8();
     const bool ok = sqlite3_prepare_v2(db, "UPDATE Admin SET F3 = ?1 WHERE F1 = 3", -1, &update, nullptr) == SQLITE_OK
@@ -42,15 +57,8 @@ bool fillDatabase(sqlite3 *db, const QByteArray &sql, const QString &projectFold
     return ok;
 }
 
-bool placeDatabase(const QString &sqlPath, const QString &target, const QString &projectFolder)
+bool placeDatabase(const QStringList &scripts, const QString &target, const QString &projectFolder)
 {
-    QFile in(sqlPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        complain(QStringLiteral("cannot read %1").arg(sqlPath));
-        return false;
-    }
-    const QByteArray sql = in.readAll();
-
     // Made whole under another name first, so a failure never leaves half a database.
     const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
@@ -59,7 +67,7 @@ bool placeDatabase(const QString &sqlPath, const QString &target, const QString 
     bool ok = sqlite3_open(QFile::encodeName(temp).constData(), &db) == SQLITE_OK;
     if (!ok)
         why = QString::fromUtf8(sqlite3_errmsg(db));
-    ok = ok && fillDatabase(db, sql, projectFolder, why);
+    ok = ok && fillDatabase(db, scripts, projectFolder, why);
     sqlite3_close(db);
     if (ok) {
         const orv::Status moved = orv::files::moveWithoutReplacing(temp, target);
@@ -90,13 +98,13 @@ bool placeCopy(const QString &source, const QString &target)
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <orvane.sql> <Orvane.ini> <program folder>\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <orvane.sql> <welcome.sql> <Orvane.ini> <program folder>\n", argv[0]);
         return 2;
     }
-    const QString sqlPath = QFile::decodeName(argv[1]);
-    const QString iniPath = QFile::decodeName(argv[2]);
-    const QDir folder(QFileInfo(QFile::decodeName(argv[3])).absoluteFilePath());
+    const QStringList scripts{QFile::decodeName(argv[1]), QFile::decodeName(argv[2])};
+    const QString iniPath = QFile::decodeName(argv[3]);
+    const QDir folder(QFileInfo(QFile::decodeName(argv[4])).absoluteFilePath());
     if (!folder.mkpath(QStringLiteral("."))) {
         complain(QStringLiteral("cannot make %1").arg(folder.path()));
         return 1;
@@ -109,7 +117,7 @@ int main(int argc, char **argv)
             complain(QStringLiteral("cannot make %1").arg(project));
             return 1;
         }
-        if (!placeDatabase(sqlPath, database, project))
+        if (!placeDatabase(scripts, database, project))
             return 1;
     }
 
