@@ -1,26 +1,33 @@
-# Orvane: `make run` installs what is missing, builds and starts the program;
-# `make test` installs, builds and runs every test (with a private JACK server).
+# Orvane: `make run` installs what running needs, builds the program and starts it;
+# `make test` installs what testing needs too, builds everything and runs every test
+# (with a private JACK server).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+CMAKE_ARGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps-run deps-test configure build run test bench clean
 
 all: build
 
-deps:
-	@tools/install-deps.sh
+deps-run:
+	@tools/install-deps.sh run
 
-configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+deps-test:
+	@tools/install-deps.sh test
 
-build: configure
+configure:
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+
+build: deps-test configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the program and the settings placed beside it: no tests, no benchmarks.
+run: deps-run configure
+	@cmake --build $(BUILD) -j$(JOBS) --target Orvane orvane_settings_files
 	tools/run.sh $(BUILD)/bin
 
 test: build
-	tools/with-jack.sh ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	tools/with-jack.sh ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

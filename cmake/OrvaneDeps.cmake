@@ -21,6 +21,7 @@ add_library(orv_lame INTERFACE)
 target_link_libraries(orv_lame INTERFACE ${LAME_LIBRARY})
 target_include_directories(orv_lame INTERFACE ${LAME_INCLUDE_DIR})
 
-find_package(GTest REQUIRED)
+# Only the tests need GoogleTest: `make run` builds the program without it.
+find_package(GTest QUIET)
 find_package(benchmark QUIET)
 find_package(Threads REQUIRED)

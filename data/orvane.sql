@@ -20,7 +20,8 @@ CREATE INDEX Script_Sort ON Script (Sort);
 
 --                 F1  F2                F3      F4      F5            F6      F7    F8    F9    F10     F11
 INSERT INTO Admin VALUES (1,  'Setup_Cells',    '100',  'Left', NULL,         'Left', '2',  '0',  '0',  NULL,   '1');
-INSERT INTO Admin VALUES (2,  'Setup_Audio',    '',     '',     '4',          '1',    '0',  '',   '',   '0-100', NULL);
+-- The devices a desktop Linux has: ALSA's "default", which PulseAudio and PipeWire serve.
+INSERT INTO Admin VALUES (2,  'Setup_Audio',    '[DS] default', 'Input 1', '4', '1', '0', '[DS] default', '', '0-100', NULL);
 INSERT INTO Admin VALUES (3,  'Current_Script', '',     '',     '<NewScript>','',     '',   NULL, NULL, NULL,   NULL);
 INSERT INTO Admin VALUES (4,  'Import_Options', '0',    '1',    '0',          '1',    '200','1',  '1',  '1',    '1');
 INSERT INTO Admin VALUES (5,  'Import_Batch',   '0',    'No',   '0',          '0',    'Arial','12','0', '1',    NULL);

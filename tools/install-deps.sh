@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Orvane needs to build, run and test, when any is missing.
+# Installs the Debian packages Orvane needs, when any is missing:
+#   install-deps.sh run    what building and running the program needs
+#   install-deps.sh test   that, and what the tests and benchmarks need (the default)
 set -euo pipefail
 
-PACKAGES=(
+# Building the program, and the stand-in sound device (a JACK server on its dummy
+# driver) for a machine that has none.
+RUN_PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsoxr-dev libmp3lame-dev libsoundtouch-dev
   libzip-dev libpugixml-dev libxlsxwriter-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2 fonts-wine fontconfig xvfb xauth jackd2
-  python3-docx python3-openpyxl sox
+  jackd2
 )
 
+# The fonts the windows are drawn with (running needs them too).
+FONT_PACKAGES=(
+  fonts-dejavu-core fonts-liberation2 fonts-wine fontconfig
+)
+
+# Tests, benchmarks and the window pictures only.
+TEST_PACKAGES=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth sox
+  python3-docx python3-openpyxl
+)
+
+case "${1:-test}" in
+  run)  wanted=("${RUN_PACKAGES[@]}" "${FONT_PACKAGES[@]}") ;;
+  test) wanted=("${RUN_PACKAGES[@]}" "${FONT_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)    echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${PACKAGES[@]}"; do
+for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Starts Orvane from its build folder. A machine without a sound card (a server or a
-# container) gets a private JACK server with its dummy driver, so the program has
-# devices to record from and play to.
+# Starts Orvane as a desktop launcher would, from the user's home folder (the program
+# finds its settings beside itself). Where the program would find no sound device at
+# all (no sound card, no sound server, no JACK server of the name it asks for) it gets
+# a private JACK server on its dummy driver.
 set -uo pipefail
-BIN_DIR=${1:?usage: run.sh <folder of the program>}
+BIN_DIR=$(cd "${1:?usage: run.sh <folder of the program>}" && pwd) || exit 1
 TOOLS_DIR=$(cd "$(dirname "$0")" && pwd)
 
+# /proc files report no size, so the list is read rather than measured.
 has_sound_card() {
-  [[ -r /proc/asound/cards ]] && ! grep -q "no soundcards" /proc/asound/cards && [[ -s /proc/asound/cards ]]
+  [[ -r /proc/asound/cards ]] && grep -q '[^[:space:]]' /proc/asound/cards && ! grep -q "no soundcards" /proc/asound/cards
 }
 has_sound_server() {
   [[ -n "${XDG_RUNTIME_DIR:-}" ]] && { [[ -S "$XDG_RUNTIME_DIR/pulse/native" ]] || [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]]; }
+}
+# The server the program itself will ask for: JACK_DEFAULT_SERVER, else the default one.
+has_jack_server() {
+  [[ $(JACK_NO_START_SERVER=1 jack_wait -c 2>/dev/null) == running ]]
 }
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
@@ -18,9 +24,9 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 
-cd "$BIN_DIR" || exit 1
-if has_sound_card || has_sound_server || pgrep -x jackd >/dev/null 2>&1; then
-  exec ./Orvane
+cd "${HOME:-/}" 2>/dev/null || cd /
+if has_sound_card || has_sound_server || has_jack_server; then
+  exec "$BIN_DIR/Orvane"
 fi
-echo "No sound card found: starting Orvane with a JACK server on its dummy driver."
-exec "$TOOLS_DIR/with-jack.sh" ./Orvane
+echo "No sound device found: starting Orvane with a JACK server on its dummy driver."
+exec "$TOOLS_DIR/with-jack.sh" "$BIN_DIR/Orvane"

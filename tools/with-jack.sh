@@ -1,31 +1,40 @@
 #!/usr/bin/env bash
-# Runs a command with a private JACK server (dummy driver, no sound card needed)
-# and stops the server by its saved PID afterwards, whatever the command's result.
+# Runs a command with a private JACK server (dummy driver, no sound card needed) and
+# stops that server by its saved PID afterwards, whatever the command's result.
+# Only that server is ever touched: other JACK servers on the machine, their
+# processes and their files in /dev/shm are left alone.
 set -uo pipefail
 
-# A server of its own per checkout: runs from different checkouts never share one, and a
-# run frees whatever place a killed server of the same checkout left in JACK's server list.
-export JACK_DEFAULT_SERVER="orvtest-$(printf %s "$PWD" | cksum | cut -d" " -f1)" JACK_NO_AUDIO_RESERVATION=1
+# A server name of its own per working folder, so runs from different checkouts never
+# share one; the command and every JACK client it starts ask for it by this name.
+export JACK_DEFAULT_SERVER="orvtest-$(printf %s "$PWD" | cksum | cut -d" " -f1)"
+export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 LOG_DIR=${ORV_JACK_LOG_DIR:-$(mktemp -d)}
 
-# JACK keeps a machine-wide list of servers with a few places in shared memory; a server
-# that was killed keeps its place. With no server running, that state is stale: clear it.
-if ! pgrep -x jackd >/dev/null 2>&1; then
-  rm -rf /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
+server_answers() { [[ $(jack_wait -c 2>/dev/null) == running ]]; }
+
+# A run from the same folder still has its server up: share it, as a second
+# server of the same name cannot start.
+if server_answers; then
+  echo "The JACK server $JACK_DEFAULT_SERVER already runs; using it." >&2
+  "$@"
+  exit
 fi
 
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$LOG_DIR/jackd.log" 2>&1 &
 JACKD_PID=$!
 
+# A server with clients can take several seconds to leave; killing it sooner would
+# leave its place in JACK's machine-wide server list taken.
 stop_jackd() {
   kill -TERM "$JACKD_PID" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$JACKD_PID" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$JACKD_PID" 2>/dev/null || return 0; sleep 0.1; done
   kill -KILL "$JACKD_PID" 2>/dev/null || true
 }
 trap stop_jackd EXIT
 
-if ! timeout 20 jack_wait -w -t 15 >/dev/null 2>&1; then
-  echo "The JACK server did not start:" >&2
+if ! timeout 20 jack_wait -w -t 15 >/dev/null 2>&1 || ! kill -0 "$JACKD_PID" 2>/dev/null; then
+  echo "The JACK server $JACK_DEFAULT_SERVER did not start:" >&2
   cat "$LOG_DIR/jackd.log" >&2
   exit 1
 fi

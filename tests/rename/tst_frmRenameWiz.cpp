@@ -3,6 +3,7 @@
 
 #include "rename/ui/FolderList.h"
 #include "rename/ui/frmRenameWiz.h"
+#include "shell/core/AppState.h"
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
@@ -39,6 +40,7 @@ private slots:
     void reDateByHours();
     void renamePerListFillsTheSelectedList();
     void closeShowsTheMainWindowAndReopensAfresh();
+    void programFolderListsNoneOfTheProgramsOwnFiles();
 
 private:
     template <class T = QWidget>
@@ -390,6 +392,22 @@ void tst_frmRenameWiz::closeShowsTheMainWindowAndReopensAfresh()
     QCOMPARE(control<QPushButton>("cbFlip")->text(), QString("  Flip Horizontal"));
     m_window->close(); // the window manager's way out does the same
     QCOMPARE(m_mainShown, 2);
+}
+
+void tst_frmRenameWiz::programFolderListsNoneOfTheProgramsOwnFiles()
+{
+    const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    for (const QString &name : {QString("Orvane.mdb"), QString("Orvane.ini"), QString("Error.log"), executable})
+        write(name);
+    const QString before = orv::shell::appState().programFolder;
+    orv::shell::appState().programFolder = m_tmp->path();
+    m_window->close();
+    m_window->show();
+    orv::shell::appState().programFolder = before;
+    QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(messages().first().startsWith("Error.log, Orvane.ini, Orvane.mdb, " + executable + " are Orvane's own files"),
+             qPrintable(messages().first()));
 }
 
 QTEST_MAIN(tst_frmRenameWiz)

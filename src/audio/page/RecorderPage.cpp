@@ -57,7 +57,7 @@ void RecorderPage::initialise(studio::frmMain &window)
                                "under Windows Vista or higher, jack-sensing could disable an existing sound card if no "
                                "speaker is physically connected. So try plugging some speakers into the sound card "
                                "before launching Orvane again."));
-        shell::endProgram(0);
+        shell::endProgram(1); // whoever started the program learns that it could not run
         return;
     }
     for (int device = 0; device < m_players.getOutputDeviceCount(); ++device)

@@ -1,6 +1,7 @@
 #include "rename/core/RenamePerList.h"
 
 #include "import/office/Office.h"
+#include "rename/core/OwnFiles.h"
 #include "rename/core/RenameRules.h"
 #include "rename/core/SafeRename.h"
 #include "shell/core/AppState.h"
@@ -134,7 +135,21 @@ PerListOutcome renamePerList(const QString &workbookPath)
     Result<std::vector<NamePair>> pairs = readRenameList(*sheet);
     if (!pairs)
         return endSilently();
-    return moveAndCopyBack(folder, *pairs);
+    // Rows that would rename one of the program's own files, or give its name, are left out.
+    QStringList leftOut;
+    std::vector<NamePair> kept;
+    for (const NamePair &pair : *pairs) {
+        QStringList own;
+        withoutOwnFiles(folder.path(), {pair.oldName, pair.newName}, &own);
+        if (own.isEmpty())
+            kept.push_back(pair);
+        else
+            leftOut << pair.oldName;
+    }
+    PerListOutcome outcome = moveAndCopyBack(folder, kept);
+    if (!leftOut.isEmpty())
+        outcome.message = ownFilesLeftOutMessage(leftOut) + QLatin1Char('\n') + outcome.message;
+    return outcome;
 }
 
 } // namespace orv::rename

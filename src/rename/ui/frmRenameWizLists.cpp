@@ -3,6 +3,7 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "rename/core/FileList.h"
+#include "rename/core/OwnFiles.h"
 #include "rename/ui/FolderList.h"
 #include "shell/ui/Twips.h"
 
@@ -97,10 +98,13 @@ void frmRenameWiz::Directorylb_Change()
     // A pending preview names files of the old folder: it ends here.
     setRenameIdle(true);
     Filelb->clear();
-    Filelb->addItems(listFiles(Directorylb->path(), txbFileExtFilter->text()));
+    QStringList leftOut;
+    Filelb->addItems(withoutOwnFiles(Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), &leftOut));
     stgFolder = Directorylb->path().endsWith('/') ? Directorylb->path() : Directorylb->path() + '/';
     for (int i = 0; i < Filelb->count(); ++i)
         lbxAvailableFiles->addItem(Filelb->item(i)->text());
+    if (!leftOut.isEmpty())
+        message(ownFilesLeftOutMessage(leftOut));
 }
 
 QStringList frmRenameWiz::entries(const QListWidget *list) const
