@@ -9,17 +9,19 @@ TakeSession::TakeSession(AudioPort &audio, DurationStore &durations, QObject *pa
 {
 }
 
-void TakeSession::showLine(const QString &projectFolder, const QString &fileName, bool taggedInRow)
+void TakeSession::showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow)
 {
-    const bool sameLine = projectFolder == m_folder && fileName == m_fileName;
+    // A folder that moved (a rename run) keeps the line and its tag.
+    const bool sameLine = fileName == m_fileName;
+    const bool moved = !sameLine || projectFolder != m_folder;
     m_folder = projectFolder;
     m_fileName = fileName;
-    // A TAG_ file on disk is a tag whatever the row says, so a row reloaded before its
-    // write-back can never show an untagged line whose take carries the TAG_ name.
+    // A TAG_ file on disk is a tag whatever the row says, and a row shown again before
+    // its write-back keeps the tag held here: the tag can never split from its take.
     auto made = paths();
     const bool tagOnDisk = made && entryExists(made->tag);
-    setTag(taggedInRow || tagOnDisk || (sameLine && m_tagged));
-    if (!sameLine)
+    setTag(taggedInRow.value_or(false) || tagOnDisk || (sameLine && m_tagged));
+    if (moved)
         emit filesChanged();
 }
 
@@ -157,6 +159,13 @@ Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool 
         m_state = TakeState::NoTake;
     }
     return saved;
+}
+
+void TakeSession::discardRecording()
+{
+    m_recording.reset();
+    if (m_state == TakeState::Recorded)
+        m_state = TakeState::NoTake;
 }
 
 Result<SavedTake> TakeSession::saveEdit(const audio::WavSpec &format, bool taggedByRenaming)

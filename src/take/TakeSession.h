@@ -45,9 +45,9 @@ class TakeSession : public QObject {
 public:
     TakeSession(AudioPort &audio, DurationStore &durations, QObject *parent = nullptr);
 
-    // The line on show. A new line takes its tag from the Script row or a TAG_ file
-    // on disk; the same line shown again keeps the tag the session holds.
-    void showLine(const QString &projectFolder, const QString &fileName, bool taggedInRow);
+    // The line on show. A new line takes its tag from the Script row (when known) or
+    // a TAG_ file on disk; the same line shown again keeps the tag the session holds.
+    void showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow);
     const QString &fileName() const { return m_fileName; }
     const QString &projectFolder() const { return m_folder; }
     // The line's files, or why its FileName cannot name a take.
@@ -93,6 +93,8 @@ public:
     // Saves the editor's sound as the current line's take.
     Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
     bool savePending() const { return m_state == TakeState::Recorded; }
+    // A new script replaced the lines: a waiting recording is no line's take any more.
+    void discardRecording();
     // The Script row's Duration was read again from the take on disk.
     void takesChangedOnDisk() { emit filesChanged(); }
 

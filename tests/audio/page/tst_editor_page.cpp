@@ -99,7 +99,7 @@ private slots:
         writeTwoLevelTake(take, 1000, 1000);
         openEditor(f, 2000);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Editing Mode - Script: ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("Edit"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::Edited);
         QVERIFY(f.window->frRecorder->isHidden());
         QVERIFY2(!saveEnabled(f), "a freshly loaded take is not an edit");
         QVERIFY(!f.page->hasUnsavedEdit());
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(!f.window->frRecorder->isHidden());
         QVERIFY(!f.page->hasUnsavedEdit());
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 2000);
         QVERIFY(f.backUps().isEmpty());
 
@@ -305,7 +305,7 @@ private slots:
         f.window->cbEdit->click();
         QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
         QVERIFY(f.window->frEditor->isHidden());
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
 
         // A step onto it: the previous line's sound is never saved as this line's take.

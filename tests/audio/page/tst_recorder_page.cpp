@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
         QCOMPARE(f.window->pbRecordProgress->value(), 1);
         QVERIFY(!f.window->txbRecordFlag[3]->isHidden());
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
     }
 
@@ -99,7 +99,7 @@ private slots:
         QVERIFY2(sound->durationMs() >= 400, "the take runs to the move");
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00003"))));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
     }
 
     // Review chosen during an automatic recording saves the take and keeps the review
@@ -130,7 +130,7 @@ private slots:
         emit f.page->recorder().RecordingStopped(0);
         QTRY_COMPARE(answers.seen().size(), size_t(1));
         QVERIFY(answers.seen()[0].text.startsWith(QLatin1String("Recording session failed due to error ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY2(f.idle(), "the page is ready to record again");
 
         f.page->recorder().stopRecording();
@@ -233,7 +233,7 @@ private slots:
             lastTick = now;
         });
         qint64 savedAt = -1;
-        connect(&f.page->recorder(), &Recorder::SoundExportDone, this, [&] { savedAt = clock.elapsed(); });
+        connect(&f.page->session(), &orv::take::TakeSession::saved, this, [&] { savedAt = clock.elapsed(); });
         qint64 stoppedAt = -1;
         connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] { stoppedAt = clock.elapsed(); });
 
