@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace orv::take {
@@ -76,6 +78,17 @@ bool isDirectory(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Left-overs come only from a save that was cut off (a failed save removes its own
+// file), so a folder is cleaned at its first save in a run of the program.
+void cleanOnce(const QString &folder)
+{
+    static std::mutex guard;
+    static std::set<QString> cleaned;
+    std::lock_guard lock(guard);
+    if (cleaned.insert(folder).second)
+        removeInterruptedSaves(folder);
+}
+
 } // namespace
 
 int removeInterruptedSaves(const QString &folder)
@@ -103,7 +116,7 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
         return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
     if (!isDirectory(paths.folder))
         return lineFailure(paths, QStringLiteral("no project folder"), paths.folder.toStdString() + " cannot be found.");
-    removeInterruptedSaves(paths.folder);
+    cleanOnce(paths.folder);
 
     const QString &target = paths.target(request.taggedByRenaming);
     auto temp = writeTemporary(target, request);

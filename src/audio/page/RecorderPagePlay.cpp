@@ -123,7 +123,9 @@ void RecorderPage::playbackEnded(void (RecorderPage::*inReview)())
 void RecorderPage::DJS_SoundPlaying(int player)
 {
     m_tmrDJSPlayDone.start();
-    if (player == 1)
+    // A start that arrives after a recording began (the recording stopped the playback)
+    // leaves the recording's buttons.
+    if (player == 1 && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
         m_editorPage->playerStarted();
 }
 
