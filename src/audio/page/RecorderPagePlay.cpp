@@ -40,8 +40,11 @@ void RecorderPage::cbRecorderStartPlay_Click()
     if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
         m_players.loadSoundFromRecorder(0, m_recorder);
     } else if (!DJS_Load_Sound()) {
-        // Nothing plays, so the transport keeps its idle buttons.
+        // Nothing plays, so the transport keeps its idle buttons; a take another window
+        // moved away shows the line's flags and buttons anew.
         playbackEnded(&RecorderPage::selectRecordMode);
+        if (!m_session.takeExists())
+            m_window->takesChangedOnDisk();
         return;
     }
     m_players.play(0);
@@ -54,14 +57,13 @@ void RecorderPage::cbRecorderStartPlay_Click()
 
 bool RecorderPage::DJS_Load_Sound()
 {
-    // Only a take that is on disk is asked for; a line whose take another window moved
-    // away shows its take buttons anew instead.
+    // Only a take that is on disk is loaded; a missing one is named as the line's own
+    // take (its TAG_ name only when the line is tagged by renaming).
     const auto take = m_session.existingTake();
     if (!take) {
         const auto paths = m_session.paths();
         message(QStringLiteral("Cannot load file ")
                 + (paths ? paths->target(m_session.tagged() && tagByRenaming()) : m_session.fileName()));
-        m_window->takesChangedOnDisk();
         return false;
     }
     if (m_players.loadSoundFromFile(0, *take) != 0) {

@@ -333,6 +333,8 @@ void frmBatchProcessor::unload()
     }
     m_body = nullptr;
     m_edtx = nullptr;
+    if (m_onClosed)
+        m_onClosed();
 }
 
 } // namespace orv::batch
