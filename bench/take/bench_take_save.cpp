@@ -6,11 +6,14 @@
 #include "audio/codec/SoundFile.h"
 #include "shell/core/SettingsDb.h"
 #include "take/ScriptDurations.h"
+#include "base/SafeFiles.h"
+#include "take/TakePaths.h"
 #include "take/TakeSave.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -65,13 +68,19 @@ struct Project {
     }
 };
 
-// The save as it was: the earlier take moved to BU_Takes first, then the export over
-// the target with the Duration written at the same time.
+// The save as it was: the earlier take moved to BU_Takes first (its back-up name from
+// its last change, the next free name, a rename that refuses to replace), then the
+// export over the target with the Duration written at the same time.
 void previousSave(const Project &project, const audio::SoundPtr &sound)
 {
-    const QString backUps = project.folder + "/BU_Takes";
-    QDir().mkpath(backUps);
-    QFile::rename(project.take(), backUps + "/Line_BU_" + QString::number(QDateTime::currentMSecsSinceEpoch()) + ".wav");
+    const QFileInfo earlier(project.take());
+    if (earlier.exists()) {
+        QDir backUps(project.folder + "/BU_Takes");
+        if (!backUps.exists())
+            QDir().mkpath(backUps.path());
+        const QString target = backUps.filePath(files::freeName(backUps, take::backupName("Line", earlier.lastModified())));
+        QFile::rename(project.take(), target);
+    }
     auto stored = std::async(std::launch::async, [&] { return project.db.updateDuration("Line", "00:30.000"); });
     benchmark::DoNotOptimize(audio::writeWavFile(project.take().toStdString(), *sound, {}).ok());
     benchmark::DoNotOptimize(stored.get().ok());
