@@ -102,6 +102,11 @@ Status TakeSession::prepareRecording(const audio::WavSpec &format, bool taggedBy
         if (auto saved = saveRecording(format, taggedByRenaming); !saved)
             return saved.error();
     }
+    // A line whose name cannot have a take is refused before anything is recorded for it.
+    if (m_page == Page::Recorder) {
+        if (auto made = paths(); !made)
+            return made.error();
+    }
     if (m_audio.isPlaying())
         m_audio.stopPlayback();
     return {};

@@ -76,8 +76,8 @@ public:
 
     // Recording. Before a start any playback stops, so a running recording always
     // keeps its Stop. A recording on the recorder page becomes the line's take.
-    // Refused while an earlier recording still waits for a save that failed and
-    // fails again.
+    // Refused for a line whose FileName cannot name a take, and while an earlier
+    // recording still waits for a save that failed and fails again.
     Status prepareRecording(const audio::WavSpec &format, bool taggedByRenaming);
     void recordingStarted();
     // Returns true when the stopped recording is the line's take and should be saved.

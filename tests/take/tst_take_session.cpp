@@ -126,6 +126,19 @@ TEST(TakeSession, AFailedSaveKeepsTheRecordingForItsLineUntilASaveSucceeds)
     EXPECT_FALSE(QFile::exists(f.take("Line_00002")));
 }
 
+TEST(TakeSession, ALineWhoseNameCannotHaveATakeIsNotRecorded)
+{
+    SessionFixture f;
+    for (const QString &name : {QStringLiteral("../x"), QStringLiteral("a/b"), QString(300, QLatin1Char('n'))}) {
+        f.session.showLine(f.files.projectFolder, name, false);
+        const Status refused = f.session.prepareRecording({}, false);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.reason().find(name.toStdString()), std::string::npos) << "the message names the line";
+    }
+    f.session.openSetup();
+    EXPECT_TRUE(f.session.prepareRecording({}, false).ok()) << "a test recording names no take";
+}
+
 TEST(TakeSession, TheTagStaysWithItsTakeWhenTheRowIsShownAgain)
 {
     SessionFixture f;

@@ -39,8 +39,9 @@ void RecorderPage::cbStartRecord_Click()
     // A recording never starts under a playback: its end would show the idle buttons
     // and hide the Stop of the running recording. An earlier recording whose save
     // failed is saved first, or this one is not started.
+    const bool earlierWaiting = m_session.savePending();
     if (Status ready = m_session.prepareRecording(takeFormat(), tagByRenaming()); !ready) {
-        refuseSave(ready.reason());
+        earlierWaiting ? refuseSave(ready.reason()) : message(QString::fromStdString(ready.reason()));
         return;
     }
     if (onRecorderPage || onSetupPage)
@@ -59,8 +60,8 @@ void RecorderPage::cbStartRecord_Click()
         return;
     }
     if (onRecorderPage)
-        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderRecordingAuto
-                                                       : patterns::RecorderRecordingManual);
+        Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
+                                                                     : patterns::RecorderRecordingManual);
     else if (onSetupPage)
         Buttons_frRecorder(patterns::SetupRecording);
     else if (onEditorPage)
@@ -131,7 +132,7 @@ void RecorderPage::restoreIdleButtons()
     if (pageShown(w.frSetup))
         Buttons_frRecorder(patterns::SetupIdle);
     else if (pageShown(w.frRecorder))
-        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+        Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void RecorderPage::ASR_RecordingFinalizationDone()

@@ -142,6 +142,29 @@ private slots:
         QCOMPARE(kept->durationMs(), qint64(200));
     }
 
+    // A FileName that would leave the project folder is refused before anything is
+    // recorded, with a message naming the line; nothing is written anywhere.
+    void aHostileFileNameIsNeverRecorded()
+    {
+        PageFixture f(2);
+        f.files.sql(QStringLiteral("UPDATE Script SET FileName = '../../escape' WHERE FileName = 'Line_00001'"));
+        QString current = QStringLiteral("../../escape");
+        f.window->Populate_Cells(current);
+        QCOMPARE(f.currentLine(), QStringLiteral("../../escape"));
+        orv::test::ModalAnswerer answers;
+        f.window->cbStartRecord->click();
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QVERIFY(answers.seen()[0].text.contains(QStringLiteral("\"../../escape\"")));
+        QVERIFY(!f.page->recorder().isRecording());
+        QVERIFY(f.idle());
+        f.window->cbNext_Click();
+        QTest::qWait(200);
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/../../escape.wav"));
+        QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/BU_Takes"));
+    }
+
     void reviewModeOverThreeTakes()
     {
         PageFixture f(3);
