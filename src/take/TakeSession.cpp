@@ -13,7 +13,6 @@ void TakeSession::showLine(const QString &projectFolder, const QString &fileName
 {
     // A folder that moved (a rename run) keeps the line and its tag.
     const bool sameLine = fileName == m_fileName;
-    const bool moved = !sameLine || projectFolder != m_folder;
     m_folder = projectFolder;
     m_fileName = fileName;
     // A TAG_ file on disk is a tag whatever the row says, and a row shown again before
@@ -21,8 +20,6 @@ void TakeSession::showLine(const QString &projectFolder, const QString &fileName
     auto made = paths();
     const bool tagOnDisk = made && entryExists(made->tag);
     setTag(taggedInRow.value_or(false) || tagOnDisk || (sameLine && m_tagged));
-    if (moved)
-        emit filesChanged();
 }
 
 std::optional<QString> TakeSession::existingTake() const
@@ -54,7 +51,6 @@ Status TakeSession::setTagged(bool tagged, bool byRenaming)
                                 .toStdString());
             if (Status moved = files::moveWithoutReplacing(from, to); !moved)
                 return moved;
-            emit filesChanged();
         }
     }
     setTag(tagged);
@@ -68,7 +64,6 @@ void TakeSession::forgetTag()
 
 void TakeSession::openSetup()
 {
-    m_setupReturn = m_page == Page::Setup ? m_setupReturn : m_page;
     m_page = Page::Setup;
 }
 
@@ -185,10 +180,8 @@ Result<SavedTake> TakeSession::save(const QString &folder, const QString &fileNa
 {
     SaveRequest request{folder, fileName, taggedByRenaming, std::move(sound), format};
     auto saved = saveTake(request, m_durations);
-    if (saved) {
+    if (saved)
         emit this->saved(*saved, fileName);
-        emit filesChanged();
-    }
     return saved;
 }
 

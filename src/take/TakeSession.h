@@ -95,13 +95,10 @@ public:
     bool savePending() const { return m_state == TakeState::Recorded; }
     // A new script replaced the lines: a waiting recording is no line's take any more.
     void discardRecording();
-    // The Script row's Duration was read again from the take on disk.
-    void takesChangedOnDisk() { emit filesChanged(); }
 
 signals:
     void tagChanged(bool tagged);
     void saved(const take::SavedTake &take, const QString &fileName);
-    void filesChanged();
 
 private:
     Result<SavedTake> save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
@@ -115,7 +112,6 @@ private:
     bool m_tagged = false;
     TakeState m_state = TakeState::NoTake;
     Page m_page = Page::Recorder;
-    Page m_setupReturn = Page::Recorder;
     Mode m_mode = Mode::Record;
     // A waiting recording and the line it belongs to; kept in memory until a save
     // succeeds, also when the window moved on to another line meanwhile.
