@@ -10,7 +10,12 @@
 
 namespace orv::app {
 
-void ImportPort::hideForImport() { m_window.hide(); }
+void ImportPort::hideForImport()
+{
+    // The imported script replaces the lines: a recording of the old one is not its take.
+    m_audio.discardPendingTake();
+    m_window.hide();
+}
 
 void ImportPort::showAfterImport() { m_window.show(); }
 

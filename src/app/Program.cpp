@@ -48,6 +48,12 @@ void Program::showBatchProcessor()
     batch::frmBatchProcessor &window = batch::batchWindow(*m_db);
     window.setMainWindow(m_main);
     window.setMainEditor(&m_audio->editor());
+    window.setOnClosed([this] {
+        // A run moves the originals to Raw_Files: the recorder page shows the takes anew,
+        // as after the rename window. The editor page keeps its handed-back sound.
+        if (!m_main->frRecorder->isHidden())
+            m_main->takesChangedOnDisk();
+    });
     window.showWindow();
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class QDir;
 
 namespace orv::files {
@@ -17,6 +19,13 @@ int renameNoReplace(const QString &from, const QString &to);
 
 // The same, with the reason in words.
 Status moveWithoutReplacing(const QString &from, const QString &to);
+
+// Copies `from` to `to` only when `to` does not exist; the copy is written under a
+// temporary name beside `to` and linked into place, so no half copy ever holds `to`.
+Status copyWithoutReplacing(const QString &from, const QString &to);
+
+// The permission bits a new file gets under the user's umask (0666 less the mask).
+mode_t newFileMode();
 
 // `name` when it is free in `folder`, else "<base>_2.<ext>", "<base>_3.<ext>" ...
 // A name is taken when an entry of the folder holds it (a dangling link too) or when

@@ -118,9 +118,18 @@ private slots:
             shown->close();
         }
 
+        // The current line's take goes to Raw_Files while the batch window is open, as a
+        // run moves it: closing the window shows the line as not recorded.
+        const QString take = project + "/" + main->txbFileName[3]->text() + ".wav";
+        QFile(take).open(QIODevice::WriteOnly);
+        main->takesChangedOnDisk();
+        QVERIFY(!main->txbRecordFlag[3]->isHidden());
         frame->menuItem("mnuBatchProcessor")->trigger();
         QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
+        QDir(project).mkdir("Raw_Files");
+        QVERIFY(QFile::rename(take, project + "/Raw_Files/moved.wav"));
         batch::batchWindow(shell::SettingsDb(db)).close();
+        QVERIFY(main->txbRecordFlag[3]->isHidden());
 
         frame->menuItem("mnuRenameWizard")->trigger();
         QVERIFY(main->isHidden());

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace orv::files;
 
 namespace {
@@ -44,4 +46,24 @@ TEST(SafeFiles, MoveNeverReplaces)
     EXPECT_TRUE(moveWithoutReplacing(a, c).ok());
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_TRUE(QFile::exists(c));
+}
+
+TEST(SafeFiles, CopyNeverReplacesLeavesNoPartAndFollowsTheUmask)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.wav"), b = dir.filePath("b.wav"), c = dir.filePath("c.wav");
+    touch(a, "first");
+    touch(b, "second");
+    const mode_t previous = ::umask(027);
+    EXPECT_FALSE(copyWithoutReplacing(a, b).ok());
+    EXPECT_TRUE(copyWithoutReplacing(a, c).ok());
+    ::umask(previous);
+    for (const auto &[path, content] : {std::pair{b, QByteArray("second")}, std::pair{c, QByteArray("first")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), content);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.wav", "b.wav", "c.wav"}));
+    EXPECT_FALSE(copyWithoutReplacing(dir.filePath("missing.wav"), dir.filePath("d.wav")).ok());
+    EXPECT_FALSE(QFile::exists(dir.filePath("d.wav")));
 }

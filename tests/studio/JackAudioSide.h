@@ -4,14 +4,14 @@
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
-#include "studio/ui/AudioSide.h"
+#include "TakeSideOfTests.h"
 #include "studio/ui/frmMain.h"
 
 #include <QComboBox>
 
 namespace orv::studio::test {
 
-class JackAudioSide : public AudioSide {
+class JackAudioSide : public TakeSideOfTests {
 public:
     audio::Recorder recorder;
     audio::PlayerBank players{2};

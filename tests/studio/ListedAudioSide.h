@@ -2,7 +2,7 @@
 // The audio half of the main window reduced to given device lists, for window tests
 // that do not record or play: choosing an input device lists that device's channels.
 
-#include "studio/ui/AudioSide.h"
+#include "TakeSideOfTests.h"
 #include "studio/ui/frmMain.h"
 
 #include <QComboBox>
@@ -11,7 +11,7 @@
 
 namespace orv::studio::test {
 
-class ListedAudioSide : public AudioSide {
+class ListedAudioSide : public TakeSideOfTests {
 public:
     QStringList inputs{QStringLiteral("[DS] default"), QStringLiteral("[ASIO] system")};
     QStringList outputs{QStringLiteral("[DS] default"), QStringLiteral("[ASIO] system")};
@@ -42,6 +42,7 @@ public:
         calls << QStringLiteral("output");
     }
     void Save_Recording() override { calls << QStringLiteral("Save_Recording"); }
+    void savePendingTake() override { calls << QStringLiteral("savePendingTake"); }
     void Record_Progress() override { calls << QStringLiteral("Record_Progress"); }
     void txbDuration_Click(int) override { calls << QStringLiteral("txbDuration_Click"); }
     void opRecordReview_Click(int) override { calls << QStringLiteral("opRecordReview_Click"); }

@@ -71,6 +71,51 @@ private slots:
         QVERIFY(QFile::exists(f.files.projectFolder + "/TAG_Line_00001.wav"));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00001"))));
     }
+
+    // The setup save's reload of the current line (Cell Formatting's Apply) never
+    // splits the tag from its TAG_ take, so the next move stores TagFile 'Tag'.
+    void applyKeepsTheTagOfTheCurrentLine()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        QString current = QStringLiteral("Line_00001");
+        f.window->Populate_Cells(current);
+        f.window->opTagWAVFile[1]->setChecked(true);
+        f.window->cbTagFile->click();
+        QVERIFY(QFile::exists(f.files.projectFolder + "/TAG_Line_00001.wav"));
+        frmCellFormatting &window = showCellFormattingWindow(*f.window, [&] { f.page->cbSaveSetupData_Click(); });
+        window.findChild<QPushButton *>("cbApply")->click();
+        QCOMPARE(f.window->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        f.window->cbNext_Click();
+        QCOMPARE(f.files.db.findLine(QStringLiteral("Line_00001")).value()->tagFile, QStringLiteral("Tag"));
+    }
+
+    // Takes moved away by another window (the batch run's Raw_Files): Play asks for the
+    // line's own take, never its TAG_ name, keeps the idle transport, and the window
+    // works the flags out anew, as it does when the other window closes.
+    void takesMovedAwayAreShownAsNotRecorded()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"));
+        QString current = QStringLiteral("Line_00001");
+        f.window->Populate_Cells(current);
+        QVERIFY(!f.window->txbRecordFlag[3]->isHidden() && !f.window->cbRecorderStartPlay->isHidden());
+        QDir(f.files.projectFolder).mkdir(QStringLiteral("Raw_Files"));
+        QVERIFY(QFile::rename(f.take(QStringLiteral("Line_00001")), f.files.projectFolder + "/Raw_Files/Line_00001.wav"));
+
+        orv::test::ModalAnswerer answers;
+        f.window->cbRecorderStartPlay->click();
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("Cannot load file ") + f.take(QStringLiteral("Line_00001")));
+        QVERIFY(f.window->cbRecorderStopPlay->isHidden());
+        QVERIFY(f.window->txbRecordFlag[3]->isHidden());
+        QVERIFY(f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(f.window->cbNext->isEnabled());
+
+        QVERIFY(QFile::rename(f.files.projectFolder + "/Raw_Files/Line_00001.wav", f.take(QStringLiteral("Line_00001"))));
+        f.window->takesChangedOnDisk();
+        QVERIFY(!f.window->txbRecordFlag[3]->isHidden() && !f.window->cbRecorderStartPlay->isHidden());
+    }
 };
 
 QTEST_MAIN(StudioPage)

@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(w.cellName(5), QStringLiteral("<Top of Script>"));
         QCOMPARE(w.main->windowTitle(), QStringLiteral("Recording Mode - Script: ") + w.fixture.projectFolder
                                             + QStringLiteral("/script.docx - Batch 1: 3 files"));
-        QCOMPARE(orv::shell::appState().stgWAVFile, w.fixture.projectFolder + "/Line_00002.wav");
+        QCOMPARE(w.audio.session.paths()->wav, w.fixture.projectFolder + "/Line_00002.wav");
         QVERIFY(w.control<QGroupBox>("frAudioSetupNeeded")->isHidden());
         QCOMPARE(w.main->nDevicesMatched, 4);
 
@@ -67,13 +67,10 @@ private slots:
     {
         Window w(test::numberedLines(4), "Line_00002");
         orv::shell::AppState &state = orv::shell::appState();
-        state.stgTakeState = QStringLiteral("Yes");
         w.main->cbNext_Click();
-        QCOMPARE(state.stgTakeState, QStringLiteral("Yes"));
-        QVERIFY(!w.audio.calls.contains("Save_Recording"));
+        QVERIFY(!w.audio.calls.contains("savePendingTake"));
         w.main->GoTopScript();
-        QCOMPARE(state.stgTakeState, QStringLiteral("No"));
-        QCOMPARE(w.audio.calls.count("Save_Recording"), 1);
+        QCOMPARE(w.audio.calls.count("savePendingTake"), 1);
 
         state.stgOutsideEditor = QStringLiteral("Yes");
         w.main->cbNext_Click();

@@ -115,16 +115,20 @@ private slots:
         w.main->cbPrevious_Click();
         QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
 
-        // A take already under the plain name is never replaced by the untag.
+        // A take already under the plain name is never replaced by the untag, and the
+        // line stays tagged while its TAG_ take is there.
         w.fixture.touchTake("Line_00001.wav");
         w.main->cbTagFile->click();
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Tag Audio File"));
+        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));
         QVERIFY(w.messages.back().text.contains(QStringLiteral("already exists")));
         QVERIFY(QFile::exists(folder + "TAG_Line_00001.wav") && QFile::exists(folder + "Line_00001.wav"));
 
         // With "No" only the cell and the button change.
         QFile::remove(folder + "TAG_Line_00001.wav");
         w.main->opTagWAVFile[0]->setChecked(true);
+        w.main->cbTagFile->click();
+        QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QString());
         w.main->cbTagFile->click();
         QVERIFY(QFile::exists(folder + "Line_00001.wav") && !QFile::exists(folder + "TAG_Line_00001.wav"));
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));

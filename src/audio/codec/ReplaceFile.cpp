@@ -1,5 +1,7 @@
 #include "audio/codec/ReplaceFile.h"
 
+#include "base/SafeFiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +28,8 @@ Status writeReplacing(const std::string &path, const std::function<Status(int fd
     if (path.empty())
         return fail("No file name was given for the sound to be written.");
     const fs::path target(path);
-    if (fs::is_directory(target))
+    std::error_code error;
+    if (fs::is_directory(target, error))
         return fail("Cannot write " + path + ": it is a folder.");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
@@ -37,7 +40,8 @@ Status writeReplacing(const std::string &path, const std::function<Status(int fd
     if (fd < 0)
         return fail(systemFailure("Writing in the folder", folder.string(), errno));
     const std::string tempPath(name.data());
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private; a written file gets what the user's umask allows.
+    ::fchmod(fd, files::newFileMode());
 
     auto discard = [&](Status reason) {
         ::close(fd);

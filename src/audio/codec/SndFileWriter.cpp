@@ -9,8 +9,9 @@
 
 namespace orv::audio {
 
-Status writeSndFile(const std::string &path, const Sound &sound, int format, int sampleRate,
-                    int channels)
+namespace {
+
+Result<SF_INFO> fileInfo(const Sound &sound, int format, int sampleRate, int channels)
 {
     SF_INFO info{};
     info.samplerate = sampleRate > 0 ? sampleRate : sound.sampleRate;
@@ -21,26 +22,46 @@ Status writeSndFile(const std::string &path, const Sound &sound, int format, int
     if (!sf_format_check(&info))
         return fail("This format cannot hold a sound at " + std::to_string(info.samplerate) +
                     " Hz with " + std::to_string(info.channels) + " channel(s).");
+    return info;
+}
 
-    return writeReplacing(path, [&](int fd) -> Status {
-        SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-        if (!file)
-            return fail("Cannot write " + path + ": " + sf_strerror(nullptr));
-        // Float input is clipped rather than wrapped when written as integers.
-        sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-        Status written = streamConverted(sound, info.samplerate, info.channels,
-                                         [&](const float *frames, int64_t count) -> Status {
-            errno = 0;
-            if (sf_writef_float(file, frames, count) != count)
-                return fail(errno ? systemFailure("Writing", path, errno)
-                                  : "Writing " + path + " failed: " + sf_strerror(file));
-            return {};
-        });
+} // namespace
+
+Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, int format, int sampleRate,
+                          int channels)
+{
+    auto checked = fileInfo(sound, format, sampleRate, channels);
+    if (!checked)
+        return checked.error();
+    SF_INFO info = *checked;
+    SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!file)
+        return fail("Cannot write " + path + ": " + sf_strerror(nullptr));
+    // Float input is clipped rather than wrapped when written as integers.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    Status written = streamConverted(sound, info.samplerate, info.channels,
+                                     [&](const float *frames, int64_t count) -> Status {
         errno = 0;
-        if (sf_close(file) != 0 && written)
+        if (sf_writef_float(file, frames, count) != count)
             return fail(errno ? systemFailure("Writing", path, errno)
-                              : "Writing " + path + " failed while finishing the file.");
-        return written;
+                              : "Writing " + path + " failed: " + sf_strerror(file));
+        return {};
+    });
+    errno = 0;
+    if (sf_close(file) != 0 && written)
+        return fail(errno ? systemFailure("Writing", path, errno)
+                          : "Writing " + path + " failed while finishing the file.");
+    return written;
+}
+
+Status writeSndFile(const std::string &path, const Sound &sound, int format, int sampleRate,
+                    int channels)
+{
+    // A format the file cannot hold is refused before any temporary file is made.
+    if (auto checked = fileInfo(sound, format, sampleRate, channels); !checked)
+        return checked.error();
+    return writeReplacing(path, [&](int fd) {
+        return writeSndDescriptor(fd, path, sound, format, sampleRate, channels);
     });
 }
 

@@ -14,4 +14,9 @@ namespace orv::audio {
 Status writeSndFile(const std::string &path, const Sound &sound, int format, int sampleRate,
                     int channels);
 
+// The same write into an open descriptor the caller owns and closes; `path` names the
+// file in messages.
+Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, int format, int sampleRate,
+                          int channels);
+
 } // namespace orv::audio

@@ -190,6 +190,14 @@ Status writeWavFile(const std::string &path, const Sound &sound, const WavSpec &
     return writeSndFile(path, sound, SF_FORMAT_WAV | subtype, spec.sampleRate, spec.channels);
 }
 
+Status writeWavDescriptor(int fd, const std::string &path, const Sound &sound, const WavSpec &spec)
+{
+    const int subtype = wavSubtype(spec.format);
+    if (!subtype)
+        return fail("Unknown WAV sample format.");
+    return writeSndDescriptor(fd, path, sound, SF_FORMAT_WAV | subtype, spec.sampleRate, spec.channels);
+}
+
 Status writeAiffFile(const std::string &path, const Sound &sound, const AiffSpec &spec)
 {
     const int subtype = aiffSubtype(spec.formatIndex);

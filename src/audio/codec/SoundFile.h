@@ -19,6 +19,8 @@ struct WavSpec {
     SampleFormat format = SampleFormat::Pcm16;
 };
 Status writeWavFile(const std::string &path, const Sound &sound, const WavSpec &spec);
+// Writes the WAV into an open descriptor the caller owns; `path` names it in messages.
+Status writeWavDescriptor(int fd, const std::string &path, const Sound &sound, const WavSpec &spec);
 
 // AIFF sample formats by the index the batch settings store: 0 = 8, 2 = 16, 3 = 24,
 // 4 = 32 bit, 5 = 32-bit float (1 is not an AIFF format).

@@ -6,11 +6,11 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
-#include "audio/page/EditorPageFiles.h"
 #include "audio/page/RecorderPage.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
+#include "take/TakeBackUps.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -34,12 +34,6 @@ namespace {
 
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
-
-QString currentTake()
-{
-    const shell::AppState &state = shell::appState();
-    return QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
-}
 
 bool ownEnabled(const QWidget *control)
 {
@@ -95,15 +89,14 @@ void EditorPage::cbEdit_Click()
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
     w.chAutoRecord->setChecked(false);
     setCaption(QStringLiteral("Editing Mode - Script: "));
-    const QString takeState = std::exchange(state.stgTakeState, QStringLiteral("Edit"));
     m_page.m_stgEditorLoading = kYes;
     if (!loadTakeForEditing()) {
-        // The recorder page stays as it was: left at "Edit", its next take would never be saved.
-        state.stgTakeState = takeState;
+        // The recorder page stays as it was, its next take saved as before.
         m_page.m_stgEditorLoading = kNo;
         setCaption(QStringLiteral("Recording Mode - Script: "));
         return;
     }
+    m_page.m_session.openEditor(m_asr.currentSound());
     m_stgContentEdited = kNo;
     m_stgCommentsEdited = kNo;
     // The comments open hidden, so their toggle starts closed as well.
@@ -131,17 +124,21 @@ void EditorPage::cbEdit_Click()
 
 bool EditorPage::loadTakeForEditing()
 {
-    const QString take = currentTake();
+    take::TakeSession &session = m_page.m_session;
+    const auto existing = session.existingTake();
+    const auto paths = session.paths();
+    const QString take = existing ? *existing : paths ? paths->wav : session.fileName();
     // A file is never the editor's own sound coming back: a hand-over whose analysis
     // never ran (the page closed meanwhile) must not keep the file from the editor.
     m_page.m_blCameFromEditor = false;
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
-    if (m_asr.loadSoundFromFile(take) != 0) {
+    if (!existing || m_asr.loadSoundFromFile(take) != 0) {
         m_takeNotLoaded = take;
         message(QStringLiteral("Cannot load file ") + take);
         return false;
     }
+    session.editChanged(m_asr.currentSound());
     return true;
 }
 
@@ -164,22 +161,25 @@ void EditorPage::placeRecordButtonsOnPage()
 
 void EditorPage::Custom_WAV_Editor()
 {
-    const shell::AppState &state = shell::appState();
+    const auto paths = m_page.m_session.paths();
+    const auto existing = m_page.m_session.existingTake();
+    if (!paths || !existing) {
+        message(paths ? QStringLiteral("Cannot load file ") + paths->wav : QString::fromStdString(paths.reason()));
+        return;
+    }
     if (w.chBUWAVFile->isChecked()) {
         m_djs.closeSound(0);
-        for (const QString &take : {state.stgWAVFile, state.stgTAGFile}) {
+        for (const QString &take : {paths->wav, paths->tag}) {
             if (!QFileInfo::exists(take))
                 continue;
             // The outside editor works on the only copy: without its back-up it is not started.
-            if (auto copied = copyTakeToBackUps(take, state.stgProjectFolder,
-                                                w.txbFileName[studio::kCurrentCell]->text());
-                !copied) {
+            if (auto copied = take::copyToBackUps(*paths, take); !copied) {
                 message(QString::fromStdString(copied.reason()));
                 return;
             }
         }
     }
-    const QString take = currentTake();
+    const QString take = *existing;
     if (w.opWAVEditor[1]->isChecked())
         QDesktopServices::openUrl(QUrl::fromLocalFile(take));
     else if (w.opWAVEditor[2]->isChecked())
@@ -215,11 +215,13 @@ void EditorPage::cbEditorSave_Click()
         message(QStringLiteral("Cannot load file ") + m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
         return;
     }
-    m_page.Save_Recording();
+    // The editor's own sound is saved: a test recording on the setup page meanwhile
+    // went into the recorder only.
+    if (!m_page.saveEdit())
+        return;
     frEditor_Edited(kNo);
     w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());
     w.txbComments[studio::kCurrentCell]->loadStored(w.txbComments[7]->storedText());
-    w.txbDuration[studio::kCurrentCell]->setText(w.txbDuration[7]->text());
     w.Update_Script();
     m_stgContentEdited = kNo;
     m_stgCommentsEdited = kNo;
@@ -235,7 +237,7 @@ void EditorPage::cbEditorClose_Click()
         record->resize(studio::Twips_To_Pixels(1500, false), record->height());
     w.cbRecorderStartPlay->show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    shell::appState().stgTakeState = kNo;
+    m_page.m_session.closeEditor();
     setCaption(QStringLiteral("Recording Mode - Script: "));
     w.frRecorder->show();
     w.cbRecorderStartPlay->setFocus();

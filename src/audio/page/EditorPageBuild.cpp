@@ -41,9 +41,11 @@ QGroupBox *frame(QWidget *parent, const char *name, const QString &title, const 
     return made;
 }
 
+// A step that follows an editor event runs on the next turn of the event loop, once
+// the event's handler has returned; it waits for nothing else.
 void oneShot(QTimer &timer)
 {
-    timer.setInterval(100);
+    timer.setInterval(0);
     timer.setSingleShot(true);
 }
 

@@ -200,8 +200,7 @@ void EditorPage::step(bool forward)
         message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
         w.stgBoundaryMarker.clear();
     }
-    const shell::AppState &state = shell::appState();
-    if (!QFileInfo::exists(state.stgWAVFile) && !QFileInfo::exists(state.stgTAGFile)) {
+    if (!m_page.m_session.takeExists()) {
         message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
         forward ? w.cbPrevious_Click() : w.cbNext_Click();

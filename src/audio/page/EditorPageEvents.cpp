@@ -7,10 +7,10 @@
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
 #include "audio/page/RecorderPage.h"
-#include "audio/take/RecordingFormat.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
+#include "take/RecordingFormat.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ void EditorPage::tmrEDTSoundLoadingDone_Timer()
     m_tmrEDTSoundLoadingDone.stop();
     WaveformModel &analyzer = m_edt.waveformAnalyzer();
     WaveformSettings settings = analyzer.getSettings();
-    settings.resolutionCode = analyzerResolution(m_edt.getDuration());
+    settings.resolutionCode = take::analyzerResolution(m_edt.getDuration());
     analyzer.setSettings(settings);
     analyzer.analyze();
     // A batch result counts as an edit.
@@ -170,6 +170,7 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
     m_edt.waveformAnalyzer().analyze();
     m_asr.setRecordingMode(0);
     m_asr.loadSoundFromEditor(m_edt);
+    m_page.m_session.editChanged(m_edt.currentSound());
     frEditor_Edited(QStringLiteral("Yes"));
 }
 

@@ -27,9 +27,11 @@ QString deviceEntry(int type, const QString &name)
     return (type == 1 ? kAsioPrefix : kDsPrefix) + name;
 }
 
+// A step that follows an event runs on the next turn of the event loop, once the
+// handler of the event has returned; it waits for nothing else.
 void oneShot(QTimer &timer)
 {
-    timer.setInterval(100);
+    timer.setInterval(0);
     timer.setSingleShot(true);
 }
 
@@ -74,6 +76,15 @@ void RecorderPage::initialise(studio::frmMain &window)
     cbxOutputDevices_Click();
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this, window);
+}
+
+void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
+{
+    shell::AppState &state = shell::appState();
+    m_session.showLine(state.stgProjectFolder, fileName, taggedInRow);
+    // Other windows see the plain take path, made only from a name that can have a take.
+    const auto paths = m_session.paths();
+    state.stgWAVFile = paths ? paths->wav : QString();
 }
 
 void RecorderPage::shutDown()

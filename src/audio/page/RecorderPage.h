@@ -8,8 +8,11 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
+#include "audio/page/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/ui/AudioSide.h"
+#include "take/ScriptDurations.h"
+#include "take/TakeSession.h"
 
 #include <QObject>
 #include <QString>
@@ -50,6 +53,12 @@ public:
     void Record_Progress() override;
     void txbDuration_Click(int index) override;
     void opRecordReview_Click(int index) override;
+    void showLine(const QString &fileName, std::optional<bool> taggedInRow) override;
+    bool lineTagged() const override { return m_session.tagged(); }
+    Status setLineTagged(bool tagged, bool byRenaming) override { return m_session.setTagged(tagged, byRenaming); }
+    void forgetLineTag() override { m_session.forgetTag(); }
+    void savePendingTake() override;
+    void discardPendingTake() override;
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
@@ -71,6 +80,7 @@ public:
     using PasswordPrompt = std::function<std::optional<QString>(QWidget *parent)>;
     void setPasswordPrompt(PasswordPrompt prompt) { m_askPassword = std::move(prompt); }
 
+    take::TakeSession &session() { return m_session; }
     Recorder &recorder() { return m_recorder; }
     PlayerBank &players() { return m_players; }
     SoundEditor &editor() { return m_editor; }
@@ -116,8 +126,11 @@ private:
     void restoreIdleButtons();
 
     // Saving.
-    bool Export_WAV();
-    void ASR_SoundExportDone(int result);
+    WavSpec takeFormat();
+    bool tagByRenaming() const;
+    bool saveRecording();
+    bool saveEdit();
+    void takeSaved(const take::SavedTake &saved, const QString &fileName);
     void tmrASRSoundExportDone_Timer();
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
 
@@ -133,7 +146,7 @@ private:
 
     // Playback.
     void cbRecorderStartPlay_Click();
-    void DJS_Load_Sound();
+    bool DJS_Load_Sound();
     void sdrPlayTempo_Scroll();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();
@@ -156,6 +169,7 @@ private:
 
     void wireControls();
     void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false);
+    void refuseSave(const std::string &reason);
     bool pageShown(const QWidget *page) const;
 
     const shell::SettingsDb &m_db;
@@ -163,6 +177,9 @@ private:
     Recorder m_recorder;
     PlayerBank m_players{2};
     SoundEditor m_editor;
+    TakeAudioPort m_takeAudio{m_recorder, m_players};
+    take::ScriptDurations m_durations{m_db};
+    take::TakeSession m_session{m_takeAudio, m_durations};
 
     std::array<VuMeter *, 2> m_recorderMeters{};
     std::array<VuMeter *, 2> m_playerMeters{};

@@ -2,11 +2,10 @@
 #include "audio/page/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "audio/take/RecordProgress.h"
-#include "audio/take/TakeFiles.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
+#include "take/RecordProgress.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -45,8 +44,7 @@ void RecorderPage::setCaption(const QString &modeText)
 
 bool RecorderPage::currentTakeExists() const
 {
-    const shell::AppState &state = shell::appState();
-    return takeExists(TakePaths{state.stgWAVFile, state.stgTAGFile});
+    return m_session.takeExists();
 }
 
 void RecorderPage::placeRecordButtons(bool automatic)
@@ -75,6 +73,8 @@ void RecorderPage::chAutoRecord_Click()
 {
     studio::frmMain &w = *m_window;
     const bool automatic = w.chAutoRecord->isChecked();
+    if (m_session.mode() != take::Mode::Review)
+        m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
     setCaption(automatic ? QStringLiteral("Auto Recording Mode - Script: ") : QStringLiteral("Recording Mode - Script: "));
     placeRecordButtons(automatic);
     Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
@@ -91,7 +91,7 @@ void RecorderPage::cbAutoReRecord_Click()
 
 void RecorderPage::sdrAutoDelay_Scroll()
 {
-    setLabel(m_window, "lbAutoDelay", autoDelayCaption(m_window->sdrAutoDelay->value()));
+    setLabel(m_window, "lbAutoDelay", take::autoDelayCaption(m_window->sdrAutoDelay->value()));
 }
 
 void RecorderPage::selectRecordMode()
@@ -106,13 +106,13 @@ void RecorderPage::selectRecordMode()
 void RecorderPage::opRecordReview_Click(int)
 {
     studio::frmMain &w = *m_window;
-    shell::AppState &state = shell::appState();
     const bool review = w.opRecordReview[1]->isChecked();
     if (review && !currentTakeExists()) {
         message(QStringLiteral("Need to start Review at an already recorded file!"));
         selectRecordMode();
         return;
     }
+    m_session.setMode(review ? take::Mode::Review : take::Mode::Record);
     w.txbRecordProgress->setVisible(!review);
     w.pbRecordProgress->setVisible(!review);
     w.lbFileReviewed->setVisible(review);
@@ -139,15 +139,12 @@ void RecorderPage::opRecordReview_Click(int)
     w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(735, true));
     w.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), w.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
-    setLabel(m_window, "lbPlayTempo", playTempoCaption(w.sdrPlayTempo->value()));
+    setLabel(m_window, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
     w.Update_Script();
-    if (state.stgTakeState == QLatin1String("Yes")) {
-        Save_Recording();
-        state.stgTakeState = QStringLiteral("No");
-    }
+    savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(w.sdrPlayTempo->value()));
-    w.txbReviewProgress->setText(progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+    w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
 }
 
 } // namespace orv::audio

@@ -5,10 +5,10 @@
 #include "audio/page/EditorPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "audio/take/RecordProgress.h"
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/frmMain.h"
+#include "take/RecordProgress.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -36,32 +36,48 @@ void RecorderPage::cbRecorderStartPlay_Click()
     studio::frmMain &w = *m_window;
     w.frVUMeterRecorder->hide();
     w.frVUMeterPlayer->show();
-    const QString &takeState = shell::appState().stgTakeState;
-    if (takeState == QLatin1String("Edit") || takeState == QLatin1String("Yes"))
+    // A waiting recording, an edit or the setup page's test recording plays from the recorder.
+    if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
         m_players.loadSoundFromRecorder(0, m_recorder);
-    else
-        DJS_Load_Sound();
+    } else if (!DJS_Load_Sound()) {
+        // Nothing plays, so the transport keeps its idle buttons; a take another window
+        // moved away shows the line's flags and buttons anew.
+        playbackEnded(&RecorderPage::selectRecordMode);
+        if (!m_session.takeExists())
+            m_window->takesChangedOnDisk();
+        return;
+    }
     m_players.play(0);
     if (pageShown(w.frRecorder))
-        Buttons_frRecorder(w.opRecordReview[0]->isChecked() ? patterns::RecorderPlayingRecordMode
-                                                            : patterns::RecorderPlayingReview);
+        Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
+                                                                  : patterns::RecorderPlayingReview);
     else if (pageShown(w.frSetup))
         Buttons_frRecorder(patterns::SetupPlaying);
 }
 
-void RecorderPage::DJS_Load_Sound()
+bool RecorderPage::DJS_Load_Sound()
 {
-    const shell::AppState &state = shell::appState();
-    const QString &path = QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
-    if (m_players.loadSoundFromFile(0, path) != 0)
-        message(QStringLiteral("Cannot load file ") + path);
+    // Only a take that is on disk is loaded; a missing one is named as the line's own
+    // take (its TAG_ name only when the line is tagged by renaming).
+    const auto take = m_session.existingTake();
+    if (!take) {
+        const auto paths = m_session.paths();
+        message(QStringLiteral("Cannot load file ")
+                + (paths ? paths->target(m_session.tagged() && tagByRenaming()) : m_session.fileName()));
+        return false;
+    }
+    if (m_players.loadSoundFromFile(0, *take) != 0) {
+        message(QStringLiteral("Cannot load file ") + *take);
+        return false;
+    }
+    return true;
 }
 
 void RecorderPage::sdrPlayTempo_Scroll()
 {
     const int tempo = m_window->sdrPlayTempo->value();
     if (auto *label = m_window->findChild<QLabel *>(QStringLiteral("lbPlayTempo")))
-        label->setText(playTempoCaption(tempo));
+        label->setText(take::playTempoCaption(tempo));
     m_players.setTempo(0, float(tempo));
 }
 
@@ -89,8 +105,11 @@ void RecorderPage::cbRecorderStopPlay_Click()
 void RecorderPage::playbackEnded(void (RecorderPage::*inReview)())
 {
     studio::frmMain &w = *m_window;
+    // A recording started meanwhile keeps its buttons: its Stop must stay reachable.
+    if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
+        return;
     if (pageShown(w.frRecorder)) {
-        if (w.opRecordReview[0]->isChecked())
+        if (m_session.mode() != take::Mode::Review)
             Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();
@@ -106,7 +125,9 @@ void RecorderPage::playbackEnded(void (RecorderPage::*inReview)())
 void RecorderPage::DJS_SoundPlaying(int player)
 {
     m_tmrDJSPlayDone.start();
-    if (player == 1)
+    // A start that arrives after a recording began (the recording stopped the playback)
+    // leaves the recording's buttons.
+    if (player == 1 && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
         m_editorPage->playerStarted();
 }
 
@@ -137,7 +158,7 @@ void RecorderPage::releasePlayback(int player)
 void RecorderPage::DJS_SoundStopped(int player)
 {
     releasePlayback(player);
-    if (m_editorPage->shown())
+    if (m_editorPage->shown() && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
         m_editorPage->playbackEnded();
 }
 
@@ -159,7 +180,7 @@ void RecorderPage::reviewStep()
         selectRecordMode();
     if (!w.txbRecordFlag[studio::kCurrentCell]->isHidden()) {
         w.txbReviewProgress->setText(
-            progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+            take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();
     } else {
         selectRecordMode();

@@ -4,11 +4,11 @@
 #include "audio/page/EditorPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "audio/take/RecordingFormat.h"
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/OptionGroups.h"
 #include "studio/ui/frmMain.h"
+#include "take/RecordingFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +31,19 @@ void RecorderPage::cbStartRecord_Click()
     w.frVUMeterPlayer->hide();
     Set_Output_Format_And_Encode_Mode();
     if (const auto frequency = studio::chosenOption(w.opFrequency))
-        m_recorder.setSampleRate(frequencyHz(*frequency));
-    m_recorder.setChannels(channelCount(w.opChannel[0]->isChecked()));
+        m_recorder.setSampleRate(take::frequencyHz(*frequency));
+    m_recorder.setChannels(take::channelCount(w.opChannel[0]->isChecked()));
     const bool onRecorderPage = pageShown(w.frRecorder);
     const bool onSetupPage = pageShown(w.frSetup);
     const bool onEditorPage = !onRecorderPage && !onSetupPage && pageShown(w.frEditor);
+    // A recording never starts under a playback: its end would show the idle buttons
+    // and hide the Stop of the running recording. An earlier recording whose save
+    // failed is saved first, or this one is not started.
+    const bool earlierWaiting = m_session.savePending();
+    if (Status ready = m_session.prepareRecording(takeFormat(), tagByRenaming()); !ready) {
+        earlierWaiting ? refuseSave(ready.reason()) : message(QString::fromStdString(ready.reason()));
+        return;
+    }
     if (onRecorderPage || onSetupPage)
         m_recorder.setRecordingMode(0);
     else if (onEditorPage)
@@ -52,16 +60,14 @@ void RecorderPage::cbStartRecord_Click()
         return;
     }
     if (onRecorderPage)
-        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderRecordingAuto
-                                                       : patterns::RecorderRecordingManual);
+        Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
+                                                                     : patterns::RecorderRecordingManual);
     else if (onSetupPage)
         Buttons_frRecorder(patterns::SetupRecording);
     else if (onEditorPage)
         m_editorPage->Buttons_frEditor(patterns::EditorRecording);
     w.cbStopRecord->setFocus();
-    shell::AppState &state = shell::appState();
-    if (state.stgTakeState == QLatin1String("No"))
-        state.stgTakeState = QStringLiteral("Yes");
+    m_session.recordingStarted();
 }
 
 void RecorderPage::cbPauseRecord_Click()
@@ -99,22 +105,22 @@ void RecorderPage::ASR_RecordingStopped(int result)
     studio::frmMain &w = *m_window;
     m_recorderMeters[0]->setMeterValue(0);
     m_recorderMeters[1]->setMeterValue(0);
-    shell::AppState &state = shell::appState();
+    // A failed sound is never kept as the line's take: the next move must not save it.
+    const bool lineTake = m_session.recordingStopped(result == 1);
     if (result != 1) {
         message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
-        // A failed sound is never kept as the line's take: the next move must not save it.
-        if (state.stgTakeState == QLatin1String("Yes"))
-            state.stgTakeState = QStringLiteral("No");
         restoreIdleButtons();
         return;
     }
-    if (state.stgTakeState != QLatin1String("Yes"))
+    if (m_session.page() == take::Page::Editor)
+        m_session.editChanged(m_recorder.currentSound());
+    if (!lineTake)
         return;
     m_advanceAfterExport = true;
-    Save_Recording();
+    if (!saveRecording())
+        return;
     w.txbRecordFlag[studio::kCurrentCell]->show();
-    state.stgTakeState = QStringLiteral("No");
-    if (!w.chAutoRecord->isChecked() && w.opRecordReview[0]->isChecked()) {
+    if (m_session.mode() == take::Mode::Record) {
         w.cbEdit->setEnabled(true);
         w.cbTagFile->setEnabled(true);
     }
@@ -126,7 +132,7 @@ void RecorderPage::restoreIdleButtons()
     if (pageShown(w.frSetup))
         Buttons_frRecorder(patterns::SetupIdle);
     else if (pageShown(w.frRecorder))
-        Buttons_frRecorder(w.chAutoRecord->isChecked() ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+        Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void RecorderPage::ASR_RecordingFinalizationDone()
@@ -141,7 +147,7 @@ void RecorderPage::tmrASRRecordingFinalizationDone_Timer()
     m_tmrASRRecordingFinalizationDone.stop();
     WaveformModel &analyzer = m_recorder.waveformAnalyzer();
     WaveformSettings settings = analyzer.getSettings();
-    settings.resolutionCode = analyzerResolution(m_recorder.getDuration());
+    settings.resolutionCode = take::analyzerResolution(m_recorder.getDuration());
     analyzer.setSettings(settings);
     analyzer.analyze();
     if (m_stgEditorLoading == QLatin1String("Yes"))

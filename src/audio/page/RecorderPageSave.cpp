@@ -3,13 +3,12 @@
 #include "audio/page/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "audio/take/RecordProgress.h"
-#include "audio/take/RecordingFormat.h"
-#include "audio/take/TakeFiles.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/OptionGroups.h"
 #include "studio/ui/frmMain.h"
+#include "take/RecordProgress.h"
+#include "take/RecordingFormat.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <future>
 
 namespace orv::audio {
 
@@ -33,67 +31,79 @@ QString fatalText(const std::string &reason)
 
 void RecorderPage::Save_Recording()
 {
-    studio::frmMain &w = *m_window;
-    const shell::AppState &state = shell::appState();
-    // A move or the setup page during a recording saves the whole take: the recording
-    // ends first and its full length becomes the line's Duration.
-    if (m_recorder.isRecording()) {
-        m_recorder.stopRecording();
-        w.txbDuration[studio::kCurrentCell]->setText(Recorder::formatTime(m_recorder.getDuration()));
-    }
-    m_players.closeSound(0);
-
-    const QString fileName = w.txbFileName[studio::kCurrentCell]->text();
-    for (const QString &take : {state.stgWAVFile, state.stgTAGFile}) {
-        if (!QFileInfo::exists(take))
-            continue;
-        if (auto moved = backUpTake(take, state.stgProjectFolder, fileName); !moved)
-            ORV_FATAL("frmMain.Save_Recording: ", fatalText(moved.reason()));
-    }
-    // The Duration row is written while the take is exported: each waits on its own
-    // flush to disk, and the user waits for the later of the two, not their sum.
-    auto stored = std::async(std::launch::async, [this, fileName, duration = w.txbDuration[studio::kCurrentCell]->text()] {
-        return m_db.updateDuration(fileName, duration);
-    });
-    Export_WAV();
-    if (const Status written = stored.get(); !written)
-        ORV_FATAL("frmMain.Save_Recording: ", fatalText(written.reason()));
-    Record_Progress();
+    saveRecording();
 }
 
-bool RecorderPage::Export_WAV()
+void RecorderPage::savePendingTake()
+{
+    if (m_session.savePending())
+        saveRecording();
+}
+
+void RecorderPage::discardPendingTake()
+{
+    m_session.discardRecording();
+}
+
+WavSpec RecorderPage::takeFormat()
 {
     studio::frmMain &w = *m_window;
-    const shell::AppState &state = shell::appState();
     Set_Output_Format_And_Encode_Mode();
     const auto frequency = studio::chosenOption(w.opFrequency);
-    const int rate = frequency ? frequencyHz(*frequency) : 0;
-    const int channels = channelCount(w.opChannel[0]->isChecked());
-    const bool lineTagged = w.cbTagFile->text() == QLatin1String("Untag Audio File");
-    const QString target = exportTarget(takePaths(state.stgProjectFolder, w.txbFileName[studio::kCurrentCell]->text()),
-                                        lineTagged, w.opTagWAVFile[1]->isChecked());
-    // The recorder writes a temporary file beside the target and renames it into
-    // place; a failure comes back through its export-done event.
-    return m_recorder.exportToFile(rate, channels, target) == 0;
+    return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(w.opChannel[0]->isChecked()),
+                   SampleFormat(m_recorder.sampleFormat())};
 }
 
-void RecorderPage::ASR_SoundExportDone(int result)
+bool RecorderPage::tagByRenaming() const
 {
-    if (result != 1)
-        message(QStringLiteral("The take could not be saved: ") + m_recorder.lastError());
+    return m_window->opTagWAVFile[1]->isChecked();
+}
+
+void RecorderPage::refuseSave(const std::string &reason)
+{
+    // The recording stays in memory: the user can free space or fix the folder and
+    // save again, so this is a message, never the end of the program.
+    message(QString::fromStdString(reason), QStringLiteral("Take Not Saved!"), true);
+}
+
+bool RecorderPage::saveRecording()
+{
+    m_players.closeSound(0);
+    auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
+    if (!saved) {
+        m_advanceAfterExport = false;
+        refuseSave(saved.reason());
+    }
+    // The next step runs once this handler has returned, as after the recorder's own export.
     m_tmrASRSoundExportDone.start();
+    return saved.ok();
+}
+
+bool RecorderPage::saveEdit()
+{
+    auto saved = m_session.saveEdit(takeFormat(), tagByRenaming());
+    if (!saved)
+        refuseSave(saved.reason());
+    return saved.ok();
+}
+
+void RecorderPage::takeSaved(const take::SavedTake &saved, const QString &fileName)
+{
+    studio::frmMain &w = *m_window;
+    if (fileName == w.txbFileName[studio::kCurrentCell]->text())
+        w.txbDuration[studio::kCurrentCell]->setText(saved.duration);
+    Record_Progress();
 }
 
 void RecorderPage::tmrASRSoundExportDone_Timer()
 {
     m_tmrASRSoundExportDone.stop();
     const bool advance = std::exchange(m_advanceAfterExport, false);
-    studio::frmMain &w = *m_window;
     // A take saved by the switch to review mode leaves the review layout as it is.
-    if (w.opRecordReview[1]->isChecked())
+    if (m_session.mode() == take::Mode::Review)
         return;
-    if (!w.chAutoRecord->isChecked()) {
-        if (pageShown(w.frRecorder))
+    if (m_session.mode() == take::Mode::Record) {
+        if (pageShown(m_window->frRecorder))
             Buttons_frRecorder(patterns::RecorderIdle);
         return;
     }
@@ -101,13 +111,13 @@ void RecorderPage::tmrASRSoundExportDone_Timer()
     // Only the automatic recording's own save moves on; a save made by a move or by
     // opening the setup page leaves the line where that step put it.
     if (advance)
-        w.cbNext_Click();
+        m_window->cbNext_Click();
 }
 
 void RecorderPage::Record_Progress()
 {
     studio::frmMain &w = *m_window;
-    const RecordProgress progress = recordProgress(shell::appState().stgProjectFolder, w.pbRecordProgress->maximum());
+    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, w.pbRecordProgress->maximum());
     w.pbRecordProgress->setValue(progress.value);
     w.txbRecordProgress->setText(progress.text);
     w.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
@@ -124,7 +134,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
     QStringList names;
     for (const shell::ScriptLine &line : *lines)
         names << line.fileName;
-    auto target = firstUnrecordedLine(shell::appState().stgProjectFolder, names);
+    auto target = take::firstUnrecordedLine(shell::appState().stgProjectFolder, names);
     if (!target) {
         message(QStringLiteral("All files have been recorded!"));
         return;

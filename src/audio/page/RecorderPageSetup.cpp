@@ -65,8 +65,7 @@ void RecorderPage::mnuSetup()
         state.stgSetupReturnPage = QStringLiteral("Editor");
     w.Update_Script();
     const bool wasRecording = m_recorder.isRecording();
-    if (state.stgTakeState == QLatin1String("Yes"))
-        Save_Recording();
+    savePendingTake();
     w.Format_Cells();
     Record_Progress();
     w.frRecorder->hide();
@@ -76,7 +75,8 @@ void RecorderPage::mnuSetup()
     w.frSetup->move((outer.width() - w.frSetup->width()) / 2, (outer.height() - w.frSetup->height()) / 2);
     placeButtonsForSetup();
     w.setWindowTitle(QStringLiteral("Setup Window"));
-    state.stgTakeState = QStringLiteral("Edit");
+    // Test recordings on the setup page are never a line's take.
+    m_session.openSetup();
     w.frSetup->show();
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
@@ -194,7 +194,9 @@ void RecorderPage::cbCancelSetupData_Click()
     if (refuseWhileBusy())
         return;
     shell::AppState &state = shell::appState();
-    state.stgTakeState = QStringLiteral("No");
+    m_session.closeSetup(state.stgSetupReturnPage == QLatin1String("Editor") && pageShown(w.frEditor)
+                             ? take::Page::Editor
+                             : take::Page::Recorder);
     w.frSetup->hide();
     setCaption(QStringLiteral("Recording Mode - Script: "));
     if (state.stgSetupReturnPage.isEmpty() || state.stgSetupReturnPage == QLatin1String("Recorder"))

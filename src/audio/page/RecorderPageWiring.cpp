@@ -52,7 +52,7 @@ void RecorderPage::wireControls()
     connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &RecorderPage::ASR_RecordingFinalizationDone);
     connect(&m_recorder, &Recorder::RecordingDuration, this, &RecorderPage::ASR_RecordingDuration);
     connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &RecorderPage::ASR_WaveAnalysisDone);
-    connect(&m_recorder, &Recorder::SoundExportDone, this, &RecorderPage::ASR_SoundExportDone);
+    connect(&m_session, &take::TakeSession::saved, this, &RecorderPage::takeSaved);
     connect(&m_tmrASRRecordingFinalizationDone, &QTimer::timeout, this,
             &RecorderPage::tmrASRRecordingFinalizationDone_Timer);
     connect(&m_tmrASRWaveAnalysisDone, &QTimer::timeout, this, &RecorderPage::tmrASRWaveAnalysisDone_Timer);
@@ -77,17 +77,18 @@ void RecorderPage::txbDuration_Click(int)
     // Only a take handed to an outside editor can have a new length.
     if (state.stgOutsideEditor != QLatin1String("Yes"))
         return;
-    const QString take = QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
-    auto sound = readSoundFile(take.toStdString());
+    const auto take = m_session.existingTake();
+    auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
     if (!sound) {
-        message(QStringLiteral("Cannot load file ") + take);
+        message(QStringLiteral("Cannot load file ") + take.value_or(m_session.fileName()));
         return;
     }
     QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];
     duration->setText(Recorder::formatTime(sound->durationMs()));
-    if (auto stored = m_db.updateDuration(m_window->txbFileName[studio::kCurrentCell]->text(), duration->text());
-        !stored)
-        ORV_FATAL("frmMain.txbDuration_Click: ", QString::fromStdString(stored.reason()));
+    if (auto stored = m_durations.storeDuration(m_session.fileName(), duration->text()); !stored) {
+        message(QString::fromStdString(stored.reason()));
+        return;
+    }
     state.stgOutsideEditor = QStringLiteral("No");
 }
 

@@ -332,6 +332,8 @@ void frmBatchProcessor::unload()
     m_edtx = nullptr;
     m_edtxAdapter = nullptr;
     m_run = nullptr;
+    if (m_onClosed)
+        m_onClosed();
 }
 
 } // namespace orv::batch

@@ -51,6 +51,8 @@ public:
     // The editor page's editor: the sound it holds is processed and handed back to it
     // when the window was opened from the editor page.
     void setMainEditor(audio::SoundEditor *editor) { m_mainEditor = editor; }
+    // Runs whenever the window closes: a run may have moved the project's takes.
+    void setOnClosed(std::function<void()> closed) { m_onClosed = std::move(closed); }
     // The open-file dialog of Browse (tests answer it themselves); empty means Cancel.
     void setFileChooser(std::function<QString(QWidget *parent)> chooser) { m_chooseFile = std::move(chooser); }
     // Whether MP3 files can be written (the encoder is linked in; tests can say no).
@@ -130,6 +132,7 @@ private:
     const shell::SettingsDb &m_db;
     QWidget *m_mainWindow = nullptr;
     audio::SoundEditor *m_mainEditor = nullptr;
+    std::function<void()> m_onClosed;
     std::function<QString(QWidget *)> m_chooseFile;
     std::function<bool()> m_mp3Available;
 

@@ -222,7 +222,6 @@ void frmImport::completeImport(const ImportReport &report)
         say(QMessageBox::NoIcon, QStringLiteral("Existing WAV Files!"),
             QString::number(report.wavFilesMoved) +
                 QStringLiteral(" existing WAV files in that directory have been moved to the 'WAV_Previous_Batch' folder."));
-    shell::appState().stgTakeState = QStringLiteral("No");
     handOverToMainWindow(report);
     close();
 }

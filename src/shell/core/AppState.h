@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide state every window shares: settings file paths, the scale, the
-// current script, the take state and the flags that pass between windows.
+// current script, the current take's file and the flags that pass between windows.
 
 #include <QString>
 
@@ -20,10 +20,8 @@ struct AppState {
     QString stgBatchLabel;
     QString stgResumeFileName;
 
-    // The current take.
-    QString stgTakeState = "No";   // "No", "Yes" or "Edit"
-    QString stgWAVFile;            // <project folder>/<FileName>.wav
-    QString stgTAGFile;            // <project folder>/TAG_<FileName>.wav
+    // The current take, as other windows see it; the take side keeps it up to date.
+    QString stgWAVFile;            // <project folder>/<FileName>.wav; empty when the name cannot have a take
     QString stgOutsideEditor = "No";
 
     // Flags passed between windows.

@@ -4,7 +4,11 @@
 // The audio subsystem fills it in; the studio calls it at the points where its own
 // steps hand over.
 
+#include "base/Result.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace orv::studio {
 
@@ -26,6 +30,16 @@ public:
     virtual void Record_Progress() = 0;
     virtual void txbDuration_Click(int index) = 0;     // reads the take's length again
     virtual void opRecordReview_Click(int index) = 0;
+
+    // The current line's take. frmMain reports each line it shows, with the row's
+    // TagFile once it is known; the take side owns whether the line is tagged.
+    virtual void showLine(const QString &fileName, std::optional<bool> taggedInRow) = 0;
+    virtual bool lineTagged() const = 0;
+    // With `byRenaming` the take moves to or from its TAG_ name; refused, the tag stays.
+    virtual Status setLineTagged(bool tagged, bool byRenaming) = 0;
+    virtual void forgetLineTag() = 0;                  // Untag All emptied every TagFile
+    virtual void savePendingTake() = 0;                // a recording waiting for its save, before a move
+    virtual void discardPendingTake() = 0;             // a new script replaced the lines
 };
 
 } // namespace orv::studio

@@ -5,6 +5,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/Tagging.h"
+#include "studio/ui/AudioSide.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -40,42 +41,42 @@ void frmMain::wireAlternatesAndTagging()
 void frmMain::txbTagFile_Change(int index)
 {
     if (index == kCurrentCell)
-        showTagLook(cbTagFile, txbTagFile[kCurrentCell]->text() == kTagged);
+        showTagLook(cbTagFile, m_audio.lineTagged());
+}
+
+void frmMain::showTagState(bool tagged)
+{
+    // The cell is what the write-back stores: it always follows the take side's tag.
+    const QString cell = tagged ? kTagged : QString();
+    if (txbTagFile[kCurrentCell]->text() != cell)
+        txbTagFile[kCurrentCell]->setText(cell);
+    showTagLook(cbTagFile, tagged);
 }
 
 void frmMain::cbTagFile_Click()
 {
-    if (cbTagFile->text() == kTagCaption) {
-        showTagLook(cbTagFile, true);
-        txbTagFile[kCurrentCell]->setText(kTagged);
+    const bool tag = !m_audio.lineTagged();
+    if (tag)
         Tag_WAV_File();
-        if (chTagFile->isChecked()) {
-            txbComments[kCurrentCell]->show();
-            cbOpenComments->setText(QStringLiteral("Close Comments"));
-        }
-    } else {
-        showTagLook(cbTagFile, false);
-        txbTagFile[kCurrentCell]->clear();
+    else
         UnTag_WAV_File();
+    showTagState(m_audio.lineTagged());
+    if (tag && m_audio.lineTagged() && chTagFile->isChecked()) {
+        txbComments[kCurrentCell]->show();
+        cbOpenComments->setText(QStringLiteral("Close Comments"));
     }
 }
 
 void frmMain::Tag_WAV_File()
 {
-    if (opTagWAVFile[0]->isChecked())
-        return;
-    const shell::AppState &state = shell::appState();
-    if (auto renamed = tagTake(state.stgProjectFolder, txbFileName[kCurrentCell]->text()); !renamed)
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(renamed.reason()));
+    if (auto tagged = m_audio.setLineTagged(true, opTagWAVFile[1]->isChecked()); !tagged)
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(tagged.reason()));
 }
 
 void frmMain::UnTag_WAV_File()
 {
-    if (opTagWAVFile[0]->isChecked())
-        return;
-    const shell::AppState &state = shell::appState();
-    if (auto renamed = untagTake(state.stgProjectFolder, txbFileName[kCurrentCell]->text()); !renamed)
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(renamed.reason()));
+    if (auto untagged = m_audio.setLineTagged(false, opTagWAVFile[1]->isChecked()); !untagged)
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(untagged.reason()));
 }
 
 void frmMain::cbUntagAllFiles_Click()
@@ -92,8 +93,10 @@ void frmMain::cbUntagAllFiles_Click()
     auto untagged = untagAll(m_db, shell::appState().stgProjectFolder, fileNames, script);
     if (!untagged)
         ORV_FATAL("frmMain.Untag: ", QString::fromStdString(untagged.reason()));
-    if (script)
-        txbTagFile[kCurrentCell]->clear();
+    if (script) {
+        m_audio.forgetLineTag();
+        showTagState(false);
+    }
     if (!untagged->refused.isEmpty())
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
                 QStringLiteral("These takes keep their TAG_ names:\n") + untagged->refused.join(QLatin1Char('\n')));

@@ -100,7 +100,6 @@ void frmMain::Form_Load()
     cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
     opRecordReview[0]->setChecked(true);
     m_audio.opRecordReview_Click(0);
-    state.stgTakeState = QStringLiteral("No");
     txbNumberCellsHold->clear();
     Comments();
     m_audio.Record_Progress();
@@ -132,11 +131,7 @@ void frmMain::Update_Script()
 
 void frmMain::saveTakeIfPending()
 {
-    shell::AppState &state = shell::appState();
-    if (state.stgTakeState == QLatin1String("Yes")) {
-        m_audio.Save_Recording();
-        state.stgTakeState = QStringLiteral("No");
-    }
+    m_audio.savePendingTake();
 }
 
 void frmMain::showMove(const Result<Move> &move, const char *label)
@@ -191,10 +186,20 @@ void frmMain::txbFileName_Change(int index)
 {
     if (index != kCurrentCell)
         return;
-    shell::AppState &state = shell::appState();
-    const QString name = txbFileName[kCurrentCell]->text();
-    state.stgWAVFile = takePath(state.stgProjectFolder, name);
-    state.stgTAGFile = tagTakePath(state.stgProjectFolder, name);
+    // The row's TagFile is not known here: a new line takes its tag from disk until
+    // the row is shown.
+    m_audio.showLine(txbFileName[kCurrentCell]->text(), std::nullopt);
+    showTagState(m_audio.lineTagged());
+}
+
+void frmMain::takesChangedOnDisk()
+{
+    // Another window moved or renamed takes: the current line is written back and
+    // shown again, so its flags, buttons and take paths follow the files.
+    Update_Script();
+    QString current = txbFileName[kCurrentCell]->text();
+    Populate_Cells(current);
+    m_audio.Record_Progress();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

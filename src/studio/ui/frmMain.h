@@ -65,6 +65,8 @@ public:
     void cbOpenComments_Click();
     void cbSingleCell_Click();
     void txbFileName_Change(int index);
+    // Takes were moved or renamed by another window: flags and take paths anew.
+    void takesChangedOnDisk();
 
     // Alternates and tagging of the current line.
     void cbInsertAlternate_Click();
@@ -74,6 +76,8 @@ public:
     void Tag_WAV_File();
     void UnTag_WAV_File();
     void cbUntagAllFiles_Click();
+    // The tag cell and button show the take side's tag of the current line.
+    void showTagState(bool tagged);
 
     // Window-level state other windows read.
     QString stgAtBottom;

@@ -99,7 +99,7 @@ private slots:
         writeTwoLevelTake(take, 1000, 1000);
         openEditor(f, 2000);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Editing Mode - Script: ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("Edit"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::Edited);
         QVERIFY(f.window->frRecorder->isHidden());
         QVERIFY2(!saveEnabled(f), "a freshly loaded take is not an edit");
         QVERIFY(!f.page->hasUnsavedEdit());
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(!f.window->frRecorder->isHidden());
         QVERIFY(!f.page->hasUnsavedEdit());
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 2000);
         QVERIFY(f.backUps().isEmpty());
 
@@ -305,7 +305,7 @@ private slots:
         f.window->cbEdit->click();
         QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
         QVERIFY(f.window->frEditor->isHidden());
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
 
         // A step onto it: the previous line's sound is never saved as this line's take.
@@ -396,6 +396,57 @@ private slots:
         QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(500));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
         QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("No"));
+    }
+
+    // A test recording on the setup page opened over a pending edit never becomes the
+    // line's take: the editor's Save writes the edit, with the edit's length.
+    void setupTestRecordingLeavesThePendingEditAlone()
+    {
+        PageFixture f(2);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 1000, 1000);
+        openEditor(f, 2000);
+        edit(f, "cbDeleteSelection", 0, 500, 1500);
+
+        f.page->mnuSetup();
+        QVERIFY(!f.window->frSetup->isHidden());
+        f.record(700);
+        orv::test::ModalAnswerer answers;
+        f.window->cbCancelSetupData->click();
+        control(f, "cbEditorSave")->click();
+
+        auto saved = readSoundFile(take.toStdString());
+        QVERIFY(saved.ok());
+        QCOMPARE(saved->durationMs(), qint64(1500));
+        QCOMPARE(levelAt(*saved, 100), 0.25f);
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(1500));
+    }
+
+    // Record pressed while the editor plays: the playback stops first, and its end never
+    // hides the Stop of the running recording, which ends and saves into the edit.
+    void recordDuringEditorPlaybackKeepsItsStop()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 3000, 0);
+        openEditor(f, 3000);
+        control(f, "cbEditorStartPlay")->click();
+        QTRY_COMPARE(f.page->players().getPlayerStatus(1), 1);
+
+        f.window->cbStartRecord->click();
+        QVERIFY(f.page->recorder().isRecording());
+        QCOMPARE(f.page->players().getPlayerStatus(1), 0);
+        QTest::qWait(400);
+        QVERIFY2(!f.window->cbStopRecord->isHidden(), "the recording can be stopped");
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY(!f.page->recorder().isRecording());
+        QTRY_VERIFY(f.page->session().hasEdit());
+
+        // A later recording starts as usual.
+        f.window->cbStartRecord->click();
+        QVERIFY(f.page->recorder().isRecording());
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY(!f.page->recorder().isRecording());
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QString());
     }
 };
 

@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
         QCOMPARE(f.window->pbRecordProgress->value(), 1);
         QVERIFY(!f.window->txbRecordFlag[3]->isHidden());
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
     }
 
@@ -99,7 +99,7 @@ private slots:
         QVERIFY2(sound->durationMs() >= 400, "the take runs to the move");
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00003"))));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
     }
 
     // Review chosen during an automatic recording saves the take and keeps the review
@@ -130,7 +130,7 @@ private slots:
         emit f.page->recorder().RecordingStopped(0);
         QTRY_COMPARE(answers.seen().size(), size_t(1));
         QVERIFY(answers.seen()[0].text.startsWith(QLatin1String("Recording session failed due to error ")));
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY2(f.idle(), "the page is ready to record again");
 
         f.page->recorder().stopRecording();
@@ -140,6 +140,29 @@ private slots:
         auto kept = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(kept.ok());
         QCOMPARE(kept->durationMs(), qint64(200));
+    }
+
+    // A FileName that would leave the project folder is refused before anything is
+    // recorded, with a message naming the line; nothing is written anywhere.
+    void aHostileFileNameIsNeverRecorded()
+    {
+        PageFixture f(2);
+        f.files.sql(QStringLiteral("UPDATE Script SET FileName = '../../escape' WHERE FileName = 'Line_00001'"));
+        QString current = QStringLiteral("../../escape");
+        f.window->Populate_Cells(current);
+        QCOMPARE(f.currentLine(), QStringLiteral("../../escape"));
+        orv::test::ModalAnswerer answers;
+        f.window->cbStartRecord->click();
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QVERIFY(answers.seen()[0].text.contains(QStringLiteral("\"../../escape\"")));
+        QVERIFY(!f.page->recorder().isRecording());
+        QVERIFY(f.idle());
+        f.window->cbNext_Click();
+        QTest::qWait(200);
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/../../escape.wav"));
+        QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/BU_Takes"));
     }
 
     void reviewModeOverThreeTakes()
@@ -233,7 +256,7 @@ private slots:
             lastTick = now;
         });
         qint64 savedAt = -1;
-        connect(&f.page->recorder(), &Recorder::SoundExportDone, this, [&] { savedAt = clock.elapsed(); });
+        connect(&f.page->session(), &orv::take::TakeSession::saved, this, [&] { savedAt = clock.elapsed(); });
         qint64 stoppedAt = -1;
         connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] { stoppedAt = clock.elapsed(); });
 

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(!f.window->frSetup->isHidden());
         QVERIFY(f.window->frRecorder->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
-        QCOMPARE(state.stgTakeState, QStringLiteral("Edit"));
+        QCOMPARE(f.page->session().page(), orv::take::Page::Setup);
         QCOMPARE(state.stgSetupReturnPage, QStringLiteral("Recorder"));
         QCOMPARE(f.window->cbStartRecord->pos(), f.window->frSetup->pos() + QPoint(832, 265));
         QCOMPARE(f.window->cbRecorderStopPlay->pos(), f.window->frSetup->pos() + QPoint(832, 310));
@@ -85,7 +85,7 @@ private slots:
         f.window->cbCancelSetupData->click();
         QVERIFY(answers.seen().empty());
         QVERIFY(!f.window->frRecorder->isHidden());
-        QCOMPARE(orv::shell::appState().stgTakeState, QStringLiteral("No"));
+        QCOMPARE(f.page->session().page(), orv::take::Page::Recorder);
         f.window->GoBottomScript();
         QTest::qWait(300);
         QCOMPARE(QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified(), saved);

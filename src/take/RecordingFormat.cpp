@@ -1,6 +1,6 @@
-#include "RecordingFormat.h"
+#include "take/RecordingFormat.h"
 
-namespace orv::audio {
+namespace orv::take {
 
 int frequencyHz(int optionIndex)
 {
@@ -19,4 +19,4 @@ int analyzerResolution(int64_t durationMs)
     return 102;
 }
 
-} // namespace orv::audio
+} // namespace orv::take

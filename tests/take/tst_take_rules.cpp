@@ -1,6 +1,8 @@
-#include "audio/take/RecordProgress.h"
-#include "audio/take/RecordingFormat.h"
-#include "audio/take/TakeFiles.h"
+#include "take/RecordProgress.h"
+#include "take/RecordingFormat.h"
+#include "take/TakeBackUps.h"
+#include "take/TakeName.h"
+#include "take/TakePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace orv::audio;
+using namespace orv::take;
 
 namespace {
 
@@ -36,17 +38,18 @@ TEST(TakeFiles, BackUpNeverOverwritesAndCreatesTheFolder)
 {
     QTemporaryDir project;
     const QDateTime sameSecond(QDate(2026, 1, 2), QTime(10, 0, 0));
-    const TakePaths paths = takePaths(project.path(), "line1");
+    const TakePaths paths = takePaths(project.path(), "line1").value();
     QStringList backups;
     for (int take = 0; take < 3; ++take) {
         touch(paths.wav, sameSecond);
-        auto moved = backUpTake(paths.wav, project.path(), "line1");
+        auto moved = moveToBackUps(paths, paths.wav);
         ASSERT_TRUE(moved.ok()) << moved.reason();
         backups << *moved;
         EXPECT_FALSE(QFile::exists(paths.wav));
     }
-    EXPECT_EQ(backups.size(), 3);
-    EXPECT_EQ(QDir(project.filePath("BU_Takes")).entryList(QDir::Files).size(), 3);
+    auto copied = copyToBackUps(paths, backups[0]);
+    ASSERT_TRUE(copied.ok()) << copied.reason();
+    EXPECT_EQ(QDir(project.filePath("BU_Takes")).entryList(QDir::Files).size(), 4);
     EXPECT_TRUE(backups[1].endsWith("_2.wav"));
     EXPECT_TRUE(backups[2].endsWith("_3.wav"));
 }
@@ -54,20 +57,37 @@ TEST(TakeFiles, BackUpNeverOverwritesAndCreatesTheFolder)
 TEST(TakeFiles, UnmovableTakeStaysAndSaysWhy)
 {
     QTemporaryDir project;
-    const TakePaths paths = takePaths(project.path(), "line1");
+    const TakePaths paths = takePaths(project.path(), "line1").value();
     touch(paths.wav);
     touch(project.filePath("BU_Takes")); // a file where the folder should be
-    auto moved = backUpTake(paths.wav, project.path(), "line1");
+    auto moved = moveToBackUps(paths, paths.wav);
     EXPECT_FALSE(moved.ok());
     EXPECT_TRUE(QFile::exists(paths.wav));
 }
 
-TEST(TakeFiles, ExportTargetFollowsTagByRenaming)
+TEST(TakeName, OneRuleForEveryNameMadeFromAFileName)
 {
-    const TakePaths paths = takePaths("/p", "a");
-    EXPECT_EQ(exportTarget(paths, true, true), "/p/TAG_a.wav");
-    EXPECT_EQ(exportTarget(paths, true, false), "/p/a.wav");
-    EXPECT_EQ(exportTarget(paths, false, true), "/p/a.wav");
+    struct Case {
+        QString name;
+        bool usable;
+    };
+    const std::vector<Case> cases{
+        {"Line_01", true},         {"it's a line", true},         {QString(200, 'a'), true},
+        {"", false},               {".", false},                  {"..", false},
+        {"../../x", false},        {"/abs/x", false},             {"a/b", false},
+        {QString(201, 'a'), false}, {QString("a") + QChar(0) + "b", false},
+        {QString(100, QChar(0x00e9)), true}, {QString(101, QChar(0x00e9)), false}, // bytes count, not letters
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(checkFileName(c.name).ok(), c.usable) << c.name.toStdString();
+        EXPECT_EQ(takePaths("/p", c.name).ok(), c.usable) << c.name.toStdString();
+    }
+    const auto refused = checkFileName("a/b");
+    EXPECT_NE(refused.reason().find("\"a/b\""), std::string::npos) << "the message names the line";
+    const TakePaths paths = takePaths("/p/", "a").value();
+    EXPECT_EQ(paths.target(true), "/p/TAG_a.wav");
+    EXPECT_EQ(paths.target(false), "/p/a.wav");
+    EXPECT_EQ(paths.backUps, "/p/BU_Takes");
 }
 
 TEST(RecordingFormat, RatesAndResolutions)

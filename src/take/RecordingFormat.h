@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace orv::audio {
+namespace orv::take {
 
 // Sample rate of the "8 kHz" ... "192 kHz" options (index 0..7); 0 when none is chosen.
 // "11 kHz" and "22 kHz" are the real 11025 and 22050 Hz, for recording and take alike.
@@ -15,4 +15,4 @@ inline int channelCount(bool monoChosen) { return monoChosen ? 1 : 2; }
 // The waveform analyzer's resolution code for a sound of this length.
 int analyzerResolution(int64_t durationMs);
 
-} // namespace orv::audio
+} // namespace orv::take

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace orv::audio {
+namespace orv::take {
 
 struct RecordProgress {
     int count = 0;        // WAV files directly in the project folder
@@ -27,4 +27,4 @@ QString autoDelayCaption(int tenthsOfSecond);   // "Auto Delay (1.5 sec.)"
 QString playTempoCaption(int percent);          // "Play Tempo (+25 %)"
 QString progressText(const QString &position, int lineCount); // "12/175", "12.1/175"
 
-} // namespace orv::audio
+} // namespace orv::take

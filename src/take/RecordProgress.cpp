@@ -1,11 +1,11 @@
-#include "RecordProgress.h"
+#include "take/RecordProgress.h"
 
-#include "TakeFiles.h"
+#include "take/TakePaths.h"
 
 #include <QDir>
 #include <QLocale>
 
-namespace orv::audio {
+namespace orv::take {
 
 int countWavFiles(const QString &projectFolder)
 {
@@ -30,7 +30,9 @@ RecordProgress recordProgress(const QString &projectFolder, int lineCount)
 std::optional<QString> firstUnrecordedLine(const QString &projectFolder, const QStringList &fileNamesInOrder)
 {
     for (const QString &name : fileNamesInOrder) {
-        if (!takeExists(takePaths(projectFolder, name)))
+        // A name that cannot have a take is not offered as the next line to record.
+        auto paths = takePaths(projectFolder, name);
+        if (paths && !entryExists(paths->wav) && !entryExists(paths->tag))
             return name;
     }
     return std::nullopt;
@@ -51,4 +53,4 @@ QString progressText(const QString &position, int lineCount)
     return position + QLatin1Char('/') + QString::number(lineCount);
 }
 
-} // namespace orv::audio
+} // namespace orv::take

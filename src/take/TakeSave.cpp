@@ -1,0 +1,157 @@
+#include "take/TakeSave.h"
+
+#include "audio/base/TimeText.h"
+#include "base/SafeFiles.h"
+#include "take/TakeBackUps.h"
+#include "take/TakePaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace orv::take {
+
+namespace {
+
+struct BackedUp {
+    QString from;
+    QString to;
+};
+
+QString reasonOf(int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Error lineFailure(const TakePaths &paths, const QString &step, const std::string &reason)
+{
+    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step).toStdString()
+                + reason + " The recording is kept: free the space or fix the folder, then save again.");
+}
+
+// Writes the sound to a new hidden file beside `target`; returns its path.
+Result<QString> writeTemporary(const QString &target, const SaveRequest &request)
+{
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(reasonOf(errno).toStdString());
+    const QString temp = QFile::decodeName(name);
+    // mkostemp makes the file private; a take gets what the user's umask allows.
+    Status written = ::fchmod(fd, files::newFileMode()) == 0 ? Status{} : fail(reasonOf(errno).toStdString());
+    if (written)
+        written = audio::writeWavDescriptor(fd, target.toStdString(), *request.sound, request.spec);
+    if (written && ::fsync(fd) != 0)
+        written = fail(reasonOf(errno).toStdString());
+    if (::close(fd) != 0 && written)
+        written = fail(reasonOf(errno).toStdString());
+    if (!written) {
+        ::unlink(name.constData());
+        return written.error();
+    }
+    return temp;
+}
+
+// Puts every back-up made so far back where it was, newest first.
+void restore(const std::vector<BackedUp> &backUps)
+{
+    for (auto it = backUps.rbegin(); it != backUps.rend(); ++it)
+        files::renameNoReplace(it->to, it->from);
+}
+
+bool isDirectory(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Left-overs come only from a save that was cut off (a failed save removes its own
+// file), so a folder is cleaned at its first save in a run of the program.
+void cleanOnce(const QString &folder)
+{
+    static std::mutex guard;
+    static std::set<QString> cleaned;
+    std::lock_guard lock(guard);
+    if (cleaned.insert(folder).second)
+        removeInterruptedSaves(folder);
+}
+
+} // namespace
+
+int removeInterruptedSaves(const QString &folder)
+{
+    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        if (leftOver.match(name).hasMatch() && ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
+{
+    auto made = takePaths(request.projectFolder, request.fileName);
+    if (!made)
+        return made.error();
+    const TakePaths &paths = *made;
+    if (!request.sound || request.sound->empty())
+        return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
+    if (!isDirectory(paths.folder))
+        return lineFailure(paths, QStringLiteral("no project folder"), paths.folder.toStdString() + " cannot be found.");
+    cleanOnce(paths.folder);
+
+    const QString &target = paths.target(request.taggedByRenaming);
+    auto temp = writeTemporary(target, request);
+    if (!temp)
+        return lineFailure(paths, QStringLiteral("writing"), "cannot write in " + paths.folder.toStdString() + ": "
+                                                                  + temp.reason() + ".");
+
+    SavedTake saved;
+    std::vector<BackedUp> backUps;
+    const auto undo = [&](const QString &step, const std::string &reason) {
+        ::unlink(QFile::encodeName(*temp).constData());
+        restore(backUps);
+        return lineFailure(paths, step, reason);
+    };
+    for (const QString *earlier : {&paths.wav, &paths.tag}) {
+        if (!entryExists(*earlier))
+            continue;
+        auto moved = moveToBackUps(paths, *earlier);
+        if (!moved)
+            return undo(QStringLiteral("back-up"), moved.reason());
+        backUps.push_back({*earlier, *moved});
+        saved.backUps << *moved;
+    }
+    if (const int error = files::renameNoReplace(*temp, target); error != 0)
+        return undo(QStringLiteral("renaming"), "cannot name the take " + target.toStdString() + ": "
+                                                    + reasonOf(error).toStdString() + ".");
+
+    saved.path = target;
+    saved.duration = QString::fromStdString(audio::formatTime(request.sound->durationMs()));
+    if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored) {
+        // The take goes back to its temporary name so that the undo removes it.
+        files::renameNoReplace(target, *temp);
+        return undo(QStringLiteral("Duration"), stored.reason());
+    }
+    return saved;
+}
+
+} // namespace orv::take
