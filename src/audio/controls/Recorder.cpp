@@ -256,9 +256,12 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
 {
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
-    const Sound recorded = session->finish();
-    const Sound held = m_sound ? *m_sound : Sound{recorded.sampleRate, recorded.channels, {}};
-    m_sound = std::make_shared<const Sound>(mergeTake(held, recorded, session->mode, session->positionMs));
+    Sound recorded = session->finish();
+    // A new take replaces the held sound: moved, not copied, as the user waits for it.
+    if (session->mode == RecordingMode::New || !m_sound || m_sound->empty())
+        m_sound = std::make_shared<const Sound>(std::move(recorded));
+    else
+        m_sound = std::make_shared<const Sound>(mergeTake(*m_sound, recorded, session->mode, session->positionMs));
     if (deviceFailed)
         m_error.set(ErrorCode::DeviceLost,
                     "The input device stopped delivering sound: the JACK server shut down or the device was disconnected.");

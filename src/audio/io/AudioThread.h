@@ -1,0 +1,58 @@
+#pragma once
+// The one thread that calls PortAudio. Others hand it work: post() returns at once,
+// call() waits for the answer. Between tasks it runs the idle work (watching the
+// streams) about every kIdleEvery. Tasks must not throw.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace orv::audio::io {
+
+class AudioThread {
+public:
+    static constexpr std::chrono::milliseconds kIdleEvery{20};
+
+    explicit AudioThread(std::function<void()> idleWork = {});
+    // Runs everything already posted, then ends the thread.
+    ~AudioThread();
+    AudioThread(const AudioThread &) = delete;
+    AudioThread &operator=(const AudioThread &) = delete;
+
+    void post(std::function<void()> task);
+
+    // Runs task on the audio thread and returns its result; on the audio thread
+    // itself it simply runs it.
+    template <class Task>
+    std::invoke_result_t<Task &> call(Task task)
+    {
+        using Answer = std::invoke_result_t<Task &>;
+        if (isCurrent())
+            return task();
+        auto job = std::make_shared<std::packaged_task<Answer()>>(std::move(task));
+        std::future<Answer> answer = job->get_future();
+        post([job] { (*job)(); });
+        return answer.get();
+    }
+
+    bool isCurrent() const { return std::this_thread::get_id() == m_id; }
+
+private:
+    void run();
+
+    std::function<void()> m_idleWork;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_quit = false;
+    std::thread::id m_id;
+    std::thread m_thread; // last: started once everything above exists
+};
+
+} // namespace orv::audio::io
