@@ -1,8 +1,10 @@
 // Where the user waits on the audio devices, against the real JACK server (run it
 // through tools/with-jack.sh): stop-to-saved of a take (stop pressed until the take
 // is on disk), and the longest time the UI thread could not turn its event loop
-// while a recording and a playback ran. run_audio_thread.sh runs it idle and beside
-// a parallel build. ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
+// while a recording (start returned to stop pressed) and a playback (play returned
+// to its end) ran, with how much of that time the thread itself was working.
+// run_audio_thread.sh runs it idle and beside a parallel build.
+// ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 
 using namespace orv::audio;
@@ -33,7 +36,15 @@ int takeSeconds()
     return value && std::atoi(value) > 0 ? std::atoi(value) : 30;
 }
 
-// The longest stretch between two turns of the UI thread's event loop while it runs.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest stretch between two turns of the UI thread's event loop while it runs,
+// and how much of it the thread spent working (the rest it waited for a processor).
 class GapProbe {
 public:
     GapProbe()
@@ -44,29 +55,42 @@ public:
     }
     void start()
     {
-        m_longest = 0;
+        m_longest = m_longestBusy = 0;
+        m_overFrame = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
-    qint64 stop()
+    void stop()
     {
         tick();
         m_timer.stop();
-        return m_longest;
     }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
+    int gapsOverAFrame() const { return m_overFrame; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        const qint64 cpu = threadCpuNs();
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestBusy = cpu - m_lastCpu;
+        }
+        m_overFrame += now - m_last > 16000000;
         m_last = now;
+        m_lastCpu = cpu;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_longestBusy = 0;
+    int m_overFrame = 0;
 };
 
 double ms(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
@@ -111,7 +135,8 @@ void BM_RecordStopAndSave(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Line_00001.wav"));
-    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0;
+    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0;
+    int overFrame = 0;
     for (auto _ : state) {
         Recorder recorder;
         recorder.setSampleRate(kRecordingRate);
@@ -139,6 +164,7 @@ void BM_RecordStopAndSave(benchmark::State &state)
         const qint64 started = clock.nsecsElapsed();
         probe.start();
         runFor(takeSeconds() * 1000);
+        probe.stop();
         const qint64 stopPressed = clock.nsecsElapsed();
         recorder.stopRecording();
         const qint64 stopReturned = clock.nsecsElapsed();
@@ -146,7 +172,9 @@ void BM_RecordStopAndSave(benchmark::State &state)
             state.SkipWithError("The take was not saved.");
             return;
         }
-        longestGap = std::max(longestGap, ms(probe.stop()));
+        longestGap = probe.longestMs();
+        busy = probe.longestBusyMs();
+        overFrame = probe.gapsOverAFrame();
         startCall = std::max(startCall, ms(started));
         stopCall = std::max(stopCall, ms(stopReturned - stopPressed));
         stopToSaved = std::max(stopToSaved, ms(savedAt - stopPressed));
@@ -155,6 +183,8 @@ void BM_RecordStopAndSave(benchmark::State &state)
     state.counters["stop_call_ms"] = stopCall;
     state.counters["start_call_ms"] = startCall;
     state.counters["longest_ui_gap_ms"] = longestGap;
+    state.counters["of_it_working_ms"] = busy;
+    state.counters["gaps_over_16ms"] = overFrame;
 }
 
 // Plays a take of the recording rate to its end on the server, which runs at another
@@ -174,7 +204,8 @@ void BM_PlayToTheEnd(benchmark::State &state)
     } holder;
     holder.sound = sound;
 
-    double longestGap = 0, playCall = 0;
+    double longestGap = 0, playCall = 0, busy = 0;
+    int overFrame = 0;
     for (auto _ : state) {
         PlayerBank players(1);
         int device = -1;
@@ -202,10 +233,15 @@ void BM_PlayToTheEnd(benchmark::State &state)
             state.SkipWithError("The playback did not reach its end.");
             return;
         }
-        longestGap = std::max(longestGap, ms(probe.stop()));
+        probe.stop();
+        longestGap = probe.longestMs();
+        busy = probe.longestBusyMs();
+        overFrame = probe.gapsOverAFrame();
     }
     state.counters["play_call_ms"] = playCall;
     state.counters["longest_ui_gap_ms"] = longestGap;
+    state.counters["of_it_working_ms"] = busy;
+    state.counters["gaps_over_16ms"] = overFrame;
 }
 
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

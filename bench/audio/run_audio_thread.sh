@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Runs bench_audio_thread on a private JACK server twice: on an idle machine, then
-# while a parallel build of this project (ccache off, so it really compiles) keeps
-# every core busy in a folder of its own. Prints the figures of both runs.
-# Usage: bench/audio/run_audio_thread.sh [build dir] [jobs of the load build]
+# while a parallel build of this project (ccache off, so it really compiles, and
+# started again whenever it ends) keeps every core busy in a folder of its own.
+# Several benchmark programs (say, one built before a change and one after) take
+# turns in each phase, so they meet the same load.
+# Usage: bench/audio/run_audio_thread.sh [build dir] [jobs of the load build] [program...]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 jobs=${2:-$(nproc)}
-# ORV_BENCH_BIN runs a copy kept from another build (figures before a change).
-bench=${ORV_BENCH_BIN:-$build/bench/audio/bench_audio_thread}
-[ -n "${ORV_BENCH_BIN:-}" ] || cmake --build "$build" -j3 --target bench_audio_thread >/dev/null
+shift $(($# < 2 ? $# : 2))
+programs=("$@")
+if [ ${#programs[@]} -eq 0 ]; then
+  cmake --build "$build" -j3 --target bench_audio_thread >/dev/null
+  programs=("$build/bench/audio/bench_audio_thread")
+fi
 load_dir=$(mktemp -d)
 load_pid=
 
@@ -24,15 +29,18 @@ stop_load() {
 trap stop_load EXIT
 
 run() {
-  echo "== $1"
-  "$root/tools/with-jack.sh" "$bench" --benchmark_counters_tabular=true 2>&1 | grep -E "^(BM_|Benchmark|-)"
+  for program in "${programs[@]}"; do
+    echo "== $1: $program"
+    "$root/tools/with-jack.sh" "$program" --benchmark_counters_tabular=true 2>&1 | grep -E "^(BM_|Benchmark|-)"
+  done
 }
 
 run "idle"
 
 cmake -S "$root" -B "$load_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Its own process group, so that the whole build stops with it.
-setsid env CCACHE_DISABLE=1 cmake --build "$load_dir" -j"$jobs" >/dev/null 2>&1 &
+setsid bash -c 'while :; do CCACHE_DISABLE=1 cmake --build "$1" -j"$2"; cmake --build "$1" --target clean; done' \
+  load "$load_dir" "$jobs" >/dev/null 2>&1 &
 load_pid=$!
 sleep 10 # let the compilers fill the cores
 run "beside a parallel build (-j$jobs)"
