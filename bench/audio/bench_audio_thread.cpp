@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <ctime>
 #include <cstdlib>
 
@@ -93,6 +96,40 @@ private:
     int m_overFrame = 0;
 };
 
+// The peer: a thread of the same process that does nothing but wake every kProbeMs.
+// Its longest gap is the time the machine itself kept a waiting thread from running;
+// the UI thread's gap beyond it is the program's own doing.
+class PeerProbe {
+public:
+    void start()
+    {
+        m_stop.store(false);
+        m_longest.store(0);
+        m_thread = std::thread([this] {
+            auto last = std::chrono::steady_clock::now();
+            while (!m_stop.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kProbeMs));
+                const auto now = std::chrono::steady_clock::now();
+                const qint64 gap = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+                if (gap > m_longest.load())
+                    m_longest.store(gap);
+                last = now;
+            }
+        });
+    }
+    double stopMs()
+    {
+        m_stop.store(true);
+        m_thread.join();
+        return double(m_longest.load()) / 1e6;
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_longest{0};
+};
+
 double ms(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
 
 void runFor(int milliseconds)
@@ -135,7 +172,7 @@ void BM_RecordStopAndSave(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Line_00001.wav"));
-    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0;
+    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0, peerGap = 0;
     int overFrame = 0;
     for (auto _ : state) {
         Recorder recorder;
@@ -162,9 +199,12 @@ void BM_RecordStopAndSave(benchmark::State &state)
             return;
         }
         const qint64 started = clock.nsecsElapsed();
+        PeerProbe peer;
+        peer.start();
         probe.start();
         runFor(takeSeconds() * 1000);
         probe.stop();
+        peerGap = peer.stopMs();
         const qint64 stopPressed = clock.nsecsElapsed();
         recorder.stopRecording();
         const qint64 stopReturned = clock.nsecsElapsed();
@@ -185,6 +225,7 @@ void BM_RecordStopAndSave(benchmark::State &state)
     state.counters["longest_ui_gap_ms"] = longestGap;
     state.counters["of_it_working_ms"] = busy;
     state.counters["gaps_over_16ms"] = overFrame;
+    state.counters["peer_thread_gap_ms"] = peerGap;
 }
 
 // Plays a take of the recording rate to its end on the server, which runs at another
@@ -204,7 +245,7 @@ void BM_PlayToTheEnd(benchmark::State &state)
     } holder;
     holder.sound = sound;
 
-    double longestGap = 0, playCall = 0, busy = 0;
+    double longestGap = 0, playCall = 0, busy = 0, peerGap = 0;
     int overFrame = 0;
     for (auto _ : state) {
         PlayerBank players(1);
@@ -228,12 +269,15 @@ void BM_PlayToTheEnd(benchmark::State &state)
             return;
         }
         playCall = std::max(playCall, ms(clock.nsecsElapsed()));
+        PeerProbe peer;
+        peer.start();
         probe.start();
         if (!runUntil([&] { return done; }, takeSeconds() * 1000 + 10000)) {
             state.SkipWithError("The playback did not reach its end.");
             return;
         }
         probe.stop();
+        peerGap = peer.stopMs();
         longestGap = probe.longestMs();
         busy = probe.longestBusyMs();
         overFrame = probe.gapsOverAFrame();
@@ -242,6 +286,7 @@ void BM_PlayToTheEnd(benchmark::State &state)
     state.counters["longest_ui_gap_ms"] = longestGap;
     state.counters["of_it_working_ms"] = busy;
     state.counters["gaps_over_16ms"] = overFrame;
+    state.counters["peer_thread_gap_ms"] = peerGap;
 }
 
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -233,7 +233,7 @@ void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
     stream->running.store(false);
     if (lost) {
         std::lock_guard lock(m_mutex);
-        m_abandoned.push_back(handle);
+        m_abandoned.push_back(stream);
         return;
     }
     if (Pa_IsStreamStopped(handle) == 0)

@@ -86,7 +86,7 @@ private:
     std::atomic<bool> m_initialized{false};
     int m_defaultOutput = -1;
     int m_generation = 0;
-    std::vector<void *> m_abandoned;
+    std::vector<std::shared_ptr<StreamState>> m_abandoned; // kept: PortAudio still holds them
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
     std::vector<std::shared_ptr<StreamState>> m_streams; // open ones, audio thread only

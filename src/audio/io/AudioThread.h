@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <memory>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -35,9 +35,21 @@ public:
         using Answer = std::invoke_result_t<Task &>;
         if (isCurrent())
             return task();
-        auto job = std::make_shared<std::packaged_task<Answer()>>(std::move(task));
-        std::future<Answer> answer = job->get_future();
-        post([job] { (*job)(); });
+        std::promise<Answer> promise;
+        std::future<Answer> answer = promise.get_future();
+        // The caller waits below, so the task may use the caller's references.
+        post([&task, &promise] {
+            try {
+                if constexpr (std::is_void_v<Answer>) {
+                    task();
+                    promise.set_value();
+                } else {
+                    promise.set_value(task());
+                }
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
         return answer.get();
     }
 
