@@ -1,8 +1,9 @@
 // Where the user waits on the audio devices, against the real JACK server (run it
 // through tools/with-jack.sh): stop-to-saved of a take (stop pressed until the take
 // is on disk), and the longest time the UI thread could not turn its event loop
-// while a recording (start returned to stop pressed) and a playback (play returned
-// to its end) ran, with how much of that time the thread itself was working.
+// while a recording (start returned to the take saved) and a playback (play returned
+// to its end) ran, with how much of that time the thread itself was working, beside
+// the longest gap of an idle peer thread (what the machine's load alone causes).
 // run_audio_thread.sh runs it idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
@@ -203,8 +204,6 @@ void BM_RecordStopAndSave(benchmark::State &state)
         peer.start();
         probe.start();
         runFor(takeSeconds() * 1000);
-        probe.stop();
-        peerGap = peer.stopMs();
         const qint64 stopPressed = clock.nsecsElapsed();
         recorder.stopRecording();
         const qint64 stopReturned = clock.nsecsElapsed();
@@ -212,6 +211,8 @@ void BM_RecordStopAndSave(benchmark::State &state)
             state.SkipWithError("The take was not saved.");
             return;
         }
+        probe.stop();
+        peerGap = peer.stopMs();
         longestGap = probe.longestMs();
         busy = probe.longestBusyMs();
         overFrame = probe.gapsOverAFrame();

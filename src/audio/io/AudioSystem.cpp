@@ -6,6 +6,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace orv::audio::io {
 
@@ -129,6 +130,7 @@ Status AudioSystem::refresh()
 
 Status AudioSystem::initializeLocked()
 {
+    assert(m_thread.isCurrent());
     silenceLibraryChatter();
     PaJack_SetClientName(m_jackClientName.c_str());
     const PaError error = Pa_Initialize();
@@ -144,6 +146,7 @@ Status AudioSystem::initializeLocked()
 
 void AudioSystem::terminateLocked()
 {
+    assert(m_thread.isCurrent());
     if (m_initialized.load())
         Pa_Terminate();
     m_initialized.store(false);
@@ -220,11 +223,13 @@ int AudioSystem::generation()
 
 void AudioSystem::streamOpened(std::shared_ptr<StreamState> stream)
 {
+    assert(m_thread.isCurrent());
     m_streams.push_back(std::move(stream));
 }
 
 void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
 {
+    assert(m_thread.isCurrent());
     m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
     auto *handle = static_cast<PaStream *>(stream->handle);
     if (!handle)
@@ -244,6 +249,7 @@ void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
 
 void AudioSystem::watchStreams()
 {
+    assert(m_thread.isCurrent());
     for (const auto &stream : m_streams)
         if (stream->started && stream->running.load() && Pa_IsStreamActive(static_cast<PaStream *>(stream->handle)) != 1)
             stream->inactive.store(true);
