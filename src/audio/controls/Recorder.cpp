@@ -34,6 +34,8 @@ public:
         resampler.process(buffer.data(), frames, recorded);
     }
 
+    // Takes what was captured up to now; the device closes on the audio thread once
+    // the session is gone, and nobody waits for it.
     Sound finish()
     {
         stream->stop();
