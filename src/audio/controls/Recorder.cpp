@@ -34,6 +34,8 @@ public:
         resampler.process(buffer.data(), frames, recorded);
     }
 
+    // Takes what was captured up to now; the device closes on the audio thread once
+    // the session is gone, and nobody waits for it.
     Sound finish()
     {
         stream->stop();
@@ -256,9 +258,12 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
 {
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
-    const Sound recorded = session->finish();
-    const Sound held = m_sound ? *m_sound : Sound{recorded.sampleRate, recorded.channels, {}};
-    m_sound = std::make_shared<const Sound>(mergeTake(held, recorded, session->mode, session->positionMs));
+    Sound recorded = session->finish();
+    // A new take replaces the held sound: moved, not copied, as the user waits for it.
+    if (session->mode == RecordingMode::New || !m_sound || m_sound->empty())
+        m_sound = std::make_shared<const Sound>(std::move(recorded));
+    else
+        m_sound = std::make_shared<const Sound>(mergeTake(*m_sound, recorded, session->mode, session->positionMs));
     if (deviceFailed)
         m_error.set(ErrorCode::DeviceLost,
                     "The input device stopped delivering sound: the JACK server shut down or the device was disconnected.");

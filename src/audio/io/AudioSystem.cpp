@@ -6,6 +6,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace orv::audio::io {
 
@@ -84,12 +85,17 @@ AudioSystem &AudioSystem::instance()
     return system;
 }
 
+AudioSystem::AudioSystem() = default;
+
 AudioSystem::~AudioSystem()
 {
     // Leaving the JACK graph properly at exit: a client that just vanishes keeps the
     // server waiting for it. A lost stream would make the goodbye wait forever.
-    if (m_abandoned.empty())
-        terminateLocked();
+    m_thread.call([this] {
+        std::lock_guard lock(m_mutex);
+        if (m_abandoned.empty())
+            terminateLocked();
+    });
 }
 
 void AudioSystem::setJackClientName(const std::string &name)
@@ -100,40 +106,52 @@ void AudioSystem::setJackClientName(const std::string &name)
 
 Status AudioSystem::ensureInitialized()
 {
-    std::lock_guard lock(m_mutex);
-    return m_initialized ? Status{} : initializeLocked();
+    if (m_initialized.load())
+        return {};
+    return m_thread.call([this] {
+        std::lock_guard lock(m_mutex);
+        return m_initialized.load() ? Status{} : initializeLocked();
+    });
 }
 
 Status AudioSystem::refresh()
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_abandoned.empty())
-        return fail("An audio device was lost while in use; restart the program to use the devices again.");
-    if (m_openStreams > 0)
-        return fail("The device list cannot be refreshed while recording or playing.");
-    terminateLocked();
-    return initializeLocked();
+    // On the audio thread, so that streams whose closing was posted earlier are closed.
+    return m_thread.call([this]() -> Status {
+        std::lock_guard lock(m_mutex);
+        if (!m_abandoned.empty())
+            return fail("An audio device was lost while in use; restart the program to use the devices again.");
+        if (!m_streams.empty())
+            return fail("The device list cannot be refreshed while recording or playing.");
+        terminateLocked();
+        return initializeLocked();
+    });
 }
 
 Status AudioSystem::initializeLocked()
 {
+    assert(m_thread.isCurrent());
     silenceLibraryChatter();
     PaJack_SetClientName(m_jackClientName.c_str());
     const PaError error = Pa_Initialize();
     if (error != paNoError)
         return fail(std::string("The audio system could not be started: ") + Pa_GetErrorText(error));
-    m_initialized = true;
+    m_initialized.store(true);
     m_devices = enumerateDevices();
+    const PaDeviceIndex output = Pa_GetDefaultOutputDevice();
+    m_defaultOutput = output == paNoDevice ? -1 : output;
     ++m_generation;
     return {};
 }
 
 void AudioSystem::terminateLocked()
 {
-    if (m_initialized)
+    assert(m_thread.isCurrent());
+    if (m_initialized.load())
         Pa_Terminate();
-    m_initialized = false;
+    m_initialized.store(false);
     m_devices.clear();
+    m_defaultOutput = -1;
 }
 
 std::vector<DeviceInfo> AudioSystem::devices()
@@ -166,22 +184,24 @@ int AudioSystem::defaultOutputPaIndex()
 {
     if (!ensureInitialized())
         return -1;
-    const PaDeviceIndex index = Pa_GetDefaultOutputDevice();
-    return index == paNoDevice ? -1 : index;
+    std::lock_guard lock(m_mutex);
+    return m_defaultOutput;
 }
 
 double AudioSystem::streamRate(const DeviceInfo &device, bool input, int channels, double wanted)
 {
     if (device.type == DeviceType::Jack || wanted <= 0)
         return device.defaultRate;
-    const PaDeviceInfo *info = Pa_GetDeviceInfo(device.paIndex);
-    PaStreamParameters parameters{};
-    parameters.device = device.paIndex;
-    parameters.channelCount = channels;
-    parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = info ? (input ? info->defaultHighInputLatency : info->defaultHighOutputLatency) : 0.1;
-    const PaError supported = Pa_IsFormatSupported(input ? &parameters : nullptr, input ? nullptr : &parameters, wanted);
-    return supported == paFormatIsSupported ? wanted : device.defaultRate;
+    return m_thread.call([&] {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(device.paIndex);
+        PaStreamParameters parameters{};
+        parameters.device = device.paIndex;
+        parameters.channelCount = channels;
+        parameters.sampleFormat = paFloat32;
+        parameters.suggestedLatency = info ? (input ? info->defaultHighInputLatency : info->defaultHighOutputLatency) : 0.1;
+        const PaError supported = Pa_IsFormatSupported(input ? &parameters : nullptr, input ? nullptr : &parameters, wanted);
+        return supported == paFormatIsSupported ? wanted : device.defaultRate;
+    });
 }
 
 bool AudioSystem::jackServerAnswers()
@@ -201,23 +221,38 @@ int AudioSystem::generation()
     return m_generation;
 }
 
-void AudioSystem::streamOpened()
+void AudioSystem::streamOpened(std::shared_ptr<StreamState> stream)
 {
-    std::lock_guard lock(m_mutex);
-    ++m_openStreams;
+    assert(m_thread.isCurrent());
+    m_streams.push_back(std::move(stream));
 }
 
-void AudioSystem::streamClosed()
+void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
 {
-    std::lock_guard lock(m_mutex);
-    --m_openStreams;
+    assert(m_thread.isCurrent());
+    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
+    auto *handle = static_cast<PaStream *>(stream->handle);
+    if (!handle)
+        return;
+    const bool lost = stream->started && (stream->endedByItself.load() || Pa_IsStreamActive(handle) != 1);
+    stream->running.store(false);
+    if (lost) {
+        std::lock_guard lock(m_mutex);
+        m_abandoned.push_back(stream);
+        return;
+    }
+    if (Pa_IsStreamStopped(handle) == 0)
+        Pa_AbortStream(handle);
+    Pa_CloseStream(handle);
+    stream->handle = nullptr;
 }
 
-void AudioSystem::streamAbandoned(void *stream)
+void AudioSystem::watchStreams()
 {
-    std::lock_guard lock(m_mutex);
-    --m_openStreams;
-    m_abandoned.push_back(stream);
+    assert(m_thread.isCurrent());
+    for (const auto &stream : m_streams)
+        if (stream->started && stream->running.load() && Pa_IsStreamActive(static_cast<PaStream *>(stream->handle)) != 1)
+            stream->inactive.store(true);
 }
 
 } // namespace orv::audio::io

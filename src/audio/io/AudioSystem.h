@@ -1,9 +1,14 @@
 #pragma once
 // PortAudio for the whole process: initialised once, re-initialised on request so
-// that a JACK server started later is seen, and the device list it offers.
+// that a JACK server started later is seen, and the device list it offers. Every
+// PortAudio call of the process runs on the audio system's one thread.
 
+#include "audio/io/AudioThread.h"
+#include "audio/io/StreamState.h"
 #include "base/Result.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -59,27 +64,33 @@ public:
     // Counts refreshes, so that lists taken earlier know they are stale.
     int generation();
 
-    // Streams register so that a refresh never pulls PortAudio from under them.
-    void streamOpened();
-    void streamClosed();
-    // A stream whose server went away cannot be stopped or closed: PortAudio would
-    // wait for it forever. It is left open, and the audio system can then no longer
-    // be refreshed in this run.
-    void streamAbandoned(void *stream);
+    // The thread every PortAudio call runs on.
+    AudioThread &thread() { return m_thread; }
+
+    // On the audio thread: streams register so that a refresh never pulls PortAudio
+    // from under them, and so that a running stream found inactive is marked lost.
+    void streamOpened(std::shared_ptr<StreamState> stream);
+    // On the audio thread: stops and closes the stream. One whose server went away
+    // cannot be stopped or closed (PortAudio would wait for it forever): it is left
+    // open, and the audio system can then no longer be refreshed in this run.
+    void closeStream(const std::shared_ptr<StreamState> &stream);
 
 private:
-    AudioSystem() = default;
+    AudioSystem();
     ~AudioSystem();
     Status initializeLocked();
     void terminateLocked();
+    void watchStreams();
 
     std::mutex m_mutex;
-    bool m_initialized = false;
-    int m_openStreams = 0;
+    std::atomic<bool> m_initialized{false};
+    int m_defaultOutput = -1;
     int m_generation = 0;
-    std::vector<void *> m_abandoned;
+    std::vector<std::shared_ptr<StreamState>> m_abandoned; // kept: PortAudio still holds them
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
+    std::vector<std::shared_ptr<StreamState>> m_streams; // open ones, audio thread only
+    AudioThread m_thread{[this] { watchStreams(); }}; // last: gone before what its tasks use
 };
 
 } // namespace orv::audio::io

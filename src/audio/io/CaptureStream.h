@@ -1,10 +1,13 @@
 #pragma once
 // A capture stream on one device: the callback copies the chosen device channels
-// into a ring at the device's own rate; another thread drains it.
+// into a ring at the device's own rate; the owner drains it. Opening and starting
+// wait for the audio thread's answer; stopping only ends the intake, and the device
+// is stopped and closed on the audio thread once the owner lets the stream go.
 
 #include "audio/io/AudioSystem.h"
 #include "audio/io/PeakMeter.h"
 #include "audio/io/SpscRing.h"
+#include "audio/io/StreamState.h"
 #include "base/Result.h"
 
 #include <atomic>
@@ -29,38 +32,47 @@ public:
     CaptureStream &operator=(const CaptureStream &) = delete;
 
     Status start();
+    // Ends the intake: drain() then gives what was captured before the call, and nothing after.
     void stop();
     // Frames arriving while paused are dropped.
-    void setPaused(bool paused) { m_paused.store(paused); }
+    void setPaused(bool paused) { m_shared->paused.store(paused); }
 
     // Moves captured frames (interleaved, channels() wide) to out; returns frames moved.
     size_t drain(std::vector<float> &out);
-    Levels takeLevels() { return m_meter.take(); }
+    Levels takeLevels() { return m_shared->meter.take(); }
     // True when the device stopped delivering without being asked (JACK shut down,
     // device unplugged).
-    bool deviceLost() const;
-    uint64_t droppedFrames() const { return m_dropped.load(); }
+    bool deviceLost() const { return m_shared->lost(); }
+    uint64_t droppedFrames() const { return m_shared->dropped.load(); }
 
     double rate() const { return m_rate; }
-    int channels() const { return int(m_pick.size()); }
+    int channels() const { return int(m_shared->pick.size()); }
 
 private:
-    CaptureStream(const CaptureConfig &config, double rate, int deviceChannels);
+    // Lives until the audio thread has closed the device: the callback uses it.
+    struct Shared : StreamState {
+        Shared(std::vector<int> pick, int deviceChannels, size_t ringSamples)
+            : pick(std::move(pick)), deviceChannels(deviceChannels), ring(ringSamples)
+        {
+        }
+        void capture(const float *input, unsigned long frames);
+
+        std::vector<int> pick;
+        int deviceChannels;
+        SpscRing<float> ring;
+        PeakMeter meter;
+        std::atomic<bool> paused{false};
+        std::atomic<bool> taking{true};
+        std::atomic<uint64_t> dropped{0};
+    };
+
+    CaptureStream(std::shared_ptr<Shared> shared, double rate) : m_shared(std::move(shared)), m_rate(rate) {}
+    static Result<std::unique_ptr<CaptureStream>> openHere(const CaptureConfig &config);
     static int callback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
     static void finished(void *self);
-    void capture(const float *input, unsigned long frames);
 
-    void *m_stream = nullptr;
-    std::vector<int> m_pick;
+    std::shared_ptr<Shared> m_shared;
     double m_rate;
-    int m_deviceChannels;
-    SpscRing<float> m_ring;
-    PeakMeter m_meter;
-    std::atomic<bool> m_paused{false};
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_endedByItself{false};
-    std::atomic<uint64_t> m_dropped{0};
-    bool m_lost = false;
 };
 
 } // namespace orv::audio::io

@@ -12,14 +12,17 @@ constexpr double kRingSeconds = 0.5;
 constexpr auto kFeederNap = std::chrono::milliseconds(5);
 } // namespace
 
-PlaybackStream::PlaybackStream(const PlaybackConfig &config, double rate, int channels)
-    : m_rate(rate), m_channels(channels),
-      m_pipeline(config.sound, config.fromFrame, config.toFrame, channels, rate),
-      m_ring(size_t(rate * kRingSeconds) * channels)
+PlaybackStream::Shared::Shared(const PlaybackConfig &config, double rate, int channels)
+    : channels(channels), pipeline(config.sound, config.fromFrame, config.toFrame, channels, rate),
+      ring(size_t(rate * kRingSeconds) * channels)
 {
-    m_pipeline.setTempo(config.tempoPercent);
-    m_base = {0, std::clamp<int64_t>(config.fromFrame, 0, config.sound->frames())};
-    m_gain.store(config.gain);
+    pipeline.setTempo(config.tempoPercent);
+    gain.store(config.gain);
+}
+
+PlaybackStream::PlaybackStream(std::shared_ptr<Shared> shared, double rate, int64_t fromFrame)
+    : m_shared(std::move(shared)), m_rate(rate), m_base{0, fromFrame}
+{
 }
 
 Result<std::unique_ptr<PlaybackStream>> PlaybackStream::open(const PlaybackConfig &config)
@@ -30,10 +33,15 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::open(const PlaybackConfi
         return fail("There is no sound to play.");
     if (config.device.outputChannels < 1)
         return fail("The output device has no channels.");
+    return AudioSystem::instance().thread().call([&] { return openHere(config); });
+}
+
+Result<std::unique_ptr<PlaybackStream>> PlaybackStream::openHere(const PlaybackConfig &config)
+{
     AudioSystem &system = AudioSystem::instance();
     const int channels = std::min(config.device.outputChannels, 2);
     const double rate = system.streamRate(config.device, false, channels, config.sound->sampleRate);
-    std::unique_ptr<PlaybackStream> stream(new PlaybackStream(config, rate, channels));
+    auto shared = std::make_shared<Shared>(config, rate, channels);
 
     const PaDeviceInfo *info = Pa_GetDeviceInfo(config.device.paIndex);
     PaStreamParameters parameters{};
@@ -43,73 +51,72 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::open(const PlaybackConfi
     parameters.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
     PaStream *handle = nullptr;
     const PaError error = Pa_OpenStream(&handle, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paClipOff,
-                                        &PlaybackStream::callback, stream.get());
+                                        &PlaybackStream::callback, shared.get());
     if (error != paNoError)
         return fail(std::string("The output device cannot be opened: ") + Pa_GetErrorText(error));
-    stream->m_stream = handle;
-    system.streamOpened();
+    shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &PlaybackStream::streamFinished);
-    return stream;
+    system.streamOpened(shared);
+    const int64_t from = std::clamp<int64_t>(config.fromFrame, 0, config.sound->frames());
+    return std::unique_ptr<PlaybackStream>(new PlaybackStream(std::move(shared), rate, from));
 }
 
 PlaybackStream::~PlaybackStream()
 {
-    const bool lost = deviceLost();
-    m_running.store(false);
-    m_stopFeeder.store(true);
-    if (m_feeder.joinable())
-        m_feeder.join();
-    if (!m_stream)
-        return;
-    // A stream whose server is gone never confirms a stop or a close; asking would
-    // wait forever.
-    if (lost) {
-        AudioSystem::instance().streamAbandoned(m_stream);
-        return;
-    }
-    if (Pa_IsStreamStopped(m_stream) == 0)
-        Pa_AbortStream(m_stream);
-    Pa_CloseStream(m_stream);
-    AudioSystem::instance().streamClosed();
+    AudioSystem::instance().thread().post([shared = std::move(m_shared)] {
+        shared->stopFeeder();
+        AudioSystem::instance().closeStream(shared);
+    });
 }
 
 Status PlaybackStream::start()
 {
-    // Fill the ring first so the device never starts on an empty ring.
-    while (feedOnce()) {
-    }
-    m_feeder = std::thread([this] { feedLoop(); });
-    m_running.store(true);
-    const PaError error = Pa_StartStream(m_stream);
-    if (error != paNoError) {
-        m_running.store(false);
-        return fail(std::string("The output device cannot start: ") + Pa_GetErrorText(error));
-    }
-    return {};
+    return AudioSystem::instance().thread().call([this]() -> Status {
+        Shared &shared = *m_shared;
+        // Fill the ring first so the device never starts on an empty ring.
+        while (shared.feedOnce()) {
+        }
+        shared.feeder = std::thread([&shared] { shared.feedLoop(); });
+        shared.running.store(true);
+        const PaError error = Pa_StartStream(static_cast<PaStream *>(shared.handle));
+        if (error != paNoError) {
+            shared.running.store(false);
+            return fail(std::string("The output device cannot start: ") + Pa_GetErrorText(error));
+        }
+        shared.started = true;
+        return {};
+    });
 }
 
-bool PlaybackStream::feedOnce()
+void PlaybackStream::Shared::stopFeeder()
 {
-    if (m_pendingOffset >= m_pending.size()) {
-        if (m_pipeline.drained()) {
-            m_sourceDone.store(true);
+    stopRequested.store(true);
+    if (feeder.joinable())
+        feeder.join();
+}
+
+bool PlaybackStream::Shared::feedOnce()
+{
+    if (pendingOffset >= pending.size()) {
+        if (pipeline.drained()) {
+            sourceDone.store(true);
             return false;
         }
-        m_pending.clear();
-        m_pendingOffset = 0;
-        const int64_t reached = m_pipeline.produce(m_pending);
-        m_produced += m_pending.size() / m_channels;
-        std::lock_guard lock(m_markersMutex);
-        m_markers.push_back({m_produced, reached});
+        pending.clear();
+        pendingOffset = 0;
+        const int64_t reached = pipeline.produce(pending);
+        produced += pending.size() / channels;
+        std::lock_guard lock(markersMutex);
+        markers.push_back({produced, reached});
     }
-    const size_t written = m_ring.write(m_pending.data() + m_pendingOffset, m_pending.size() - m_pendingOffset);
-    m_pendingOffset += written;
-    return m_pendingOffset >= m_pending.size();
+    const size_t written = ring.write(pending.data() + pendingOffset, pending.size() - pendingOffset);
+    pendingOffset += written;
+    return pendingOffset >= pending.size();
 }
 
-void PlaybackStream::feedLoop()
+void PlaybackStream::Shared::feedLoop()
 {
-    while (!m_stopFeeder.load() && !m_sourceDone.load()) {
+    while (!stopRequested.load() && !sourceDone.load()) {
         if (!feedOnce())
             std::this_thread::sleep_for(kFeederNap);
     }
@@ -117,56 +124,52 @@ void PlaybackStream::feedLoop()
 
 int64_t PlaybackStream::positionFrame()
 {
-    const uint64_t played = m_played.load();
-    std::lock_guard lock(m_markersMutex);
+    const uint64_t played = m_shared->played.load();
+    std::lock_guard lock(m_shared->markersMutex);
+    auto &markers = m_shared->markers;
     // Strictly before: the time-stretcher takes sound in before it gives any out, so
     // the first markers may reach sound frames with no device frame yet.
-    while (!m_markers.empty() && m_markers.front().deviceFrames < played) {
-        m_base = m_markers.front();
-        m_markers.pop_front();
+    while (!markers.empty() && markers.front().deviceFrames < played) {
+        m_base = markers.front();
+        markers.pop_front();
     }
-    if (m_markers.empty() || m_markers.front().deviceFrames == m_base.deviceFrames)
+    if (markers.empty() || markers.front().deviceFrames == m_base.deviceFrames)
         return m_base.soundFrame;
-    const Marker &next = m_markers.front();
+    const Marker &next = markers.front();
     const double share = double(played - m_base.deviceFrames) / double(next.deviceFrames - m_base.deviceFrames);
     return m_base.soundFrame + int64_t(share * double(next.soundFrame - m_base.soundFrame));
 }
 
-bool PlaybackStream::deviceLost() const
-{
-    return m_running.load() && (m_endedByItself.load() || Pa_IsStreamActive(m_stream) != 1);
-}
-
 int PlaybackStream::callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self)
 {
-    static_cast<PlaybackStream *>(self)->render(static_cast<float *>(output), frames);
+    static_cast<Shared *>(self)->render(static_cast<float *>(output), frames);
     return paContinue;
 }
 
 void PlaybackStream::streamFinished(void *self)
 {
-    auto *stream = static_cast<PlaybackStream *>(self);
-    if (stream->m_running.load())
-        stream->m_endedByItself.store(true);
+    auto *shared = static_cast<Shared *>(self);
+    if (shared->running.load())
+        shared->endedByItself.store(true);
 }
 
-void PlaybackStream::render(float *output, unsigned long frames)
+void PlaybackStream::Shared::render(float *output, unsigned long frames)
 {
-    const size_t wanted = size_t(frames) * m_channels;
-    if (m_paused.load(std::memory_order_relaxed)) {
+    const size_t wanted = size_t(frames) * channels;
+    if (paused.load(std::memory_order_relaxed)) {
         std::fill(output, output + wanted, 0.0f);
         return;
     }
-    const size_t got = m_ring.read(output, wanted);
+    const size_t got = ring.read(output, wanted);
     std::fill(output + got, output + wanted, 0.0f);
-    const float gain = m_gain.load(std::memory_order_relaxed);
-    if (gain != 1.0f)
+    const float level = gain.load(std::memory_order_relaxed);
+    if (level != 1.0f)
         for (size_t i = 0; i < got; ++i)
-            output[i] *= gain;
-    m_meter.add(output, got / m_channels, m_channels);
-    m_played.fetch_add(got / m_channels, std::memory_order_relaxed);
-    if (got < wanted && m_sourceDone.load() && m_ring.readAvailable() == 0)
-        m_finished.store(true);
+            output[i] *= level;
+    meter.add(output, got / channels, channels);
+    played.fetch_add(got / channels, std::memory_order_relaxed);
+    if (got < wanted && sourceDone.load() && ring.readAvailable() == 0)
+        finished.store(true);
 }
 
 } // namespace orv::audio::io

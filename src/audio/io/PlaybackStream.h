@@ -1,12 +1,15 @@
 #pragma once
 // Plays a held sound on one output device. A feeder thread runs the pipeline
 // (tempo, rate) into a ring; the audio callback only copies from the ring,
-// applies the gain and measures the levels.
+// applies the gain and measures the levels. Opening and starting wait for the audio
+// thread's answer; the device is stopped and closed there once the owner lets the
+// stream go, without waiting for it.
 
 #include "audio/io/AudioSystem.h"
 #include "audio/io/PeakMeter.h"
 #include "audio/io/PlaybackPipeline.h"
 #include "audio/io/SpscRing.h"
+#include "audio/io/StreamState.h"
 #include "base/Result.h"
 
 #include <atomic>
@@ -36,16 +39,16 @@ public:
     PlaybackStream &operator=(const PlaybackStream &) = delete;
 
     Status start();
-    void setPaused(bool paused) { m_paused.store(paused); }
-    void setTempo(float percent) { m_pipeline.setTempo(percent); }
-    void setGain(float gain) { m_gain.store(gain); }
+    void setPaused(bool paused) { m_shared->paused.store(paused); }
+    void setTempo(float percent) { m_shared->pipeline.setTempo(percent); }
+    void setGain(float gain) { m_shared->gain.store(gain); }
 
     // The frame of the sound that the frames last handed to the device came from.
     int64_t positionFrame();
     // Every frame of the range has been handed to the device.
-    bool finished() const { return m_finished.load(); }
-    bool deviceLost() const;
-    Levels takeLevels() { return m_meter.take(); }
+    bool finished() const { return m_shared->finished.load(); }
+    bool deviceLost() const { return m_shared->lost(); }
+    Levels takeLevels() { return m_shared->meter.take(); }
     double rate() const { return m_rate; }
 
 private:
@@ -54,34 +57,41 @@ private:
         int64_t soundFrame;    // the sound frame they reach
     };
 
-    PlaybackStream(const PlaybackConfig &config, double rate, int channels);
+    // Lives until the audio thread has closed the device: the callback and the
+    // feeder use it.
+    struct Shared : StreamState {
+        Shared(const PlaybackConfig &config, double rate, int channels);
+        void render(float *output, unsigned long frames);
+        bool feedOnce(); // false when the ring is full or the sound is used up
+        void feedLoop();
+        void stopFeeder();
+
+        int channels;
+        PlaybackPipeline pipeline;
+        SpscRing<float> ring;
+        PeakMeter meter;
+        std::vector<float> pending; // produced, not yet in the ring (feeder side)
+        size_t pendingOffset = 0;
+        uint64_t produced = 0;
+        std::mutex markersMutex;
+        std::deque<Marker> markers;
+        std::thread feeder;
+        std::atomic<bool> stopRequested{false};
+        std::atomic<bool> sourceDone{false};
+        std::atomic<bool> paused{false};
+        std::atomic<bool> finished{false};
+        std::atomic<float> gain{1.0f};
+        std::atomic<uint64_t> played{0};
+    };
+
+    PlaybackStream(std::shared_ptr<Shared> shared, double rate, int64_t fromFrame);
+    static Result<std::unique_ptr<PlaybackStream>> openHere(const PlaybackConfig &config);
     static int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
     static void streamFinished(void *self);
-    void render(float *output, unsigned long frames);
-    bool feedOnce(); // false when the ring is full or the sound is used up
-    void feedLoop();
 
-    void *m_stream = nullptr;
+    std::shared_ptr<Shared> m_shared;
     double m_rate;
-    int m_channels;
-    PlaybackPipeline m_pipeline;
-    SpscRing<float> m_ring;
-    PeakMeter m_meter;
-    std::vector<float> m_pending; // produced, not yet in the ring (feeder side)
-    size_t m_pendingOffset = 0;
-    uint64_t m_produced = 0;
-    std::mutex m_markersMutex;
-    std::deque<Marker> m_markers;
-    Marker m_base{}; // the last marker already reached by the device
-    std::thread m_feeder;
-    std::atomic<bool> m_stopFeeder{false};
-    std::atomic<bool> m_sourceDone{false};
-    std::atomic<bool> m_paused{false};
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_finished{false};
-    std::atomic<bool> m_endedByItself{false};
-    std::atomic<float> m_gain{1.0f};
-    std::atomic<uint64_t> m_played{0};
+    Marker m_base{}; // the last marker already reached by the device (owner side)
 };
 
 } // namespace orv::audio::io

@@ -160,6 +160,28 @@ private slots:
             QVERIFY2(m_log.loudestLevel > 14000, qPrintable(QString::number(m_log.loudestLevel)));
     }
 
+    // The device of a stopped take closes in the background; a take started at once
+    // waits for nothing and records what is played.
+    void aTakeStartedRightAfterAStopRecordsWhatIsPlayed()
+    {
+        const QString file = toneFile("tone-again.wav", 0.3, 1.0, 0.3);
+        m_recorder->setSampleRate(kServerRate);
+        m_recorder->setChannels(1);
+        m_recorder->setRecordingMode(0);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 1), 0);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 1), 0);
+        QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
+        QCOMPARE(m_player->play(0), 0);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTest::qWait(300); // the last periods still travel through the loop
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE(m_log.count("recording-stopped:1"), 2);
+        const test::Span tone = test::loudSpan(*m_recorder->currentSound());
+        QVERIFY2(qAbs(tone.frames() - kServerRate) <= kServerBuffer, qPrintable(QString::number(tone.frames())));
+    }
+
     void aFasterTempoShortensThePlayAndKeepsThePitch()
     {
         m_recorder->setSampleRate(kServerRate);

@@ -1,0 +1,308 @@
+// Where the user waits on the audio devices, against the real JACK server (run it
+// through tools/with-jack.sh): stop-to-saved of a take (stop pressed until the take
+// is on disk), and the longest time the UI thread could not turn its event loop
+// while a recording (start returned to the take saved) and a playback (play returned
+// to its end) ran, with how much of that time the thread itself was working, beside
+// the longest gap of an idle peer thread (what the machine's load alone causes).
+// run_audio_thread.sh runs it idle and beside a parallel build.
+// ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
+
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
+#include "audio/io/AudioSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <ctime>
+#include <cstdlib>
+
+using namespace orv::audio;
+
+namespace {
+
+constexpr int kRecordingRate = 44100; // the take's rate differs from the server's 48000
+constexpr int kProbeMs = 2;
+
+int takeSeconds()
+{
+    const char *value = std::getenv("ORV_BENCH_TAKE_SECONDS");
+    return value && std::atoi(value) > 0 ? std::atoi(value) : 30;
+}
+
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest stretch between two turns of the UI thread's event loop while it runs,
+// and how much of it the thread spent working (the rest it waited for a processor).
+class GapProbe {
+public:
+    GapProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kProbeMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = m_longestBusy = 0;
+        m_overFrame = 0;
+        m_clock.start();
+        m_last = 0;
+        m_lastCpu = threadCpuNs();
+        m_timer.start();
+    }
+    void stop()
+    {
+        tick();
+        m_timer.stop();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
+    int gapsOverAFrame() const { return m_overFrame; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestBusy = cpu - m_lastCpu;
+        }
+        m_overFrame += now - m_last > 16000000;
+        m_last = now;
+        m_lastCpu = cpu;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestBusy = 0;
+    int m_overFrame = 0;
+};
+
+// The peer: a thread of the same process that does nothing but wake every kProbeMs.
+// Its longest gap is the time the machine itself kept a waiting thread from running;
+// the UI thread's gap beyond it is the program's own doing.
+class PeerProbe {
+public:
+    void start()
+    {
+        m_stop.store(false);
+        m_longest.store(0);
+        m_thread = std::thread([this] {
+            auto last = std::chrono::steady_clock::now();
+            while (!m_stop.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kProbeMs));
+                const auto now = std::chrono::steady_clock::now();
+                const qint64 gap = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+                if (gap > m_longest.load())
+                    m_longest.store(gap);
+                last = now;
+            }
+        });
+    }
+    double stopMs()
+    {
+        m_stop.store(true);
+        m_thread.join();
+        return double(m_longest.load()) / 1e6;
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_longest{0};
+};
+
+double ms(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
+
+void runFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Turns the event loop until done() holds or the time is up.
+template <class Done>
+bool runUntil(Done done, int timeoutMs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    check.start(1);
+    loop.exec();
+    return done();
+}
+
+template <class Control>
+int systemDevice(const Control &control, int count)
+{
+    for (int d = 0; d < count; ++d)
+        if (control.getInputDeviceName(d) == QLatin1String("system"))
+            return d;
+    return -1;
+}
+
+// Records a take, then stops and saves it as the recorder page does: the export is
+// asked for when the recording has stopped, and the take is saved once SoundExportDone
+// reports it written.
+void BM_RecordStopAndSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Line_00001.wav"));
+    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0, peerGap = 0;
+    int overFrame = 0;
+    for (auto _ : state) {
+        Recorder recorder;
+        recorder.setSampleRate(kRecordingRate);
+        recorder.setChannels(1);
+        const int device = systemDevice(recorder, recorder.getInputDeviceCount());
+        if (device < 0) {
+            state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+            return;
+        }
+        QElapsedTimer clock;
+        qint64 savedAt = -1;
+        QObject::connect(&recorder, &Recorder::RecordingStopped, [&](int) {
+            recorder.exportToFile(0, 0, path);
+        });
+        QObject::connect(&recorder, &Recorder::SoundExportDone, [&](int written) {
+            if (written == 1 && QFileInfo::exists(path))
+                savedAt = clock.nsecsElapsed();
+        });
+        GapProbe probe;
+        clock.start();
+        if (recorder.startRecordingFromDevice(device, 0) != 0) {
+            state.SkipWithError(recorder.lastError().toStdString().c_str());
+            return;
+        }
+        const qint64 started = clock.nsecsElapsed();
+        PeerProbe peer;
+        peer.start();
+        probe.start();
+        runFor(takeSeconds() * 1000);
+        const qint64 stopPressed = clock.nsecsElapsed();
+        recorder.stopRecording();
+        const qint64 stopReturned = clock.nsecsElapsed();
+        if (!runUntil([&] { return savedAt >= 0; }, 10000)) {
+            state.SkipWithError("The take was not saved.");
+            return;
+        }
+        probe.stop();
+        peerGap = peer.stopMs();
+        longestGap = probe.longestMs();
+        busy = probe.longestBusyMs();
+        overFrame = probe.gapsOverAFrame();
+        startCall = std::max(startCall, ms(started));
+        stopCall = std::max(stopCall, ms(stopReturned - stopPressed));
+        stopToSaved = std::max(stopToSaved, ms(savedAt - stopPressed));
+    }
+    state.counters["stop_to_saved_ms"] = stopToSaved;
+    state.counters["stop_call_ms"] = stopCall;
+    state.counters["start_call_ms"] = startCall;
+    state.counters["longest_ui_gap_ms"] = longestGap;
+    state.counters["of_it_working_ms"] = busy;
+    state.counters["gaps_over_16ms"] = overFrame;
+    state.counters["peer_thread_gap_ms"] = peerGap;
+}
+
+// Plays a take of the recording rate to its end on the server, which runs at another
+// rate, so the rate conversion runs as well.
+void BM_PlayToTheEnd(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto sound = std::make_shared<Sound>();
+    sound->sampleRate = kRecordingRate;
+    sound->channels = 1;
+    sound->samples.resize(size_t(takeSeconds()) * kRecordingRate);
+    for (size_t i = 0; i < sound->samples.size(); ++i)
+        sound->samples[i] = 0.3f * float(std::sin(2.0 * M_PI * 440.0 * double(i) / kRecordingRate));
+    struct Holder : SoundSource {
+        SoundPtr sound;
+        SoundPtr currentSound() const override { return sound; }
+    } holder;
+    holder.sound = sound;
+
+    double longestGap = 0, playCall = 0, busy = 0, peerGap = 0;
+    int overFrame = 0;
+    for (auto _ : state) {
+        PlayerBank players(1);
+        int device = -1;
+        for (int d = 0; d < players.getOutputDeviceCount(); ++d)
+            if (players.getOutputDeviceName(d) == QLatin1String("system"))
+                device = d;
+        if (device < 0) {
+            state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+            return;
+        }
+        players.setOutputDevice(0, device);
+        players.loadSoundFromRecorder(0, holder);
+        bool done = false;
+        QObject::connect(&players, &PlayerBank::SoundDone, [&](int) { done = true; });
+        GapProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        if (players.play(0) != 0) {
+            state.SkipWithError(players.lastError().toStdString().c_str());
+            return;
+        }
+        playCall = std::max(playCall, ms(clock.nsecsElapsed()));
+        PeerProbe peer;
+        peer.start();
+        probe.start();
+        if (!runUntil([&] { return done; }, takeSeconds() * 1000 + 10000)) {
+            state.SkipWithError("The playback did not reach its end.");
+            return;
+        }
+        probe.stop();
+        peerGap = peer.stopMs();
+        longestGap = probe.longestMs();
+        busy = probe.longestBusyMs();
+        overFrame = probe.gapsOverAFrame();
+    }
+    state.counters["play_call_ms"] = playCall;
+    state.counters["longest_ui_gap_ms"] = longestGap;
+    state.counters["of_it_working_ms"] = busy;
+    state.counters["gaps_over_16ms"] = overFrame;
+    state.counters["peer_thread_gap_ms"] = peerGap;
+}
+
+BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    io::AudioSystem::instance().setJackClientName("orvbench");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

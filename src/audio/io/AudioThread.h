@@ -1,0 +1,70 @@
+#pragma once
+// The one thread that calls PortAudio. Others hand it work: post() returns at once,
+// call() waits for the answer. Between tasks it runs the idle work (watching the
+// streams) about every kIdleEvery. Tasks must not throw.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace orv::audio::io {
+
+class AudioThread {
+public:
+    static constexpr std::chrono::milliseconds kIdleEvery{20};
+
+    explicit AudioThread(std::function<void()> idleWork = {});
+    // Runs everything already posted, then ends the thread.
+    ~AudioThread();
+    AudioThread(const AudioThread &) = delete;
+    AudioThread &operator=(const AudioThread &) = delete;
+
+    void post(std::function<void()> task);
+
+    // Runs task on the audio thread and returns its result; on the audio thread
+    // itself it simply runs it.
+    template <class Task>
+    std::invoke_result_t<Task &> call(Task task)
+    {
+        using Answer = std::invoke_result_t<Task &>;
+        if (isCurrent())
+            return task();
+        std::promise<Answer> promise;
+        std::future<Answer> answer = promise.get_future();
+        // The caller waits below, so the task may use the caller's references.
+        post([&task, &promise] {
+            try {
+                if constexpr (std::is_void_v<Answer>) {
+                    task();
+                    promise.set_value();
+                } else {
+                    promise.set_value(task());
+                }
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
+        return answer.get();
+    }
+
+    bool isCurrent() const { return std::this_thread::get_id() == m_id; }
+
+private:
+    void run();
+
+    std::function<void()> m_idleWork;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_quit = false;
+    std::thread::id m_id;
+    std::thread m_thread; // last: started once everything above exists
+};
+
+} // namespace orv::audio::io

@@ -1,0 +1,48 @@
+// The thread that every PortAudio call runs on: answers, order, and its end.
+
+#include "audio/io/AudioThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace orv::audio::io {
+namespace {
+
+TEST(AudioThread, CallsRunThereInTheOrderTheyCameAndAnswerTheCaller)
+{
+    AudioThread thread;
+    std::vector<int> order; // touched on the audio thread only, read after a call
+    for (int i = 0; i < 5; ++i)
+        thread.post([&order, i] { order.push_back(i); });
+    const bool ranThere = thread.call([&] { return thread.isCurrent(); });
+    EXPECT_TRUE(ranThere);
+    EXPECT_FALSE(thread.isCurrent());
+    EXPECT_EQ(thread.call([&] { return order; }), (std::vector<int>{0, 1, 2, 3, 4}));
+    // A call made from a task runs at once instead of waiting behind that task.
+    EXPECT_EQ(thread.call([&] { return thread.call([] { return 7; }); }), 7);
+}
+
+TEST(AudioThread, EndsOnlyAfterWhatWasPostedHasRun)
+{
+    std::atomic<int> ran{0};
+    {
+        AudioThread thread;
+        for (int i = 0; i < 100; ++i)
+            thread.post([&ran] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 100);
+}
+
+TEST(AudioThread, RunsItsIdleWorkWhileNothingElseIsAsked)
+{
+    std::atomic<int> idle{0};
+    AudioThread thread([&idle] { ++idle; });
+    for (int wait = 0; wait < 100 && idle.load() < 3; ++wait)
+        std::this_thread::sleep_for(AudioThread::kIdleEvery);
+    EXPECT_GE(idle.load(), 3);
+}
+
+} // namespace
+} // namespace orv::audio::io
