@@ -240,10 +240,13 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
     }
 
-    // Figures for the report: the start latency, stop-to-saved for a 30 s take and
-    // the longest gap between ticks of the UI thread while it recorded.
+    // Figures through the whole page, beside bench/audio's figures of the controls: the
+    // start latency, stop-to-saved for a 30 s take and the longest gap between ticks of
+    // the UI thread while it recorded. Half a minute long, so it runs only when asked.
     void thirtySecondTakeFigures()
     {
+        if (qEnvironmentVariableIsEmpty("ORV_PAGE_FIGURES"))
+            QSKIP("set ORV_PAGE_FIGURES=1 to take the page's figures");
         PageFixture f(1);
         QElapsedTimer clock;
         qint64 longestGap = 0;
