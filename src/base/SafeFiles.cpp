@@ -1,5 +1,7 @@
 #include "SafeFiles.h"
 
+#include "base/DraftFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::files {
@@ -20,6 +23,33 @@ bool entryExists(const QString &path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
+
+Status copyContent(int from, int to, const QString &source, const QString &target)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return {};
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(systemFailure("Reading", source, errno));
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                return fail(systemFailure("Writing", target, errno));
+            done += put > 0 ? put : 0;
+        }
+    }
+}
+
+// Closes a descriptor on every way out.
+struct OpenFile {
+    int fd;
+    ~OpenFile() { if (fd >= 0) ::close(fd); }
+};
 
 } // namespace
 
@@ -45,6 +75,31 @@ Status moveWithoutReplacing(const QString &from, const QString &to)
     if (error == 0)
         return {};
     return fail("\"" + from.toStdString() + "\" cannot be moved to \"" + to.toStdString() + "\": " + std::strerror(error));
+}
+
+Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)
+{
+    if (entryExists(to))
+        return fail("Cannot copy to " + to.toStdString() + ": a file of that name already exists.");
+    const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    struct stat original {};
+    if (source.fd < 0 || ::fstat(source.fd, &original) != 0)
+        return fail(systemFailure("Reading", from, errno));
+    if (!S_ISREG(original.st_mode))
+        return fail("Cannot copy " + from.toStdString() + ": it is not a file.");
+    Result<DraftFile> draft = DraftFile::beside(to);
+    if (!draft)
+        return draft.error();
+    if (Status copied = copyContent(source.fd, draft->fd(), from, to); !copied)
+        return copied;
+    if (::fchmod(draft->fd(), original.st_mode & 07777) != 0)
+        return fail(systemFailure("Writing", to, errno));
+    if (time == LastWriteTime::Original) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+        if (::futimens(draft->fd(), times) != 0)
+            return fail(systemFailure("Writing", to, errno));
+    }
+    return draft->place(to, false);
 }
 
 QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken)
