@@ -47,9 +47,9 @@ Result<DraftFile> DraftFile::beside(const QString &target)
         if (fd >= 0)
             return DraftFile(fd, path);
         if (errno != EEXIST)
-            return fail(systemFailure("Writing in the folder", folder, errno));
+            return fail(systemFailure("Writing", target, errno));
     }
-    return fail(systemFailure("Writing in the folder", folder, EEXIST));
+    return fail(systemFailure("Writing", target, EEXIST));
 }
 
 DraftFile::DraftFile(DraftFile &&other) noexcept

@@ -119,7 +119,9 @@ TEST(SaveFile, RefusesTargetsThatCannotBeFiles)
     for (const QString &target : {QString(), dir.filePath("folder.wav"), dir.filePath("missing/take.wav")}) {
         const Status saved = saveReplacing(target, writer);
         EXPECT_FALSE(saved.ok()) << target.toStdString();
-        EXPECT_FALSE(saved.reason().empty());
+        // The reason names the file the user asked for, not the draft.
+        EXPECT_NE(saved.reason().find(QFileInfo(target).fileName().toStdString()), std::string::npos) << saved.reason();
+        EXPECT_EQ(saved.reason().find(".part-"), std::string::npos) << saved.reason();
     }
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(entries(dir.path()), QStringList{"folder.wav"});

@@ -1,7 +1,7 @@
 #include "audio/codec/SndFileWriter.h"
 
 #include "audio/codec/FrameConverter.h"
-#include "audio/codec/ReplaceFile.h"
+#include "base/SaveFile.h"
 
 #include <sndfile.h>
 
@@ -22,7 +22,8 @@ Status writeSndFile(const std::string &path, const Sound &sound, int format, int
         return fail("This format cannot hold a sound at " + std::to_string(info.samplerate) +
                     " Hz with " + std::to_string(info.channels) + " channel(s).");
 
-    return writeReplacing(path, [&](int fd) -> Status {
+    return files::saveReplacing(QString::fromStdString(path), [&](const files::Draft &draft) -> Status {
+        const int fd = draft.fd;
         SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
         if (!file)
             return fail("Cannot write " + path + ": " + sf_strerror(nullptr));
@@ -32,13 +33,13 @@ Status writeSndFile(const std::string &path, const Sound &sound, int format, int
                                          [&](const float *frames, int64_t count) -> Status {
             errno = 0;
             if (sf_writef_float(file, frames, count) != count)
-                return fail(errno ? systemFailure("Writing", path, errno)
+                return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
                                   : "Writing " + path + " failed: " + sf_strerror(file));
             return {};
         });
         errno = 0;
         if (sf_close(file) != 0 && written)
-            return fail(errno ? systemFailure("Writing", path, errno)
+            return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
                               : "Writing " + path + " failed while finishing the file.");
         return written;
     });
