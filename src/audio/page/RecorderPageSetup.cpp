@@ -60,9 +60,9 @@ void RecorderPage::mnuSetup()
         return;
     shell::AppState &state = shell::appState();
     if (pageShown(w.frRecorder))
-        state.stgSetupReturnPage = QStringLiteral("Recorder");
+        state.stgSetupReturnPage = shell::SetupPage::Recorder;
     else if (pageShown(w.frEditor))
-        state.stgSetupReturnPage = QStringLiteral("Editor");
+        state.stgSetupReturnPage = shell::SetupPage::Editor;
     w.Update_Script();
     const bool wasRecording = m_recorder.isRecording();
     if (state.stgTakeState == QLatin1String("Yes"))
@@ -197,10 +197,10 @@ void RecorderPage::cbCancelSetupData_Click()
     state.stgTakeState = QStringLiteral("No");
     w.frSetup->hide();
     setCaption(QStringLiteral("Recording Mode - Script: "));
-    if (state.stgSetupReturnPage.isEmpty() || state.stgSetupReturnPage == QLatin1String("Recorder"))
-        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    else if (state.stgSetupReturnPage == QLatin1String("Editor"))
+    if (state.stgSetupReturnPage == shell::SetupPage::Editor)
         frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+    else
+        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     restoreRecorderButtons();
     selectRecordMode();
     if (w.chAutoRecord->isChecked())
