@@ -38,6 +38,8 @@ std::string systemFailure(const std::string &action, const QString &path, int er
 
 Result<DraftFile> DraftFile::beside(const QString &target)
 {
+    if (target.isEmpty())
+        return fail("No file name was given for the file to be written.");
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <string>
+#include <utility>
+
 namespace orv::files {
 
 class DraftFile {

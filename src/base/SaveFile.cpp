@@ -6,8 +6,6 @@ namespace orv::files {
 
 Status saveReplacing(const QString &target, const std::function<Status(const Draft &)> &write)
 {
-    if (target.isEmpty())
-        return fail("No file name was given for the file to be written.");
     if (QFileInfo(target).isDir())
         return fail("Cannot write " + target.toStdString() + ": it is a folder.");
     Result<DraftFile> draft = DraftFile::beside(target);

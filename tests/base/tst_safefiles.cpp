@@ -101,6 +101,7 @@ TEST(SafeFiles, CopyNeverReplacesAndLeavesNothingWhenRefused)
         {dir.filePath("missing.wav"), dir.filePath("new.wav")},
         {dir.filePath("folder"), dir.filePath("new.wav")},
         {original, dir.filePath("missing/new.wav")},
+        {original, QString()},
     };
     for (const auto &c : refused) {
         const orv::Status copied = copyWithoutReplacing(c.from, c.to);
