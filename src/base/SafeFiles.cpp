@@ -1,5 +1,7 @@
 #include "SafeFiles.h"
 
+#include "base/DraftFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,97 +24,34 @@ bool entryExists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-mode_t readUmask()
-{
-    // The status file reads the mask without changing it; umask() itself can only
-    // read by setting, which would race with other threads creating files.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine();
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask);
-            }
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-Status systemFailure(const QString &what, int error)
-{
-    return fail(what.toStdString() + ": " + std::strerror(error));
-}
-
-// Copies every byte of `in` to `out`; 0 or the errno of the failure.
-int copyBytes(int in, int out)
+Status copyContent(int from, int to, const QString &source, const QString &target)
 {
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got == 0)
-            return 0;
+            return {};
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return fail(systemFailure("Reading", source, errno));
         }
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += put;
+            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno != EINTR)
+                return fail(systemFailure("Writing", target, errno));
+            done += put > 0 ? put : 0;
         }
     }
 }
 
+// Closes a descriptor on every way out.
+struct OpenFile {
+    int fd;
+    ~OpenFile() { if (fd >= 0) ::close(fd); }
+};
+
 } // namespace
-
-mode_t newFileMode()
-{
-    static const mode_t mode = 0666 & ~readUmask();
-    return mode;
-}
-
-Status copyWithoutReplacing(const QString &from, const QString &to)
-{
-    const QString what = "\"" + from + "\" cannot be copied to \"" + to + "\"";
-    if (entryExists(to))
-        return systemFailure(what, EEXIST);
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return systemFailure(what, errno);
-    const QFileInfo target(to);
-    QByteArray temp = QFile::encodeName(target.path() + "/." + target.fileName() + ".part-XXXXXX");
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return systemFailure(what, error);
-    }
-    int error = copyBytes(in, out);
-    ::close(in);
-    if (error == 0 && ::fchmod(out, newFileMode()) != 0)
-        error = errno;
-    if (error == 0 && ::fsync(out) != 0)
-        error = errno;
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    if (error == 0)
-        error = renameNoReplace(QFile::decodeName(temp), to);
-    if (error != 0) {
-        ::unlink(temp.constData());
-        return systemFailure(what, error);
-    }
-    return {};
-}
 
 int renameNoReplace(const QString &from, const QString &to)
 {
@@ -136,6 +75,31 @@ Status moveWithoutReplacing(const QString &from, const QString &to)
     if (error == 0)
         return {};
     return fail("\"" + from.toStdString() + "\" cannot be moved to \"" + to.toStdString() + "\": " + std::strerror(error));
+}
+
+Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)
+{
+    if (entryExists(to))
+        return fail("Cannot copy to " + to.toStdString() + ": a file of that name already exists.");
+    const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    struct stat original {};
+    if (source.fd < 0 || ::fstat(source.fd, &original) != 0)
+        return fail(systemFailure("Reading", from, errno));
+    if (!S_ISREG(original.st_mode))
+        return fail("Cannot copy " + from.toStdString() + ": it is not a file.");
+    Result<DraftFile> draft = DraftFile::beside(to);
+    if (!draft)
+        return draft.error();
+    if (Status copied = copyContent(source.fd, draft->fd(), from, to); !copied)
+        return copied;
+    if (::fchmod(draft->fd(), original.st_mode & 07777) != 0)
+        return fail(systemFailure("Writing", to, errno));
+    if (time == LastWriteTime::Original) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+        if (::futimens(draft->fd(), times) != 0)
+            return fail(systemFailure("Writing", to, errno));
+    }
+    return draft->place(to, false);
 }
 
 QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken)

@@ -1,13 +1,11 @@
 #pragma once
-// Moves that never replace a file, and the free name a file gets beside others.
+// Moves and copies that never replace a file, and the free name a file gets beside others.
 
 #include "base/Result.h"
 
 #include <QString>
 
 #include <functional>
-
-#include <sys/types.h>
 
 class QDir;
 
@@ -20,12 +18,12 @@ int renameNoReplace(const QString &from, const QString &to);
 // The same, with the reason in words.
 Status moveWithoutReplacing(const QString &from, const QString &to);
 
-// Copies `from` to `to` only when `to` does not exist; the copy is written under a
-// temporary name beside `to` and linked into place, so no half copy ever holds `to`.
-Status copyWithoutReplacing(const QString &from, const QString &to);
+enum class LastWriteTime { Now, Original };
 
-// The permission bits a new file gets under the user's umask (0666 less the mask).
-mode_t newFileMode();
+// Copies the file `from` to `to` only when `to` does not exist. The copy keeps the
+// original's permissions (and its last-write time when asked) and appears whole or
+// not at all: it is made under a hidden name and renamed without replacing.
+Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time = LastWriteTime::Now);
 
 // `name` when it is free in `folder`, else "<base>_2.<ext>", "<base>_3.<ext>" ...
 // A name is taken when an entry of the folder holds it (a dangling link too) or when

@@ -1,6 +1,7 @@
 #include "take/TakeSave.h"
 
 #include "audio/base/TimeText.h"
+#include "base/DraftFile.h"
 #include "base/SafeFiles.h"
 #include "take/TakeBackUps.h"
 #include "take/TakePaths.h"
@@ -28,41 +29,22 @@ struct BackedUp {
     QString to;
 };
 
-QString reasonOf(int error)
-{
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-        return QStringLiteral("the disk is full");
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 Error lineFailure(const TakePaths &paths, const QString &step, const std::string &reason)
 {
     return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step).toStdString()
                 + reason + " The recording is kept: free the space or fix the folder, then save again.");
 }
 
-// Writes the sound to a new hidden file beside `target`; returns its path.
-Result<QString> writeTemporary(const QString &target, const SaveRequest &request)
+// Writes the sound to a draft beside `target`, to be placed once the back-ups are made.
+Result<files::DraftFile> writeDraft(const QString &target, const SaveRequest &request)
 {
-    const QFileInfo info(target);
-    QByteArray name = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-XXXXXX"));
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(reasonOf(errno).toStdString());
-    const QString temp = QFile::decodeName(name);
-    // mkostemp makes the file private; a take gets what the user's umask allows.
-    Status written = ::fchmod(fd, files::newFileMode()) == 0 ? Status{} : fail(reasonOf(errno).toStdString());
-    if (written)
-        written = audio::writeWavDescriptor(fd, target.toStdString(), *request.sound, request.spec);
-    if (written && ::fsync(fd) != 0)
-        written = fail(reasonOf(errno).toStdString());
-    if (::close(fd) != 0 && written)
-        written = fail(reasonOf(errno).toStdString());
-    if (!written) {
-        ::unlink(name.constData());
+    auto draft = files::DraftFile::beside(target);
+    if (!draft)
+        return draft.error();
+    if (Status written = audio::writeWavDescriptor(draft->fd(), target.toStdString(), *request.sound, request.spec);
+        !written)
         return written.error();
-    }
-    return temp;
+    return draft;
 }
 
 // Puts every back-up made so far back where it was, newest first.
@@ -93,7 +75,7 @@ void cleanOnce(const QString &folder)
 
 int removeInterruptedSaves(const QString &folder)
 {
-    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6,8}$"));
     int removed = 0;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -119,15 +101,14 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
     cleanOnce(paths.folder);
 
     const QString &target = paths.target(request.taggedByRenaming);
-    auto temp = writeTemporary(target, request);
-    if (!temp)
+    auto draft = writeDraft(target, request);
+    if (!draft)
         return lineFailure(paths, QStringLiteral("writing"), "cannot write in " + paths.folder.toStdString() + ": "
-                                                                  + temp.reason() + ".");
+                                                                  + draft.reason());
 
     SavedTake saved;
     std::vector<BackedUp> backUps;
     const auto undo = [&](const QString &step, const std::string &reason) {
-        ::unlink(QFile::encodeName(*temp).constData());
         restore(backUps);
         return lineFailure(paths, step, reason);
     };
@@ -140,15 +121,14 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
         backUps.push_back({*earlier, *moved});
         saved.backUps << *moved;
     }
-    if (const int error = files::renameNoReplace(*temp, target); error != 0)
-        return undo(QStringLiteral("renaming"), "cannot name the take " + target.toStdString() + ": "
-                                                    + reasonOf(error).toStdString() + ".");
+    if (Status placed = draft->place(target, false); !placed)
+        return undo(QStringLiteral("renaming"), placed.reason());
 
     saved.path = target;
     saved.duration = QString::fromStdString(audio::formatTime(request.sound->durationMs()));
     if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored) {
-        // The take goes back to its temporary name so that the undo removes it.
-        files::renameNoReplace(target, *temp);
+        // The new take was placed under a free name just now: removing it harms nothing.
+        ::unlink(QFile::encodeName(target).constData());
         return undo(QStringLiteral("Duration"), stored.reason());
     }
     return saved;

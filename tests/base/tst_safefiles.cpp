@@ -1,7 +1,9 @@
 #include "base/SafeFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,17 @@ void touch(const QString &path, const QByteArray &content = "x")
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -48,22 +61,56 @@ TEST(SafeFiles, MoveNeverReplaces)
     EXPECT_TRUE(QFile::exists(c));
 }
 
-TEST(SafeFiles, CopyNeverReplacesLeavesNoPartAndFollowsTheUmask)
+TEST(SafeFiles, CopyKeepsContentModeAndAskedDate)
 {
     QTemporaryDir dir;
-    const QString a = dir.filePath("a.wav"), b = dir.filePath("b.wav"), c = dir.filePath("c.wav");
-    touch(a, "first");
-    touch(b, "second");
-    const mode_t previous = ::umask(027);
-    EXPECT_FALSE(copyWithoutReplacing(a, b).ok());
-    EXPECT_TRUE(copyWithoutReplacing(a, c).ok());
-    ::umask(previous);
-    for (const auto &[path, content] : {std::pair{b, QByteArray("second")}, std::pair{c, QByteArray("first")}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), content);
+    const QString original = dir.filePath("take.wav");
+    touch(original, QByteArray(200000, 'a') + "end"); // more than one buffer
+    QFile file(original);
+    const QDateTime written = QDateTime::fromString("2020-05-01T10:00:00.250", Qt::ISODate);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    ASSERT_TRUE(copyWithoutReplacing(original, dir.filePath("dated.wav"), LastWriteTime::Original).ok());
+    ASSERT_TRUE(copyWithoutReplacing(original, dir.filePath("fresh.wav")).ok());
+    for (const char *copy : {"dated.wav", "fresh.wav"}) {
+        const QFileInfo info(dir.filePath(copy));
+        EXPECT_EQ(read(info.filePath()), read(original)) << copy;
+        EXPECT_EQ(info.permissions(), QFileInfo(original).permissions()) << copy;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.wav", "b.wav", "c.wav"}));
-    EXPECT_FALSE(copyWithoutReplacing(dir.filePath("missing.wav"), dir.filePath("d.wav")).ok());
-    EXPECT_FALSE(QFile::exists(dir.filePath("d.wav")));
+    EXPECT_EQ(QFileInfo(dir.filePath("dated.wav")).lastModified(), written);
+    EXPECT_GT(QFileInfo(dir.filePath("fresh.wav")).lastModified(), written);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"dated.wav", "fresh.wav", "take.wav"}));
+}
+
+// A copy never replaces a name that is taken, even by a dangling link, and a copy
+// that cannot be made leaves nothing behind.
+TEST(SafeFiles, CopyNeverReplacesAndLeavesNothingWhenRefused)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("take.wav");
+    touch(original, "take");
+    touch(dir.filePath("kept.wav"), "kept");
+    QFile::link(dir.filePath("gone.wav"), dir.filePath("link.wav"));
+    QDir(dir.path()).mkdir("folder");
+    const QStringList before = entries(dir.path());
+    const struct {
+        QString from, to;
+    } refused[] = {
+        {original, dir.filePath("kept.wav")},
+        {original, dir.filePath("link.wav")},
+        {dir.filePath("missing.wav"), dir.filePath("new.wav")},
+        {dir.filePath("folder"), dir.filePath("new.wav")},
+        {original, dir.filePath("missing/new.wav")},
+        {original, QString()},
+    };
+    for (const auto &c : refused) {
+        const orv::Status copied = copyWithoutReplacing(c.from, c.to);
+        EXPECT_FALSE(copied.ok()) << c.from.toStdString() << " -> " << c.to.toStdString();
+        EXPECT_FALSE(copied.reason().empty());
+    }
+    EXPECT_EQ(read(dir.filePath("kept.wav")), "kept");
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.wav")).isSymLink());
+    EXPECT_EQ(entries(dir.path()), before);
 }

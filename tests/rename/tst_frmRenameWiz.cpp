@@ -367,13 +367,21 @@ void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
     QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"})); // moved back first
     QCOMPARE(items("lbxSelectedFiles"), (QStringList{"notes.txt", "seven.txt", "take1.wav", "take2.wav"}));
     QCOMPARE(messages(), QStringList{"Renaming completed."});
+    // An opened list's folder is the project folder from then on, whatever the step's end.
+    auto &state = orv::shell::appState();
+    const QString listFolder = QFileInfo(project.filePath("list.xlsx")).absolutePath();
+    QCOMPARE(state.stgProjectFolder, listFolder);
+    state.stgProjectFolder = QStringLiteral("/elsewhere");
 
     click("cbRenamePerList"); // Original_Files is there now
     QCOMPARE(messages().last(), QString("The Project folder cannot contain an 'Original_Files' folder. "
                                         "Rename or move outside of the Project folder before proceeding."));
+    QCOMPARE(state.stgProjectFolder, listFolder);
+    state.stgProjectFolder = QStringLiteral("/elsewhere");
     m_window->setAttachmentChooser([](QWidget *) { return QString(); });
     click("cbRenamePerList"); // a cancelled dialog ends without a word
     QCOMPARE(messages().size(), 2);
+    QCOMPARE(state.stgProjectFolder, QStringLiteral("/elsewhere"));
 }
 
 void tst_frmRenameWiz::closeShowsTheMainWindowAndReopensAfresh()

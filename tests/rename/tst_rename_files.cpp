@@ -5,7 +5,6 @@
 #include "rename/core/ReDate.h"
 #include "rename/core/RenamePerList.h"
 #include "rename/core/RenameRun.h"
-#include "shell/core/AppState.h"
 
 #include "TestSupport.h"
 
@@ -129,7 +128,7 @@ TEST(RenamePerList, SwapEmptyNewNameAndNumbers)
     EXPECT_FALSE(QFile::exists(folder.path("7")));
     EXPECT_EQ(QDir(folder.path("Original_Files")).entryList(QDir::Files, QDir::Name),
               (QStringList{"7", "notes.txt", "take1.wav", "take2.wav"}));
-    EXPECT_EQ(orv::shell::appState().stgProjectFolder, folder.path());
+    EXPECT_EQ(outcome.projectFolder, folder.path());
 }
 
 TEST(RenamePerList, RefusedListsMoveNothing)

@@ -78,7 +78,7 @@ struct FakeMain {
 class tst_Frame : public QObject {
     Q_OBJECT
 private slots:
-    void init() { g_exitCode = -1; setProgramTerminator(recordExit); appState().stgEmptyScript = "No"; }
+    void init() { g_exitCode = -1; setProgramTerminator(recordExit); appState().stgEmptyScript = false; }
 
     void missingDatabaseEndsWithItsMessage()
     {
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(orv::test::makeSettingsDb(dir.filePath("Orvane.mdb")), QString());
         FakeMain main;
         FrameLinks links = main.links();
-        links.main.create = [&main] { main.calls << "create"; appState().stgEmptyScript = "Yes"; return new QWidget; };
+        links.main.create = [&main] { main.calls << "create"; appState().stgEmptyScript = true; return new QWidget; };
         orv::test::ModalAnswerer answerer;
         frmFrame *frame = startProgram(links, dir.path());
         QCOMPARE(main.calls, QStringList({"create", "Check_Directory", "showEmptyScript", "showImport"}));

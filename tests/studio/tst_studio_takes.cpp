@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,28 @@ TEST(Alternates, DeleteKeepsBothTakesAndAnyEarlierBackUp)
     ASSERT_TRUE(deleteAlternate(bare.db, bare.projectFolder, "B_Alt_1").ok());
     EXPECT_FALSE(QDir(bare.path("BU_Takes")).exists());
     EXPECT_EQ(bare.db.countScript().value(), 1);
+}
+
+// A link whose file is gone still holds its name: neither a back-up nor a tag lands on it.
+TEST(Alternates, DanglingLinksKeepTheirNames)
+{
+    Folder f;
+    const QString name = "A_Alt_10_00_00";
+    f.setScript({test::line(1, "A"), test::line(1.1, name)});
+    writeFile(f.path(name + ".wav"), "plain take");
+    QDir().mkpath(f.path("BU_Takes"));
+    ASSERT_TRUE(QFile::link(f.path("gone.wav"), f.path("BU_Takes/" + name + ".wav")));
+
+    ASSERT_TRUE(deleteAlternate(f.db, f.projectFolder, name).ok());
+    EXPECT_TRUE(QFileInfo(f.path("BU_Takes/" + name + ".wav")).isSymLink());
+    EXPECT_EQ(readAll(f.path("BU_Takes/" + name + "_2.wav")), "plain take");
+
+    writeFile(f.path("X.wav"), "plain");
+    ASSERT_TRUE(QFile::link(f.path("gone.wav"), f.path("TAG_X.wav")));
+    const auto tagged = tagTake(f.projectFolder, "X");
+    EXPECT_NE(tagged.reason().find("already exists"), std::string::npos) << tagged.reason();
+    EXPECT_EQ(readAll(f.path("X.wav")), "plain");
+    EXPECT_TRUE(QFileInfo(f.path("TAG_X.wav")).isSymLink());
 }
 
 TEST(Tagging, RenamesOnlyWhenNothingWouldBeReplaced)

@@ -97,7 +97,7 @@ private slots:
     void emptyScriptStartsAndNothingMoves()
     {
         Window w({});
-        QCOMPARE(orv::shell::appState().stgEmptyScript, QStringLiteral("Yes"));
+        QVERIFY(orv::shell::appState().stgEmptyScript);
         QVERIFY(w.main->windowTitle().isEmpty());
         w.main->Fill_Empty_Script();
         for (int cell = 0; cell < 7; ++cell)

@@ -1,7 +1,7 @@
 #include "audio/codec/Mp3File.h"
 
 #include "audio/codec/FrameConverter.h"
-#include "audio/codec/ReplaceFile.h"
+#include "base/SaveFile.h"
 
 #include <lame/lame.h>
 
@@ -26,7 +26,7 @@ Status writeAll(int fd, const unsigned char *data, size_t size, const std::strin
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(systemFailure("Writing", path, errno));
+            return fail(files::systemFailure("Writing", QString::fromStdString(path), errno));
         }
         data += n;
         size -= size_t(n);
@@ -77,7 +77,8 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
         return fail("The MP3 encoder refused " + std::to_string(spec.bitrateKbps) + " kbps at " +
                     std::to_string(rate) + " Hz.");
 
-    return writeReplacing(path, [&](int fd) -> Status {
+    return files::saveReplacing(QString::fromStdString(path), [&](const files::Draft &draft) -> Status {
+        const int fd = draft.fd;
         std::vector<unsigned char> mp3;
         // Small slices keep the encoder's input buffers in cache.
         constexpr int64_t kSlice = 1152 * 4;
@@ -112,7 +113,7 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
         const size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
         if (tagSize > 0 && tagSize <= tag.size() &&
             ::pwrite(fd, tag.data(), tagSize, 0) != ssize_t(tagSize))
-            return fail(systemFailure("Writing", path, errno));
+            return fail(files::systemFailure("Writing", QString::fromStdString(path), errno));
         return {};
     });
 }

@@ -1,7 +1,7 @@
 #include "audio/codec/SndFileWriter.h"
 
 #include "audio/codec/FrameConverter.h"
-#include "audio/codec/ReplaceFile.h"
+#include "base/SaveFile.h"
 
 #include <sndfile.h>
 
@@ -43,13 +43,13 @@ Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, i
                                      [&](const float *frames, int64_t count) -> Status {
         errno = 0;
         if (sf_writef_float(file, frames, count) != count)
-            return fail(errno ? systemFailure("Writing", path, errno)
+            return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
                               : "Writing " + path + " failed: " + sf_strerror(file));
         return {};
     });
     errno = 0;
     if (sf_close(file) != 0 && written)
-        return fail(errno ? systemFailure("Writing", path, errno)
+        return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
                           : "Writing " + path + " failed while finishing the file.");
     return written;
 }
@@ -57,11 +57,11 @@ Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, i
 Status writeSndFile(const std::string &path, const Sound &sound, int format, int sampleRate,
                     int channels)
 {
-    // A format the file cannot hold is refused before any temporary file is made.
+    // A format the file cannot hold is refused before any draft is made.
     if (auto checked = fileInfo(sound, format, sampleRate, channels); !checked)
         return checked.error();
-    return writeReplacing(path, [&](int fd) {
-        return writeSndDescriptor(fd, path, sound, format, sampleRate, channels);
+    return files::saveReplacing(QString::fromStdString(path), [&](const files::Draft &draft) {
+        return writeSndDescriptor(draft.fd, path, sound, format, sampleRate, channels);
     });
 }
 

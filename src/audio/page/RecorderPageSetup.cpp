@@ -60,9 +60,9 @@ void RecorderPage::mnuSetup()
         return;
     shell::AppState &state = shell::appState();
     if (pageShown(w.frRecorder))
-        state.stgSetupReturnPage = QStringLiteral("Recorder");
+        state.stgSetupReturnPage = shell::SetupPage::Recorder;
     else if (pageShown(w.frEditor))
-        state.stgSetupReturnPage = QStringLiteral("Editor");
+        state.stgSetupReturnPage = shell::SetupPage::Editor;
     w.Update_Script();
     const bool wasRecording = m_recorder.isRecording();
     savePendingTake();
@@ -194,15 +194,15 @@ void RecorderPage::cbCancelSetupData_Click()
     if (refuseWhileBusy())
         return;
     shell::AppState &state = shell::appState();
-    m_session.closeSetup(state.stgSetupReturnPage == QLatin1String("Editor") && pageShown(w.frEditor)
+    m_session.closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && pageShown(w.frEditor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
     w.frSetup->hide();
     setCaption(QStringLiteral("Recording Mode - Script: "));
-    if (state.stgSetupReturnPage.isEmpty() || state.stgSetupReturnPage == QLatin1String("Recorder"))
-        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    else if (state.stgSetupReturnPage == QLatin1String("Editor"))
+    if (state.stgSetupReturnPage == shell::SetupPage::Editor)
         frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+    else
+        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     restoreRecorderButtons();
     selectRecordMode();
     if (w.chAutoRecord->isChecked())

@@ -5,7 +5,6 @@
 #include "import/core/SlideLines.h"
 #include "import/core/SplitRows.h"
 #include "import/core/WavBackup.h"
-#include "shell/core/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,11 +310,6 @@ ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
     ImportReport report = finish(batch);
     if (Status saved = m_db.updateAdminRows(importSettingsRows(report.settings)); !saved)
         return {refusal(Refusal::Storage, QStringLiteral("Settings Cannot Be Stored!"), reasonText(saved.error())), {}};
-
-    auto &state = shell::appState();
-    state.stgProjectFolder = report.settings.projectFolder;
-    state.stgScriptName = report.settings.scriptName;
-    state.stgBatchLabel = report.settings.batchLabel;
     return {std::nullopt, std::move(report)};
 }
 

@@ -56,7 +56,9 @@ struct CorrectedLine {
 };
 
 struct ImportReport {
-    ImportSettings settings;   // as stored: batch state, label, project folder
+    // As stored: batch state, label and the current script (project folder and script
+    // name), which the window makes the program's own.
+    ImportSettings settings;
     int filesImported = 0;
     int corrections = 0;
     int wavFilesMoved = 0;

@@ -3,8 +3,10 @@
 
 #include "Office.h"
 
+#include "base/SaveFile.h"
+
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -201,11 +203,14 @@ Status writeDocxTable(const QString &path, const std::vector<QStringList> &rows)
     auto bytes = zipParts(parts);
     if (!bytes)
         return bytes.error();
-    QSaveFile file(path); // a temporary file beside the target, renamed into place by commit()
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(QFileInfo(path).fileName(), file.errorString())
-                        .toStdString());
-    return {};
+    return files::saveReplacing(path, [&](const files::Draft &draft) -> Status {
+        QFile file;
+        if (!file.open(draft.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+            file.write(*bytes) != bytes->size() || !file.flush())
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(QFileInfo(path).fileName(), file.errorString())
+                            .toStdString());
+        return {};
+    });
 }
 
 } // namespace orv::office

@@ -1,7 +1,8 @@
 // Writes an Excel workbook with one sheet of text cells through libxlsxwriter.
 
-#include "AtomicReplace.h"
 #include "Office.h"
+
+#include "base/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,23 +26,18 @@ QByteArray cellText(const QString &text)
     return text.left(cut).toUtf8();
 }
 
-} // namespace
-
-Status writeXlsxSheet(const QString &path, const std::vector<QStringList> &rows, const XlsxSheetLayout &layout)
+// Fills the draft `draftPath` of the workbook `name`.
+Status writeWorkbook(const QString &draftPath, const QString &name, const std::vector<QStringList> &rows,
+                     const XlsxSheetLayout &layout)
 {
-    const QString name = QFileInfo(path).fileName();
-    auto temporary = temporarySibling(path);
-    if (!temporary)
-        return temporary.error();
-    const QByteArray tempName = QFile::encodeName(*temporary);
-    QByteArray tempDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    // The library opens the draft by name and keeps its scratch files beside it.
+    const QByteArray draftName = QFile::encodeName(draftPath);
+    QByteArray draftDir = QFile::encodeName(QFileInfo(draftPath).absolutePath());
     lxw_workbook_options options = {};
-    options.tmpdir = tempDir.data();
-    lxw_workbook *workbook = workbook_new_opt(tempName.constData(), &options);
-    if (!workbook) {
-        QFile::remove(*temporary);
+    options.tmpdir = draftDir.data();
+    lxw_workbook *workbook = workbook_new_opt(draftName.constData(), &options);
+    if (!workbook)
         return fail(QStringLiteral("\"%1\" cannot be written.").arg(name).toStdString());
-    }
     const QByteArray sheetName = layout.sheetName.toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.constData());
     lxw_format *format = workbook_add_format(workbook);
@@ -68,12 +64,20 @@ Status writeXlsxSheet(const QString &path, const std::vector<QStringList> &rows,
     const lxw_error closed = workbook_close(workbook); // writes the file, and frees the workbook in any case
     if (status == LXW_NO_ERROR)
         status = closed;
-    if (status != LXW_NO_ERROR) {
-        QFile::remove(*temporary);
+    if (status != LXW_NO_ERROR)
         return fail(QStringLiteral("\"%1\" cannot be written: %2.").arg(name, QString::fromUtf8(lxw_strerror(status)))
                         .toStdString());
-    }
-    return replaceWith(*temporary, path);
+    return {};
+}
+
+} // namespace
+
+Status writeXlsxSheet(const QString &path, const std::vector<QStringList> &rows, const XlsxSheetLayout &layout)
+{
+    const QString name = QFileInfo(path).fileName();
+    return files::saveReplacing(path, [&](const files::Draft &draft) {
+        return writeWorkbook(draft.path, name, rows, layout);
+    });
 }
 
 } // namespace orv::office

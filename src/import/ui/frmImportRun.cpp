@@ -218,6 +218,10 @@ void frmImport::refused(const ImportFailure &failure, const ImportRequest &reque
 void frmImport::completeImport(const ImportReport &report)
 {
     m_settings = report.settings;
+    auto &state = shell::appState();
+    state.stgProjectFolder = report.settings.projectFolder;
+    state.stgScriptName = report.settings.scriptName;
+    state.stgBatchLabel = report.settings.batchLabel;
     if (report.wavFilesMoved > 0)
         say(QMessageBox::NoIcon, QStringLiteral("Existing WAV Files!"),
             QString::number(report.wavFilesMoved) +

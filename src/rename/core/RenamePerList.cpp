@@ -4,21 +4,20 @@
 #include "rename/core/OwnFiles.h"
 #include "rename/core/RenameRules.h"
 #include "rename/core/SafeRename.h"
-#include "shell/core/AppState.h"
+
+#include "base/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include <filesystem>
-
 namespace orv::rename {
 
 namespace {
 
 PerListOutcome endSilently() { return {}; }
-PerListOutcome endWith(const QString &message) { return {false, message, {}}; }
+PerListOutcome endWith(const QString &message) { return {false, message, {}, {}}; }
 
 // The checks that keep the step from leaving anything half done or replacing a file
 // that is not on the list.
@@ -48,22 +47,6 @@ Status checkList(const QDir &folder, const std::vector<NamePair> &pairs)
     return {};
 }
 
-// A copy that keeps the original's last-write time, as the takes' dates matter;
-// it never replaces a file.
-bool copyKeepingDate(const QString &from, const QString &to)
-{
-    if (!QFile::copy(from, to))
-        return false;
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path source(QFile::encodeName(from).toStdString());
-    const fs::path target(QFile::encodeName(to).toStdString());
-    const fs::file_time_type written = fs::last_write_time(source, error);
-    if (!error)
-        fs::last_write_time(target, written, error);
-    return true;
-}
-
 // Puts the folder back as it was: copies made removed, originals moved back.
 void undo(const QDir &folder, const QDir &originals, const std::vector<NamePair> &pairs, size_t moved, size_t copied)
 {
@@ -91,10 +74,11 @@ PerListOutcome moveAndCopyBack(const QDir &folder, const std::vector<NamePair> &
             return endWith(QStringLiteral("Nothing was renamed: ") + QString::fromStdString(moved.reason()));
         }
     }
-    PerListOutcome outcome{true, kRenamingCompleted, {}};
+    PerListOutcome outcome{true, kRenamingCompleted, {}, {}};
     for (size_t i = 0; i < pairs.size(); ++i) {
         const QString target = folder.filePath(pairs[i].newName);
-        if (!copyKeepingDate(originals.filePath(pairs[i].oldName), target)) {
+        // The copy keeps the original's last-write time, as the takes' dates matter.
+        if (!files::copyWithoutReplacing(originals.filePath(pairs[i].oldName), target, files::LastWriteTime::Original)) {
             undo(folder, originals, pairs, pairs.size(), i);
             return endWith(QStringLiteral("Nothing was renamed: \"%1\" could not be written.").arg(target));
         }
@@ -118,21 +102,14 @@ Result<std::vector<NamePair>> readRenameList(const office::Worksheet &sheet)
     return pairs;
 }
 
-PerListOutcome renamePerList(const QString &workbookPath)
+namespace {
+
+// The step once the workbook is open: the list checked and carried out in `folder`.
+PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet)
 {
-    if (workbookPath.isEmpty())
-        return endSilently();
-    Result<office::Workbook> workbook = office::Workbook::open(workbookPath);
-    if (!workbook)
-        return endSilently();
-    Result<office::Worksheet> sheet = workbook->sheetAt(0);
-    if (!sheet)
-        return endSilently();
-    const QDir folder(QFileInfo(workbookPath).absolutePath());
-    shell::appState().stgProjectFolder = folder.path();
     if (QFileInfo::exists(folder.filePath(kOriginalFilesFolder)))
         return endWith(kOriginalFilesRefusal);
-    Result<std::vector<NamePair>> pairs = readRenameList(*sheet);
+    Result<std::vector<NamePair>> pairs = readRenameList(sheet);
     if (!pairs)
         return endSilently();
     // Rows that would rename one of the program's own files, or give its name, are left out.
@@ -149,6 +126,24 @@ PerListOutcome renamePerList(const QString &workbookPath)
     PerListOutcome outcome = moveAndCopyBack(folder, kept);
     if (!leftOut.isEmpty())
         outcome.message = ownFilesLeftOutMessage(leftOut) + QLatin1Char('\n') + outcome.message;
+    return outcome;
+}
+
+} // namespace
+
+PerListOutcome renamePerList(const QString &workbookPath)
+{
+    if (workbookPath.isEmpty())
+        return endSilently();
+    Result<office::Workbook> workbook = office::Workbook::open(workbookPath);
+    if (!workbook)
+        return endSilently();
+    Result<office::Worksheet> sheet = workbook->sheetAt(0);
+    if (!sheet)
+        return endSilently();
+    const QDir folder(QFileInfo(workbookPath).absolutePath());
+    PerListOutcome outcome = renameListed(folder, *sheet);
+    outcome.projectFolder = folder.path();
     return outcome;
 }
 

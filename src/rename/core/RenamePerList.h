@@ -28,10 +28,11 @@ struct PerListOutcome {
     bool completed = false;
     QString message;        // what to tell the user; empty when the step ends without a word
     QStringList newNames;   // the names the files now have, in list order
+    QString projectFolder;  // the workbook's folder once the workbook is open; empty before
 };
 
 // The whole step for the workbook at `workbookPath`. Once the workbook is open its
-// folder becomes the program's project folder for the rest of the run (not saved).
+// folder is returned as the program's project folder for the rest of the run (not saved).
 // Every row is checked before anything is moved; a failure on the way puts every
 // file back where it was.
 PerListOutcome renamePerList(const QString &workbookPath);

@@ -2,6 +2,7 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "rename/core/RenamePerList.h"
+#include "shell/core/AppState.h"
 
 #include <QListWidget>
 
@@ -13,6 +14,8 @@ void frmRenameWiz::cbRenamePerList_Click()
     // The selected list no longer holds what a pending preview showed.
     setRenameIdle(true);
     const PerListOutcome outcome = renamePerList(m_chooseAttachment(this));
+    if (!outcome.projectFolder.isEmpty())
+        shell::appState().stgProjectFolder = outcome.projectFolder;
     for (const QString &name : outcome.newNames)
         addSorted(lbxSelectedFiles, name);
     repaint();

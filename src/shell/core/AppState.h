@@ -6,6 +6,9 @@
 
 namespace orv::shell {
 
+// The main-window page the setup page returns to; None until the setup page first opens.
+enum class SetupPage { None, Recorder, Editor };
+
 struct AppState {
     // Set at start-up.
     QString stgBuild;              // "Build 415"
@@ -25,8 +28,8 @@ struct AppState {
     QString stgOutsideEditor = "No";
 
     // Flags passed between windows.
-    QString stgEmptyScript = "No";
-    QString stgSetupReturnPage;    // the page to return to after the setup page
+    bool stgEmptyScript = false;   // the main window found no Script line at start-up
+    SetupPage stgSetupReturnPage = SetupPage::None;
     int nScalingAtSetup = 0;       // the scale slider when the setup page opened; 0 until it opens
     bool blApplyBPToEditor = false;
 };

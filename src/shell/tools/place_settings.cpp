@@ -84,14 +84,10 @@ bool placeDatabase(const QStringList &scripts, const QString &target, const QStr
 
 bool placeCopy(const QString &source, const QString &target)
 {
-    const QString temp = target + QStringLiteral(".new");
-    QFile::remove(temp);
-    const bool ok = QFile::copy(source, temp) && orv::files::moveWithoutReplacing(temp, target).ok();
-    if (!ok) {
-        complain(QStringLiteral("cannot place %1").arg(target));
-        QFile::remove(temp);
-    }
-    return ok;
+    const orv::Status copied = orv::files::copyWithoutReplacing(source, target);
+    if (!copied)
+        complain(QStringLiteral("cannot place %1: %2").arg(target, QString::fromStdString(copied.reason())));
+    return copied.ok();
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "studio/core/GridModel.h"
 #include "studio/core/Numbers.h"
 
+#include "base/SafeFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -21,22 +22,12 @@ std::string text(const QString &value)
     return value.toStdString();
 }
 
-// The first free name <base>.wav, <base>_2.wav, ... in `folder`.
-QString freeBackUpPath(const QString &folder, const QString &base)
-{
-    QString path = folder + QLatin1Char('/') + base + QLatin1String(".wav");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(n) + QLatin1String(".wav");
-    return path;
-}
-
-Status moveToBackUps(const QString &take, const QString &backUpFolder, const QString &fileName)
+Status moveToBackUps(const QString &take, const QDir &backUpFolder, const QString &fileName)
 {
     if (!QFileInfo::exists(take))
         return {};
-    const QString target = freeBackUpPath(backUpFolder, fileName);
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(take, target))
+    const QString target = backUpFolder.filePath(files::freeName(backUpFolder, fileName + QLatin1String(".wav")));
+    if (!files::moveWithoutReplacing(take, target))
         return fail(text(QStringLiteral("The take ") + take + QStringLiteral(" could not be moved to ") + target + "."));
     return {};
 }
@@ -112,7 +103,7 @@ Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder
     if ((QFileInfo::exists(wav) || QFileInfo::exists(tag)) && !QDir().mkpath(backUps))
         return fail(text(QStringLiteral("The folder ") + backUps + QStringLiteral(" could not be created.")));
     for (const QString &take : {wav, tag})
-        if (auto moved = moveToBackUps(take, backUps, fileName); !moved)
+        if (auto moved = moveToBackUps(take, QDir(backUps), fileName); !moved)
             return moved;
     return db.deleteLine(fileName);
 }

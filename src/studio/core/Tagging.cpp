@@ -2,8 +2,11 @@
 
 #include "studio/core/GridModel.h"
 
-#include <QFile>
+#include "base/SafeFiles.h"
+
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace orv::studio {
 
@@ -27,10 +30,11 @@ Status renameTake(const QString &from, const QString &to)
 {
     if (!QFileInfo::exists(from))
         return {};
-    if (QFileInfo::exists(to))
+    const int error = files::renameNoReplace(from, to);
+    if (error == EEXIST)
         return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" cannot be renamed, because ") + to
                          + QStringLiteral(" already exists.")));
-    if (!QFile::rename(from, to))
+    if (error != 0)
         return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" could not be renamed to ") + to + "."));
     return {};
 }

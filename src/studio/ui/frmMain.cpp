@@ -88,7 +88,7 @@ void frmMain::Form_Load()
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", failureText(resume.reason()));
     if (!*resume) {
-        state.stgEmptyScript = QStringLiteral("Yes");
+        state.stgEmptyScript = true;
         return;
     }
     nScriptLineCount = (*resume)->lineCount;

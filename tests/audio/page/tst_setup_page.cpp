@@ -54,16 +54,16 @@ private slots:
         QVERIFY(f.window->frRecorder->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
         QCOMPARE(f.page->session().page(), orv::take::Page::Setup);
-        QCOMPARE(state.stgSetupReturnPage, QStringLiteral("Recorder"));
+        QCOMPARE(state.stgSetupReturnPage, orv::shell::SetupPage::Recorder);
         QCOMPARE(f.window->cbStartRecord->pos(), f.window->frSetup->pos() + QPoint(832, 265));
         QCOMPARE(f.window->cbRecorderStopPlay->pos(), f.window->frSetup->pos() + QPoint(832, 310));
         QCOMPARE(f.window->cbPauseRecord->x(), 15000);
         QVERIFY(!f.window->frVUMeterRecorder->isHidden());
         QCOMPARE(f.window->frVUMeterRecorder->pos(), f.window->frSetup->pos() + QPoint(845, 40));
 
-        state.stgSetupReturnPage = QStringLiteral("marker");
+        state.stgSetupReturnPage = orv::shell::SetupPage::Editor;
         f.page->mnuSetup();
-        QCOMPARE(state.stgSetupReturnPage, QStringLiteral("marker"));
+        QCOMPARE(state.stgSetupReturnPage, orv::shell::SetupPage::Editor);
     }
 
     // A recording running when the page opens is saved to its line first; a test
@@ -101,7 +101,7 @@ private slots:
         f.window->frRecorder->hide();
         f.window->frEditor->show();
         f.page->mnuSetup();
-        QCOMPARE(orv::shell::appState().stgSetupReturnPage, QStringLiteral("Editor"));
+        QCOMPARE(orv::shell::appState().stgSetupReturnPage, orv::shell::SetupPage::Editor);
         QVERIFY(!f.window->frEditor->isHidden());
         f.record(300);
         QTest::qWait(400);

@@ -143,6 +143,8 @@ const QString kApostrophe = QString(QChar(0x2019));
 
 TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
 {
+    auto &state = orv::shell::appState();
+    state.stgProjectFolder = QStringLiteral("/before");
     auto first = import(word(true));
     ASSERT_TRUE(first.ok()) << first.failure->text.toStdString();
     EXPECT_EQ(first.report.filesImported, 4);
@@ -159,8 +161,10 @@ TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
     expectAdmin(3, {{3, project()}, {4, "script.docx"}, {5, "<NewScript>"}, {6, label}, {7, "2"}});
     expectAdmin(4, {{3, "1"}, {6, "1"}, {7, "4"}, {8, "0"}});
     expectAdmin(5, {{3, "2"}, {4, "Yes"}, {5, "5"}, {6, "8"}});
-    EXPECT_EQ(orv::shell::appState().stgBatchLabel, label);
-    EXPECT_EQ(orv::shell::appState().stgProjectFolder, project());
+    EXPECT_EQ(first.report.settings.batchLabel, label);
+    EXPECT_EQ(first.report.settings.projectFolder, project());
+    EXPECT_EQ(first.report.settings.scriptName, "script.docx");
+    EXPECT_EQ(state.stgProjectFolder, "/before"); // the window makes the new script current
 
     // The moved takes: an existing back-up name gets a number, Temp.wav stays.
     EXPECT_TRUE(QFile::exists(project("Temp.wav")));

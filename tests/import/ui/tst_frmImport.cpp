@@ -224,6 +224,10 @@ void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()
     QCOMPARE(m_main.calls, handOver);
     const QString label = "Batch 1: 4 files (Rows 2-5)";
     QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.docx - " + label);
+    const auto &state = orv::shell::appState();
+    QCOMPARE(state.stgProjectFolder, project());
+    QCOMPARE(state.stgScriptName, QString("script.docx"));
+    QCOMPARE(state.stgBatchLabel, label);
     QVERIFY(QFile::exists(project("WAV_Previous_Batch/old.wav")));
     QCOMPARE(m_db->countScript().value(), 4);
 

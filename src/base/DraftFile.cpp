@@ -1,0 +1,100 @@
+#include "base/DraftFile.h"
+
+#include "base/SafeFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace orv::files {
+
+namespace {
+
+QString randomTag()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString tag;
+    for (int i = 0; i < 8; ++i)
+        tag += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return tag;
+}
+
+} // namespace
+
+std::string systemFailure(const std::string &action, const QString &path, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return action + " " + path.toStdString() + " failed: the disk is full.";
+    return action + " " + path.toStdString() + " failed: " + std::strerror(error) + ".";
+}
+
+Result<DraftFile> DraftFile::beside(const QString &target)
+{
+    if (target.isEmpty())
+        return fail("No file name was given for the file to be written.");
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") + randomTag();
+        // 0666 lets the umask (and any default ACL of the folder) decide the mode, as for any new file.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return DraftFile(fd, path);
+        if (errno != EEXIST)
+            return fail(systemFailure("Writing", target, errno));
+    }
+    return fail(systemFailure("Writing", target, EEXIST));
+}
+
+DraftFile::DraftFile(DraftFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+{
+}
+
+DraftFile::~DraftFile()
+{
+    discard();
+}
+
+void DraftFile::discard()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(QFile::encodeName(m_path).constData());
+    m_fd = -1;
+}
+
+Status DraftFile::place(const QString &target, bool replace)
+{
+    if (::fsync(m_fd) != 0) {
+        const int error = errno;
+        discard();
+        return fail(systemFailure("Writing", target, error));
+    }
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(m_path).constData());
+        return fail(systemFailure("Writing", target, error));
+    }
+    const QByteArray from = QFile::encodeName(m_path);
+    const int error = replace ? (std::rename(from.constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno)
+                              : renameNoReplace(m_path, target);
+    if (error == 0)
+        return {};
+    ::unlink(from.constData());
+    if (error == EEXIST)
+        return fail("Cannot write " + target.toStdString() + ": a file of that name already exists.");
+    return fail(systemFailure(replace ? "Replacing" : "Writing", target, error));
+}
+
+} // namespace orv::files

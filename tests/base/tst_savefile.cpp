@@ -1,0 +1,129 @@
+#include "base/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::files;
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+Status writeBytes(const Draft &draft, const QByteArray &bytes)
+{
+    return ::write(draft.fd, bytes.constData(), size_t(bytes.size())) == bytes.size() ? Status{} : fail("short write");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sets the process umask for one test and puts the old one back.
+struct Umask {
+    mode_t before;
+    explicit Umask(mode_t mask) : before(::umask(mask)) {}
+    ~Umask() { ::umask(before); }
+};
+
+} // namespace
+
+TEST(SaveFile, ReplacesTheTargetWholeWithTheUmaskMode)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("take.wav");
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const Umask umask(mask);
+        QString draftPath;
+        const Status saved = saveReplacing(target, [&](const Draft &draft) {
+            draftPath = draft.path;
+            EXPECT_EQ(read(target), mask == 022 ? "<missing>" : "old"); // untouched while the draft is written
+            return writeBytes(draft, "new");
+        });
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        EXPECT_EQ(QFileInfo(draftPath).absolutePath(), QFileInfo(target).absolutePath());
+        EXPECT_TRUE(QFileInfo(draftPath).fileName().startsWith('.')) << draftPath.toStdString();
+        EXPECT_EQ(read(target), "new");
+        EXPECT_EQ(modeOf(target), 0666 & ~mask);
+        EXPECT_EQ(entries(dir.path()), QStringList{"take.wav"});
+        QFile::remove(target);
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+}
+
+TEST(SaveFile, LibrariesCanOpenTheDraftByName)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("book.xlsx");
+    const Status saved = saveReplacing(target, [](const Draft &draft) {
+        QFile byName(draft.path);
+        if (!byName.open(QIODevice::WriteOnly | QIODevice::Truncate) || byName.write("by name") != 7)
+            return Status(fail("cannot open the draft by name"));
+        return Status{};
+    });
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(read(target), "by name");
+    EXPECT_EQ(entries(dir.path()), QStringList{"book.xlsx"});
+}
+
+// A refused or interrupted save leaves the old file and no draft behind.
+TEST(SaveFile, FailedOrInterruptedSaveKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("take.wav");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    const Status refused = saveReplacing(target, [](const Draft &draft) {
+        (void)writeBytes(draft, "half");
+        return Status(fail("The encoder failed."));
+    });
+    EXPECT_EQ(refused.reason(), "The encoder failed.");
+    EXPECT_THROW((void)saveReplacing(target, [](const Draft &draft) -> Status {
+        (void)writeBytes(draft, "half");
+        throw std::runtime_error("interrupted");
+    }), std::runtime_error);
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(dir.path()), QStringList{"take.wav"});
+}
+
+TEST(SaveFile, RefusesTargetsThatCannotBeFiles)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder.wav");
+    int writes = 0;
+    const auto writer = [&](const Draft &) { ++writes; return Status{}; };
+    for (const QString &target : {QString(), dir.filePath("folder.wav"), dir.filePath("missing/take.wav")}) {
+        const Status saved = saveReplacing(target, writer);
+        EXPECT_FALSE(saved.ok()) << target.toStdString();
+        // The reason names the file the user asked for, not the draft.
+        EXPECT_NE(saved.reason().find(QFileInfo(target).fileName().toStdString()), std::string::npos) << saved.reason();
+        EXPECT_EQ(saved.reason().find(".part-"), std::string::npos) << saved.reason();
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(entries(dir.path()), QStringList{"folder.wav"});
+    EXPECT_TRUE(entries(dir.filePath("folder.wav")).isEmpty());
+}
