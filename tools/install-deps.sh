@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvane needs to build, run and test, when any is missing.
+# With "fuzz": also what `make fuzz` needs (clang with its libFuzzer and sanitizer runtimes).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,8 @@ PACKAGES=(
   fonts-dejavu-core fontconfig xvfb xauth jackd2
   python3-docx python3-openpyxl
 )
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+[[ "${1:-}" == fuzz ]] && PACKAGES+=("${FUZZ_PACKAGES[@]}")
 
 missing=()
 for package in "${PACKAGES[@]}"; do

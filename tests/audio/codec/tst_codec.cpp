@@ -86,6 +86,19 @@ std::vector<int> mp3FrameBitrates(const std::string &bytes, int *rate = nullptr)
     return at == bytes.size() ? bitrates : std::vector<int>{};
 }
 
+// A 16-bit mono PCM WAV whose header states `rate`, holding `dataBytes` bytes of silence.
+std::string pcmWav(uint32_t rate, uint32_t dataBytes)
+{
+    auto le = [](uint32_t v, int width) {
+        std::string out;
+        for (int i = 0; i < width; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
+}
+
 } // namespace
 
 TEST_F(CodecTest, WavAndAiffRoundTripKeepRateChannelsFormatAndLength)
@@ -234,13 +247,16 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
     writeBytes(file("text.wav"), "This is not a sound, only words in a file named like one.\n");
     writeBytes(file("cut.wav"), bytes.substr(0, bytes.size() / 2));
     writeBytes(file("header.wav"), bytes.substr(0, 20));
+    // 232 bytes whose rate would size gigabytes of room for edits.
+    writeBytes(file("huge_rate.wav"), pcmWav(0x7FFFFFFF, 188));
 
     struct Case {
         std::string name, expected;
     };
     for (const Case &c : {Case{"missing.wav", "does not exist"}, Case{"empty.wav", "is empty"},
                           Case{"text.wav", "not a sound file"}, Case{"cut.wav", "truncated"},
-                          Case{"header.wav", "not a sound file"}, Case{"", "folder"}}) {
+                          Case{"header.wav", "not a sound file"}, Case{"", "folder"},
+                          Case{"huge_rate.wav", "claims a sample rate of 2147483647 Hz"}}) {
         SCOPED_TRACE(c.name);
         auto read = readSoundFile(file(c.name));
         ASSERT_FALSE(read);

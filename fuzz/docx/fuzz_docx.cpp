@@ -1,0 +1,31 @@
+// The Word reader on arbitrary bytes: every table, every cell's text and rich text.
+
+#include "common/FuzzInput.h"
+#include "import/office/Office.h"
+
+using namespace orv::office;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    orv::fuzz::keepExternalProgramsAway();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString path = orv::fuzz::writeInput(data, size, "docx");
+    // Both ways of reading list numbers, chosen by the input so each run stays one read.
+    const ListNumbers numbers = size % 2 ? ListNumbers::AsText : ListNumbers::RichTextOnly;
+    auto doc = WordDocument::open(path, numbers);
+    if (!doc)
+        return 0;
+    for (int t = 1; t <= doc->tableCount(); ++t) {
+        const WordTable *table = doc->table(t);
+        (void)table->columnCount();
+        for (int r = 1; r <= table->rowCount(); ++r)
+            for (int c = 1; c <= table->cellCount(r); ++c)
+                if (const WordCell *cell = table->cell(r, c))
+                    (void)(cell->characterCount() + cell->html().size());
+    }
+    return 0;
+}
