@@ -13,6 +13,6 @@ function(orv_add_fuzz_executable name target)
     ${ORV_SOURCE_DIR}/fuzz/common/FuzzInput.cpp
     ${ARGN})
   target_include_directories(${name} PRIVATE ${ORV_SOURCE_DIR}/fuzz ${ORV_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ORV_FUZZ_LIBS_${target}} Qt6::Core)
+  target_link_libraries(${name} PRIVATE ${ORV_FUZZ_LIBS_${target}} Qt6::Core PkgConfig::LIBZIP)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()

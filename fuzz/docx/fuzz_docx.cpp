@@ -13,12 +13,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = orv::fuzz::writeInput(data, size, "docx");
+    const QString path = orv::fuzz::writePackage(data, size, "docx", {
+        {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/_rels/document.xml.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" Target=\"numbering.xml\"/></Relationships>"},
+        {"word/document.xml"}, {"word/styles.xml"}, {"word/numbering.xml"}});
     // Both ways of reading list numbers, chosen by the input so each run stays one read.
     const ListNumbers numbers = size % 2 ? ListNumbers::AsText : ListNumbers::RichTextOnly;
     auto doc = WordDocument::open(path, numbers);
-    if (!doc)
+    if (!doc) {
+        orv::fuzz::explain(doc.reason());
         return 0;
+    }
     for (int t = 1; t <= doc->tableCount(); ++t) {
         const WordTable *table = doc->table(t);
         (void)table->columnCount();

@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString path = orv::fuzz::writeInput(data, size, "wav");
     auto sound = orv::audio::readSoundFile(path.toStdString());
-    if (sound) // every sample read is touched, so a short buffer shows
+    if (!sound)
+        orv::fuzz::explain(sound.reason());
+    else // every sample read is touched, so a short buffer shows
         (void)std::accumulate(sound->samples.begin(), sound->samples.end(), 0.0f);
     return 0;
 }

@@ -39,9 +39,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    auto book = Workbook::open(orv::fuzz::writeInput(data, size, "xlsx"));
-    if (!book)
+    auto book = Workbook::open(orv::fuzz::writePackage(data, size, "xlsx", {
+        {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/_rels/workbook.xml.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/workbook.xml"}, {"xl/worksheets/sheet1.xml"}, {"xl/sharedStrings.xml"}, {"xl/styles.xml"}}));
+    if (!book) {
+        orv::fuzz::explain(book.reason());
         return 0;
+    }
     const QStringList names = book->sheetNames();
     for (int i = 0; i < names.size(); ++i) {
         if (auto sheet = book->sheetAt(i))
