@@ -11,6 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -55,8 +58,20 @@ int main(int argc, char **argv)
     if (!fs::exists(database) && !createDatabase(argv[1], database))
         return 1;
 
+    // The settings file holds secrets: owner-only from its first byte, and made so also
+    // when an earlier placement left it readable to others.
     const fs::path settings = folder / "Orvane.ini";
-    if (!fs::exists(settings))
-        fs::copy_file(argv[2], settings);
+    std::error_code error;
+    if (!fs::exists(settings, error)) {
+        const mode_t previous = ::umask(077);
+        fs::copy_file(argv[2], settings, error);
+        ::umask(previous);
+    }
+    if (!error)
+        fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write, error);
+    if (error) {
+        std::fprintf(stderr, "cannot place %s: %s\n", settings.c_str(), error.message().c_str());
+        return 1;
+    }
     return 0;
 }
