@@ -1,5 +1,7 @@
 #include "audio/codec/ReplaceFile.h"
 
+#include "base/FileMode.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +39,7 @@ Status writeReplacing(const std::string &path, const std::function<Status(int fd
     if (fd < 0)
         return fail(systemFailure("Writing in the folder", folder.string(), errno));
     const std::string tempPath(name.data());
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, mode_t(files::newFileMode())); // mkstemp made it owner-only
 
     auto discard = [&](Status reason) {
         ::close(fd);

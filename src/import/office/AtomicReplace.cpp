@@ -1,5 +1,7 @@
 #include "AtomicReplace.h"
 
+#include "base/FileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace orv::office {
 
@@ -20,6 +24,8 @@ Result<QString> temporarySibling(const QString &target)
     reserve.setAutoRemove(false);
     if (!reserve.open())
         return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(info.fileName(), reserve.errorString()).toStdString());
+    // A temporary file starts owner-only; the document it becomes follows the umask.
+    ::fchmod(reserve.handle(), mode_t(files::newFileMode()));
     return reserve.fileName();
 }
 

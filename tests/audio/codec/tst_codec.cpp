@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace orv::audio;
@@ -262,6 +263,27 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
         ASSERT_FALSE(read);
         EXPECT_NE(read.reason().find(c.expected), std::string::npos) << read.reason();
     }
+}
+
+// A take or an export gets the mode any program of the user's would give it.
+TEST_F(CodecTest, WrittenFilesFollowTheUmask)
+{
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        ::umask(mask);
+        const std::string wav = file("take" + std::to_string(mask) + ".wav");
+        const std::string mp3 = file("take" + std::to_string(mask) + ".mp3");
+        for (int write = 0; write < 2; ++write) { // new, then replacing
+            ASSERT_TRUE(writeWavFile(wav, tone(100, 8000), {}));
+            ASSERT_TRUE(writeMp3File(mp3, tone(1000, 44100, 2), {44100, 2, 128}));
+            for (const std::string &path : {wav, mp3}) {
+                struct stat info{};
+                ASSERT_EQ(::stat(path.c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << path;
+            }
+        }
+    }
+    ::umask(saved);
 }
 
 TEST_F(CodecTest, FailedWritesLeaveThePreviousFileAndNoLeftovers)
