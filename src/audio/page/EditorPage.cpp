@@ -2,6 +2,7 @@
 // the page, and the page's button states.
 #include "audio/page/EditorPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/controls/ButtonPatterns.h"
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
@@ -138,8 +139,8 @@ bool EditorPage::loadTakeForEditing()
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
     if (m_asr.loadSoundFromFile(take) != 0) {
-        m_takeNotLoaded = take;
-        message(QStringLiteral("Cannot load file ") + take);
+        m_takeNotLoaded = cannotLoadFile(take, m_asr.lastError());
+        message(m_takeNotLoaded);
         return false;
     }
     return true;
@@ -212,7 +213,7 @@ void EditorPage::cbEditorSave_Click()
     // After a failed load the editor still holds the previous line's sound, which is
     // not this line's take.
     if (!m_takeNotLoaded.isEmpty()) {
-        message(QStringLiteral("Cannot load file ") + m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
+        message(m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
         return;
     }
     m_page.Save_Recording();

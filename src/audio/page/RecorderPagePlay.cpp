@@ -2,6 +2,7 @@
 // player's events for both players, and the review loop.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/page/EditorPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
@@ -54,7 +55,7 @@ void RecorderPage::DJS_Load_Sound()
     const shell::AppState &state = shell::appState();
     const QString &path = QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
     if (m_players.loadSoundFromFile(0, path) != 0)
-        message(QStringLiteral("Cannot load file ") + path);
+        message(cannotLoadFile(path, m_players.lastError()));
 }
 
 void RecorderPage::sdrPlayTempo_Scroll()

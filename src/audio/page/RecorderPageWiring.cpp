@@ -2,6 +2,7 @@
 // that answer them.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/codec/SoundFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -80,7 +81,7 @@ void RecorderPage::txbDuration_Click(int)
     const QString take = QFileInfo::exists(state.stgWAVFile) ? state.stgWAVFile : state.stgTAGFile;
     auto sound = readSoundFile(take.toStdString());
     if (!sound) {
-        message(QStringLiteral("Cannot load file ") + take);
+        message(cannotLoadFile(take, QString::fromStdString(sound.reason())));
         return;
     }
     QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];
