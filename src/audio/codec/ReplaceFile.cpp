@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -28,7 +29,8 @@ Status writeReplacing(const std::string &path, const std::function<Status(int fd
     if (path.empty())
         return fail("No file name was given for the sound to be written.");
     const fs::path target(path);
-    if (fs::is_directory(target))
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
         return fail("Cannot write " + path + ": it is a folder.");
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
