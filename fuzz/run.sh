@@ -11,9 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 pids=()
 for target in "$@"; do
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target" "$build/logs"
+  dict=()
+  [[ -f "$here/$target/$target.dict" ]] && dict=(-dict="$here/$target/$target.dict")
   # -timeout: an input read for longer counts as a hang; -rss_limit_mb: as a memory blow-up.
   "$build/fuzz/fuzz_$target" "$build/corpus/$target" "$here/$target/corpus" "$here/$target/regressions" \
-    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$target/" >"$build/logs/$target.log" 2>&1 &
   pids+=($!)
 done
