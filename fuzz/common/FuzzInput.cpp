@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -9,17 +10,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace orv::fuzz {
 
 namespace {
 
-QString scratchFolder()
+// Removed when the process ends normally; a crash leaves it, with the input in it.
+const QTemporaryDir &scratchFolder()
 {
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    const QString folder = base + QStringLiteral("/orvane-fuzz-%1").arg(::getpid());
-    QDir().mkpath(folder);
+    static const QTemporaryDir folder((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                                : QDir::tempPath())
+                                      + QStringLiteral("/orvane-fuzz-XXXXXX"));
     return folder;
 }
 
@@ -27,8 +27,7 @@ QString scratchFolder()
 
 QString writeInput(const std::uint8_t *data, std::size_t size, const char *extension)
 {
-    static const QString folder = scratchFolder();
-    const QString path = folder + QStringLiteral("/input.") + QLatin1String(extension);
+    const QString path = scratchFolder().filePath(QStringLiteral("input.") + QLatin1String(extension));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
