@@ -1,11 +1,12 @@
 # Orvane: `make run` installs what running needs, builds the program and starts it;
 # `make test` installs what testing needs too, builds everything and runs every test
-# (with a private JACK server).
+# (with a private JACK server); `make fuzz` builds the fuzz targets with clang and
+# runs each for FUZZ_SECONDS.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps-run deps-test configure build run test bench clean
+.PHONY: all deps-run deps-test configure build run test bench fuzz clean
 
 all: build
 
@@ -31,6 +32,18 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= docx xlsx pptx sound
+
+fuzz:
+	@tools/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DORV_FUZZ=ON -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

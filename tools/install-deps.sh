@@ -2,6 +2,7 @@
 # Installs the Debian packages Orvane needs, when any is missing:
 #   install-deps.sh run    what building and running the program needs
 #   install-deps.sh test   that, and what the tests and benchmarks need (the default)
+#   install-deps.sh fuzz   that, and clang with its libFuzzer and sanitizer runtimes (`make fuzz`)
 set -euo pipefail
 
 # Building the program, and the stand-in sound device (a JACK server on its dummy
@@ -26,10 +27,14 @@ TEST_PACKAGES=(
   python3-docx python3-openpyxl
 )
 
+# `make fuzz` only.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 case "${1:-test}" in
   run)  wanted=("${RUN_PACKAGES[@]}" "${FONT_PACKAGES[@]}") ;;
   test) wanted=("${RUN_PACKAGES[@]}" "${FONT_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  *)    echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  fuzz) wanted=("${RUN_PACKAGES[@]}" "${FONT_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}") ;;
+  *)    echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace orv::shell;
 
@@ -144,6 +145,27 @@ TEST(SettingsDbFiles, MissingNonDatabaseAndDamagedFilesFailClearly)
     ASSERT_EQ(orv::test::execSql(noColumn, "CREATE TABLE Admin (F1 INTEGER, F3 TEXT)"), QString());
     auto row = SettingsDb(noColumn).readAdmin(7);
     ASSERT_FALSE(row.ok());
+    EXPECT_FALSE(isBusy(row.error())) << "a damaged file is no lock to wait for";
+}
+
+// A lock another program holds past the wait is told apart from every other failure,
+// for reads, single writes and transactions alike.
+TEST_F(SettingsDbTest, ALockHeldElsewhereReadsAsBusy)
+{
+    SettingsDb db(path);
+    ASSERT_TRUE(db.replaceScript({line(1, "A")}));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const orv::Status write = db.updateLine("A", "new", "", "", "");
+    const orv::Status transaction = db.updateAdmin(7, {{3, QStringLiteral("1")}});
+    const auto read = db.readScript();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (const orv::Error &error : {write.error(), transaction.error(), read.error()})
+        EXPECT_TRUE(isBusy(error)) << error.reason;
+    ASSERT_TRUE(db.updateLine("A", "new", "", "", ""));
+    EXPECT_EQ((*db.findLine("A"))->content, QStringLiteral("new"));
 }
 
 TEST(DoubleApostrophes, DoublesOnlyAsciiApostrophes)

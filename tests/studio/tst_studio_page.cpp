@@ -106,7 +106,8 @@ private slots:
         orv::test::ModalAnswerer answers;
         f.window->cbRecorderStartPlay->click();
         QCOMPARE(answers.seen().size(), size_t(1));
-        QCOMPARE(answers.seen()[0].text, QStringLiteral("Cannot load file ") + f.take(QStringLiteral("Line_00001")));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("Cannot load file ") + f.take(QStringLiteral("Line_00001"))
+                                             + QStringLiteral("\nThe file does not exist."));
         QVERIFY(f.window->cbRecorderStopPlay->isHidden());
         QVERIFY(f.window->txbRecordFlag[3]->isHidden());
         QVERIFY(f.window->cbRecorderStartPlay->isHidden());

@@ -14,11 +14,56 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace orv::studio;
 using orv::studio::test::StudioFixture;
 
 using orv::studio::test::Shown;
 using orv::studio::test::Window;
+
+namespace {
+
+// Another program's exclusive transaction on the database, ended after `holdMs` or when
+// the lock goes out of scope, whichever comes first.
+class ForeignLock {
+public:
+    ForeignLock(const QString &path, int holdMs)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_release = std::thread([this, holdMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_ending; });
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    ~ForeignLock()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ending = true;
+        }
+        m_done.notify_one();
+        m_release.join();
+        sqlite3_close(m_db);
+    }
+    bool held() const { return m_held; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+    bool m_ending = false;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    std::thread m_release;
+};
+
+} // namespace
 
 class StudioWindow : public QObject {
     Q_OBJECT
@@ -61,6 +106,41 @@ private slots:
         QCOMPARE(w.messages.size(), 1);
         QCOMPARE(w.messages.front().text, QStringLiteral("Requested file cannot be found"));
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
+    }
+
+    // Another program holding the database locked during a move: a short lock is waited
+    // out; a long one leaves the window on its line with the typed text, and says so.
+    void lockedDatabaseDuringAMoveLosesNoText()
+    {
+        Window w(test::numberedLines(5), "Line_00002");
+        w.content(3)->moveCursor(QTextCursor::End);
+        w.content(3)->insertPlainText(QStringLiteral(" typed while locked"));
+        {
+            ForeignLock lock(w.fixture.db.path(), 3000); // longer than one connection waits
+            QVERIFY(lock.held());
+            QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        }
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00003"));
+        QVERIFY(w.stored("Line_00002").content.contains(QStringLiteral("typed while locked")));
+        QVERIFY(w.messages.isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        w.content(3)->moveCursor(QTextCursor::End);
+        w.content(3)->insertPlainText(QStringLiteral(" kept"));
+        {
+            ForeignLock lock(w.fixture.db.path(), 60000);
+            QVERIFY(lock.held());
+            QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+            QCOMPARE(w.cellName(3), QStringLiteral("Line_00003"));
+            QVERIFY(w.content(3)->toPlainText().endsWith(QStringLiteral(" kept")));
+            QCOMPARE(w.messages.size(), 1);
+            QVERIFY2(w.messages.front().text.contains(QStringLiteral("is busy")), qPrintable(w.messages.front().text));
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
+        // Once the other program lets go, the next move writes the kept text.
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00004"));
+        QVERIFY(w.stored("Line_00003").content.contains(QStringLiteral(" kept")));
     }
 
     void pendingTakeAndOutsideEdit()

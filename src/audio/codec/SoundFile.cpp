@@ -17,10 +17,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Leaves room for short inserts (silence, pastes) without moving the whole take.
+// Header values beyond any real take: the file is damaged or hostile.
+constexpr int kMaxSampleRate = 768000;
+constexpr int kMaxChannels = 256;
+// The most sample frames one byte of a file can hold per channel (compressed subtypes
+// such as ADPCM and GSM included), so a header never sizes more than the file could.
+constexpr int64_t kMaxFramesPerByte = 64;
+
+// Leaves room for short inserts (silence, pastes) without moving the whole take. Sized
+// from the take itself, so a header's rate alone never reserves memory.
 size_t editHeadroom(int64_t frames, int channels, int sampleRate)
 {
-    return size_t(frames / 50 + int64_t(sampleRate) * 2) * size_t(channels);
+    return size_t(frames / 50 + std::min(int64_t(sampleRate) * 2, frames)) * size_t(channels);
+}
+
+Status checkHeader(const std::string &path, const SF_INFO &info)
+{
+    if (info.channels <= 0 || info.samplerate <= 0)
+        return fail("The file " + path + " holds no usable sound.");
+    if (info.samplerate > kMaxSampleRate)
+        return fail("The file " + path + " is damaged: its header claims a sample rate of " +
+                    std::to_string(info.samplerate) + " Hz.");
+    if (info.channels > kMaxChannels)
+        return fail("The file " + path + " is damaged: its header claims " + std::to_string(info.channels) +
+                    " channels.");
+    return {};
 }
 
 Status checkReadable(const std::string &path)
@@ -124,9 +145,9 @@ Result<Sound> readChecked(const std::string &path)
     if (!file)
         return fail("The file " + path + " is not a sound file this program can read (" +
                     sf_strerror(nullptr) + ").");
-    if (info.channels <= 0 || info.samplerate <= 0) {
+    if (Status header = checkHeader(path, info); !header) {
         sf_close(file);
-        return fail("The file " + path + " holds no usable sound.");
+        return header.error();
     }
 
     Sound sound;
@@ -136,14 +157,12 @@ Result<Sound> readChecked(const std::string &path)
         sf_close(file);
         return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
     }
+    // The header's length (an estimate for a compressed stream) is never trusted beyond
+    // what the file's real size could hold; a shortfall then reads as a truncation.
+    std::error_code ec;
+    const auto bytes = int64_t(fs::file_size(path, ec));
     int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
-    if (!seeksExactly(info.format)) {
-        // A compressed stream's length is an estimate from its header: never trust it
-        // beyond what the file's size could hold.
-        std::error_code ec;
-        const auto bytes = int64_t(fs::file_size(path, ec));
-        expected = std::min<int64_t>(expected, bytes * 64 / info.channels);
-    }
+    expected = std::min<int64_t>(expected, (ec ? 0 : bytes) * kMaxFramesPerByte / info.channels);
     sizeForLoad(sound.samples, size_t(expected * info.channels),
                 editHeadroom(expected, info.channels, info.samplerate));
 

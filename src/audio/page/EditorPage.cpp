@@ -2,6 +2,7 @@
 // the page, and the page's button states.
 #include "audio/page/EditorPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/controls/ButtonPatterns.h"
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
@@ -133,9 +134,10 @@ bool EditorPage::loadTakeForEditing()
     m_page.m_blCameFromEditor = false;
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
-    if (!existing || m_asr.loadSoundFromFile(take) != 0) {
-        m_takeNotLoaded = take;
-        message(QStringLiteral("Cannot load file ") + take);
+    const bool loaded = existing && m_asr.loadSoundFromFile(take) == 0;
+    if (!loaded) {
+        m_takeNotLoaded = cannotLoadFile(take, existing ? m_asr.lastError() : kNoSuchFile);
+        message(m_takeNotLoaded);
         return false;
     }
     session.editChanged(m_asr.currentSound());
@@ -212,7 +214,7 @@ void EditorPage::cbEditorSave_Click()
     // After a failed load the editor still holds the previous line's sound, which is
     // not this line's take.
     if (!m_takeNotLoaded.isEmpty()) {
-        message(QStringLiteral("Cannot load file ") + m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
+        message(m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
         return;
     }
     // The editor's own sound is saved: a test recording on the setup page meanwhile

@@ -178,7 +178,7 @@ private:
     QString m_stgCommentsEdited = QStringLiteral("No");
     QString m_stgEditorCommentsOpen = QStringLiteral("No");
     int m_nWaveAmplitude = 0;
-    // The take a step could not load; empty once a take is loaded.
+    // Why the take of a step could not be loaded; empty once a take is loaded.
     QString m_takeNotLoaded;
 };
 

@@ -2,6 +2,7 @@
 // player's events for both players, and the review loop.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/page/EditorPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
@@ -62,12 +63,12 @@ bool RecorderPage::DJS_Load_Sound()
     const auto take = m_session.existingTake();
     if (!take) {
         const auto paths = m_session.paths();
-        message(QStringLiteral("Cannot load file ")
-                + (paths ? paths->target(m_session.tagged() && tagByRenaming()) : m_session.fileName()));
+        message(cannotLoadFile(paths ? paths->target(m_session.tagged() && tagByRenaming()) : m_session.fileName(),
+                               kNoSuchFile));
         return false;
     }
     if (m_players.loadSoundFromFile(0, *take) != 0) {
-        message(QStringLiteral("Cannot load file ") + *take);
+        message(cannotLoadFile(*take, m_players.lastError()));
         return false;
     }
     return true;

@@ -49,8 +49,15 @@ bool RecorderPage::setupAccessGranted()
 {
     if (m_window->chPassword->checkState() != Qt::Checked)
         return true;
+    // Without a stored password nothing can match: the page stays closed.
+    const QString password = shell::setupAccessPassword();
+    if (password.isEmpty()) {
+        message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
+                               "access password.").arg(shell::programSettingsPath()));
+        return false;
+    }
     const auto typed = m_askPassword ? m_askPassword(m_window) : askPasswordMasked(m_window);
-    return typed && *typed == shell::setupAccessPassword();
+    return typed && *typed == password;
 }
 
 void RecorderPage::mnuSetup()

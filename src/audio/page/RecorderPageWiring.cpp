@@ -2,6 +2,7 @@
 // that answer them.
 #include "audio/page/RecorderPage.h"
 
+#include "audio/page/LoadFailure.h"
 #include "audio/codec/SoundFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -80,7 +81,8 @@ void RecorderPage::txbDuration_Click(int)
     const auto take = m_session.existingTake();
     auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
     if (!sound) {
-        message(QStringLiteral("Cannot load file ") + take.value_or(m_session.fileName()));
+        message(cannotLoadFile(take.value_or(m_session.fileName()),
+                               take ? QString::fromStdString(sound.reason()) : kNoSuchFile));
         return;
     }
     QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];

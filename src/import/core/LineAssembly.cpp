@@ -54,9 +54,10 @@ private:
         QString name;
         if (!cell.isEmpty()) {
             const CleanedName cleaned = cleanFileName(cell.plainText, m_replacement);
-            if (cleaned.changed)
+            bool cutToFit = false;
+            name = cutFileName(cleaned.name, m_options.maxNameChars, &cutToFit);
+            if (cleaned.changed || cutToFit)
                 mark(u'I');
-            name = cutFileName(cleaned.name, m_options.maxNameChars);
         }
         // A cell left with nothing a file name can hold counts as an empty one.
         if (name.isEmpty()) {

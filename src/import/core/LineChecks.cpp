@@ -47,13 +47,20 @@ CleanedName cleanFileName(const QString &source, const QString &replacement)
     return out;
 }
 
-QString cutFileName(const QString &name, int maxChars)
+QString cutFileName(const QString &name, int maxChars, bool *cutToFit)
 {
+    const auto wholeCharacters = [](QString &s) {
+        if (!s.isEmpty() && s.back().isHighSurrogate())
+            s.chop(1);
+    };
     QString cut = maxChars >= 0 && name.size() > maxChars ? name.left(maxChars) : name;
+    wholeCharacters(cut);
+    const qsizetype wanted = cut.size();
     while (cut.toUtf8().size() > kMaxFileNameBytes)
         cut.chop(1);
-    if (!cut.isEmpty() && cut.back().isHighSurrogate())
-        cut.chop(1);
+    wholeCharacters(cut);
+    if (cutToFit)
+        *cutToFit = cut.size() < wanted;
     return cut;
 }
 

@@ -33,8 +33,9 @@ struct CleanedName {
 CleanedName cleanFileName(const QString &source, const QString &replacement);
 
 // Cuts a name to at most `maxChars` characters and kMaxFileNameBytes UTF-8 bytes,
-// never inside a surrogate pair.
-QString cutFileName(const QString &name, int maxChars);
+// never inside a surrogate pair. `cutToFit` tells whether the byte limit cut it: that
+// drops characters the user never asked to lose, a correction like a cleaned one.
+QString cutFileName(const QString &name, int maxChars, bool *cutToFit = nullptr);
 
 // The names of one batch, compared without regard to case.
 class NameRegistry {

@@ -60,9 +60,10 @@ private:
         QString name;
         if (!m_table.isEmpty(row, 1)) {
             const CleanedName cleaned = cleanFileName(m_table.cell(row, 1).plainText, m_replacement);
-            if (cleaned.changed)
+            bool cutToFit = false;
+            name = cutFileName(cleaned.name, -1, &cutToFit);
+            if (cleaned.changed || cutToFit)
                 mark(u'I');
-            name = cutFileName(cleaned.name, -1);
         }
         // A cell left with nothing a file name can hold counts as an empty one.
         if (name.isEmpty()) {

@@ -12,11 +12,17 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
 namespace orv::office {
 namespace {
+
+// Deeper nesting is refused: no real document comes near it.
+constexpr int kMaxNesting = 200;
+// Word's limit on a table's columns; a wider span is a damaged or hostile cell.
+constexpr int kMaxGridSpan = 63;
 
 // Characters of the Symbol font that have a Unicode counterpart people use in scripts;
 // other symbol fonts keep their own code, shown in that font.
@@ -80,6 +86,9 @@ public:
                    WordRichText &rich)
         : m_p(pull), m_styles(styles), m_numbering(numbering), m_labelsAsText(numbers == ListNumbers::AsText),
           m_rich(rich) {}
+
+    // True when the body nests deeper than the reader follows: its tables are incomplete.
+    bool nestedTooDeep() const { return m_nestedTooDeep; }
 
     void readDocument(WordDocument &doc)
     {
@@ -178,7 +187,7 @@ private:
             if (m_p.is("tcPr")) {
                 for (const int d = m_p.depth(); m_p.nextChild(d);) {
                     if (m_p.is("gridSpan"))
-                        cell.gridSpan = std::max(1, m_p.intAttr("val", 1));
+                        cell.gridSpan = std::clamp(m_p.intAttr("val", 1), 1, kMaxGridSpan);
                     else if (m_p.is("vMerge"))
                         cell.mergedFromAbove = m_p.attr("val") != "restart";
                 }
@@ -338,10 +347,11 @@ private:
             inline_(content);
     }
 
-    // Nesting beyond any real document is skipped rather than followed: the reader
-    // recurses with the structure, and a hostile file must not exhaust the stack.
-    bool tooDeep() const { return m_p.depth() > kMaxNesting; }
-    static constexpr int kMaxNesting = 200;
+    // Nesting beyond any real document is not followed: the reader recurses with the
+    // structure, and a hostile file must not exhaust the stack. Once met, the rest of
+    // the body is skipped too, since the document is refused.
+    bool tooDeep() { return m_nestedTooDeep = m_nestedTooDeep || m_p.depth() > kMaxNesting; }
+    bool m_nestedTooDeep = false;
 
     bool inFieldInstruction() const
     {
@@ -555,9 +565,13 @@ Result<WordDocument> WordDocument::open(const QString &path, ListNumbers numbers
     WordDocument doc;
     doc.m_rich = std::make_shared<WordRichText>();
     XmlPull pull(body->data(), body->data() + body->size());
-    DocxBodyReader(pull, styles, numbering, numbers, *doc.m_rich).readDocument(doc);
+    DocxBodyReader reader(pull, styles, numbering, numbers, *doc.m_rich);
+    reader.readDocument(doc);
     if (pull.malformed())
         return pkg.failure(QStringLiteral("is damaged: its part %1 is not well-formed XML.").arg(QString::fromStdString(*mainName)));
+    if (reader.nestedTooDeep())
+        return pkg.failure(QStringLiteral("nests its content more than %1 levels deep and cannot be read safely.")
+                               .arg(kMaxNesting));
     if (!pull.sawRoot("document"))
         return pkg.failure(QStringLiteral("is not a Word document (.docx)."));
     return doc;

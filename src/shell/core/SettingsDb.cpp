@@ -285,6 +285,8 @@ Status SettingsDb::deleteLine(const QString &fileName) const
     return execute(m_path, "DELETE FROM Script WHERE FileName = ?", {fileName});
 }
 
+bool isBusy(const Error &error) { return error.reason.find(detail::kBusyReason) != std::string::npos; }
+
 QString Double_Apostrophes(const QString &text)
 {
     QString doubled;

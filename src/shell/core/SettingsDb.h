@@ -89,6 +89,10 @@ private:
     QString m_path;
 };
 
+// True when an operation failed only because another program held the database locked
+// for longer than it waited: trying again later may succeed, and nothing is damaged.
+bool isBusy(const Error &error);
+
 // Doubles every ASCII apostrophe. Kept for texts that end up inside quoted literals;
 // no statement of ours needs it, since every value is bound.
 QString Double_Apostrophes(const QString &text);

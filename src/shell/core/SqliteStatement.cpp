@@ -5,6 +5,23 @@
 
 namespace orv::shell::detail {
 
+namespace {
+
+// A lock held elsewhere reads the same whichever step met it, so callers can tell it
+// from a damaged file and wait instead of giving up.
+bool lockedElsewhere(int rc)
+{
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString failureText(int rc, sqlite3 *db)
+{
+    return lockedElsewhere(rc) ? QString::fromLatin1(kBusyReason) : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+} // namespace
+
 Result<Connection> Connection::open(const QString &path)
 {
     sqlite3 *db = nullptr;
@@ -27,17 +44,18 @@ QString Connection::lastError() const { return QString::fromUtf8(sqlite3_errmsg(
 Status Connection::exec(const char *sql)
 {
     char *message = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
         return {};
-    std::string reason = message ? message : "unknown database error";
+    std::string reason = lockedElsewhere(rc) ? kBusyReason : message ? message : "unknown database error";
     sqlite3_free(message);
     return fail(reason);
 }
 
 Statement::Statement(const Connection &connection, const char *sql) : m_connection(connection)
 {
-    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        m_error = connection.lastError();
+    if (const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_stmt, nullptr); rc != SQLITE_OK) {
+        m_error = failureText(rc, connection.handle());
         m_stmt = nullptr;
     }
 }
@@ -76,7 +94,7 @@ bool Statement::nextRow()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        m_error = m_connection.lastError();
+        m_error = failureText(rc, m_connection.handle());
     return false;
 }
 

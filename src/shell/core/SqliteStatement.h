@@ -13,6 +13,10 @@ struct sqlite3_stmt;
 
 namespace orv::shell::detail {
 
+// The reason every operation gives when another program holds the database locked
+// for longer than a connection waits.
+inline constexpr char kBusyReason[] = "the database is locked by another program";
+
 class Connection {
 public:
     // Opens an existing database file for reading and writing; never creates one.

@@ -6,6 +6,7 @@
 //
 //   orvane-place-settings <orvane.sql> <welcome.sql> <Orvane.ini> <program folder>
 
+#include "base/DraftFile.h"
 #include "base/SafeFiles.h"
 
 #include <QDir>
@@ -15,7 +16,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,12 +87,26 @@ bool placeDatabase(const QStringList &scripts, const QString &target, const QStr
     return ok;
 }
 
-bool placeCopy(const QString &source, const QString &target)
+// The settings file holds secrets: it is owner-only from its first byte.
+bool placeOwnerOnly(const QString &source, const QString &target)
 {
-    const orv::Status copied = orv::files::copyWithoutReplacing(source, target);
-    if (!copied)
-        complain(QStringLiteral("cannot place %1: %2").arg(target, QString::fromStdString(copied.reason())));
-    return copied.ok();
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        complain(QStringLiteral("cannot read %1").arg(source));
+        return false;
+    }
+    const QByteArray content = in.readAll();
+    const mode_t previous = ::umask(077);
+    auto draft = orv::files::DraftFile::beside(target);
+    ::umask(previous);
+    orv::Status placed = draft ? orv::Status{} : orv::Status(draft.error());
+    if (placed && ::write(draft->fd(), content.constData(), size_t(content.size())) != content.size())
+        placed = orv::fail(orv::files::systemFailure("Writing", target, errno));
+    if (placed)
+        placed = draft->place(target, false);
+    if (!placed)
+        complain(QStringLiteral("cannot place %1: %2").arg(target, QString::fromStdString(placed.reason())));
+    return placed.ok();
 }
 
 } // namespace
@@ -118,7 +137,12 @@ int main(int argc, char **argv)
     }
 
     const QString settings = folder.filePath(QStringLiteral("Orvane.ini"));
-    if (!QFileInfo::exists(settings) && !placeCopy(iniPath, settings))
+    if (!QFileInfo::exists(settings) && !placeOwnerOnly(iniPath, settings))
         return 1;
+    // Also when an earlier placement left it readable to others.
+    if (::chmod(QFile::encodeName(settings).constData(), 0600) != 0) {
+        complain(QStringLiteral("cannot make %1 owner-only: %2").arg(settings, QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/AudioSide.h"
 #include "studio/ui/OptionGroups.h"
+#include "studio/ui/PatientWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,8 +126,14 @@ LineEdits frmMain::currentEdits() const
 
 void frmMain::Update_Script()
 {
-    if (auto written = m_navigator.writeBack(currentEdits()); !written)
-        ORV_FATAL("frmMain.Update_Script: ", failureText(written.reason()));
+    const LineEdits edits = currentEdits();
+    if (auto written = patiently([&] { return m_navigator.writeBack(edits); }); !written) {
+        // A lock held elsewhere loses nothing: the text stays in the window for the next write.
+        if (shell::isBusy(written.error()))
+            message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
+        else
+            ORV_FATAL("frmMain.Update_Script: ", failureText(written.reason()));
+    }
 }
 
 void frmMain::saveTakeIfPending()
@@ -136,6 +143,11 @@ void frmMain::saveTakeIfPending()
 
 void frmMain::showMove(const Result<Move> &move, const char *label)
 {
+    // A move refused by a lock held elsewhere stays on the line, its text untouched.
+    if (!move && shell::isBusy(move.error())) {
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
+        return;
+    }
     if (!move)
         ORV_FATAL(QString::fromLatin1(label), failureText(move.reason()));
     if (move->kind == MoveKind::NotFound)
@@ -146,18 +158,23 @@ void frmMain::showMove(const Result<Move> &move, const char *label)
 
 void frmMain::Locate_File(QString &vsFileName)
 {
-    showMove(m_navigator.locate(currentEdits(), vsFileName, [this] { saveTakeIfPending(); }),
+    const LineEdits edits = currentEdits();
+    showMove(patiently([&] { return m_navigator.locate(edits, vsFileName, [this] { saveTakeIfPending(); }); }),
              "frmMain.Locate_File: ");
 }
 
 void frmMain::GoTopScript()
 {
-    showMove(m_navigator.goTop(currentEdits(), [this] { saveTakeIfPending(); }), "frmMain.GoTopScript: ");
+    const LineEdits edits = currentEdits();
+    showMove(patiently([&] { return m_navigator.goTop(edits, [this] { saveTakeIfPending(); }); }),
+             "frmMain.GoTopScript: ");
 }
 
 void frmMain::GoBottomScript()
 {
-    showMove(m_navigator.goBottom(currentEdits(), [this] { saveTakeIfPending(); }), "frmMain.GoBottomScript: ");
+    const LineEdits edits = currentEdits();
+    showMove(patiently([&] { return m_navigator.goBottom(edits, [this] { saveTakeIfPending(); }); }),
+             "frmMain.GoBottomScript: ");
 }
 
 void frmMain::step(Direction direction, const char *label)
@@ -166,7 +183,9 @@ void frmMain::step(Direction direction, const char *label)
         m_audio.txbDuration_Click(kCurrentCell);
     leaveSingleCellView();
     const int neighbour = direction == Direction::Next ? 2 : 4;
-    auto move = m_navigator.step(currentEdits(), txbFileName[neighbour]->text(), direction);
+    const LineEdits edits = currentEdits();
+    const QString neighbourName = txbFileName[neighbour]->text();
+    auto move = patiently([&] { return m_navigator.step(edits, neighbourName, direction); });
     showMove(move, label);
     if (move && move->kind == MoveKind::Moved)
         Comments();

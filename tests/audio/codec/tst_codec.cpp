@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace orv::audio;
@@ -84,6 +85,19 @@ std::vector<int> mp3FrameBitrates(const std::string &bytes, int *rate = nullptr)
         bitrates.push_back(kbps);
     }
     return at == bytes.size() ? bitrates : std::vector<int>{};
+}
+
+// A 16-bit mono PCM WAV whose header states `rate`, holding `dataBytes` bytes of silence.
+std::string pcmWav(uint32_t rate, uint32_t dataBytes)
+{
+    auto le = [](uint32_t v, int width) {
+        std::string out;
+        for (int i = 0; i < width; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
 }
 
 } // namespace
@@ -234,18 +248,42 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
     writeBytes(file("text.wav"), "This is not a sound, only words in a file named like one.\n");
     writeBytes(file("cut.wav"), bytes.substr(0, bytes.size() / 2));
     writeBytes(file("header.wav"), bytes.substr(0, 20));
+    // 232 bytes whose rate would size gigabytes of room for edits.
+    writeBytes(file("huge_rate.wav"), pcmWav(0x7FFFFFFF, 188));
 
     struct Case {
         std::string name, expected;
     };
     for (const Case &c : {Case{"missing.wav", "does not exist"}, Case{"empty.wav", "is empty"},
                           Case{"text.wav", "not a sound file"}, Case{"cut.wav", "truncated"},
-                          Case{"header.wav", "not a sound file"}, Case{"", "folder"}}) {
+                          Case{"header.wav", "not a sound file"}, Case{"", "folder"},
+                          Case{"huge_rate.wav", "claims a sample rate of 2147483647 Hz"}}) {
         SCOPED_TRACE(c.name);
         auto read = readSoundFile(file(c.name));
         ASSERT_FALSE(read);
         EXPECT_NE(read.reason().find(c.expected), std::string::npos) << read.reason();
     }
+}
+
+// A take or an export gets the mode any program of the user's would give it.
+TEST_F(CodecTest, WrittenFilesFollowTheUmask)
+{
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        ::umask(mask);
+        const std::string wav = file("take" + std::to_string(mask) + ".wav");
+        const std::string mp3 = file("take" + std::to_string(mask) + ".mp3");
+        for (int write = 0; write < 2; ++write) { // new, then replacing
+            ASSERT_TRUE(writeWavFile(wav, tone(100, 8000), {}));
+            ASSERT_TRUE(writeMp3File(mp3, tone(1000, 44100, 2), {44100, 2, 128}));
+            for (const std::string &path : {wav, mp3}) {
+                struct stat info{};
+                ASSERT_EQ(::stat(path.c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << path;
+            }
+        }
+    }
+    ::umask(saved);
 }
 
 TEST_F(CodecTest, FailedWritesLeaveThePreviousFileAndNoLeftovers)

@@ -303,7 +303,11 @@ private slots:
         f.window->GoBottomScript();
         f.window->opWAVEditor[0]->setChecked(true);
         f.window->cbEdit->click();
-        QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
+        // The reader's reason follows the path.
+        const QString cannotLoad = QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n');
+        QVERIFY2(answers.seen().back().text.startsWith(cannotLoad), qPrintable(answers.seen().back().text));
+        QVERIFY2(answers.seen().back().text.contains(QLatin1String("not a sound file this program can read")),
+                 qPrintable(answers.seen().back().text));
         QVERIFY(f.window->frEditor->isHidden());
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
@@ -313,11 +317,13 @@ private slots:
         openEditor(f, 1000);
         control(f, "cbEditorComments")->click();
         control(f, "cbEditorNext")->click();
-        QCOMPARE(answers.seen().back().text, QStringLiteral("Cannot load file ") + broken);
+        QVERIFY(answers.seen().back().text.startsWith(cannotLoad));
+        QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
         f.window->txbComments[7]->setPlainText(QStringLiteral("a note"));
         QVERIFY(saveEnabled(f));
         control(f, "cbEditorSave")->click();
         QVERIFY(answers.seen().back().text.endsWith(QLatin1String("Nothing was saved.")));
+        QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
         QVERIFY(garbage.open(QIODevice::ReadOnly));
         QCOMPARE(garbage.readAll(), QByteArray("not a sound"));
         QVERIFY(f.backUps().isEmpty());

@@ -220,6 +220,26 @@ private slots:
         QVERIFY(w->cbNext->isEnabled());
     }
 
+    // A take the player cannot read: the message gives the path and the reader's reason.
+    void playingATakeThatCannotBeLoaded()
+    {
+        PageFixture f(2);
+        const QString broken = f.take(QStringLiteral("Line_00001"));
+        QFile garbage(broken);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a sound");
+        garbage.close();
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        orv::test::ModalAnswerer answers;
+        f.window->cbRecorderStartPlay->click();
+        QVERIFY(!answers.seen().empty());
+        const QString text = answers.seen().front().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n')), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("not a sound file this program can read")), qPrintable(text));
+        f.window->cbRecorderStopPlay->click();
+    }
+
     void reviewNeedsARecordedLine()
     {
         PageFixture f(2);

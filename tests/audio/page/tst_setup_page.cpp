@@ -245,6 +245,32 @@ private slots:
         QCOMPARE(plain((*stored)->content), QStringLiteral("typed, it's kept"));
         QCOMPARE(plain((*stored)->comments), QStringLiteral("typed note"));
     }
+
+    // With no password stored, an empty entry must not open the page: it stays closed
+    // without asking, and the message names the settings file.
+    void accessPasswordMissingFailsClosed()
+    {
+        for (const QByteArray &contents : {QByteArray(), QByteArray("[Setup]\nAccessPassword=\n"),
+                                           QByteArray("[BatchProcessor]\nDebugViewCode=1\n")}) {
+            PageFixture f(2);
+            const QString iniPath = f.files.dir.filePath(QStringLiteral("Orvane.ini"));
+            QFile::remove(iniPath);
+            if (!contents.isNull()) {
+                QFile ini(iniPath);
+                QVERIFY(ini.open(QIODevice::WriteOnly));
+                ini.write(contents);
+            }
+            f.window->chPassword->setChecked(true);
+            orv::test::ModalAnswerer answers;
+            answers.queue(QDialogButtonBox::Ok, QString());
+            f.page->mnuSetup();
+            QVERIFY(f.window->frSetup->isHidden());
+            QCOMPARE(answers.seen().size(), size_t(1));
+            QVERIFY2(answers.seen()[0].text.contains(QLatin1String("holds no setup access password")),
+                     qPrintable(answers.seen()[0].text));
+            QVERIFY(answers.seen()[0].text.contains(iniPath));
+        }
+    }
 };
 
 QTEST_MAIN(SetupPageTest)

@@ -4,6 +4,7 @@
 #include "import/core/FileNaming.h"
 #include "import/core/LineAssembly.h"
 #include "import/core/LineChecks.h"
+#include "import/core/SplitRows.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,26 @@ TEST(LineChecks, longNamesAreCutToTheLimitAndToWhatAFileNameHolds)
     EXPECT_EQ(cutFileName("short", 180), "short");
     const QString cyrillic(180, QChar(0x0416));   // two UTF-8 bytes each
     EXPECT_EQ(cutFileName(cyrillic, 180).toUtf8().size(), kMaxFileNameBytes);
+
+    // Only the cut to what a file name holds is a correction; the user's limit is not.
+    struct Case { QString name; int limit; bool cutToFit; };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xA4"); // a surrogate pair, 4 bytes
+    const Case cases[] = {
+        {QString(200, 'a'), 180, false},
+        {QString(201, 'a'), -1, true},
+        {QString(200, 'a'), -1, false},
+        {cyrillic, 180, true},
+        {cyrillic, 100, false},
+        {"ab" + emoji, 3, false}, // the limit falls inside a pair: still the user's cut
+        {emoji.repeated(60), -1, true},
+    };
+    for (const Case &c : cases) {
+        bool cutToFit = !c.cutToFit;
+        const QString cut = cutFileName(c.name, c.limit, &cutToFit);
+        EXPECT_EQ(cutToFit, c.cutToFit) << c.name.size() << " chars, limit " << c.limit;
+        EXPECT_LE(cut.toUtf8().size(), kMaxFileNameBytes);
+        EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate());
+    }
 }
 
 TEST(BatchPlan, rowsOfEachBatch)
@@ -172,10 +193,12 @@ TEST(LineAssembly, marksNewestFirstAndTheCorrectionsCount)
         {cell(""), cell(""), cell("")},            // no name, empty content
         {cell("\t"), cell("x"), cell("")},         // nothing left of the name
         {cell("C"), cell("y"), cell("")},
+        {cell(QString(250, 'a')), cell("z"), cell("")}, // longer than a file name holds
+        {cell("b/" + QString(250, 'b')), cell("w"), cell("")}, // cleaned and cut: one mark
     }, 3);
     LineOptions options;
     const auto merge = [](const QString &a, const QString &b, bool) { return a + b; };
-    const AssembledBatch batch = assembleLines(table, {1, 5}, options, merge);
+    const AssembledBatch batch = assembleLines(table, {1, 7}, options, merge);
 
     struct Expected { QString name, marks, content, comments; };
     const Expected expected[] = {
@@ -184,20 +207,36 @@ TEST(LineAssembly, marksNewestFirstAndTheCorrectionsCount)
         {"NoFileName_1", "EN", kEmptyContent, ""},
         {"NoFileName_2", "NI", "<p>x</p>", ""},
         {"C", "", "<p>y</p>", ""},
+        {QString(kMaxFileNameBytes, 'a'), "I", "<p>z</p>", ""},
+        {QString(kMaxFileNameBytes, 'b'), "I", "<p>w</p>", ""},
     };
-    ASSERT_EQ(batch.lines.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(batch.lines.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(batch.lines[i].fileName, expected[i].name);
         EXPECT_EQ(batch.lines[i].importError, expected[i].marks) << i;
         EXPECT_EQ(batch.lines[i].content, expected[i].content) << i;
         EXPECT_EQ(batch.lines[i].comments, expected[i].comments) << i;
         EXPECT_EQ(batch.lines[i].sort, double(i + 1));
     }
-    EXPECT_EQ(batch.corrections, 8);
+    EXPECT_EQ(batch.corrections, 10);
 
     // Two content columns merge in column order; the comments move one column on.
     options.contentColumns = 2;
     const AssembledBatch merged = assembleLines(table, {1, 1}, options, merge);
     EXPECT_EQ(merged.lines[0].content, "<p>one</p><p>note</p>");
     EXPECT_EQ(merged.lines[0].comments, "");
+}
+
+TEST(SplitRows, aNameCutToWhatAFileNameHoldsIsMarked)
+{
+    const auto cell = [](const QString &text) { return SourceCell{"<p>" + text + "</p>", text}; };
+    const MemoryTable table({{cell(QString(250, 'a')), cell("one"), cell("")}}, 3);
+    SplitRowsOptions options;
+    options.totalRows = 1;
+    const auto merge = [](const QString &a, const QString &b, bool) { return a + b; };
+    const SplitBatch batch = assembleSplitRows(table, options, merge);
+    ASSERT_EQ(batch.assembled.lines.size(), 1u);
+    EXPECT_EQ(batch.assembled.lines[0].fileName, QString(kMaxFileNameBytes, 'a'));
+    EXPECT_EQ(batch.assembled.lines[0].importError, "I");
+    EXPECT_EQ(batch.assembled.corrections, 1);
 }

@@ -37,6 +37,7 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"does_not_exist.docx", false, "cannot be found"},
         {"bad_xml.docx", false, "is damaged"},
         {"bad_size_lie.docx", false, "damaged or incomplete"},
+        {"bad_deep_nesting.docx", false, "nests its content more than 200 levels deep"},
         {"excel_values.xlsx", false, "is not a Word document"}, // a workbook is no Word document
         {"word_runs.docx", true, "is not an Excel workbook"},
     };
@@ -47,11 +48,18 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
     }
 }
 
-TEST(OfficeBadFiles, DeepNestingIsReadWithoutExhaustingTheStack)
+TEST(OfficeBadFiles, HugeGridSpansStayWithinWordsColumnLimit)
 {
-    auto doc = WordDocument::open(orv::test::fixturePath("office/bad_deep_nesting.docx"));
+    // Three cells claiming 2^31-1 columns each once added up past what an int holds.
+    auto doc = WordDocument::open(orv::test::fixturePath("office/hostile_grid_span.docx"));
     ASSERT_TRUE(doc.ok()) << doc.reason();
-    EXPECT_EQ(doc->tableCount(), 2); // the nested tower, then the table of the original body
+    const WordTable *wide = doc->table(1);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->cellCount(1), 3);
+    EXPECT_EQ(wide->cell(1, 1)->gridSpan, 63);
+    EXPECT_EQ(wide->cell(1, 1)->text, "wide");
+    EXPECT_EQ(wide->columnCount(), 3 * 63);
+    EXPECT_EQ(doc->tableCount(), 2); // the table of the original body still reads
 }
 
 TEST(OfficeBadFiles, LegacyFileWithoutLibreOfficeNamesWhatToInstall)

@@ -15,6 +15,8 @@
 
 #include <tuple>
 
+#include <sys/stat.h>
+
 using namespace orv::office;
 
 namespace {
@@ -144,4 +146,29 @@ TEST(OfficeWriters, AMissingFolderIsAReasonNotAFile)
     const auto xlsx = writeXlsxSheet(dir.filePath("missing/out.xlsx"), kRows);
     ASSERT_FALSE(xlsx.ok());
     EXPECT_NE(xlsx.reason().find("out.xlsx"), std::string::npos) << xlsx.reason();
+}
+
+// A written document gets the mode any program of the user's would give it, whether
+// the file is new or replaces one.
+TEST(OfficeWriters, WrittenFilesFollowTheUmask)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(002), mode_t(077)}) {
+        ::umask(mask);
+        for (const char *name : {"new.docx", "new.xlsx"}) {
+            const QString path = tmp.filePath(QString::number(mask, 8) + QLatin1String(name));
+            for (int write = 0; write < 2; ++write) { // new, then replacing
+                const orv::Status written = QString(name).endsWith(QLatin1String("docx"))
+                                                ? writeDocxTable(path, kRows)
+                                                : writeXlsxSheet(path, kRows);
+                ASSERT_TRUE(written) << written.reason();
+                struct stat info{};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << name << " umask " << std::oct << mask;
+            }
+        }
+    }
+    ::umask(saved);
 }

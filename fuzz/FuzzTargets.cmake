@@ -1,0 +1,18 @@
+# The fuzz targets and what each links; shared by the libFuzzer build (fuzz/) and the
+# replay tests of the normal build (tests/fuzz/).
+set(ORV_FUZZ_TARGETS docx xlsx pptx sound)
+set(ORV_FUZZ_LIBS_docx orvane_office)
+set(ORV_FUZZ_LIBS_xlsx orvane_office)
+set(ORV_FUZZ_LIBS_pptx orvane_office)
+set(ORV_FUZZ_LIBS_sound orvane_audio_codec)
+
+# orv_add_fuzz_executable(<name> <target> [extra sources...])
+function(orv_add_fuzz_executable name target)
+  add_executable(${name}
+    ${ORV_SOURCE_DIR}/fuzz/${target}/fuzz_${target}.cpp
+    ${ORV_SOURCE_DIR}/fuzz/common/FuzzInput.cpp
+    ${ARGN})
+  target_include_directories(${name} PRIVATE ${ORV_SOURCE_DIR}/fuzz ${ORV_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ORV_FUZZ_LIBS_${target}} Qt6::Core PkgConfig::LIBZIP)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
