@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsoxr-dev libmp3lame-dev libsoundtouch-dev
-  libzip-dev libpugixml-dev libxlsxwriter-dev
+  libzip-dev libdeflate-dev libpugixml-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig xvfb xauth jackd2
   python3-docx python3-openpyxl

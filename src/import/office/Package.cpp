@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <vector>
@@ -164,9 +165,49 @@ Result<std::string> Package::read(const std::string &part, std::uint64_t maxByte
                            .arg(double(st.size) / (1 << 20), 0, 'f', 0));
     m_bytesRead += st.size;
 
-    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(found->second), 0);
+    const bool deflated = st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC);
+    auto data = deflated ? inflateWhole(zip_uint64_t(found->second), st) : readStream(zip_uint64_t(found->second), st);
+    if (!data)
+        return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
+                           .arg(QString::fromStdString(part)));
+    return std::move(*data);
+}
+
+// Deflated parts, nearly all of them, are inflated in one step from their compressed
+// bytes: several times faster than a stream, and the checksum is checked here.
+std::optional<std::string> Package::inflateWhole(zip_uint64_t index, const zip_stat_t &st)
+{
+    // A deflate stream never grows a part by more than a few bytes per 64 kB block.
+    if (st.comp_size > st.size + st.size / 256 + 1024)
+        return std::nullopt;
+    zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_COMPRESSED);
     if (!file)
-        return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
+        return std::nullopt;
+    std::string compressed(std::size_t(st.comp_size), '\0');
+    const zip_int64_t n = zip_fread(file, compressed.data(), st.comp_size);
+    zip_fclose(file);
+    if (n < 0 || zip_uint64_t(n) != st.comp_size)
+        return std::nullopt;
+
+    if (!m_inflater)
+        m_inflater.reset(libdeflate_alloc_decompressor());
+    if (!m_inflater)
+        return std::nullopt;
+    std::string data(std::size_t(st.size), '\0');
+    std::size_t inflated = 0;
+    // Output longer than the directory says fails for want of space; shorter is caught below.
+    const auto result = libdeflate_deflate_decompress(m_inflater.get(), compressed.data(), compressed.size(), data.data(),
+                                                      data.size(), &inflated);
+    if (result != LIBDEFLATE_SUCCESS || inflated != st.size || libdeflate_crc32(0, data.data(), data.size()) != st.crc)
+        return std::nullopt;
+    return data;
+}
+
+std::optional<std::string> Package::readStream(zip_uint64_t index, const zip_stat_t &st)
+{
+    zip_file_t *file = zip_fopen_index(m_zip, index, 0);
+    if (!file)
+        return std::nullopt;
     std::string data;
     data.reserve(std::size_t(st.size));
     bool damaged = false;
@@ -184,10 +225,11 @@ Result<std::string> Package::read(const std::string &part, std::uint64_t maxByte
     damaged = damaged || data.size() != st.size;
     zip_fclose(file);
     if (damaged)
-        return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
-                           .arg(QString::fromStdString(part)));
+        return std::nullopt;
     return data;
 }
+
+void Package::FreeInflater::operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 
 Result<Relationships> Package::relationships(const std::string &part)
 {

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct zip;
+struct zip_stat;
+struct libdeflate_decompressor;
 class QTemporaryDir;
 
 namespace orv::office {
@@ -54,6 +57,14 @@ public:
 private:
     Package() = default;
     Status indexEntries();
+    // A part's bytes; nothing when they are damaged, truncated or longer than stated.
+    std::optional<std::string> inflateWhole(std::uint64_t index, const zip_stat &st);
+    std::optional<std::string> readStream(std::uint64_t index, const zip_stat &st);
+
+    struct FreeInflater {
+        void operator()(libdeflate_decompressor *d) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, FreeInflater> m_inflater;
 
     zip *m_zip = nullptr;
     QString m_fileName;

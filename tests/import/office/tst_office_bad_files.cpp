@@ -37,6 +37,8 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"does_not_exist.docx", false, "cannot be found"},
         {"bad_xml.docx", false, "is damaged"},
         {"bad_size_lie.docx", false, "damaged or incomplete"},
+        {"bad_short_part.docx", false, "damaged or incomplete"},
+        {"bad_checksum.docx", false, "damaged or incomplete"},
         {"excel_values.xlsx", false, "is not a Word document"}, // a workbook is no Word document
         {"word_runs.docx", true, "is not an Excel workbook"},
     };

@@ -132,3 +132,9 @@ TEST(OfficeStoredForm, EveryCellReadsAsItDidBefore)
         }
     }
 }
+
+TEST(OfficeStoredForm, PartsStoredWithoutCompressionReadAlike)
+{
+    EXPECT_EQ(dump(orv::test::fixturePath("office/word_runs_stored.docx")),
+              dump(orv::test::fixturePath("office/word_runs.docx")));
+}
