@@ -1,8 +1,13 @@
 #include "XmlPull.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv::office {
 namespace {
@@ -14,6 +19,27 @@ std::string_view localOf(std::string_view qualified)
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Whether `[from, to)` holds an even number of double quotes and no single quote: then a
+// ">" at `to` lies outside every attribute value and ends the tag. Every start tag is
+// checked, so sixteen bytes are looked at in one step where the processor allows.
+bool quotesBalanced(const char *from, const char *to)
+{
+    unsigned quotes = 0, apostrophes = 0;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        quotes += unsigned(std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)))));
+        apostrophes |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)));
+    }
+#endif
+    for (; from < to; ++from) {
+        quotes += *from == '"';
+        apostrophes += *from == '\'';
+    }
+    return quotes % 2 == 0 && apostrophes == 0;
+}
 
 void appendCodePoint(QString &out, uint code)
 {
@@ -134,48 +160,76 @@ XmlPull::Event XmlPull::read()
 
 void XmlPull::parseStart(const char *gt)
 {
-    // A ">" inside an attribute value is legal: find the real end of the tag.
     m_tagStart = m_at;
     const char *p = m_at + 1;
     const char *nameStart = p;
-    while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/')
+    const char *colon = nullptr;
+    while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/') {
+        if (*p == ':' && !colon)
+            colon = p;
         ++p;
-    m_name = localOf(std::string_view(nameStart, std::size_t(p - nameStart)));
+    }
+    m_name = colon ? std::string_view(colon + 1, std::size_t(p - colon - 1))
+                   : std::string_view(nameStart, std::size_t(p - nameStart));
     if (m_depth == 0 && m_root.empty())
         m_root = m_name;
     m_attrs.clear();
-    while (p < m_end) {
-        while (p < m_end && isSpace(*p))
-            ++p;
-        if (p >= m_end || *p == '>' || *p == '/')
-            break;
-        const char *an = p;
-        while (p < m_end && *p != '=' && !isSpace(*p) && *p != '>')
-            ++p;
-        const std::string_view qualified(an, std::size_t(p - an));
-        while (p < m_end && *p != '"' && *p != '\'' && *p != '>')
-            ++p;
-        if (p >= m_end || *p == '>')
-            break;
-        const char quote = *p++;
-        const char *value = p;
-        while (p < m_end && *p != quote)
-            ++p;
-        m_attrs.push_back({localOf(qualified), std::string_view(value, std::size_t(p - value)),
-                           qualified.find(':') != std::string_view::npos});
-        if (p < m_end)
-            ++p;
-    }
-    if (p > gt)
-        gt = static_cast<const char *>(std::memchr(p, '>', std::size_t(m_end - p)));
-    if (!gt) {
-        m_malformed = true;
-        m_at = m_end;
-        return;
+    m_attrBegin = p;
+    if (quotesBalanced(p, gt)) {
+        // Nearly every tag: its end is known, its attributes are read when asked for.
+        m_attrEnd = gt;
+        m_attrsRead = false;
+    } else {
+        // A ">" or an apostrophe inside a value: read the attributes now to find the real end.
+        p = readAttributes(p, m_end);
+        m_attrsRead = true;
+        if (p > gt)
+            gt = static_cast<const char *>(std::memchr(p, '>', std::size_t(m_end - p)));
+        if (!gt) {
+            m_malformed = true;
+            m_at = m_end;
+            return;
+        }
     }
     m_pendingEnd = gt[-1] == '/';
     m_at = gt + 1;
     ++m_depth;
+}
+
+const char *XmlPull::readAttributes(const char *p, const char *end) const
+{
+    while (p < end) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p >= end || *p == '>' || *p == '/')
+            break;
+        const char *an = p;
+        while (p < end && *p != '=' && !isSpace(*p) && *p != '>')
+            ++p;
+        const std::string_view qualified(an, std::size_t(p - an));
+        while (p < end && *p != '"' && *p != '\'' && *p != '>')
+            ++p;
+        if (p >= end || *p == '>')
+            break;
+        const char quote = *p++;
+        const char *value = p;
+        while (p < end && *p != quote)
+            ++p;
+        m_attrs.push_back({localOf(qualified), std::string_view(value, std::size_t(p - value)),
+                           qualified.find(':') != std::string_view::npos});
+        if (p < end)
+            ++p;
+    }
+    return p;
+}
+
+const std::vector<XmlPull::Attribute> &XmlPull::attributes() const
+{
+    if (!m_attrsRead) {
+        readAttributes(m_attrBegin, m_attrEnd);
+        m_attrsRead = true;
+    }
+    return m_attrs;
 }
 
 bool XmlPull::nextChild(int parentDepth)
@@ -244,7 +298,7 @@ std::string_view XmlPull::rawElement()
 
 std::string_view XmlPull::attr(std::string_view local) const
 {
-    for (const Attribute &a : m_attrs)
+    for (const Attribute &a : attributes())
         if (a.name == local)
             return a.value;
     return {};
@@ -252,7 +306,7 @@ std::string_view XmlPull::attr(std::string_view local) const
 
 bool XmlPull::hasAttr(std::string_view local) const
 {
-    for (const Attribute &a : m_attrs)
+    for (const Attribute &a : attributes())
         if (a.name == local)
             return true;
     return false;
@@ -260,7 +314,7 @@ bool XmlPull::hasAttr(std::string_view local) const
 
 std::string_view XmlPull::relationshipId() const
 {
-    for (const Attribute &a : m_attrs)
+    for (const Attribute &a : attributes())
         if (a.prefixed && a.name == "id")
             return a.value;
     return {};

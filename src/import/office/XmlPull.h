@@ -47,6 +47,7 @@ private:
     enum class Event { Start, End, Text, Done };
     Event read();
     void parseStart(const char *tagEnd);
+    const char *readAttributes(const char *from, const char *end) const; // returns where it stopped
 
     struct Attribute {
         std::string_view name;  // local name
@@ -62,7 +63,12 @@ private:
     std::string_view m_root;
     const char *m_tagStart = nullptr;
     std::string_view m_text;
-    std::vector<Attribute> m_attrs;
+    // The current start tag's attributes, read from [m_attrBegin, m_attrEnd) when first asked for.
+    const std::vector<Attribute> &attributes() const;
+    const char *m_attrBegin = nullptr;
+    const char *m_attrEnd = nullptr;
+    mutable bool m_attrsRead = true;
+    mutable std::vector<Attribute> m_attrs;
 };
 
 QString decodeXml(std::string_view raw);
