@@ -430,7 +430,7 @@ private:
                 const QChar c = symbolChar(font, m_p.attrText("char").toUInt(nullptr, 16));
                 int symbolFormat = format;
                 if (c.unicode() >= 0xF000 && !font.isEmpty()) {
-                    RunFormat withFont = m_rich.formats[std::size_t(format)];
+                    RunFormat withFont = m_rich.formats[std::size_t(format)].format;
                     withFont.font = font; // no Unicode counterpart: keep the symbol font
                     symbolFormat = formatIndex(withFont);
                 }
@@ -462,9 +462,9 @@ private:
     int formatIndex(const RunFormat &format)
     {
         for (std::size_t i = m_rich.formats.size(); i-- > 0;)
-            if (m_rich.formats[i] == format)
+            if (m_rich.formats[i].format == format)
                 return int(i);
-        m_rich.formats.push_back(format);
+        m_rich.formats.emplace_back(format);
         return int(m_rich.formats.size()) - 1;
     }
 
@@ -493,7 +493,7 @@ QString WordCell::html() const
         html.beginParagraph(paragraph.alignment);
         for (int r = paragraph.firstRun; r < paragraph.firstRun + paragraph.runCount; ++r) {
             const auto &run = m_rich->runs[std::size_t(r)];
-            const RunFormat &format = m_rich->formats[std::size_t(run.format)];
+            const SpanFormat &format = m_rich->formats[std::size_t(run.format)];
             int start = at;
             for (int i = at; i < at + run.length; ++i) {
                 if (m_shown[i] != QChar(0x0B))

@@ -1,7 +1,5 @@
 #include "RichText.h"
 
-#include <vector>
-
 namespace orv::office {
 namespace {
 
@@ -44,19 +42,6 @@ QString buildSpanStyle(const RunFormat &f)
     if (!f.highlight.isEmpty())
         style += QStringLiteral(" background-color:%1;").arg(f.highlight);
     return style;
-}
-
-// Documents use few formats over and over: their style texts are made once per thread.
-const QString &spanStyle(const RunFormat &f)
-{
-    thread_local std::vector<std::pair<RunFormat, QString>> cache;
-    for (const auto &entry : cache)
-        if (entry.first == f)
-            return entry.second;
-    if (cache.size() >= 64)
-        cache.erase(cache.begin());
-    cache.emplace_back(f, buildSpanStyle(f));
-    return cache.back().second;
 }
 
 const char *alignName(Alignment a)
@@ -107,12 +92,14 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     m_paragraphHasContent = false;
 }
 
-void HtmlBuilder::openSpan(const RunFormat &format)
+SpanFormat::SpanFormat(RunFormat f) : format(std::move(f)), style(buildSpanStyle(format)) {}
+
+void HtmlBuilder::openSpan(const SpanFormat &format)
 {
-    if (m_spanOpen && m_spanFormat == format)
+    if (m_spanFormat && (m_spanFormat == &format || m_spanFormat->format == format.format))
         return;
     closeSpan();
-    const QString &style = spanStyle(format);
+    const QString &style = format.style;
     if (style.isEmpty()) {
         m_body += QLatin1String("<span>");
     } else {
@@ -120,18 +107,17 @@ void HtmlBuilder::openSpan(const RunFormat &format)
         m_body += style;
         m_body += QLatin1String("\">");
     }
-    m_spanFormat = format;
-    m_spanOpen = true;
+    m_spanFormat = &format;
 }
 
 void HtmlBuilder::closeSpan()
 {
-    if (m_spanOpen)
+    if (m_spanFormat)
         m_body += QLatin1String("</span>");
-    m_spanOpen = false;
+    m_spanFormat = nullptr;
 }
 
-void HtmlBuilder::addText(QStringView text, const RunFormat &format)
+void HtmlBuilder::addText(QStringView text, const SpanFormat &format)
 {
     if (text.isEmpty())
         return;
@@ -142,7 +128,7 @@ void HtmlBuilder::addText(QStringView text, const RunFormat &format)
     m_paragraphHasContent = m_hasContent = true;
 }
 
-void HtmlBuilder::addLineBreak(const RunFormat &format)
+void HtmlBuilder::addLineBreak(const SpanFormat &format)
 {
     if (!m_paragraphOpen)
         beginParagraph();

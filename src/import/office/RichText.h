@@ -19,13 +19,24 @@ struct RunFormat {
     bool operator==(const RunFormat &) const = default;
 };
 
+// A run format with the inline style its spans carry, worked out once per format
+// rather than once per run.
+struct SpanFormat {
+    SpanFormat() = default;
+    explicit SpanFormat(RunFormat format);
+
+    RunFormat format;
+    QString style; // the span's style attribute; empty for the default format
+};
+
 enum class Alignment { Default, Left, Center, Right, Justify };
 
+// Formats given to a builder must stay alive until it has finished.
 class HtmlBuilder {
 public:
     void beginParagraph(Alignment alignment = Alignment::Default);
-    void addText(QStringView text, const RunFormat &format);
-    void addLineBreak(const RunFormat &format);
+    void addText(QStringView text, const SpanFormat &format);
+    void addLineBreak(const SpanFormat &format);
     void endParagraph();
 
     bool isEmpty() const { return !m_hasContent; }
@@ -33,12 +44,11 @@ public:
     QString finish();
 
 private:
-    void openSpan(const RunFormat &format);
+    void openSpan(const SpanFormat &format);
     void closeSpan();
 
     QString m_body;
-    RunFormat m_spanFormat;
-    bool m_spanOpen = false;
+    const SpanFormat *m_spanFormat = nullptr; // of the open span; null when none is open
     bool m_paragraphOpen = false;
     bool m_paragraphHasContent = false;
     bool m_hasContent = false;

@@ -47,7 +47,7 @@ int columnOf(std::string_view ref)
     return column;
 }
 
-void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, Alignment alignment)
+void appendLines(HtmlBuilder &html, QStringView text, const SpanFormat &format, Alignment alignment)
 {
     // A line break inside a cell starts a new paragraph.
     qsizetype start = 0;
@@ -77,6 +77,25 @@ const XlsxCell *SheetData::find(int row, int column) const
     return c == r->cells.end() || c->column != column ? nullptr : &*c;
 }
 
+const XlsxRunFormats &SheetData::runFormatsOf(const XlsxCell &cell) const
+{
+    return cell.type == XlsxCellType::SharedString ? shared->runFormats : localRunFormats;
+}
+
+int XlsxRunFormats::indexOf(std::string_view rawRPr, const std::vector<QString> &themeColors)
+{
+    if (const auto found = m_byMarkup.find(rawRPr); found != m_byMarkup.end())
+        return found->second;
+    int index = -1;
+    pugi::xml_document doc;
+    if (doc.load_buffer(rawRPr.data(), rawRPr.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+        index = int(m_formats.size());
+        m_formats.emplace_back(readXlsxFont(doc.document_element(), themeColors));
+    }
+    m_byMarkup.emplace(std::string(rawRPr), index);
+    return index;
+}
+
 const XlsxString *SheetData::stringOf(const XlsxCell &cell) const
 {
     const auto &pool = cell.type == XlsxCellType::SharedString ? shared->strings : local;
@@ -101,7 +120,7 @@ namespace {
 } // namespace
 
 // A string item (<si>, or an inline <is>): plain text, or runs whose fonts are read when present.
-XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, XlsxRunFormats &formats)
 {
     XlsxString s;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -114,12 +133,7 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
                 if (p.is("t")) {
                     p.appendText(s.text);
                 } else if (p.is("rPr")) {
-                    const std::string_view raw = p.rawElement();
-                    pugi::xml_document doc;
-                    if (doc.load_buffer(raw.data(), raw.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
-                        run.hasFormat = true;
-                        run.format = readXlsxFont(doc.document_element(), themeColors);
-                    }
+                    run.format = formats.indexOf(p.rawElement(), themeColors);
                 }
             }
             run.length = int(s.text.size() - before);
@@ -148,7 +162,7 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         } else if (p.is("is") && type == "inlineStr") {
             cell.type = XlsxCellType::LocalString;
             cell.string = int(sheet.local.size());
-            sheet.local.push_back(readStringItem(p, {}));
+            sheet.local.push_back(readStringItem(p, {}, sheet.localRunFormats));
         }
     }
     if (type == "inlineStr" || !hasValue)
@@ -260,9 +274,9 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
 namespace {
 
 // The shared string table can be as large as a sheet: read without a tree.
-Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors)
+Status readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors, WorkbookShared &shared)
 {
-    std::vector<XlsxString> strings;
+    std::vector<XlsxString> &strings = shared.strings;
     for (const auto &[id, rel] : main.rels) {
         if (rel.type != "sharedStrings" || !main.package->has(rel.target))
             continue;
@@ -274,13 +288,13 @@ Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, con
             strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
             for (const int d = p.depth(); p.nextChild(d);)
                 if (p.is("si"))
-                    strings.push_back(readStringItem(p, themeColors));
+                    strings.push_back(readStringItem(p, themeColors, shared.runFormats));
         }
         if (p.malformed())
             return main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
         break;
     }
-    return strings;
+    return {};
 }
 
 } // namespace
@@ -300,10 +314,8 @@ Result<Workbook> Workbook::open(const QString &path)
           main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); })})
         if (!status)
             return status.error();
-    if (auto strings = readSharedStrings(*main, themeColors); strings)
-        shared->strings = std::move(*strings);
-    else
-        return strings.error();
+    if (auto read = readSharedStrings(*main, themeColors, *shared); !read)
+        return read.error();
 
     auto data = std::make_shared<WorkbookData>();
     data->package = main->package;
@@ -411,9 +423,11 @@ RichCell Worksheet::richCell(int row, int column) const
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
     if (s && !s->runs.empty()) {
+        const XlsxRunFormats &formats = m_data->runFormatsOf(cell);
         int at = 0;
         for (const XlsxRun &run : s->runs) {
-            appendLines(html, QStringView(s->text).mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
+            appendLines(html, QStringView(s->text).mid(at, run.length), run.format >= 0 ? formats.at(run.format) : style.font,
+                        style.alignment);
             at += run.length;
         }
     } else {
