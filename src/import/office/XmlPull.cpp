@@ -1,5 +1,6 @@
 #include "XmlPull.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
@@ -20,26 +21,56 @@ std::string_view localOf(std::string_view qualified)
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// Whether `[from, to)` holds an even number of double quotes and no single quote: then a
-// ">" at `to` lies outside every attribute value and ends the tag. Every start tag is
-// checked, so sixteen bytes are looked at in one step where the processor allows.
-bool quotesBalanced(const char *from, const char *to)
+unsigned parityOf(unsigned bits)
 {
-    unsigned quotes = 0, apostrophes = 0;
+    bits ^= bits >> 16;
+    bits ^= bits >> 8;
+    bits ^= bits >> 4;
+    bits ^= bits >> 2;
+    bits ^= bits >> 1;
+    return bits & 1;
+}
+
+// The first ">" from `from` on (null when there is none), and in `plain` whether the
+// double quotes before it pair up with no single quote among them: then that ">" lies
+// outside every attribute value and ends the tag. Every tag is looked at this way, so
+// sixteen bytes are taken in one step where the processor allows.
+const char *findTagEnd(const char *from, const char *end, bool &plain)
+{
+    unsigned quotes = 0, apostrophes = 0; // only the parity of quotes counts
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
-    for (; to - from >= 16; from += 16) {
+    const __m128i gt = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    for (; end - from >= 16; from += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-        quotes += unsigned(std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)))));
-        apostrophes |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe)));
+        const unsigned gtBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, gt)));
+        const unsigned before = gtBits ? (gtBits & (0u - gtBits)) - 1 : 0xFFFFu; // bytes before the first ">"
+        quotes ^= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))) & before;
+        apostrophes |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe))) & before;
+        if (gtBits) {
+            plain = parityOf(quotes) == 0 && apostrophes == 0;
+            return from + std::countr_zero(gtBits);
+        }
     }
+    quotes = parityOf(quotes);
 #endif
-    for (; from < to; ++from) {
+    for (; from < end; ++from) {
+        if (*from == '>') {
+            plain = quotes % 2 == 0 && apostrophes == 0;
+            return from;
+        }
         quotes += *from == '"';
         apostrophes += *from == '\'';
     }
-    return quotes % 2 == 0 && apostrophes == 0;
+    return nullptr;
 }
+
+// Characters that end an element's name.
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {' ', '\n', '\r', '\t', '>', '/'})
+        ends[c] = true;
+    return ends;
+}();
 
 void appendCodePoint(QString &out, uint code)
 {
@@ -132,7 +163,8 @@ XmlPull::Event XmlPull::read()
             m_at = stop == m_end ? m_end : stop + 3;
             return Event::Text; // CDATA text is taken as it stands
         }
-        const char *gt = static_cast<const char *>(std::memchr(m_at, '>', std::size_t(m_end - m_at)));
+        bool plain = false;
+        const char *gt = findTagEnd(m_at, m_end, plain);
         if (!gt) {
             m_malformed = true;
             m_at = m_end;
@@ -150,7 +182,7 @@ XmlPull::Event XmlPull::read()
             }
             return Event::End;
         }
-        parseStart(gt);
+        parseStart(gt, plain);
         return Event::Start;
     }
     if (m_depth > 0)
@@ -158,24 +190,19 @@ XmlPull::Event XmlPull::read()
     return Event::Done;
 }
 
-void XmlPull::parseStart(const char *gt)
+void XmlPull::parseStart(const char *gt, bool plain)
 {
     m_tagStart = m_at;
     const char *p = m_at + 1;
     const char *nameStart = p;
-    const char *colon = nullptr;
-    while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/') {
-        if (*p == ':' && !colon)
-            colon = p;
+    while (p < m_end && !kEndsName[static_cast<unsigned char>(*p)])
         ++p;
-    }
-    m_name = colon ? std::string_view(colon + 1, std::size_t(p - colon - 1))
-                   : std::string_view(nameStart, std::size_t(p - nameStart));
+    m_name = localOf(std::string_view(nameStart, std::size_t(p - nameStart)));
     if (m_depth == 0 && m_root.empty())
         m_root = m_name;
     m_attrs.clear();
     m_attrBegin = p;
-    if (quotesBalanced(p, gt)) {
+    if (plain) {
         // Nearly every tag: its end is known, its attributes are read when asked for.
         m_attrEnd = gt;
         m_attrsRead = false;

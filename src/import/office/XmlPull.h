@@ -46,7 +46,7 @@ public:
 private:
     enum class Event { Start, End, Text, Done };
     Event read();
-    void parseStart(const char *tagEnd);
+    void parseStart(const char *tagEnd, bool plain); // plain: no ">" or "'" in its values
     const char *readAttributes(const char *from, const char *end) const; // returns where it stopped
 
     struct Attribute {
