@@ -8,8 +8,11 @@
 #include <QUrl>
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace orv::office {
@@ -151,7 +154,7 @@ Status Package::indexEntries()
 
 bool Package::has(const std::string &part) const { return m_entries.count(part) != 0; }
 
-Result<std::string> Package::read(const std::string &part, std::uint64_t maxBytes)
+Result<PartBytes> Package::read(const std::string &part, std::uint64_t maxBytes)
 {
     const auto found = m_entries.find(part);
     if (found == m_entries.end())
@@ -175,7 +178,7 @@ Result<std::string> Package::read(const std::string &part, std::uint64_t maxByte
 
 // Deflated parts, nearly all of them, are inflated in one step from their compressed
 // bytes: several times faster than a stream, and the checksum is checked here.
-std::optional<std::string> Package::inflateWhole(zip_uint64_t index, const zip_stat_t &st)
+std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_stat_t &st)
 {
     // A deflate stream never grows a part by more than a few bytes per 64 kB block.
     if (st.comp_size > st.size + st.size / 256 + 1024)
@@ -183,8 +186,8 @@ std::optional<std::string> Package::inflateWhole(zip_uint64_t index, const zip_s
     zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_COMPRESSED);
     if (!file)
         return std::nullopt;
-    std::string compressed(std::size_t(st.comp_size), '\0');
-    const zip_int64_t n = zip_fread(file, compressed.data(), st.comp_size);
+    PartBytes compressed(std::size_t(st.comp_size));
+    const zip_int64_t n = compressed.allocated() ? zip_fread(file, compressed.data(), st.comp_size) : -1;
     zip_fclose(file);
     if (n < 0 || zip_uint64_t(n) != st.comp_size)
         return std::nullopt;
@@ -193,7 +196,9 @@ std::optional<std::string> Package::inflateWhole(zip_uint64_t index, const zip_s
         m_inflater.reset(libdeflate_alloc_decompressor());
     if (!m_inflater)
         return std::nullopt;
-    std::string data(std::size_t(st.size), '\0');
+    PartBytes data(std::size_t(st.size));
+    if (!data.allocated())
+        return std::nullopt;
     std::size_t inflated = 0;
     // Output longer than the directory says fails for want of space; shorter is caught below.
     const auto result = libdeflate_deflate_decompress(m_inflater.get(), compressed.data(), compressed.size(), data.data(),
@@ -203,31 +208,55 @@ std::optional<std::string> Package::inflateWhole(zip_uint64_t index, const zip_s
     return data;
 }
 
-std::optional<std::string> Package::readStream(zip_uint64_t index, const zip_stat_t &st)
+std::optional<PartBytes> Package::readStream(zip_uint64_t index, const zip_stat_t &st)
 {
     zip_file_t *file = zip_fopen_index(m_zip, index, 0);
     if (!file)
         return std::nullopt;
-    std::string data;
-    data.reserve(std::size_t(st.size));
-    bool damaged = false;
+    PartBytes data(std::size_t(st.size));
+    bool damaged = !data.allocated();
+    std::size_t filled = 0;
     char chunk[1 << 16];
-    while (true) {
+    while (!damaged) {
         const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
-        if (n < 0 || data.size() + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
+        if (n < 0 || filled + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
             damaged = true;
             break;
         }
         if (n == 0)
             break;
-        data.append(chunk, std::size_t(n));
+        std::memcpy(data.data() + filled, chunk, std::size_t(n));
+        filled += std::size_t(n);
     }
-    damaged = damaged || data.size() != st.size;
+    damaged = damaged || filled != st.size;
     zip_fclose(file);
     if (damaged)
         return std::nullopt;
     return data;
 }
+
+PartBytes::PartBytes(std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    char *p = nullptr;
+    if (size >= 2 * kHugePage) {
+        const std::size_t rounded = (size + 1 + kHugePage - 1) / kHugePage * kHugePage;
+        p = static_cast<char *>(std::aligned_alloc(kHugePage, rounded));
+#ifdef MADV_HUGEPAGE
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE); // only a hint: without it, plain pages serve
+#endif
+    } else {
+        p = static_cast<char *>(std::malloc(size + 1));
+    }
+    if (!p)
+        return;
+    p[size] = '\0';
+    m_data.reset(p);
+    m_size = size;
+}
+
+void PartBytes::Free::operator()(char *p) const { std::free(p); }
 
 void Package::FreeInflater::operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 

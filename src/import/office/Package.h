@@ -29,6 +29,27 @@ struct Relationship {
 };
 using Relationships = std::map<std::string, Relationship>;
 
+// The bytes of one part, followed by a NUL so that C string searches stop at its end.
+// Large parts are not cleared before they are filled and ask for huge pages: a document
+// body can be tens of megabytes, and touching it page by page costs as much as reading it.
+class PartBytes {
+public:
+    PartBytes() = default;
+    explicit PartBytes(std::size_t size); // contents undefined until written; empty when memory is short
+
+    char *data() { return m_data.get(); }
+    const char *data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    bool allocated() const { return m_data != nullptr; }
+
+private:
+    struct Free {
+        void operator()(char *p) const;
+    };
+    std::unique_ptr<char, Free> m_data;
+    std::size_t m_size = 0;
+};
+
 class Package {
 public:
     static constexpr std::uint64_t kMaxPartBytes = 96ull << 20;   // one XML part read as a stream
@@ -43,7 +64,7 @@ public:
     Package &operator=(const Package &) = delete;
 
     bool has(const std::string &part) const;
-    Result<std::string> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
+    Result<PartBytes> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
     // The relationships of `part` (from its _rels file); empty when it has none.
     Result<Relationships> relationships(const std::string &part);
     // The first relationship of `part` whose type is `type`; empty when none.
@@ -58,8 +79,8 @@ private:
     Package() = default;
     Status indexEntries();
     // A part's bytes; nothing when they are damaged, truncated or longer than stated.
-    std::optional<std::string> inflateWhole(std::uint64_t index, const zip_stat &st);
-    std::optional<std::string> readStream(std::uint64_t index, const zip_stat &st);
+    std::optional<PartBytes> inflateWhole(std::uint64_t index, const zip_stat &st);
+    std::optional<PartBytes> readStream(std::uint64_t index, const zip_stat &st);
 
     struct FreeInflater {
         void operator()(libdeflate_decompressor *d) const;
