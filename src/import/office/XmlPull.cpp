@@ -23,12 +23,11 @@ bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 unsigned parityOf(unsigned bits)
 {
-    bits ^= bits >> 16;
-    bits ^= bits >> 8;
-    bits ^= bits >> 4;
-    bits ^= bits >> 2;
-    bits ^= bits >> 1;
-    return bits & 1;
+#if defined(__GNUC__)
+    return unsigned(__builtin_parity(bits));
+#else
+    return unsigned(std::popcount(bits)) & 1;
+#endif
 }
 
 // The first ">" from `from` on (null when there is none), and in `plain` whether the
@@ -315,12 +314,46 @@ std::string_view XmlPull::rawElement()
 {
     const char *start = m_tagStart;
     const int own = m_depth;
+    if (const char *after = m_pendingEnd ? nullptr : skipToClosingTag()) {
+        m_at = after;
+        m_depth = own - 1;
+        return std::string_view(start, std::size_t(m_at - start));
+    }
     while (true) {
         const Event e = read();
         if ((e == Event::End && m_depth < own) || e == Event::Done)
             break;
     }
     return std::string_view(start, std::size_t(m_at - start));
+}
+
+// Run properties are taken whole, thousands of times per document. Their end is the
+// first end tag of their name when no element of that name opens before it and no
+// comment or CDATA section lies between ("<" cannot stand in an attribute value): found
+// by looking at the "<"s alone. Null when that does not hold: the tags are read one by one.
+const char *XmlPull::skipToClosingTag() const
+{
+    const std::string_view qualified(m_tagStart + 1, std::size_t(m_attrBegin - m_tagStart - 1));
+    const auto follows = [&](const char *at, std::string_view what) {
+        return std::size_t(m_end - at) >= what.size() && std::memcmp(at, what.data(), what.size()) == 0;
+    };
+    for (const char *at = m_at;;) {
+        at = static_cast<const char *>(std::memchr(at, '<', std::size_t(m_end - at)));
+        if (!at || m_end - at < 2 || at[1] == '!' || at[1] == '?')
+            return nullptr;
+        if (at[1] == '/') {
+            const char *nameEnd = at + 2 + qualified.size();
+            if (follows(at + 2, qualified) && nameEnd < m_end && kEndsName[static_cast<unsigned char>(*nameEnd)]) {
+                const char *gt = static_cast<const char *>(std::memchr(nameEnd, '>', std::size_t(m_end - nameEnd)));
+                return gt ? gt + 1 : nullptr;
+            }
+        } else if (follows(at + 1, qualified)) {
+            const char *nameEnd = at + 1 + qualified.size();
+            if (nameEnd >= m_end || kEndsName[static_cast<unsigned char>(*nameEnd)])
+                return nullptr; // the same element nested
+        }
+        ++at;
+    }
 }
 
 std::string_view XmlPull::attr(std::string_view local) const

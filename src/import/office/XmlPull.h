@@ -48,6 +48,7 @@ private:
     Event read();
     void parseStart(const char *tagEnd, bool plain); // plain: no ">" or "'" in its values
     const char *readAttributes(const char *from, const char *end) const; // returns where it stopped
+    const char *skipToClosingTag() const; // just after the current element's end tag, or null
 
     struct Attribute {
         std::string_view name;  // local name

@@ -57,3 +57,36 @@ TEST(OfficeXmlPull, FindsTheEndOfEveryTag)
     for (const auto &c : cases)
         EXPECT_EQ(walk(c.xml), c.elements) << c.xml;
 }
+
+TEST(OfficeXmlPull, RawElementTakesTheWholeElementAndReadsOnAfterIt)
+{
+    const struct { std::string xml, raw; } cases[] = {
+        {"<r><w:rPr><w:b/><w:sz w:val=\"2\"/></w:rPr><t>after</t></r>", "<w:rPr><w:b/><w:sz w:val=\"2\"/></w:rPr>"},
+        {"<r><w:rPr/><t>after</t></r>", "<w:rPr/>"},
+        {"<r><w:rPr><w:b/></w:rPr ><t>after</t></r>", "<w:rPr><w:b/></w:rPr >"},
+        {"<r><w:rPr><w:rPrChange><w:rPr><w:i/></w:rPr></w:rPrChange></w:rPr><t>after</t></r>", // the same name nested
+         "<w:rPr><w:rPrChange><w:rPr><w:i/></w:rPr></w:rPrChange></w:rPr>"},
+        {"<r><w:rPr><!-- </w:rPr> --><w:b/></w:rPr><t>after</t></r>", "<w:rPr><!-- </w:rPr> --><w:b/></w:rPr>"},
+        {"<r><w:rPr><w:rPrX/><w:b v=\"a>b\"/></w:rPr><t>after</t></r>", "<w:rPr><w:rPrX/><w:b v=\"a>b\"/></w:rPr>"},
+    };
+    for (const auto &c : cases) {
+        XmlPull p(c.xml.data(), c.xml.data() + c.xml.size());
+        std::string raw, after;
+        while (p.nextChild(0))
+            for (const int d = p.depth(); p.nextChild(d);)
+                if (p.is("rPr"))
+                    raw = std::string(p.rawElement());
+                else if (p.is("t"))
+                    after = p.text().toStdString();
+        EXPECT_EQ(raw, c.raw) << c.xml;
+        EXPECT_EQ(after, "after") << c.xml;
+        EXPECT_FALSE(p.malformed()) << c.xml;
+    }
+
+    const std::string cut = "<r><w:rPr><w:b/>";
+    XmlPull p(cut.data(), cut.data() + cut.size());
+    while (p.nextChild(0))
+        for (const int d = p.depth(); p.nextChild(d);)
+            p.rawElement();
+    EXPECT_TRUE(p.malformed());
+}
