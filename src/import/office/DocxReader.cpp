@@ -192,7 +192,8 @@ private:
             return cell;
         }
         cell.text = QString(m_cellText.constData(), m_cellText.size()); // exact copies; the buffers stay
-        cell.m_shown = QString(m_cellShown.constData(), m_cellShown.size());
+        // Mostly the same characters: then the cell holds them once.
+        cell.m_shown = m_cellShown == cell.text ? cell.text : QString(m_cellShown.constData(), m_cellShown.size());
         cell.m_rich = &m_rich;
         cell.m_firstParagraph = content.firstParagraph;
         cell.m_paragraphCount = int(m_rich.paragraphs.size()) - content.firstParagraph;
@@ -240,7 +241,7 @@ private:
         QString styleId;
         NumberingRef numbering;
         std::optional<Alignment> alignment;
-        std::string markRunProperties; // raw <w:rPr> of the paragraph mark
+        std::string_view markRunProperties; // raw <w:rPr> of the paragraph mark, in the body's bytes
         bool markDeleted = false;      // a tracked deletion of the mark joins the next paragraph
     };
 
@@ -260,9 +261,9 @@ private:
             } else if (m_p.is("jc")) {
                 props.alignment = readAlignment(std::string(m_p.attr("val")).c_str());
             } else if (m_p.is("rPr")) {
-                props.markRunProperties = std::string(m_p.rawElement());
+                props.markRunProperties = m_p.rawElement();
                 XmlPull mark(props.markRunProperties.data(), props.markRunProperties.data() + props.markRunProperties.size());
-                if (mark.nextChild(0))
+                if (props.markRunProperties.find("del") != std::string_view::npos && mark.nextChild(0))
                     for (const int m = mark.depth(); mark.nextChild(m);)
                         props.markDeleted = props.markDeleted || mark.is("del");
             }

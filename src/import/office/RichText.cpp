@@ -63,11 +63,11 @@ void appendEscapedHtml(QString &out, QStringView text)
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const char *entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr;
-        if (!entity)
+        if (c > '>' || (c != '<' && c != '>' && c != '&' && c != '"'))
             continue;
         out += text.mid(start, i - start);
-        out += QLatin1String(entity);
+        out += c == '<' ? QStringView(u"&lt;") : c == '>' ? QStringView(u"&gt;") : c == '&' ? QStringView(u"&amp;")
+                                                                                          : QStringView(u"&quot;");
         start = i + 1;
     }
     out += text.mid(start);
@@ -83,7 +83,7 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     }
     m_body += kParagraphOpen;
     if (const char *name = alignName(alignment)) {
-        m_body += QLatin1String(" align=\"");
+        m_body += QStringView(u" align=\"");
         m_body += QLatin1String(name);
         m_body += QLatin1Char('"');
     }
@@ -101,11 +101,11 @@ void HtmlBuilder::openSpan(const SpanFormat &format)
     closeSpan();
     const QString &style = format.style;
     if (style.isEmpty()) {
-        m_body += QLatin1String("<span>");
+        m_body += QStringView(u"<span>");
     } else {
-        m_body += QLatin1String("<span style=\"");
+        m_body += QStringView(u"<span style=\"");
         m_body += style;
-        m_body += QLatin1String("\">");
+        m_body += QStringView(u"\">");
     }
     m_spanFormat = &format;
 }
@@ -113,7 +113,7 @@ void HtmlBuilder::openSpan(const SpanFormat &format)
 void HtmlBuilder::closeSpan()
 {
     if (m_spanFormat)
-        m_body += QLatin1String("</span>");
+        m_body += QStringView(u"</span>");
     m_spanFormat = nullptr;
 }
 
@@ -133,7 +133,7 @@ void HtmlBuilder::addLineBreak(const SpanFormat &format)
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    m_body += QLatin1String("<br />");
+    m_body += QStringView(u"<br />");
     m_paragraphHasContent = m_hasContent = true;
 }
 
@@ -146,9 +146,9 @@ void HtmlBuilder::endParagraph()
         // Qt marks an empty paragraph this way, so it reads back as an empty line.
         m_body.insert(m_body.lastIndexOf(QLatin1String("<p style=\"")) + 10,
                       QLatin1String("-qt-paragraph-type:empty; "));
-        m_body += QLatin1String("<br />");
+        m_body += QStringView(u"<br />");
     }
-    m_body += QLatin1String("</p>\n");
+    m_body += QStringView(u"</p>\n");
     m_paragraphOpen = false;
 }
 

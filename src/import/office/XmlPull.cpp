@@ -334,8 +334,13 @@ std::string_view XmlPull::rawElement()
 const char *XmlPull::skipToClosingTag() const
 {
     const std::string_view qualified(m_tagStart + 1, std::size_t(m_attrBegin - m_tagStart - 1));
-    const auto follows = [&](const char *at, std::string_view what) {
-        return std::size_t(m_end - at) >= what.size() && std::memcmp(at, what.data(), what.size()) == 0;
+    const auto follows = [&](const char *at, std::string_view what) { // names are short: no call to memcmp
+        if (std::size_t(m_end - at) < what.size())
+            return false;
+        for (std::size_t i = what.size(); i-- > 0;)
+            if (at[i] != what[i])
+                return false;
+        return true;
     };
     for (const char *at = m_at;;) {
         at = static_cast<const char *>(std::memchr(at, '<', std::size_t(m_end - at)));
