@@ -78,7 +78,8 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     if (m_paragraphOpen)
         endParagraph();
     if (m_body.isEmpty()) {
-        m_body.reserve(kHead.size() + 512);
+        if (m_body.capacity() < kHead.size() + 512)
+            m_body.reserve(kHead.size() + 512);
         m_body += kHead;
     }
     m_body += kParagraphOpen;
@@ -92,21 +93,18 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     m_paragraphHasContent = false;
 }
 
-SpanFormat::SpanFormat(RunFormat f) : format(std::move(f)), style(buildSpanStyle(format)) {}
+SpanFormat::SpanFormat(RunFormat f) : format(std::move(f))
+{
+    const QString style = buildSpanStyle(format);
+    openTag = style.isEmpty() ? QStringLiteral("<span>") : QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+}
 
 void HtmlBuilder::openSpan(const SpanFormat &format)
 {
     if (m_spanFormat && (m_spanFormat == &format || m_spanFormat->format == format.format))
         return;
     closeSpan();
-    const QString &style = format.style;
-    if (style.isEmpty()) {
-        m_body += QStringView(u"<span>");
-    } else {
-        m_body += QStringView(u"<span style=\"");
-        m_body += style;
-        m_body += QStringView(u"\">");
-    }
+    m_body += format.openTag;
     m_spanFormat = &format;
 }
 

@@ -26,7 +26,7 @@ struct SpanFormat {
     explicit SpanFormat(RunFormat format);
 
     RunFormat format;
-    QString style; // the span's style attribute; empty for the default format
+    QString openTag; // "<span style=...>", or "<span>" for the default format
 };
 
 enum class Alignment { Default, Left, Center, Right, Justify };
@@ -34,6 +34,7 @@ enum class Alignment { Default, Left, Center, Right, Justify };
 // Formats given to a builder must stay alive until it has finished.
 class HtmlBuilder {
 public:
+    void reserve(qsizetype characters) { m_body.reserve(characters); } // of the whole document, if known
     void beginParagraph(Alignment alignment = Alignment::Default);
     void addText(QStringView text, const SpanFormat &format);
     void addLineBreak(const SpanFormat &format);
