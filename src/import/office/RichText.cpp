@@ -1,5 +1,11 @@
 #include "RichText.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::office {
 namespace {
 
@@ -56,15 +62,38 @@ const char *alignName(Alignment a)
     return nullptr;
 }
 
+bool needsEntity(char16_t c) { return c == '<' || c == '>' || c == '&' || c == '"'; }
+
+// The first character from `i` on that HTML writes as an entity; `text.size()` when none.
+// Every character of a document passes here: eight are looked at in one step where the
+// processor allows.
+qsizetype nextEntity(QStringView text, qsizetype i)
+{
+    const char16_t *chars = text.utf16();
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>'), amp = _mm_set1_epi16('&'),
+                  quot = _mm_set1_epi16('"');
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)));
+        if (const int bits = _mm_movemask_epi8(hit))
+            return i + std::countr_zero(unsigned(bits)) / 2;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (needsEntity(chars[i]))
+            return i;
+    return text.size();
+}
+
 } // namespace
 
 void appendEscapedHtml(QString &out, QStringView text)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = nextEntity(text, 0); i < text.size(); i = nextEntity(text, i + 1)) {
         const char16_t c = text[i].unicode();
-        if (c > '>' || (c != '<' && c != '>' && c != '&' && c != '"'))
-            continue;
         out += text.mid(start, i - start);
         out += c == '<' ? QStringView(u"&lt;") : c == '>' ? QStringView(u"&gt;") : c == '&' ? QStringView(u"&amp;")
                                                                                           : QStringView(u"&quot;");

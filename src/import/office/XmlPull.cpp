@@ -83,14 +83,26 @@ void appendCodePoint(QString &out, uint code)
 
 namespace {
 
+bool isAscii(std::string_view bytes)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes.size(); i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i))) != 0)
+            return false;
+#endif
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 void appendUtf8(QString &out, std::string_view bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            return;
-        }
-    out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // plain ASCII: no conversion needed
+    if (isAscii(bytes))
+        out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // no conversion needed
+    else
+        out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
@@ -364,7 +376,7 @@ const char *XmlPull::skipToClosingTag() const
 std::string_view XmlPull::attr(std::string_view local) const
 {
     for (const Attribute &a : attributes())
-        if (a.name == local)
+        if (a.name.size() == local.size() && a.name == local)
             return a.value;
     return {};
 }
