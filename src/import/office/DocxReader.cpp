@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <optional>
 #include <unordered_map>
 
@@ -358,6 +359,14 @@ private:
         int format = 0;
         Alignment alignment = Alignment::Default;
         FormatCache runFormats; // raw run properties -> format (negative: hidden)
+        // The last two run properties met, as keys of runFormats (whose nodes never move):
+        // runs mostly go back and forth between a plain and an emphasised format, and
+        // comparing is cheaper than hashing.
+        struct Recent {
+            std::string_view raw;
+            int value = 0;
+        };
+        std::array<Recent, 2> recent;
     };
 
     void useStyle(const QString &styleId)
@@ -378,6 +387,25 @@ private:
 
     int runFormat(std::string_view rawRPr, bool &hidden)
     {
+        auto &recent = m_style->recent;
+        int value = 0;
+        if (recent[0].raw.size() == rawRPr.size() && recent[0].raw == rawRPr) {
+            value = recent[0].value;
+        } else if (recent[1].raw.size() == rawRPr.size() && recent[1].raw == rawRPr) {
+            value = recent[1].value;
+            std::swap(recent[0], recent[1]);
+        } else {
+            const auto &entry = *findRunFormat(rawRPr);
+            value = entry.second;
+            recent[1] = recent[0];
+            recent[0] = {entry.first, value};
+        }
+        hidden = value < 0;
+        return hidden ? -1 - value : value;
+    }
+
+    FormatCache::iterator findRunFormat(std::string_view rawRPr)
+    {
         auto found = m_style->runFormats.find(rawRPr);
         if (found == m_style->runFormats.end()) {
             RunProperties props = m_style->run;
@@ -389,8 +417,7 @@ private:
             const int index = formatIndex(props.format());
             found = m_style->runFormats.emplace(std::string(rawRPr), props.hidden.value_or(false) ? -1 - index : index).first;
         }
-        hidden = found->second < 0;
-        return hidden ? -1 - found->second : found->second;
+        return found;
     }
 
     void run(CellContent &content)
