@@ -1,6 +1,8 @@
 #include "RichText.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,13 +52,13 @@ QString buildSpanStyle(const RunFormat &f)
     return style;
 }
 
-const char *alignName(Alignment a)
+const char16_t *alignName(Alignment a)
 {
     switch (a) {
-    case Alignment::Left: return "left";
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "justify";
+    case Alignment::Left: return u"left";
+    case Alignment::Center: return u"center";
+    case Alignment::Right: return u"right";
+    case Alignment::Justify: return u"justify";
     case Alignment::Default: break;
     }
     return nullptr;
@@ -89,35 +91,55 @@ qsizetype nextEntity(QStringView text, qsizetype i)
 
 } // namespace
 
-void appendEscapedHtml(QString &out, QStringView text)
+// The text is written through a pointer into a string kept at its capacity, and cut to
+// length at the end: each cell takes dozens of pieces, and Qt's append costs a call and
+// a check of sharing for each.
+void HtmlBuilder::append(QStringView piece)
+{
+    if (m_length + piece.size() > m_body.size())
+        grow(piece.size());
+    std::memcpy(m_chars + m_length, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
+    m_length += piece.size();
+}
+
+void HtmlBuilder::grow(qsizetype more)
+{
+    m_body.resize(std::max({m_length + more, 2 * m_body.size(), kHead.size() + 512}));
+    m_chars = reinterpret_cast<char16_t *>(m_body.data());
+}
+
+void HtmlBuilder::reserve(qsizetype characters)
+{
+    if (characters > m_body.size())
+        grow(characters - m_length);
+}
+
+void HtmlBuilder::appendEscaped(QStringView text)
 {
     qsizetype start = 0;
     for (qsizetype i = nextEntity(text, 0); i < text.size(); i = nextEntity(text, i + 1)) {
         const char16_t c = text[i].unicode();
-        out += text.mid(start, i - start);
-        out += c == '<' ? QStringView(u"&lt;") : c == '>' ? QStringView(u"&gt;") : c == '&' ? QStringView(u"&amp;")
-                                                                                          : QStringView(u"&quot;");
+        append(text.mid(start, i - start));
+        append(c == '<' ? QStringView(u"&lt;") : c == '>' ? QStringView(u"&gt;") : c == '&' ? QStringView(u"&amp;")
+                                                                                         : QStringView(u"&quot;"));
         start = i + 1;
     }
-    out += text.mid(start);
+    append(text.mid(start));
 }
 
 void HtmlBuilder::beginParagraph(Alignment alignment)
 {
     if (m_paragraphOpen)
         endParagraph();
-    if (m_body.isEmpty()) {
-        if (m_body.capacity() < kHead.size() + 512)
-            m_body.reserve(kHead.size() + 512);
-        m_body += kHead;
+    if (m_length == 0)
+        append(kHead);
+    append(kParagraphOpen);
+    if (const char16_t *name = alignName(alignment)) {
+        append(u" align=\"");
+        append(name);
+        append(u"\"");
     }
-    m_body += kParagraphOpen;
-    if (const char *name = alignName(alignment)) {
-        m_body += QStringView(u" align=\"");
-        m_body += QLatin1String(name);
-        m_body += QLatin1Char('"');
-    }
-    m_body += QLatin1Char('>');
+    append(u">");
     m_paragraphOpen = true;
     m_paragraphHasContent = false;
 }
@@ -133,14 +155,14 @@ void HtmlBuilder::openSpan(const SpanFormat &format)
     if (m_spanFormat && (m_spanFormat == &format || m_spanFormat->format == format.format))
         return;
     closeSpan();
-    m_body += format.openTag;
+    append(format.openTag);
     m_spanFormat = &format;
 }
 
 void HtmlBuilder::closeSpan()
 {
     if (m_spanFormat)
-        m_body += QStringView(u"</span>");
+        append(u"</span>");
     m_spanFormat = nullptr;
 }
 
@@ -151,7 +173,7 @@ void HtmlBuilder::addText(QStringView text, const SpanFormat &format)
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    appendEscapedHtml(m_body, text);
+    appendEscaped(text);
     m_paragraphHasContent = m_hasContent = true;
 }
 
@@ -160,7 +182,7 @@ void HtmlBuilder::addLineBreak(const SpanFormat &format)
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    m_body += QStringView(u"<br />");
+    append(u"<br />");
     m_paragraphHasContent = m_hasContent = true;
 }
 
@@ -171,11 +193,14 @@ void HtmlBuilder::endParagraph()
     closeSpan();
     if (!m_paragraphHasContent) {
         // Qt marks an empty paragraph this way, so it reads back as an empty line.
-        m_body.insert(m_body.lastIndexOf(QLatin1String("<p style=\"")) + 10,
-                      QLatin1String("-qt-paragraph-type:empty; "));
-        m_body += QStringView(u"<br />");
+        constexpr QStringView mark = u"-qt-paragraph-type:empty; ";
+        const qsizetype at = QStringView(m_chars, m_length).lastIndexOf(u"<p style=\"") + 10;
+        append(mark); // room for it
+        std::memmove(m_chars + at + mark.size(), m_chars + at, std::size_t(m_length - mark.size() - at) * sizeof(char16_t));
+        std::memcpy(m_chars + at, mark.utf16(), std::size_t(mark.size()) * sizeof(char16_t));
+        append(u"<br />");
     }
-    m_body += QStringView(u"</p>\n");
+    append(u"</p>\n");
     m_paragraphOpen = false;
 }
 
@@ -184,7 +209,8 @@ QString HtmlBuilder::finish()
     endParagraph();
     if (!m_hasContent)
         return {};
-    m_body += kTail;
+    append(kTail);
+    m_body.truncate(m_length);
     return std::move(m_body);
 }
 

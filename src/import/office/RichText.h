@@ -34,7 +34,7 @@ enum class Alignment { Default, Left, Center, Right, Justify };
 // Formats given to a builder must stay alive until it has finished.
 class HtmlBuilder {
 public:
-    void reserve(qsizetype characters) { m_body.reserve(characters); } // of the whole document, if known
+    void reserve(qsizetype characters); // of the whole document, when known
     void beginParagraph(Alignment alignment = Alignment::Default);
     void addText(QStringView text, const SpanFormat &format);
     void addLineBreak(const SpanFormat &format);
@@ -47,14 +47,17 @@ public:
 private:
     void openSpan(const SpanFormat &format);
     void closeSpan();
+    void append(QStringView piece);
+    void appendEscaped(QStringView text);
+    void grow(qsizetype more);
 
-    QString m_body;
+    QString m_body;            // sized to its capacity while being built
+    char16_t *m_chars = nullptr; // m_body's characters
+    qsizetype m_length = 0;    // of them, written
     const SpanFormat *m_spanFormat = nullptr; // of the open span; null when none is open
     bool m_paragraphOpen = false;
     bool m_paragraphHasContent = false;
     bool m_hasContent = false;
 };
-
-void appendEscapedHtml(QString &out, QStringView text);
 
 } // namespace orv::office

@@ -93,9 +93,12 @@ private slots:
             "long text without any markup in it at all, then <b>tags</b> & \"quotes\" at the end\"",
             QString::fromUtf8("caf\u00e9 \U0001F600 <&> \u00fc"),
         };
+        RunFormat bold;
+        bold.bold = true;
+        const SpanFormat format(bold);
         for (const QString &text : texts) {
             HtmlBuilder html;
-            html.addText(text, SpanFormat(RunFormat{.bold = true}));
+            html.addText(text, format);
             QTextDocument rich;
             rich.setHtml(html.finish());
             QCOMPARE(rich.toPlainText(), text);
