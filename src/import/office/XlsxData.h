@@ -51,9 +51,11 @@ struct XlsxCell {
     int string = -1;    // index into the shared or the sheet's own strings
 };
 
+// A row's cells lie together in the sheet's cells, by column.
 struct XlsxRow {
     int row = 0;
-    std::vector<XlsxCell> cells; // by column
+    std::uint32_t firstCell = 0;
+    std::uint32_t cellCount = 0;
 };
 
 struct WorkbookShared {
@@ -67,10 +69,12 @@ struct SheetData {
     QString name;
     std::shared_ptr<const WorkbookShared> shared;
     std::vector<XlsxRow> rows; // by row
+    std::vector<XlsxCell> cells; // row after row, in the order the rows were read
     std::vector<XlsxString> local; // inline strings, formula texts, errors
     XlsxRunFormats localRunFormats; // of the inline strings' runs
 
     const XlsxCell *find(int row, int column) const;
+    const XlsxCell *firstCellOf(const XlsxRow &row) const { return cells.data() + row.firstCell; }
     const XlsxString *stringOf(const XlsxCell &cell) const;
     const XlsxRunFormats &runFormatsOf(const XlsxCell &cell) const;
     bool isEmpty(const XlsxCell *cell) const; // no cell, no value, or the text ""

@@ -69,12 +69,17 @@ void appendLines(HtmlBuilder &html, QStringView text, const SpanFormat &format, 
 
 const XlsxCell *SheetData::find(int row, int column) const
 {
-    const auto r = std::lower_bound(rows.begin(), rows.end(), row, [](const XlsxRow &x, int v) { return x.row < v; });
+    if (rows.empty())
+        return nullptr;
+    // Scripts fill row after row: the row is nearly always where a gapless sheet puts it.
+    auto r = rows.begin() + std::clamp<long>(long(row) - rows.front().row, 0, long(rows.size()) - 1);
+    if (r->row != row)
+        r = std::lower_bound(rows.begin(), rows.end(), row, [](const XlsxRow &x, int v) { return x.row < v; });
     if (r == rows.end() || r->row != row)
         return nullptr;
-    const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
-                                    [](const XlsxCell &x, int v) { return x.column < v; });
-    return c == r->cells.end() || c->column != column ? nullptr : &*c;
+    const XlsxCell *first = firstCellOf(*r), *last = first + r->cellCount;
+    const XlsxCell *c = std::lower_bound(first, last, column, [](const XlsxCell &x, int v) { return x.column < v; });
+    return c == last || c->column != column ? nullptr : c;
 }
 
 const XlsxRunFormats &SheetData::runFormatsOf(const XlsxCell &cell) const
@@ -202,13 +207,14 @@ void reserveFor(std::string_view ref, SheetData &sheet)
     if (rows <= 0 || columns <= 0 || rows > 1048576 || columns > 16384)
         return;
     sheet.rows.reserve(std::size_t(std::min(rows, 200000L)));
+    sheet.cells.reserve(std::size_t(std::min(rows * columns, 1000000L)));
     sheet.local.reserve(std::size_t(std::min(rows * columns, 1000000L)));
 }
 
 XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
 {
     XlsxRow row;
-    row.cells.reserve(8);
+    row.firstCell = std::uint32_t(sheet.cells.size());
     row.row = p.intAttr("r", previousRow + 1);
     int column = 0;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -220,11 +226,13 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
         cell.style = p.intAttr("s", 0);
         readCell(p, cell, sheet);
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
-            row.cells.push_back(cell);
+            sheet.cells.push_back(cell);
     }
+    row.cellCount = std::uint32_t(sheet.cells.size() - row.firstCell);
+    const auto first = sheet.cells.begin() + row.firstCell;
     const auto byColumn = [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; };
-    if (!std::is_sorted(row.cells.begin(), row.cells.end(), byColumn))
-        std::stable_sort(row.cells.begin(), row.cells.end(), byColumn);
+    if (!std::is_sorted(first, sheet.cells.end(), byColumn))
+        std::stable_sort(first, sheet.cells.end(), byColumn);
     return row;
 }
 
@@ -255,8 +263,8 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
                     XlsxRow row = readRow(p, rowNumber, *sheet);
                     sorted = sorted && row.row > rowNumber;
                     rowNumber = row.row;
-                    if (!row.cells.empty())
-                        sheet->rows.push_back(std::move(row));
+                    if (row.cellCount > 0)
+                        sheet->rows.push_back(row);
                 }
     if (p.malformed() || !p.sawRoot("worksheet"))
         return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
@@ -441,12 +449,13 @@ UsedRange Worksheet::usedRange() const
 {
     UsedRange range;
     for (const XlsxRow &row : m_data->rows) {
-        if (row.cells.empty())
+        if (row.cellCount == 0)
             continue;
         if (range.firstRow == 0)
             range.firstRow = row.row;
         range.lastRow = row.row;
-        const int first = row.cells.front().column, last = row.cells.back().column;
+        const XlsxCell *cells = m_data->firstCellOf(row);
+        const int first = cells[0].column, last = cells[row.cellCount - 1].column;
         range.firstColumn = range.firstColumn == 0 ? first : std::min(range.firstColumn, first);
         range.lastColumn = std::max(range.lastColumn, last);
     }
