@@ -359,14 +359,14 @@ private:
         int format = 0;
         Alignment alignment = Alignment::Default;
         FormatCache runFormats; // raw run properties -> format (negative: hidden)
-        // The last two run properties met, as keys of runFormats (whose nodes never move):
-        // runs mostly go back and forth between a plain and an emphasised format, and
-        // comparing is cheaper than hashing.
+        // The run properties met last, as keys of runFormats (whose nodes never move), the
+        // latest first: runs mostly go back and forth between a plain and a few emphasised
+        // formats, and comparing them with what comes is cheaper than reading and hashing it.
         struct Recent {
             std::string_view raw;
             int value = 0;
         };
-        std::array<Recent, 2> recent;
+        std::array<Recent, 4> recent;
     };
 
     void useStyle(const QString &styleId)
@@ -385,23 +385,26 @@ private:
         m_styleId = styleId;
     }
 
-    int runFormat(std::string_view rawRPr, bool &hidden)
+    // The format of the run properties the reader stands on, leaving it at their end.
+    int runFormat(bool &hidden)
     {
         auto &recent = m_style->recent;
-        int value = 0;
-        if (recent[0].raw.size() == rawRPr.size() && recent[0].raw == rawRPr) {
-            value = recent[0].value;
-        } else if (recent[1].raw.size() == rawRPr.size() && recent[1].raw == rawRPr) {
-            value = recent[1].value;
-            std::swap(recent[0], recent[1]);
+        std::size_t hit = 0;
+        while (hit < recent.size() && !m_p.skipIfElementIs(recent[hit].raw))
+            ++hit;
+        StyleContext::Recent found;
+        if (hit < recent.size()) {
+            found = recent[hit];
         } else {
-            const auto &entry = *findRunFormat(rawRPr);
-            value = entry.second;
-            recent[1] = recent[0];
-            recent[0] = {entry.first, value};
+            const auto &entry = *findRunFormat(m_p.rawElement());
+            found = {entry.first, entry.second};
+            hit = recent.size() - 1;
         }
-        hidden = value < 0;
-        return hidden ? -1 - value : value;
+        // The one found moves to the front.
+        std::move_backward(recent.begin(), recent.begin() + long(hit), recent.begin() + long(hit) + 1);
+        recent[0] = found;
+        hidden = found.value < 0;
+        return hidden ? -1 - found.value : found.value;
     }
 
     FormatCache::iterator findRunFormat(std::string_view rawRPr)
@@ -426,7 +429,7 @@ private:
         bool hidden = false;
         for (const int d = m_p.depth(); m_p.nextChild(d);) {
             if (m_p.is("rPr")) {
-                format = runFormat(m_p.rawElement(), hidden);
+                format = runFormat(hidden);
                 continue;
             }
             if (m_p.is("fldChar")) {

@@ -15,8 +15,10 @@ namespace {
 
 std::string_view localOf(std::string_view qualified)
 {
-    const auto colon = qualified.find(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+    for (std::size_t i = 0; i < qualified.size(); ++i) // names are short: no call to memchr
+        if (qualified[i] == ':')
+            return qualified.substr(i + 1);
+    return qualified;
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -162,12 +164,13 @@ XmlPull::Event XmlPull::read()
             return Event::Text;
         }
         // Markup.
-        if (m_end - m_at >= 4 && std::memcmp(m_at, "<!--", 4) == 0) {
+        const bool declaration = m_end - m_at >= 2 && m_at[1] == '!';
+        if (declaration && m_end - m_at >= 4 && std::memcmp(m_at, "<!--", 4) == 0) {
             const char *close = std::strstr(m_at, "-->");
             m_at = close && close < m_end ? close + 3 : m_end;
             continue;
         }
-        if (m_end - m_at >= 9 && std::memcmp(m_at, "<![CDATA[", 9) == 0) {
+        if (declaration && m_end - m_at >= 9 && std::memcmp(m_at, "<![CDATA[", 9) == 0) {
             const char *close = std::strstr(m_at + 9, "]]>");
             const char *stop = close && close < m_end ? close : m_end;
             m_text = std::string_view(m_at + 9, std::size_t(stop - m_at - 9));
@@ -337,6 +340,18 @@ std::string_view XmlPull::rawElement()
             break;
     }
     return std::string_view(start, std::size_t(m_at - start));
+}
+
+bool XmlPull::skipIfElementIs(std::string_view whole)
+{
+    if (whole.empty() || std::size_t(m_end - m_tagStart) < whole.size() ||
+        std::memcmp(m_tagStart, whole.data(), whole.size()) != 0)
+        return false;
+    // The same bytes read the same way: the element ends where that one did.
+    m_at = m_tagStart + whole.size();
+    m_pendingEnd = false;
+    --m_depth;
+    return true;
 }
 
 // Run properties are taken whole, thousands of times per document. Their end is the

@@ -40,6 +40,10 @@ public:
 
     // The current element whole, from its start tag to its end, leaving the reader at its end.
     std::string_view rawElement();
+    // When the current element is, byte for byte, `whole` (as rawElement gave an element
+    // before), moves past it as rawElement would and returns true. Documents repeat their
+    // run properties thousands of times: comparing is cheaper than reading.
+    bool skipIfElementIs(std::string_view whole);
     bool malformed() const { return m_malformed; }
     bool sawRoot(std::string_view local) const { return m_root == local; }
 
