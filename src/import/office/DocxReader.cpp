@@ -518,12 +518,10 @@ QString WordCell::html() const
     if (!m_rich || m_shown.isEmpty())
         return {};
     HtmlBuilder html;
-    // Room for the frame, each paragraph's and span's markup and the characters, so the
-    // text grows once.
-    qsizetype markup = 256;
+    int runs = 0;
     for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p)
-        markup += 80 + 96 * m_rich->paragraphs[std::size_t(p)].runCount;
-    html.reserve(markup + m_shown.size() + m_shown.size() / 8);
+        runs += m_rich->paragraphs[std::size_t(p)].runCount;
+    html.reserveFor(m_shown.size(), runs, m_paragraphCount);
     int at = 0;
     for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p) {
         const auto &paragraph = m_rich->paragraphs[std::size_t(p)];

@@ -104,14 +104,18 @@ void HtmlBuilder::append(QStringView piece)
 
 void HtmlBuilder::grow(qsizetype more)
 {
-    m_body.resize(std::max({m_length + more, 2 * m_body.size(), kHead.size() + 512}));
+    m_body.resize(std::max({m_length + more, 2 * m_body.size(), kHead.size() + 256}));
     m_chars = reinterpret_cast<char16_t *>(m_body.data());
 }
 
-void HtmlBuilder::reserve(qsizetype characters)
+void HtmlBuilder::reserveFor(qsizetype characters, int runs, int paragraphs)
 {
-    if (characters > m_body.size())
-        grow(characters - m_length);
+    // A span's tag and its end take up to about 90 characters; a few in a hundred of
+    // the characters become entities.
+    const qsizetype size = kHead.size() + kTail.size() + paragraphs * (kParagraphOpen.size() + 40) + runs * 96 +
+                           characters + characters / 16;
+    if (size > m_body.size())
+        grow(size - m_length);
 }
 
 void HtmlBuilder::appendEscaped(QStringView text)

@@ -34,7 +34,9 @@ enum class Alignment { Default, Left, Center, Right, Justify };
 // Formats given to a builder must stay alive until it has finished.
 class HtmlBuilder {
 public:
-    void reserve(qsizetype characters); // of the whole document, when known
+    // Room for a document of `characters` in `runs` spans over `paragraphs`, so that it
+    // is allocated once and no larger than it needs.
+    void reserveFor(qsizetype characters, int runs, int paragraphs);
     void beginParagraph(Alignment alignment = Alignment::Default);
     void addText(QStringView text, const SpanFormat &format);
     void addLineBreak(const SpanFormat &format);

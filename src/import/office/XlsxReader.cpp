@@ -426,10 +426,11 @@ RichCell Worksheet::richCell(int row, int column) const
     const XlsxCell &cell = *found;
     const auto &style = m_data->shared->styles.style(cell.style);
     rich.text = m_data->shown(cell);
-    HtmlBuilder html;
-    html.beginParagraph(style.alignment);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
+    HtmlBuilder html;
+    html.reserveFor(rich.text.size(), std::max<int>(1, s ? int(s->runs.size()) : 1), 1);
+    html.beginParagraph(style.alignment);
     if (s && !s->runs.empty()) {
         const XlsxRunFormats &formats = m_data->runFormatsOf(cell);
         int at = 0;

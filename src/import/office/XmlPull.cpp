@@ -256,8 +256,8 @@ const char *XmlPull::readAttributes(const char *p, const char *end) const
         const char *value = p;
         while (p < end && *p != quote)
             ++p;
-        m_attrs.push_back({localOf(qualified), std::string_view(value, std::size_t(p - value)),
-                           qualified.find(':') != std::string_view::npos});
+        const std::string_view local = localOf(qualified);
+        m_attrs.push_back({local, std::string_view(value, std::size_t(p - value)), local.size() != qualified.size()});
         if (p < end)
             ++p;
     }
