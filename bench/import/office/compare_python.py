@@ -21,15 +21,11 @@ import script_documents
 
 
 def time_python(path):
-    """The best of three runs, as the benchmark keeps its best too."""
+    """One read of `path` by the peer, in seconds."""
     read = read_docx if path.lower().endswith(".docx") else read_xlsx
-    best = None
-    for _ in range(3):
-        start = time.perf_counter()
-        read(path)
-        seconds = time.perf_counter() - start
-        best = seconds if best is None else min(best, seconds)
-    return best
+    start = time.perf_counter()
+    read(path)
+    return time.perf_counter() - start
 
 
 def read_docx(path):
@@ -61,7 +57,7 @@ def read_xlsx(path):
 
 
 def time_ours(bench, files):
-    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5"] + files, check=True,
+    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=3"] + files, check=True,
                          stdout=subprocess.PIPE, text=True).stdout
     results = {}
     for b in json.loads(out)["benchmarks"]:
@@ -75,10 +71,18 @@ def time_ours(bench, files):
     return results
 
 
-def compare(bench, files):
-    python = {os.path.basename(f): time_python(f) for f in files}
-    ours = time_ours(bench, files)
-    print("every cell read with its rich text; best of several runs on both sides")
+def compare(bench, files, rounds=3):
+    """Both sides take turns, so a busy spell of the machine weighs on both alike; each
+    keeps its best."""
+    python, ours = {}, {}
+    for _ in range(rounds):
+        for f in files:
+            name = os.path.basename(f)
+            python[name] = min(python.get(name, float("inf")), time_python(f))
+        for name, (seconds, rss) in time_ours(bench, files).items():
+            best = ours.get(name, (float("inf"), 0))
+            ours[name] = (min(best[0], seconds), max(best[1], rss))
+    print("every cell read with its rich text; best of %d turns on both sides" % rounds)
     for f in files:
         name = os.path.basename(f)
         peer = "python-docx" if name.lower().endswith(".docx") else "openpyxl"
