@@ -246,23 +246,39 @@ private:
         bool markDeleted = false;      // a tracked deletion of the mark joins the next paragraph
     };
 
+    // The paragraphs of a table mostly share their properties byte for byte: those read
+    // last are taken again when the same bytes come.
     ParagraphProperties readParagraphProperties()
     {
+        if (m_p.skipIfElementIs(m_lastParagraphRaw))
+            return m_lastParagraphProperties;
+        const std::string_view raw = m_p.rawElement();
+        XmlPull p(raw.data(), raw.data() + raw.size());
         ParagraphProperties props;
-        for (const int d = m_p.depth(); m_p.nextChild(d);) {
-            if (m_p.is("pStyle")) {
-                props.styleId = m_p.attrText("val");
-            } else if (m_p.is("numPr")) {
-                for (const int n = m_p.depth(); m_p.nextChild(n);) {
-                    if (m_p.is("numId"))
-                        props.numbering.numId = m_p.intAttr("val", -1);
-                    else if (m_p.is("ilvl"))
-                        props.numbering.level = m_p.intAttr("val", 0);
+        if (p.nextChild(0))
+            props = readParagraphProperties(p);
+        m_lastParagraphRaw = raw;
+        m_lastParagraphProperties = props;
+        return props;
+    }
+
+    static ParagraphProperties readParagraphProperties(XmlPull &p)
+    {
+        ParagraphProperties props;
+        for (const int d = p.depth(); p.nextChild(d);) {
+            if (p.is("pStyle")) {
+                props.styleId = p.attrText("val");
+            } else if (p.is("numPr")) {
+                for (const int n = p.depth(); p.nextChild(n);) {
+                    if (p.is("numId"))
+                        props.numbering.numId = p.intAttr("val", -1);
+                    else if (p.is("ilvl"))
+                        props.numbering.level = p.intAttr("val", 0);
                 }
-            } else if (m_p.is("jc")) {
-                props.alignment = readAlignment(std::string(m_p.attr("val")).c_str());
-            } else if (m_p.is("rPr")) {
-                props.markRunProperties = m_p.rawElement();
+            } else if (p.is("jc")) {
+                props.alignment = readAlignment(std::string(p.attr("val")).c_str());
+            } else if (p.is("rPr")) {
+                props.markRunProperties = p.rawElement();
                 XmlPull mark(props.markRunProperties.data(), props.markRunProperties.data() + props.markRunProperties.size());
                 if (props.markRunProperties.find("del") != std::string_view::npos && mark.nextChild(0))
                     for (const int m = mark.depth(); mark.nextChild(m);)
@@ -366,7 +382,7 @@ private:
             std::string_view raw;
             int value = 0;
         };
-        std::array<Recent, 4> recent;
+        std::array<Recent, 8> recent;
     };
 
     void useStyle(const QString &styleId)
@@ -511,6 +527,8 @@ private:
     std::optional<NumberingRef> m_defaultNumbering;
     QString m_cellText, m_cellShown, m_scratch;
     std::vector<bool> m_fieldDepth; // per open field: true once its result begins
+    std::string_view m_lastParagraphRaw; // the last paragraph properties read, in the body's bytes
+    ParagraphProperties m_lastParagraphProperties;
 };
 
 QString WordCell::html() const
