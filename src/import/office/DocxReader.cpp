@@ -155,6 +155,7 @@ private:
         int widestRow = 0;
         forEach(m_p.depth(), "tr", [&] {
             std::vector<WordCell> row;
+            row.reserve(table.m_rows.empty() ? 4 : table.m_rows.back().size()); // rows mostly alike
             int spanned = 0;
             forEach(m_p.depth(), "tc", [&] {
                 row.push_back(cell());

@@ -1,5 +1,6 @@
 #include "XmlPull.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -344,8 +345,14 @@ std::string_view XmlPull::rawElement()
 
 bool XmlPull::skipIfElementIs(std::string_view whole)
 {
-    if (whole.empty() || std::size_t(m_end - m_tagStart) < whole.size() ||
-        std::memcmp(m_tagStart, whole.data(), whole.size()) != 0)
+    if (whole.empty() || std::size_t(m_end - m_tagStart) < whole.size())
+        return false;
+    // Candidates share long beginnings (fonts, sizes) and differ further on: their last
+    // bytes tell most apart before the whole is compared.
+    const std::size_t tail = std::min<std::size_t>(whole.size(), 16);
+    const std::size_t tailAt = whole.size() - tail;
+    if (std::memcmp(m_tagStart + tailAt, whole.data() + tailAt, tail) != 0 ||
+        std::memcmp(m_tagStart, whole.data(), tailAt) != 0)
         return false;
     // The same bytes read the same way: the element ends where that one did.
     m_at = m_tagStart + whole.size();
