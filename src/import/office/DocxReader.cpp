@@ -462,17 +462,18 @@ private:
             if (hidden || inFieldInstruction())
                 continue;
             if (m_p.is("t")) {
-                m_scratch.resize(0);
-                m_p.appendText(m_scratch);
-                put(content, m_scratch, format);
+                // Decoded straight into the cell's text, then shown from there.
+                const qsizetype before = content.text.size();
+                m_p.appendText(content.text);
+                appendShown(content, QStringView(content.text).sliced(before), format);
             } else if (m_p.is("tab") || m_p.is("ptab")) {
-                put(content, QStringLiteral("\t"), format);
+                put(content, u"\t", format);
             } else if (m_p.is("br") || m_p.is("cr")) {
-                put(content, QString(QChar(0x0B)), format);
+                put(content, u"\v", format);
             } else if (m_p.is("noBreakHyphen")) {
-                put(content, QString(QChar(0x2011)), format);
+                put(content, u"\u2011", format);
             } else if (m_p.is("softHyphen")) {
-                put(content, QString(QChar(0x00AD)), format);
+                put(content, u"\u00AD", format);
             } else if (m_p.is("sym")) {
                 const QString font = m_p.attrText("font");
                 const QChar c = symbolChar(font, m_p.attrText("char").toUInt(nullptr, 16));
@@ -482,22 +483,22 @@ private:
                     withFont.font = font; // no Unicode counterpart: keep the symbol font
                     symbolFormat = formatIndex(withFont);
                 }
-                put(content, QString(c), symbolFormat);
+                put(content, QStringView(&c, 1), symbolFormat);
             }
         }
     }
 
-    void put(CellContent &content, const QString &text, int format)
+    void put(CellContent &content, QStringView text, int format)
     {
-        content.text += text;
+        content.text.append(text);
         appendShown(content, text, format);
     }
 
-    void appendShown(CellContent &content, const QString &text, int format)
+    void appendShown(CellContent &content, QStringView text, int format)
     {
         if (text.isEmpty())
             return;
-        content.shown += text;
+        content.shown.append(text);
         WordRichText::Paragraph &paragraph = m_rich.paragraphs.back();
         if (paragraph.runCount > 0 && m_rich.runs.back().format == format) {
             m_rich.runs.back().length += int(text.size());
@@ -526,7 +527,7 @@ private:
     StyleContext *m_style = nullptr; // of the paragraph being read
     QString m_styleId;
     std::optional<NumberingRef> m_defaultNumbering;
-    QString m_cellText, m_cellShown, m_scratch;
+    QString m_cellText, m_cellShown;
     std::vector<bool> m_fieldDepth; // per open field: true once its result begins
     std::string_view m_lastParagraphRaw; // the last paragraph properties read, in the body's bytes
     ParagraphProperties m_lastParagraphProperties;
