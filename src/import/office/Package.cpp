@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace orv::office {
@@ -183,6 +184,15 @@ std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_sta
     // A deflate stream never grows a part by more than a few bytes per 64 kB block.
     if (st.comp_size > st.size + st.size / 256 + 1024)
         return std::nullopt;
+    PartBytes data(std::size_t(st.size));
+    if (!data.allocated())
+        return std::nullopt;
+    // The kernel clears each page of a large part when it is first written: a helper
+    // thread has that done while the compressed bytes are read and inflated.
+    std::jthread prefault;
+    if (data.isLarge())
+        prefault = std::jthread([&data] { data.prefault(); });
+
     zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_COMPRESSED);
     if (!file)
         return std::nullopt;
@@ -196,13 +206,12 @@ std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_sta
         m_inflater.reset(libdeflate_alloc_decompressor());
     if (!m_inflater)
         return std::nullopt;
-    PartBytes data(std::size_t(st.size));
-    if (!data.allocated())
-        return std::nullopt;
     std::size_t inflated = 0;
     // Output longer than the directory says fails for want of space; shorter is caught below.
     const auto result = libdeflate_deflate_decompress(m_inflater.get(), compressed.data(), compressed.size(), data.data(),
                                                       data.size(), &inflated);
+    if (prefault.joinable())
+        prefault.join();
     if (result != LIBDEFLATE_SUCCESS || inflated != st.size || libdeflate_crc32(0, data.data(), data.size()) != st.crc)
         return std::nullopt;
     return data;
@@ -237,14 +246,13 @@ std::optional<PartBytes> Package::readStream(zip_uint64_t index, const zip_stat_
 
 PartBytes::PartBytes(std::size_t size)
 {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
     char *p = nullptr;
     if (size >= 2 * kHugePage) {
-        const std::size_t rounded = (size + 1 + kHugePage - 1) / kHugePage * kHugePage;
-        p = static_cast<char *>(std::aligned_alloc(kHugePage, rounded));
+        m_reserved = (size + 1 + kHugePage - 1) / kHugePage * kHugePage;
+        p = static_cast<char *>(std::aligned_alloc(kHugePage, m_reserved));
 #ifdef MADV_HUGEPAGE
         if (p)
-            madvise(p, rounded, MADV_HUGEPAGE); // only a hint: without it, plain pages serve
+            madvise(p, m_reserved, MADV_HUGEPAGE); // only a hint: without it, plain pages serve
 #endif
     } else {
         p = static_cast<char *>(std::malloc(size + 1));
@@ -254,6 +262,14 @@ PartBytes::PartBytes(std::size_t size)
     p[size] = '\0';
     m_data.reset(p);
     m_size = size;
+}
+
+void PartBytes::prefault()
+{
+#ifdef MADV_POPULATE_WRITE
+    if (isLarge())
+        madvise(m_data.get(), m_reserved, MADV_POPULATE_WRITE); // leaves what is written there as it is
+#endif
 }
 
 void PartBytes::Free::operator()(char *p) const { std::free(p); }

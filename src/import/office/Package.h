@@ -41,6 +41,10 @@ public:
     const char *data() const { return m_data.get(); }
     std::size_t size() const { return m_size; }
     bool allocated() const { return m_data != nullptr; }
+    bool isLarge() const { return m_reserved != 0; } // in huge pages of its own
+    void prefault(); // has every page made present now; safe beside a writer
+
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 private:
     struct Free {
@@ -48,6 +52,7 @@ private:
     };
     std::unique_ptr<char, Free> m_data;
     std::size_t m_size = 0;
+    std::size_t m_reserved = 0; // bytes mapped for a large part; 0 for a small one
 };
 
 class Package {
