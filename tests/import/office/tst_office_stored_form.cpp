@@ -3,6 +3,7 @@
 // the readers may get faster, but a script once imported must read back the same.
 //
 // ORV_WRITE_STORED_FORM=1 rewrites the expected files from the current readers.
+// office/script_shaped.* are 30 lines written by bench/import/office/script_documents.py.
 
 #include "import/office/Office.h"
 
