@@ -11,7 +11,7 @@ RUN_PACKAGES=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsoxr-dev libmp3lame-dev libsoundtouch-dev
-  libzip-dev libpugixml-dev libxlsxwriter-dev
+  libzip-dev libdeflate-dev libpugixml-dev libxlsxwriter-dev
   jackd2
 )
 

@@ -1,33 +1,25 @@
-// Reads every cell, with its rich text, of a 10,000 x 4 Word table and Excel sheet made
-// by python-docx and openpyxl. The files come from ORV_OFFICE_BENCH_DIR, or are made
-// once here by compare_python.py.
+// Reads every cell, with its rich text, of Word tables and Excel sheets:
+//
+//   bench_office [benchmark options] [FILE.docx | FILE.xlsx ...]
+//
+// Each file given is read whole (every table of a document, the first sheet of a
+// workbook). Without files, a 10,000-line script.docx and script.xlsx are written once
+// by script_documents.py. compare_python.py times python-docx and openpyxl beside it.
 
 #include "import/office/Office.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cstdio>
 
 using namespace orv::office;
 
 namespace {
-
-QString inputDir()
-{
-    static QTemporaryDir generated;
-    static const QString dir = [] {
-        const QByteArray given = qgetenv("ORV_OFFICE_BENCH_DIR");
-        if (!given.isEmpty())
-            return QString::fromLocal8Bit(given);
-        QProcess::execute("/usr/bin/python3", {ORV_OFFICE_BENCH_SCRIPT, "--generate", generated.path()});
-        return generated.path();
-    }();
-    return dir;
-}
 
 // The process's peak resident memory. Not getrusage: its maximum survives exec, so a
 // benchmark started by a large Python process would report the parent's peak.
@@ -42,32 +34,34 @@ double peakRssMb()
     return 0;
 }
 
-void BM_ReadWordTable(benchmark::State &state)
+void readWordTables(benchmark::State &state, const QString &path)
 {
-    const QString path = inputDir() + "/bench.docx";
     for (auto _ : state) {
         auto doc = WordDocument::open(path);
-        if (!doc.ok() || doc->tableCount() != 1) {
+        if (!doc.ok() || doc->tableCount() == 0) {
             state.SkipWithError(doc.ok() ? "no table" : doc.reason().c_str());
             return;
         }
-        const WordTable &table = *doc->table(1);
         qsizetype characters = 0;
-        for (int r = 1; r <= table.rowCount(); ++r)
-            for (int c = 1; c <= table.cellCount(r); ++c)
-                characters += table.cell(r, c)->text.size() + table.cell(r, c)->html().size();
+        int rows = 0;
+        for (int t = 1; t <= doc->tableCount(); ++t) {
+            const WordTable &table = *doc->table(t);
+            for (int r = 1; r <= table.rowCount(); ++r)
+                for (int c = 1; c <= table.cellCount(r); ++c)
+                    characters += table.cell(r, c)->text.size() + table.cell(r, c)->html().size();
+            rows += table.rowCount();
+        }
         benchmark::DoNotOptimize(characters);
-        state.counters["rows"] = table.rowCount();
+        state.counters["rows"] = rows;
     }
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
-void BM_ReadExcelSheet(benchmark::State &state)
+void readExcelSheet(benchmark::State &state, const QString &path)
 {
-    const QString path = inputDir() + "/bench.xlsx";
     for (auto _ : state) {
         auto wb = Workbook::open(path);
-        auto sheet = wb.ok() ? wb->sheet("Script") : orv::Result<Worksheet>(orv::fail("no workbook"));
+        auto sheet = wb.ok() ? wb->sheetAt(0) : orv::Result<Worksheet>(wb.error());
         if (!sheet.ok()) {
             state.SkipWithError(sheet.reason().c_str());
             return;
@@ -85,8 +79,49 @@ void BM_ReadExcelSheet(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// The generated script documents, written once per run.
+QStringList generatedFiles()
+{
+    static QTemporaryDir folder;
+    if (QProcess::execute("/usr/bin/python3", {ORV_OFFICE_SCRIPT_DOCUMENTS, folder.path()}) != 0)
+        return {};
+    return {folder.filePath("script.docx"), folder.filePath("script.xlsx")};
+}
+
+bool registerFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    benchmark::internal::Benchmark *bench = nullptr;
+    if (suffix == "docx")
+        bench = benchmark::RegisterBenchmark(("ReadWord/" + name).c_str(), readWordTables, path);
+    else if (suffix == "xlsx")
+        bench = benchmark::RegisterBenchmark(("ReadExcel/" + name).c_str(), readExcelSheet, path);
+    if (bench)
+        bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    return bench != nullptr;
+}
+
 } // namespace
 
-BENCHMARK(BM_ReadWordTable)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadExcelSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv); // leaves the file arguments
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files << QString::fromLocal8Bit(argv[i]);
+    if (files.isEmpty())
+        files = generatedFiles();
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "bench_office: the script documents could not be generated\n");
+        return 1;
+    }
+    for (const QString &file : files)
+        if (!registerFile(file)) {
+            std::fprintf(stderr, "bench_office: %s is neither .docx nor .xlsx\n", qPrintable(file));
+            return 1;
+        }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

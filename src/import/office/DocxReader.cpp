@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 
@@ -163,6 +164,7 @@ private:
         int widestRow = 0;
         forEach(m_p.depth(), "tr", [&] {
             std::vector<WordCell> row;
+            row.reserve(table.m_rows.empty() ? 4 : table.m_rows.back().size()); // rows mostly alike
             int spanned = 0;
             forEach(m_p.depth(), "tc", [&] {
                 row.push_back(cell());
@@ -201,7 +203,8 @@ private:
             return cell;
         }
         cell.text = QString(m_cellText.constData(), m_cellText.size()); // exact copies; the buffers stay
-        cell.m_shown = QString(m_cellShown.constData(), m_cellShown.size());
+        // Mostly the same characters: then the cell holds them once.
+        cell.m_shown = m_cellShown == cell.text ? cell.text : QString(m_cellShown.constData(), m_cellShown.size());
         cell.m_rich = &m_rich;
         cell.m_firstParagraph = content.firstParagraph;
         cell.m_paragraphCount = int(m_rich.paragraphs.size()) - content.firstParagraph;
@@ -249,29 +252,45 @@ private:
         QString styleId;
         NumberingRef numbering;
         std::optional<Alignment> alignment;
-        std::string markRunProperties; // raw <w:rPr> of the paragraph mark
+        std::string_view markRunProperties; // raw <w:rPr> of the paragraph mark, in the body's bytes
         bool markDeleted = false;      // a tracked deletion of the mark joins the next paragraph
     };
 
+    // The paragraphs of a table mostly share their properties byte for byte: those read
+    // last are taken again when the same bytes come.
     ParagraphProperties readParagraphProperties()
     {
+        if (m_p.skipIfElementIs(m_lastParagraphRaw))
+            return m_lastParagraphProperties;
+        const std::string_view raw = m_p.rawElement();
+        XmlPull p(raw.data(), raw.data() + raw.size());
         ParagraphProperties props;
-        for (const int d = m_p.depth(); m_p.nextChild(d);) {
-            if (m_p.is("pStyle")) {
-                props.styleId = m_p.attrText("val");
-            } else if (m_p.is("numPr")) {
-                for (const int n = m_p.depth(); m_p.nextChild(n);) {
-                    if (m_p.is("numId"))
-                        props.numbering.numId = m_p.intAttr("val", -1);
-                    else if (m_p.is("ilvl"))
-                        props.numbering.level = m_p.intAttr("val", 0);
+        if (p.nextChild(0))
+            props = readParagraphProperties(p);
+        m_lastParagraphRaw = raw;
+        m_lastParagraphProperties = props;
+        return props;
+    }
+
+    static ParagraphProperties readParagraphProperties(XmlPull &p)
+    {
+        ParagraphProperties props;
+        for (const int d = p.depth(); p.nextChild(d);) {
+            if (p.is("pStyle")) {
+                props.styleId = p.attrText("val");
+            } else if (p.is("numPr")) {
+                for (const int n = p.depth(); p.nextChild(n);) {
+                    if (p.is("numId"))
+                        props.numbering.numId = p.intAttr("val", -1);
+                    else if (p.is("ilvl"))
+                        props.numbering.level = p.intAttr("val", 0);
                 }
-            } else if (m_p.is("jc")) {
-                props.alignment = readAlignment(std::string(m_p.attr("val")).c_str());
-            } else if (m_p.is("rPr")) {
-                props.markRunProperties = std::string(m_p.rawElement());
+            } else if (p.is("jc")) {
+                props.alignment = readAlignment(std::string(p.attr("val")).c_str());
+            } else if (p.is("rPr")) {
+                props.markRunProperties = p.rawElement();
                 XmlPull mark(props.markRunProperties.data(), props.markRunProperties.data() + props.markRunProperties.size());
-                if (mark.nextChild(0))
+                if (props.markRunProperties.find("del") != std::string_view::npos && mark.nextChild(0))
                     for (const int m = mark.depth(); mark.nextChild(m);)
                         props.markDeleted = props.markDeleted || mark.is("del");
             }
@@ -367,6 +386,14 @@ private:
         int format = 0;
         Alignment alignment = Alignment::Default;
         FormatCache runFormats; // raw run properties -> format (negative: hidden)
+        // The run properties met last, as keys of runFormats (whose nodes never move), the
+        // latest first: runs mostly go back and forth between a plain and a few emphasised
+        // formats, and comparing them with what comes is cheaper than reading and hashing it.
+        struct Recent {
+            std::string_view raw;
+            int value = 0;
+        };
+        std::array<Recent, 8> recent;
     };
 
     void useStyle(const QString &styleId)
@@ -385,7 +412,29 @@ private:
         m_styleId = styleId;
     }
 
-    int runFormat(std::string_view rawRPr, bool &hidden)
+    // The format of the run properties the reader stands on, leaving it at their end.
+    int runFormat(bool &hidden)
+    {
+        auto &recent = m_style->recent;
+        std::size_t hit = 0;
+        while (hit < recent.size() && !m_p.skipIfElementIs(recent[hit].raw))
+            ++hit;
+        StyleContext::Recent found;
+        if (hit < recent.size()) {
+            found = recent[hit];
+        } else {
+            const auto &entry = *findRunFormat(m_p.rawElement());
+            found = {entry.first, entry.second};
+            hit = recent.size() - 1;
+        }
+        // The one found moves to the front.
+        std::move_backward(recent.begin(), recent.begin() + long(hit), recent.begin() + long(hit) + 1);
+        recent[0] = found;
+        hidden = found.value < 0;
+        return hidden ? -1 - found.value : found.value;
+    }
+
+    FormatCache::iterator findRunFormat(std::string_view rawRPr)
     {
         auto found = m_style->runFormats.find(rawRPr);
         if (found == m_style->runFormats.end()) {
@@ -398,8 +447,7 @@ private:
             const int index = formatIndex(props.format());
             found = m_style->runFormats.emplace(std::string(rawRPr), props.hidden.value_or(false) ? -1 - index : index).first;
         }
-        hidden = found->second < 0;
-        return hidden ? -1 - found->second : found->second;
+        return found;
     }
 
     void run(CellContent &content)
@@ -408,7 +456,7 @@ private:
         bool hidden = false;
         for (const int d = m_p.depth(); m_p.nextChild(d);) {
             if (m_p.is("rPr")) {
-                format = runFormat(m_p.rawElement(), hidden);
+                format = runFormat(hidden);
                 continue;
             }
             if (m_p.is("fldChar")) {
@@ -424,42 +472,43 @@ private:
             if (hidden || inFieldInstruction())
                 continue;
             if (m_p.is("t")) {
-                m_scratch.resize(0);
-                m_p.appendText(m_scratch);
-                put(content, m_scratch, format);
+                // Decoded straight into the cell's text, then shown from there.
+                const qsizetype before = content.text.size();
+                m_p.appendText(content.text);
+                appendShown(content, QStringView(content.text).sliced(before), format);
             } else if (m_p.is("tab") || m_p.is("ptab")) {
-                put(content, QStringLiteral("\t"), format);
+                put(content, u"\t", format);
             } else if (m_p.is("br") || m_p.is("cr")) {
-                put(content, QString(QChar(0x0B)), format);
+                put(content, u"\v", format);
             } else if (m_p.is("noBreakHyphen")) {
-                put(content, QString(QChar(0x2011)), format);
+                put(content, u"\u2011", format);
             } else if (m_p.is("softHyphen")) {
-                put(content, QString(QChar(0x00AD)), format);
+                put(content, u"\u00AD", format);
             } else if (m_p.is("sym")) {
                 const QString font = m_p.attrText("font");
                 const QChar c = symbolChar(font, m_p.attrText("char").toUInt(nullptr, 16));
                 int symbolFormat = format;
                 if (c.unicode() >= 0xF000 && !font.isEmpty()) {
-                    RunFormat withFont = m_rich.formats[std::size_t(format)];
+                    RunFormat withFont = m_rich.formats[std::size_t(format)].format;
                     withFont.font = font; // no Unicode counterpart: keep the symbol font
                     symbolFormat = formatIndex(withFont);
                 }
-                put(content, QString(c), symbolFormat);
+                put(content, QStringView(&c, 1), symbolFormat);
             }
         }
     }
 
-    void put(CellContent &content, const QString &text, int format)
+    void put(CellContent &content, QStringView text, int format)
     {
-        content.text += text;
+        content.text.append(text);
         appendShown(content, text, format);
     }
 
-    void appendShown(CellContent &content, const QString &text, int format)
+    void appendShown(CellContent &content, QStringView text, int format)
     {
         if (text.isEmpty())
             return;
-        content.shown += text;
+        content.shown.append(text);
         WordRichText::Paragraph &paragraph = m_rich.paragraphs.back();
         if (paragraph.runCount > 0 && m_rich.runs.back().format == format) {
             m_rich.runs.back().length += int(text.size());
@@ -472,9 +521,9 @@ private:
     int formatIndex(const RunFormat &format)
     {
         for (std::size_t i = m_rich.formats.size(); i-- > 0;)
-            if (m_rich.formats[i] == format)
+            if (m_rich.formats[i].format == format)
                 return int(i);
-        m_rich.formats.push_back(format);
+        m_rich.formats.emplace_back(format);
         return int(m_rich.formats.size()) - 1;
     }
 
@@ -488,8 +537,10 @@ private:
     StyleContext *m_style = nullptr; // of the paragraph being read
     QString m_styleId;
     std::optional<NumberingRef> m_defaultNumbering;
-    QString m_cellText, m_cellShown, m_scratch;
+    QString m_cellText, m_cellShown;
     std::vector<bool> m_fieldDepth; // per open field: true once its result begins
+    std::string_view m_lastParagraphRaw; // the last paragraph properties read, in the body's bytes
+    ParagraphProperties m_lastParagraphProperties;
 };
 
 QString WordCell::html() const
@@ -497,13 +548,17 @@ QString WordCell::html() const
     if (!m_rich || m_shown.isEmpty())
         return {};
     HtmlBuilder html;
+    int runs = 0;
+    for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p)
+        runs += m_rich->paragraphs[std::size_t(p)].runCount;
+    html.reserveFor(m_shown.size(), runs, m_paragraphCount);
     int at = 0;
     for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p) {
         const auto &paragraph = m_rich->paragraphs[std::size_t(p)];
         html.beginParagraph(paragraph.alignment);
         for (int r = paragraph.firstRun; r < paragraph.firstRun + paragraph.runCount; ++r) {
             const auto &run = m_rich->runs[std::size_t(r)];
-            const RunFormat &format = m_rich->formats[std::size_t(run.format)];
+            const SpanFormat &format = m_rich->formats[std::size_t(run.format)];
             int start = at;
             for (int i = at; i < at + run.length; ++i) {
                 if (m_shown[i] != QChar(0x0B))

@@ -19,7 +19,7 @@ struct WordRichText {
         int runCount = 0;
         Alignment alignment = Alignment::Default;
     };
-    std::vector<RunFormat> formats;
+    std::vector<SpanFormat> formats;
     std::vector<Run> runs;
     std::vector<Paragraph> paragraphs;
 };

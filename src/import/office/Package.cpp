@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <libdeflate.h>
+#include <sys/mman.h>
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace orv::office {
@@ -150,7 +155,7 @@ Status Package::indexEntries()
 
 bool Package::has(const std::string &part) const { return m_entries.count(part) != 0; }
 
-Result<std::string> Package::read(const std::string &part, std::uint64_t maxBytes)
+Result<PartBytes> Package::read(const std::string &part, std::uint64_t maxBytes)
 {
     const auto found = m_entries.find(part);
     if (found == m_entries.end())
@@ -164,30 +169,112 @@ Result<std::string> Package::read(const std::string &part, std::uint64_t maxByte
                            .arg(double(st.size) / (1 << 20), 0, 'f', 0));
     m_bytesRead += st.size;
 
-    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(found->second), 0);
+    const bool deflated = st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC);
+    auto data = deflated ? inflateWhole(zip_uint64_t(found->second), st) : readStream(zip_uint64_t(found->second), st);
+    if (!data)
+        return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
+                           .arg(QString::fromStdString(part)));
+    return std::move(*data);
+}
+
+// Deflated parts, nearly all of them, are inflated in one step from their compressed
+// bytes: several times faster than a stream, and the checksum is checked here.
+std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_stat_t &st)
+{
+    // A deflate stream never grows a part by more than a few bytes per 64 kB block.
+    if (st.comp_size > st.size + st.size / 256 + 1024)
+        return std::nullopt;
+    PartBytes data(std::size_t(st.size));
+    if (!data.allocated())
+        return std::nullopt;
+    // The kernel clears each page of a large part when it is first written: a helper
+    // thread has that done while the compressed bytes are read and inflated.
+    std::jthread prefault;
+    if (data.isLarge())
+        prefault = std::jthread([&data] { data.prefault(); });
+
+    zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_COMPRESSED);
     if (!file)
-        return failure(QStringLiteral("is damaged or incomplete and cannot be read."));
-    std::string data;
-    data.reserve(std::size_t(st.size));
-    bool damaged = false;
+        return std::nullopt;
+    PartBytes compressed(std::size_t(st.comp_size));
+    const zip_int64_t n = compressed.allocated() ? zip_fread(file, compressed.data(), st.comp_size) : -1;
+    zip_fclose(file);
+    if (n < 0 || zip_uint64_t(n) != st.comp_size)
+        return std::nullopt;
+
+    if (!m_inflater)
+        m_inflater.reset(libdeflate_alloc_decompressor());
+    if (!m_inflater)
+        return std::nullopt;
+    std::size_t inflated = 0;
+    // Output longer than the directory says fails for want of space; shorter is caught below.
+    const auto result = libdeflate_deflate_decompress(m_inflater.get(), compressed.data(), compressed.size(), data.data(),
+                                                      data.size(), &inflated);
+    if (prefault.joinable())
+        prefault.join();
+    if (result != LIBDEFLATE_SUCCESS || inflated != st.size || libdeflate_crc32(0, data.data(), data.size()) != st.crc)
+        return std::nullopt;
+    return data;
+}
+
+std::optional<PartBytes> Package::readStream(zip_uint64_t index, const zip_stat_t &st)
+{
+    zip_file_t *file = zip_fopen_index(m_zip, index, 0);
+    if (!file)
+        return std::nullopt;
+    PartBytes data(std::size_t(st.size));
+    bool damaged = !data.allocated();
+    std::size_t filled = 0;
     char chunk[1 << 16];
-    while (true) {
+    while (!damaged) {
         const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
-        if (n < 0 || data.size() + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
+        if (n < 0 || filled + std::size_t(n) > st.size) { // a bad checksum, or more than the directory says
             damaged = true;
             break;
         }
         if (n == 0)
             break;
-        data.append(chunk, std::size_t(n));
+        std::memcpy(data.data() + filled, chunk, std::size_t(n));
+        filled += std::size_t(n);
     }
-    damaged = damaged || data.size() != st.size;
+    damaged = damaged || filled != st.size;
     zip_fclose(file);
     if (damaged)
-        return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
-                           .arg(QString::fromStdString(part)));
+        return std::nullopt;
     return data;
 }
+
+PartBytes::PartBytes(std::size_t size)
+{
+    char *p = nullptr;
+    if (size >= 2 * kHugePage) {
+        m_reserved = (size + 1 + kHugePage - 1) / kHugePage * kHugePage;
+        p = static_cast<char *>(std::aligned_alloc(kHugePage, m_reserved));
+#ifdef MADV_HUGEPAGE
+        if (p)
+            madvise(p, m_reserved, MADV_HUGEPAGE); // only a hint: without it, plain pages serve
+#endif
+    } else {
+        p = static_cast<char *>(std::malloc(size + 1));
+    }
+    if (!p)
+        return;
+    p[size] = '\0';
+    m_data.reset(p);
+    m_size = size;
+}
+
+void PartBytes::prefault()
+{
+#ifdef MADV_POPULATE_WRITE
+    if (isLarge())
+        madvise(m_data.get(), m_reserved, MADV_POPULATE_WRITE); // leaves what is written there as it is
+#endif
+}
+
+void PartBytes::Free::operator()(char *p) const { std::free(p); }
+
+void Package::FreeInflater::operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 
 Result<Relationships> Package::relationships(const std::string &part)
 {

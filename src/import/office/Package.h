@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct zip;
+struct zip_stat;
+struct libdeflate_decompressor;
 class QTemporaryDir;
 
 namespace orv::office {
@@ -25,6 +28,32 @@ struct Relationship {
     std::string target; // part name inside the package, without a leading "/"
 };
 using Relationships = std::map<std::string, Relationship>;
+
+// The bytes of one part, followed by a NUL so that C string searches stop at its end.
+// Large parts are not cleared before they are filled and ask for huge pages: a document
+// body can be tens of megabytes, and touching it page by page costs as much as reading it.
+class PartBytes {
+public:
+    PartBytes() = default;
+    explicit PartBytes(std::size_t size); // contents undefined until written; empty when memory is short
+
+    char *data() { return m_data.get(); }
+    const char *data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    bool allocated() const { return m_data != nullptr; }
+    bool isLarge() const { return m_reserved != 0; } // in huge pages of its own
+    void prefault(); // has every page made present now; safe beside a writer
+
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+private:
+    struct Free {
+        void operator()(char *p) const;
+    };
+    std::unique_ptr<char, Free> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_reserved = 0; // bytes mapped for a large part; 0 for a small one
+};
 
 class Package {
 public:
@@ -40,7 +69,7 @@ public:
     Package &operator=(const Package &) = delete;
 
     bool has(const std::string &part) const;
-    Result<std::string> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
+    Result<PartBytes> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
     // The relationships of `part` (from its _rels file); empty when it has none.
     Result<Relationships> relationships(const std::string &part);
     // The first relationship of `part` whose type is `type`; empty when none.
@@ -54,6 +83,14 @@ public:
 private:
     Package() = default;
     Status indexEntries();
+    // A part's bytes; nothing when they are damaged, truncated or longer than stated.
+    std::optional<PartBytes> inflateWhole(std::uint64_t index, const zip_stat &st);
+    std::optional<PartBytes> readStream(std::uint64_t index, const zip_stat &st);
+
+    struct FreeInflater {
+        void operator()(libdeflate_decompressor *d) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, FreeInflater> m_inflater;
 
     zip *m_zip = nullptr;
     QString m_fileName;

@@ -1,6 +1,12 @@
 #include "RichText.h"
 
-#include <vector>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv::office {
 namespace {
@@ -46,108 +52,141 @@ QString buildSpanStyle(const RunFormat &f)
     return style;
 }
 
-// Documents use few formats over and over: their style texts are made once per thread.
-const QString &spanStyle(const RunFormat &f)
-{
-    thread_local std::vector<std::pair<RunFormat, QString>> cache;
-    for (const auto &entry : cache)
-        if (entry.first == f)
-            return entry.second;
-    if (cache.size() >= 64)
-        cache.erase(cache.begin());
-    cache.emplace_back(f, buildSpanStyle(f));
-    return cache.back().second;
-}
-
-const char *alignName(Alignment a)
+const char16_t *alignName(Alignment a)
 {
     switch (a) {
-    case Alignment::Left: return "left";
-    case Alignment::Center: return "center";
-    case Alignment::Right: return "right";
-    case Alignment::Justify: return "justify";
+    case Alignment::Left: return u"left";
+    case Alignment::Center: return u"center";
+    case Alignment::Right: return u"right";
+    case Alignment::Justify: return u"justify";
     case Alignment::Default: break;
     }
     return nullptr;
 }
 
+bool needsEntity(char16_t c) { return c == '<' || c == '>' || c == '&' || c == '"'; }
+
+// The first character from `i` on that HTML writes as an entity; `text.size()` when none.
+// Every character of a document passes here: eight are looked at in one step where the
+// processor allows.
+qsizetype nextEntity(QStringView text, qsizetype i)
+{
+    const char16_t *chars = text.utf16();
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>'), amp = _mm_set1_epi16('&'),
+                  quot = _mm_set1_epi16('"');
+    for (; i + 8 <= text.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)));
+        if (const int bits = _mm_movemask_epi8(hit))
+            return i + std::countr_zero(unsigned(bits)) / 2;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (needsEntity(chars[i]))
+            return i;
+    return text.size();
+}
+
 } // namespace
 
-void appendEscapedHtml(QString &out, QStringView text)
+// The text is written through a pointer into a string kept at its capacity, and cut to
+// length at the end: each cell takes dozens of pieces, and Qt's append costs a call and
+// a check of sharing for each.
+void HtmlBuilder::append(QStringView piece)
+{
+    if (m_length + piece.size() > m_body.size())
+        grow(piece.size());
+    std::memcpy(m_chars + m_length, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
+    m_length += piece.size();
+}
+
+void HtmlBuilder::grow(qsizetype more)
+{
+    m_body.resize(std::max({m_length + more, 2 * m_body.size(), kHead.size() + 256}));
+    m_chars = reinterpret_cast<char16_t *>(m_body.data());
+}
+
+void HtmlBuilder::reserveFor(qsizetype characters, int runs, int paragraphs)
+{
+    // A span's tag and its end take up to about 90 characters; a few in a hundred of
+    // the characters become entities.
+    const qsizetype size = kHead.size() + kTail.size() + paragraphs * (kParagraphOpen.size() + 40) + runs * 96 +
+                           characters + characters / 16;
+    if (size > m_body.size())
+        grow(size - m_length);
+}
+
+void HtmlBuilder::appendEscaped(QStringView text)
 {
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = nextEntity(text, 0); i < text.size(); i = nextEntity(text, i + 1)) {
         const char16_t c = text[i].unicode();
-        const char *entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr;
-        if (!entity)
-            continue;
-        out += text.mid(start, i - start);
-        out += QLatin1String(entity);
+        append(text.mid(start, i - start));
+        append(c == '<' ? QStringView(u"&lt;") : c == '>' ? QStringView(u"&gt;") : c == '&' ? QStringView(u"&amp;")
+                                                                                         : QStringView(u"&quot;"));
         start = i + 1;
     }
-    out += text.mid(start);
+    append(text.mid(start));
 }
 
 void HtmlBuilder::beginParagraph(Alignment alignment)
 {
     if (m_paragraphOpen)
         endParagraph();
-    if (m_body.isEmpty()) {
-        m_body.reserve(kHead.size() + 512);
-        m_body += kHead;
+    if (m_length == 0)
+        append(kHead);
+    append(kParagraphOpen);
+    if (const char16_t *name = alignName(alignment)) {
+        append(u" align=\"");
+        append(name);
+        append(u"\"");
     }
-    m_body += kParagraphOpen;
-    if (const char *name = alignName(alignment)) {
-        m_body += QLatin1String(" align=\"");
-        m_body += QLatin1String(name);
-        m_body += QLatin1Char('"');
-    }
-    m_body += QLatin1Char('>');
+    append(u">");
     m_paragraphOpen = true;
     m_paragraphHasContent = false;
 }
 
-void HtmlBuilder::openSpan(const RunFormat &format)
+SpanFormat::SpanFormat(RunFormat f) : format(std::move(f))
 {
-    if (m_spanOpen && m_spanFormat == format)
+    const QString style = buildSpanStyle(format);
+    openTag = style.isEmpty() ? QStringLiteral("<span>") : QStringLiteral("<span style=\"") + style + QStringLiteral("\">");
+}
+
+void HtmlBuilder::openSpan(const SpanFormat &format)
+{
+    if (m_spanFormat && (m_spanFormat == &format || m_spanFormat->format == format.format))
         return;
     closeSpan();
-    const QString &style = spanStyle(format);
-    if (style.isEmpty()) {
-        m_body += QLatin1String("<span>");
-    } else {
-        m_body += QLatin1String("<span style=\"");
-        m_body += style;
-        m_body += QLatin1String("\">");
-    }
-    m_spanFormat = format;
-    m_spanOpen = true;
+    append(format.openTag);
+    m_spanFormat = &format;
 }
 
 void HtmlBuilder::closeSpan()
 {
-    if (m_spanOpen)
-        m_body += QLatin1String("</span>");
-    m_spanOpen = false;
+    if (m_spanFormat)
+        append(u"</span>");
+    m_spanFormat = nullptr;
 }
 
-void HtmlBuilder::addText(QStringView text, const RunFormat &format)
+void HtmlBuilder::addText(QStringView text, const SpanFormat &format)
 {
     if (text.isEmpty())
         return;
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    appendEscapedHtml(m_body, text);
+    appendEscaped(text);
     m_paragraphHasContent = m_hasContent = true;
 }
 
-void HtmlBuilder::addLineBreak(const RunFormat &format)
+void HtmlBuilder::addLineBreak(const SpanFormat &format)
 {
     if (!m_paragraphOpen)
         beginParagraph();
     openSpan(format);
-    m_body += QLatin1String("<br />");
+    append(u"<br />");
     m_paragraphHasContent = m_hasContent = true;
 }
 
@@ -158,11 +197,14 @@ void HtmlBuilder::endParagraph()
     closeSpan();
     if (!m_paragraphHasContent) {
         // Qt marks an empty paragraph this way, so it reads back as an empty line.
-        m_body.insert(m_body.lastIndexOf(QLatin1String("<p style=\"")) + 10,
-                      QLatin1String("-qt-paragraph-type:empty; "));
-        m_body += QLatin1String("<br />");
+        constexpr QStringView mark = u"-qt-paragraph-type:empty; ";
+        const qsizetype at = QStringView(m_chars, m_length).lastIndexOf(u"<p style=\"") + 10;
+        append(mark); // room for it
+        std::memmove(m_chars + at + mark.size(), m_chars + at, std::size_t(m_length - mark.size() - at) * sizeof(char16_t));
+        std::memcpy(m_chars + at, mark.utf16(), std::size_t(mark.size()) * sizeof(char16_t));
+        append(u"<br />");
     }
-    m_body += QLatin1String("</p>\n");
+    append(u"</p>\n");
     m_paragraphOpen = false;
 }
 
@@ -171,7 +213,8 @@ QString HtmlBuilder::finish()
     endParagraph();
     if (!m_hasContent)
         return {};
-    m_body += kTail;
+    append(kTail);
+    m_body.truncate(m_length);
     return std::move(m_body);
 }
 

@@ -19,13 +19,27 @@ struct RunFormat {
     bool operator==(const RunFormat &) const = default;
 };
 
+// A run format with the inline style its spans carry, worked out once per format
+// rather than once per run.
+struct SpanFormat {
+    SpanFormat() = default;
+    explicit SpanFormat(RunFormat format);
+
+    RunFormat format;
+    QString openTag; // "<span style=...>", or "<span>" for the default format
+};
+
 enum class Alignment { Default, Left, Center, Right, Justify };
 
+// Formats given to a builder must stay alive until it has finished.
 class HtmlBuilder {
 public:
+    // Room for a document of `characters` in `runs` spans over `paragraphs`, so that it
+    // is allocated once and no larger than it needs.
+    void reserveFor(qsizetype characters, int runs, int paragraphs);
     void beginParagraph(Alignment alignment = Alignment::Default);
-    void addText(QStringView text, const RunFormat &format);
-    void addLineBreak(const RunFormat &format);
+    void addText(QStringView text, const SpanFormat &format);
+    void addLineBreak(const SpanFormat &format);
     void endParagraph();
 
     bool isEmpty() const { return !m_hasContent; }
@@ -33,17 +47,19 @@ public:
     QString finish();
 
 private:
-    void openSpan(const RunFormat &format);
+    void openSpan(const SpanFormat &format);
     void closeSpan();
+    void append(QStringView piece);
+    void appendEscaped(QStringView text);
+    void grow(qsizetype more);
 
-    QString m_body;
-    RunFormat m_spanFormat;
-    bool m_spanOpen = false;
+    QString m_body;            // sized to its capacity while being built
+    char16_t *m_chars = nullptr; // m_body's characters
+    qsizetype m_length = 0;    // of them, written
+    const SpanFormat *m_spanFormat = nullptr; // of the open span; null when none is open
     bool m_paragraphOpen = false;
     bool m_paragraphHasContent = false;
     bool m_hasContent = false;
 };
-
-void appendEscapedHtml(QString &out, QStringView text);
 
 } // namespace orv::office

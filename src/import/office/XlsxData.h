@@ -8,14 +8,32 @@
 #include <QHash>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orv::office {
 
+// The fonts of rich text runs. A workbook repeats a few of them thousands of times, so
+// each one is read once, keyed by its markup.
+class XlsxRunFormats {
+public:
+    int indexOf(std::string_view rawRPr, const std::vector<QString> &themeColors); // -1 when unreadable
+    const SpanFormat &at(int index) const { return m_formats[std::size_t(index)]; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<SpanFormat> m_formats;
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_byMarkup;
+};
+
 struct XlsxRun {
     int length = 0;
-    bool hasFormat = false; // a run without its own font takes the cell's
-    RunFormat format;
+    int format = -1; // into the run formats of the string's table; -1: the run takes the cell's font
 };
 
 struct XlsxString {
@@ -33,13 +51,16 @@ struct XlsxCell {
     int string = -1;    // index into the shared or the sheet's own strings
 };
 
+// A row's cells lie together in the sheet's cells, by column.
 struct XlsxRow {
     int row = 0;
-    std::vector<XlsxCell> cells; // by column
+    std::uint32_t firstCell = 0;
+    std::uint32_t cellCount = 0;
 };
 
 struct WorkbookShared {
     std::vector<XlsxString> strings;
+    XlsxRunFormats runFormats; // of the shared strings' runs
     XlsxStyles styles;
     bool date1904 = false;
 };
@@ -48,10 +69,14 @@ struct SheetData {
     QString name;
     std::shared_ptr<const WorkbookShared> shared;
     std::vector<XlsxRow> rows; // by row
+    std::vector<XlsxCell> cells; // row after row, in the order the rows were read
     std::vector<XlsxString> local; // inline strings, formula texts, errors
+    XlsxRunFormats localRunFormats; // of the inline strings' runs
 
     const XlsxCell *find(int row, int column) const;
+    const XlsxCell *firstCellOf(const XlsxRow &row) const { return cells.data() + row.firstCell; }
     const XlsxString *stringOf(const XlsxCell &cell) const;
+    const XlsxRunFormats &runFormatsOf(const XlsxCell &cell) const;
     bool isEmpty(const XlsxCell *cell) const; // no cell, no value, or the text ""
     QString shown(const XlsxCell &cell) const; // as the cell shows it
 };
@@ -69,6 +94,6 @@ struct WorkbookData {
 
 class XmlPull;
 // Reads a string item (<si> or <is>) the reader stands on: plain text or rich text runs.
-XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors);
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, XlsxRunFormats &formats);
 
 } // namespace orv::office

@@ -47,7 +47,7 @@ int columnOf(std::string_view ref)
     return column;
 }
 
-void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, Alignment alignment)
+void appendLines(HtmlBuilder &html, QStringView text, const SpanFormat &format, Alignment alignment)
 {
     // A line break inside a cell starts a new paragraph.
     qsizetype start = 0;
@@ -69,12 +69,36 @@ void appendLines(HtmlBuilder &html, QStringView text, const RunFormat &format, A
 
 const XlsxCell *SheetData::find(int row, int column) const
 {
-    const auto r = std::lower_bound(rows.begin(), rows.end(), row, [](const XlsxRow &x, int v) { return x.row < v; });
+    if (rows.empty())
+        return nullptr;
+    // Scripts fill row after row: the row is nearly always where a gapless sheet puts it.
+    auto r = rows.begin() + std::clamp<long>(long(row) - rows.front().row, 0, long(rows.size()) - 1);
+    if (r->row != row)
+        r = std::lower_bound(rows.begin(), rows.end(), row, [](const XlsxRow &x, int v) { return x.row < v; });
     if (r == rows.end() || r->row != row)
         return nullptr;
-    const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
-                                    [](const XlsxCell &x, int v) { return x.column < v; });
-    return c == r->cells.end() || c->column != column ? nullptr : &*c;
+    const XlsxCell *first = firstCellOf(*r), *last = first + r->cellCount;
+    const XlsxCell *c = std::lower_bound(first, last, column, [](const XlsxCell &x, int v) { return x.column < v; });
+    return c == last || c->column != column ? nullptr : c;
+}
+
+const XlsxRunFormats &SheetData::runFormatsOf(const XlsxCell &cell) const
+{
+    return cell.type == XlsxCellType::SharedString ? shared->runFormats : localRunFormats;
+}
+
+int XlsxRunFormats::indexOf(std::string_view rawRPr, const std::vector<QString> &themeColors)
+{
+    if (const auto found = m_byMarkup.find(rawRPr); found != m_byMarkup.end())
+        return found->second;
+    int index = -1;
+    pugi::xml_document doc;
+    if (doc.load_buffer(rawRPr.data(), rawRPr.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
+        index = int(m_formats.size());
+        m_formats.emplace_back(readXlsxFont(doc.document_element(), themeColors));
+    }
+    m_byMarkup.emplace(std::string(rawRPr), index);
+    return index;
 }
 
 const XlsxString *SheetData::stringOf(const XlsxCell &cell) const
@@ -101,7 +125,7 @@ namespace {
 } // namespace
 
 // A string item (<si>, or an inline <is>): plain text, or runs whose fonts are read when present.
-XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
+XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, XlsxRunFormats &formats)
 {
     XlsxString s;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -114,12 +138,7 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors)
                 if (p.is("t")) {
                     p.appendText(s.text);
                 } else if (p.is("rPr")) {
-                    const std::string_view raw = p.rawElement();
-                    pugi::xml_document doc;
-                    if (doc.load_buffer(raw.data(), raw.size(), pugi::parse_minimal, pugi::encoding_utf8)) {
-                        run.hasFormat = true;
-                        run.format = readXlsxFont(doc.document_element(), themeColors);
-                    }
+                    run.format = formats.indexOf(p.rawElement(), themeColors);
                 }
             }
             run.length = int(s.text.size() - before);
@@ -148,7 +167,7 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         } else if (p.is("is") && type == "inlineStr") {
             cell.type = XlsxCellType::LocalString;
             cell.string = int(sheet.local.size());
-            sheet.local.push_back(readStringItem(p, {}));
+            sheet.local.push_back(readStringItem(p, {}, sheet.localRunFormats));
         }
     }
     if (type == "inlineStr" || !hasValue)
@@ -188,13 +207,14 @@ void reserveFor(std::string_view ref, SheetData &sheet)
     if (rows <= 0 || columns <= 0 || rows > 1048576 || columns > 16384)
         return;
     sheet.rows.reserve(std::size_t(std::min(rows, 200000L)));
+    sheet.cells.reserve(std::size_t(std::min(rows * columns, 1000000L)));
     sheet.local.reserve(std::size_t(std::min(rows * columns, 1000000L)));
 }
 
 XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
 {
     XlsxRow row;
-    row.cells.reserve(8);
+    row.firstCell = std::uint32_t(sheet.cells.size());
     row.row = p.intAttr("r", previousRow + 1);
     int column = 0;
     for (const int d = p.depth(); p.nextChild(d);) {
@@ -206,11 +226,13 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
         cell.style = p.intAttr("s", 0);
         readCell(p, cell, sheet);
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
-            row.cells.push_back(cell);
+            sheet.cells.push_back(cell);
     }
+    row.cellCount = std::uint32_t(sheet.cells.size() - row.firstCell);
+    const auto first = sheet.cells.begin() + row.firstCell;
     const auto byColumn = [](const XlsxCell &a, const XlsxCell &b) { return a.column < b.column; };
-    if (!std::is_sorted(row.cells.begin(), row.cells.end(), byColumn))
-        std::stable_sort(row.cells.begin(), row.cells.end(), byColumn);
+    if (!std::is_sorted(first, sheet.cells.end(), byColumn))
+        std::stable_sort(first, sheet.cells.end(), byColumn);
     return row;
 }
 
@@ -241,8 +263,8 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
                     XlsxRow row = readRow(p, rowNumber, *sheet);
                     sorted = sorted && row.row > rowNumber;
                     rowNumber = row.row;
-                    if (!row.cells.empty())
-                        sheet->rows.push_back(std::move(row));
+                    if (row.cellCount > 0)
+                        sheet->rows.push_back(row);
                 }
     if (p.malformed() || !p.sawRoot("worksheet"))
         return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
@@ -260,9 +282,9 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
 namespace {
 
 // The shared string table can be as large as a sheet: read without a tree.
-Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors)
+Status readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors, WorkbookShared &shared)
 {
-    std::vector<XlsxString> strings;
+    std::vector<XlsxString> &strings = shared.strings;
     for (const auto &[id, rel] : main.rels) {
         if (rel.type != "sharedStrings" || !main.package->has(rel.target))
             continue;
@@ -274,13 +296,13 @@ Result<std::vector<XlsxString>> readSharedStrings(const xml::MainPart &main, con
             strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
             for (const int d = p.depth(); p.nextChild(d);)
                 if (p.is("si"))
-                    strings.push_back(readStringItem(p, themeColors));
+                    strings.push_back(readStringItem(p, themeColors, shared.runFormats));
         }
         if (p.malformed())
             return main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
         break;
     }
-    return strings;
+    return {};
 }
 
 } // namespace
@@ -300,10 +322,8 @@ Result<Workbook> Workbook::open(const QString &path)
           main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); })})
         if (!status)
             return status.error();
-    if (auto strings = readSharedStrings(*main, themeColors); strings)
-        shared->strings = std::move(*strings);
-    else
-        return strings.error();
+    if (auto read = readSharedStrings(*main, themeColors, *shared); !read)
+        return read.error();
 
     auto data = std::make_shared<WorkbookData>();
     data->package = main->package;
@@ -406,14 +426,17 @@ RichCell Worksheet::richCell(int row, int column) const
     const XlsxCell &cell = *found;
     const auto &style = m_data->shared->styles.style(cell.style);
     rich.text = m_data->shown(cell);
-    HtmlBuilder html;
-    html.beginParagraph(style.alignment);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
+    HtmlBuilder html;
+    html.reserveFor(rich.text.size(), std::max<int>(1, s ? int(s->runs.size()) : 1), 1);
+    html.beginParagraph(style.alignment);
     if (s && !s->runs.empty()) {
+        const XlsxRunFormats &formats = m_data->runFormatsOf(cell);
         int at = 0;
         for (const XlsxRun &run : s->runs) {
-            appendLines(html, QStringView(s->text).mid(at, run.length), run.hasFormat ? run.format : style.font, style.alignment);
+            appendLines(html, QStringView(s->text).mid(at, run.length), run.format >= 0 ? formats.at(run.format) : style.font,
+                        style.alignment);
             at += run.length;
         }
     } else {
@@ -427,12 +450,13 @@ UsedRange Worksheet::usedRange() const
 {
     UsedRange range;
     for (const XlsxRow &row : m_data->rows) {
-        if (row.cells.empty())
+        if (row.cellCount == 0)
             continue;
         if (range.firstRow == 0)
             range.firstRow = row.row;
         range.lastRow = row.row;
-        const int first = row.cells.front().column, last = row.cells.back().column;
+        const XlsxCell *cells = m_data->firstCellOf(row);
+        const int first = cells[0].column, last = cells[row.cellCount - 1].column;
         range.firstColumn = range.firstColumn == 0 ? first : std::min(range.firstColumn, first);
         range.lastColumn = std::max(range.lastColumn, last);
     }

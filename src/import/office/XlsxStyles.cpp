@@ -134,7 +134,7 @@ XlsxStyles::XlsxStyles(const pugi::xml_node &root, const std::vector<QString> &t
         style.isDate = isDateFormat(style.numberFormat);
         const int fontId = xml::attr(xf, "fontId").as_int(0);
         if (fontId >= 0 && std::size_t(fontId) < fonts.size())
-            style.font = fonts[std::size_t(fontId)];
+            style.font = SpanFormat(fonts[std::size_t(fontId)]);
         style.alignment = readHorizontal(xml::attr(xml::child(xf, "alignment"), "horizontal").value());
         m_styles.push_back(style);
     }

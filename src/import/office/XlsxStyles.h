@@ -20,7 +20,7 @@ public:
     struct CellStyle {
         QString numberFormat = QStringLiteral("General");
         bool isDate = false;
-        RunFormat font;
+        SpanFormat font;
         Alignment alignment = Alignment::Default;
     };
 

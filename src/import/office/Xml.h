@@ -63,7 +63,7 @@ inline bool isOn(const pugi::xml_node &node)
 
 // A parsed part; the document points into `bytes`, so both live together.
 struct Part {
-    std::string bytes;
+    PartBytes bytes;
     pugi::xml_document doc;
     pugi::xml_node root() const { return doc.document_element(); }
 };

@@ -1,19 +1,78 @@
 #include "XmlPull.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv::office {
 namespace {
 
 std::string_view localOf(std::string_view qualified)
 {
-    const auto colon = qualified.find(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+    for (std::size_t i = 0; i < qualified.size(); ++i) // names are short: no call to memchr
+        if (qualified[i] == ':')
+            return qualified.substr(i + 1);
+    return qualified;
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+unsigned parityOf(unsigned bits)
+{
+#if defined(__GNUC__)
+    return unsigned(__builtin_parity(bits));
+#else
+    return unsigned(std::popcount(bits)) & 1;
+#endif
+}
+
+// The first ">" from `from` on (null when there is none), and in `plain` whether the
+// double quotes before it pair up with no single quote among them: then that ">" lies
+// outside every attribute value and ends the tag. Every tag is looked at this way, so
+// sixteen bytes are taken in one step where the processor allows.
+const char *findTagEnd(const char *from, const char *end, bool &plain)
+{
+    unsigned quotes = 0, apostrophes = 0; // only the parity of quotes counts
+#if defined(__SSE2__)
+    const __m128i gt = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    for (; end - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        const unsigned gtBits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, gt)));
+        const unsigned before = gtBits ? (gtBits & (0u - gtBits)) - 1 : 0xFFFFu; // bytes before the first ">"
+        quotes ^= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))) & before;
+        apostrophes |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, apostrophe))) & before;
+        if (gtBits) {
+            plain = parityOf(quotes) == 0 && apostrophes == 0;
+            return from + std::countr_zero(gtBits);
+        }
+    }
+    quotes = parityOf(quotes);
+#endif
+    for (; from < end; ++from) {
+        if (*from == '>') {
+            plain = quotes % 2 == 0 && apostrophes == 0;
+            return from;
+        }
+        quotes += *from == '"';
+        apostrophes += *from == '\'';
+    }
+    return nullptr;
+}
+
+// Characters that end an element's name.
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {' ', '\n', '\r', '\t', '>', '/'})
+        ends[c] = true;
+    return ends;
+}();
 
 void appendCodePoint(QString &out, uint code)
 {
@@ -27,14 +86,26 @@ void appendCodePoint(QString &out, uint code)
 
 namespace {
 
+bool isAscii(std::string_view bytes)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes.size(); i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i))) != 0)
+            return false;
+#endif
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 void appendUtf8(QString &out, std::string_view bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            return;
-        }
-    out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // plain ASCII: no conversion needed
+    if (isAscii(bytes))
+        out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // no conversion needed
+    else
+        out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
@@ -94,19 +165,21 @@ XmlPull::Event XmlPull::read()
             return Event::Text;
         }
         // Markup.
-        if (m_end - m_at >= 4 && std::memcmp(m_at, "<!--", 4) == 0) {
+        const bool declaration = m_end - m_at >= 2 && m_at[1] == '!';
+        if (declaration && m_end - m_at >= 4 && std::memcmp(m_at, "<!--", 4) == 0) {
             const char *close = std::strstr(m_at, "-->");
             m_at = close && close < m_end ? close + 3 : m_end;
             continue;
         }
-        if (m_end - m_at >= 9 && std::memcmp(m_at, "<![CDATA[", 9) == 0) {
+        if (declaration && m_end - m_at >= 9 && std::memcmp(m_at, "<![CDATA[", 9) == 0) {
             const char *close = std::strstr(m_at + 9, "]]>");
             const char *stop = close && close < m_end ? close : m_end;
             m_text = std::string_view(m_at + 9, std::size_t(stop - m_at - 9));
             m_at = stop == m_end ? m_end : stop + 3;
             return Event::Text; // CDATA text is taken as it stands
         }
-        const char *gt = static_cast<const char *>(std::memchr(m_at, '>', std::size_t(m_end - m_at)));
+        bool plain = false;
+        const char *gt = findTagEnd(m_at, m_end, plain);
         if (!gt) {
             m_malformed = true;
             m_at = m_end;
@@ -124,7 +197,7 @@ XmlPull::Event XmlPull::read()
             }
             return Event::End;
         }
-        parseStart(gt);
+        parseStart(gt, plain);
         return Event::Start;
     }
     if (m_depth > 0)
@@ -132,50 +205,73 @@ XmlPull::Event XmlPull::read()
     return Event::Done;
 }
 
-void XmlPull::parseStart(const char *gt)
+void XmlPull::parseStart(const char *gt, bool plain)
 {
-    // A ">" inside an attribute value is legal: find the real end of the tag.
     m_tagStart = m_at;
     const char *p = m_at + 1;
     const char *nameStart = p;
-    while (p < m_end && !isSpace(*p) && *p != '>' && *p != '/')
+    while (p < m_end && !kEndsName[static_cast<unsigned char>(*p)])
         ++p;
     m_name = localOf(std::string_view(nameStart, std::size_t(p - nameStart)));
     if (m_depth == 0 && m_root.empty())
         m_root = m_name;
     m_attrs.clear();
-    while (p < m_end) {
-        while (p < m_end && isSpace(*p))
-            ++p;
-        if (p >= m_end || *p == '>' || *p == '/')
-            break;
-        const char *an = p;
-        while (p < m_end && *p != '=' && !isSpace(*p) && *p != '>')
-            ++p;
-        const std::string_view qualified(an, std::size_t(p - an));
-        while (p < m_end && *p != '"' && *p != '\'' && *p != '>')
-            ++p;
-        if (p >= m_end || *p == '>')
-            break;
-        const char quote = *p++;
-        const char *value = p;
-        while (p < m_end && *p != quote)
-            ++p;
-        m_attrs.push_back({localOf(qualified), std::string_view(value, std::size_t(p - value)),
-                           qualified.find(':') != std::string_view::npos});
-        if (p < m_end)
-            ++p;
-    }
-    if (p > gt)
-        gt = static_cast<const char *>(std::memchr(p, '>', std::size_t(m_end - p)));
-    if (!gt) {
-        m_malformed = true;
-        m_at = m_end;
-        return;
+    m_attrBegin = p;
+    if (plain) {
+        // Nearly every tag: its end is known, its attributes are read when asked for.
+        m_attrEnd = gt;
+        m_attrsRead = false;
+    } else {
+        // A ">" or an apostrophe inside a value: read the attributes now to find the real end.
+        p = readAttributes(p, m_end);
+        m_attrsRead = true;
+        if (p > gt)
+            gt = static_cast<const char *>(std::memchr(p, '>', std::size_t(m_end - p)));
+        if (!gt) {
+            m_malformed = true;
+            m_at = m_end;
+            return;
+        }
     }
     m_pendingEnd = gt[-1] == '/';
     m_at = gt + 1;
     ++m_depth;
+}
+
+const char *XmlPull::readAttributes(const char *p, const char *end) const
+{
+    while (p < end) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p >= end || *p == '>' || *p == '/')
+            break;
+        const char *an = p;
+        while (p < end && *p != '=' && !isSpace(*p) && *p != '>')
+            ++p;
+        const std::string_view qualified(an, std::size_t(p - an));
+        while (p < end && *p != '"' && *p != '\'' && *p != '>')
+            ++p;
+        if (p >= end || *p == '>')
+            break;
+        const char quote = *p++;
+        const char *value = p;
+        while (p < end && *p != quote)
+            ++p;
+        const std::string_view local = localOf(qualified);
+        m_attrs.push_back({local, std::string_view(value, std::size_t(p - value)), local.size() != qualified.size()});
+        if (p < end)
+            ++p;
+    }
+    return p;
+}
+
+const std::vector<XmlPull::Attribute> &XmlPull::attributes() const
+{
+    if (!m_attrsRead) {
+        readAttributes(m_attrBegin, m_attrEnd);
+        m_attrsRead = true;
+    }
+    return m_attrs;
 }
 
 bool XmlPull::nextChild(int parentDepth)
@@ -234,6 +330,11 @@ std::string_view XmlPull::rawElement()
 {
     const char *start = m_tagStart;
     const int own = m_depth;
+    if (const char *after = m_pendingEnd ? nullptr : skipToClosingTag()) {
+        m_at = after;
+        m_depth = own - 1;
+        return std::string_view(start, std::size_t(m_at - start));
+    }
     while (true) {
         const Event e = read();
         if ((e == Event::End && m_depth < own) || e == Event::Done)
@@ -242,17 +343,69 @@ std::string_view XmlPull::rawElement()
     return std::string_view(start, std::size_t(m_at - start));
 }
 
+bool XmlPull::skipIfElementIs(std::string_view whole)
+{
+    if (whole.empty() || std::size_t(m_end - m_tagStart) < whole.size())
+        return false;
+    // Candidates share long beginnings (fonts, sizes) and differ further on: their last
+    // bytes tell most apart before the whole is compared.
+    const std::size_t tail = std::min<std::size_t>(whole.size(), 16);
+    const std::size_t tailAt = whole.size() - tail;
+    if (std::memcmp(m_tagStart + tailAt, whole.data() + tailAt, tail) != 0 ||
+        std::memcmp(m_tagStart, whole.data(), tailAt) != 0)
+        return false;
+    // The same bytes read the same way: the element ends where that one did.
+    m_at = m_tagStart + whole.size();
+    m_pendingEnd = false;
+    --m_depth;
+    return true;
+}
+
+// Run properties are taken whole, thousands of times per document. Their end is the
+// first end tag of their name when no element of that name opens before it and no
+// comment or CDATA section lies between ("<" cannot stand in an attribute value): found
+// by looking at the "<"s alone. Null when that does not hold: the tags are read one by one.
+const char *XmlPull::skipToClosingTag() const
+{
+    const std::string_view qualified(m_tagStart + 1, std::size_t(m_attrBegin - m_tagStart - 1));
+    const auto follows = [&](const char *at, std::string_view what) { // names are short: no call to memcmp
+        if (std::size_t(m_end - at) < what.size())
+            return false;
+        for (std::size_t i = what.size(); i-- > 0;)
+            if (at[i] != what[i])
+                return false;
+        return true;
+    };
+    for (const char *at = m_at;;) {
+        at = static_cast<const char *>(std::memchr(at, '<', std::size_t(m_end - at)));
+        if (!at || m_end - at < 2 || at[1] == '!' || at[1] == '?')
+            return nullptr;
+        if (at[1] == '/') {
+            const char *nameEnd = at + 2 + qualified.size();
+            if (follows(at + 2, qualified) && nameEnd < m_end && kEndsName[static_cast<unsigned char>(*nameEnd)]) {
+                const char *gt = static_cast<const char *>(std::memchr(nameEnd, '>', std::size_t(m_end - nameEnd)));
+                return gt ? gt + 1 : nullptr;
+            }
+        } else if (follows(at + 1, qualified)) {
+            const char *nameEnd = at + 1 + qualified.size();
+            if (nameEnd >= m_end || kEndsName[static_cast<unsigned char>(*nameEnd)])
+                return nullptr; // the same element nested
+        }
+        ++at;
+    }
+}
+
 std::string_view XmlPull::attr(std::string_view local) const
 {
-    for (const Attribute &a : m_attrs)
-        if (a.name == local)
+    for (const Attribute &a : attributes())
+        if (a.name.size() == local.size() && a.name == local)
             return a.value;
     return {};
 }
 
 bool XmlPull::hasAttr(std::string_view local) const
 {
-    for (const Attribute &a : m_attrs)
+    for (const Attribute &a : attributes())
         if (a.name == local)
             return true;
     return false;
@@ -260,7 +413,7 @@ bool XmlPull::hasAttr(std::string_view local) const
 
 std::string_view XmlPull::relationshipId() const
 {
-    for (const Attribute &a : m_attrs)
+    for (const Attribute &a : attributes())
         if (a.prefixed && a.name == "id")
             return a.value;
     return {};

@@ -40,13 +40,19 @@ public:
 
     // The current element whole, from its start tag to its end, leaving the reader at its end.
     std::string_view rawElement();
+    // When the current element is, byte for byte, `whole` (as rawElement gave an element
+    // before), moves past it as rawElement would and returns true. Documents repeat their
+    // run properties thousands of times: comparing is cheaper than reading.
+    bool skipIfElementIs(std::string_view whole);
     bool malformed() const { return m_malformed; }
     bool sawRoot(std::string_view local) const { return m_root == local; }
 
 private:
     enum class Event { Start, End, Text, Done };
     Event read();
-    void parseStart(const char *tagEnd);
+    void parseStart(const char *tagEnd, bool plain); // plain: no ">" or "'" in its values
+    const char *readAttributes(const char *from, const char *end) const; // returns where it stopped
+    const char *skipToClosingTag() const; // just after the current element's end tag, or null
 
     struct Attribute {
         std::string_view name;  // local name
@@ -62,7 +68,12 @@ private:
     std::string_view m_root;
     const char *m_tagStart = nullptr;
     std::string_view m_text;
-    std::vector<Attribute> m_attrs;
+    // The current start tag's attributes, read from [m_attrBegin, m_attrEnd) when first asked for.
+    const std::vector<Attribute> &attributes() const;
+    const char *m_attrBegin = nullptr;
+    const char *m_attrEnd = nullptr;
+    mutable bool m_attrsRead = true;
+    mutable std::vector<Attribute> m_attrs;
 };
 
 QString decodeXml(std::string_view raw);

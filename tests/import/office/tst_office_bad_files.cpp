@@ -38,6 +38,8 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"bad_xml.docx", false, "is damaged"},
         {"bad_size_lie.docx", false, "damaged or incomplete"},
         {"bad_deep_nesting.docx", false, "nests its content more than 200 levels deep"},
+        {"bad_short_part.docx", false, "damaged or incomplete"},
+        {"bad_checksum.docx", false, "damaged or incomplete"},
         {"excel_values.xlsx", false, "is not a Word document"}, // a workbook is no Word document
         {"word_runs.docx", true, "is not an Excel workbook"},
     };

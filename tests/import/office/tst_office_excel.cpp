@@ -96,3 +96,21 @@ TEST(OfficeExcel, SharedAndRichStringsKeepTheirRuns)
     EXPECT_TRUE(cellFont.html.contains("font-size:14pt;")) << cellFont.html.toStdString();
     EXPECT_TRUE(cellFont.html.contains("font-weight:700;"));
 }
+
+TEST(OfficeExcel, RowsAndCellsWrittenOutOfOrderReadInPlace)
+{
+    auto wb = Workbook::open(orv::test::fixturePath("office/excel_unordered.xlsx"));
+    ASSERT_TRUE(wb.ok()) << wb.reason();
+    auto sheet = wb->sheetAt(0);
+    ASSERT_TRUE(sheet.ok()) << sheet.reason();
+    const UsedRange used = sheet->usedRange();
+    EXPECT_EQ(used.firstRow, 2);
+    EXPECT_EQ(used.lastRow, 9);
+    EXPECT_EQ(used.firstColumn, 1);
+    EXPECT_EQ(used.lastColumn, 3);
+    const struct { int row, column; const char *text; } cells[] = {
+        {2, 1, "two A"}, {2, 2, ""}, {2, 3, "two C"}, {3, 1, ""}, {5, 2, "five"}, {9, 1, "nine"}, {10, 1, ""}, {1, 1, ""},
+    };
+    for (const auto &c : cells)
+        EXPECT_EQ(sheet->displayText(c.row, c.column), QString(c.text)) << c.row << "," << c.column;
+}

@@ -2,6 +2,7 @@
 // plain text and the formats of each run.
 
 #include "import/office/Office.h"
+#include "import/office/RichText.h"
 
 #include "TestSupport.h"
 
@@ -81,6 +82,27 @@ private slots:
         QCOMPARE(rich.toPlainText(), QString("one\ntwo"));
         QCOMPARE(rich.blockCount(), 2);
         QVERIFY(Qt::mightBeRichText(values->sheet("Values")->richCell(1, 2).html));
+    }
+
+    // Markup characters read back as themselves wherever they stand in a run: alone, in
+    // a row, at either end, and past the first few characters.
+    void markupCharactersReadBackAsText()
+    {
+        const QString texts[] = {
+            "<", "a<b", "<<>>&&\"\"", "He said \"no\" & left", "1234567<", "12345678&", "123456789>x",
+            "long text without any markup in it at all, then <b>tags</b> & \"quotes\" at the end\"",
+            QString::fromUtf8("caf\u00e9 \U0001F600 <&> \u00fc"),
+        };
+        RunFormat bold;
+        bold.bold = true;
+        const SpanFormat format(bold);
+        for (const QString &text : texts) {
+            HtmlBuilder html;
+            html.addText(text, format);
+            QTextDocument rich;
+            rich.setHtml(html.finish());
+            QCOMPARE(rich.toPlainText(), text);
+        }
     }
 };
 
