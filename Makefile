@@ -5,6 +5,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Warnings in src/ fail the build (`make run WERROR=OFF` on a compiler that warns more).
+WERROR ?= ON
 
 .PHONY: all deps-run deps-test configure build run test bench fuzz clean
 
@@ -17,7 +19,7 @@ deps-test:
 	@tools/install-deps.sh test
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
 
 build: deps-test configure
 	@cmake --build $(BUILD) -j$(JOBS)

@@ -1,40 +1,45 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a higher layer, so a core can never
-# come to depend on a window (or anything on the program's wiring).
+# come to depend on a window (or anything on the program's wiring). One listing and
+# one grep over the tree, judged in one awk pass: it runs on every build.
 # Usage: check-layers.sh <src folder>
 set -uo pipefail
 SRC=${1:?usage: check-layers.sh <src folder>}
-
-# Layer of a folder under src/, bottom (0) to top (5).
-layer_of() {
-  case "$1" in
-    base/*) echo 0 ;;
-    shell/core/*) echo 1 ;;
-    audio/base/* | audio/dsp/* | audio/codec/* | audio/io/* | audio/controls/* | import/office/*) echo 2 ;;
-    */core/* | take/* | audio/take/* | batch/editor/*) echo 3 ;;
-    */ui/* | audio/page/*) echo 4 ;;
-    app/*) echo 5 ;;
-    shell/tools/*) echo 1 ;;
-    *) echo unknown ;;
-  esac
-}
-
-is_window_header() { [[ "$1" =~ ^Q(Widget|Dialog|MainWindow|PushButton|Label|LineEdit|TextEdit|Application|MessageBox|Abstract(Button|Scroll)|ComboBox|CheckBox|RadioButton|Slider|ProgressBar|Frame|GroupBox|Menu|Action|tWidgets)[A-Za-z]*$ ]]; }
-
-status=0
 cd "$SRC" || exit 2
-while IFS= read -r file; do
-  own=$(layer_of "$file")
-  [[ $own == unknown ]] && { echo "$file: folder has no layer in tools/check-layers.sh" >&2; status=1; continue; }
-  while IFS= read -r included; do
-    if [[ "$included" == */* && -e "$included" ]]; then
-      theirs=$(layer_of "$included")
-      if [[ $theirs == unknown || $theirs -gt $own ]]; then
-        echo "$file includes $included from a higher layer" >&2; status=1
-      fi
-    elif [[ $own -le 3 ]] && is_window_header "$included"; then
-      echo "$file (a core) includes the window header <$included>" >&2; status=1
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]\([^>"]*\)[>"].*/\1/p' "$file")
-done < <(find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort)
-exit $status
+
+{
+  find . -type f \( -name '*.cpp' -o -name '*.h' \) -printf 'file %P\n'
+  grep -rH --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' . |
+    sed -n 's#^\./\([^:]*\):[[:space:]]*\#[[:space:]]*include[[:space:]]*[<"]\([^>"]*\)[>"].*#include \1 \2#p'
+} | awk '
+  # Layer of a path under src/, bottom (0) to top (5); -1 when its folder has none.
+  function layer(p) {
+    if (p ~ /^base\//) return 0
+    if (p ~ /^shell\/(core|tools)\//) return 1
+    if (p ~ /^(audio\/(base|dsp|codec|io|controls)|import\/office)\//) return 2
+    if (p ~ /^.+\/core\// || p ~ /^(take|audio\/take|batch\/editor)\//) return 3
+    if (p ~ /^.+\/ui\// || p ~ /^audio\/page\//) return 4
+    if (p ~ /^app\//) return 5
+    return -1
+  }
+  function is_window_header(h) {
+    if (h ~ /^QtWidgets\//) return 1
+    return h ~ /^Q(Widget|Dialog|MainWindow|PushButton|Label|LineEdit|TextEdit|Application|MessageBox|Abstract(Button|Scroll)|ComboBox|CheckBox|RadioButton|Slider|ProgressBar|Frame|GroupBox|Menu|Action|tWidgets)[A-Za-z]*$/
+  }
+  function fail(message) { print message > "/dev/stderr"; status = 1 }
+  $1 == "file" {
+    exists[$2] = 1
+    if (layer($2) < 0) fail($2 ": folder has no layer in tools/check-layers.sh")
+    next
+  }
+  $1 == "include" {
+    file = $2; included = $3; own = layer(file)
+    if (own < 0) next
+    if (included ~ /\// && (included in exists)) {
+      theirs = layer(included)
+      if (theirs < 0 || theirs > own) fail(file " includes " included " from a higher layer")
+    } else if (own <= 3 && is_window_header(included)) {
+      fail(file " (a core) includes the window header <" included ">")
+    }
+  }
+  END { exit status }'

@@ -42,10 +42,11 @@ TEST_P(GridCases, CellsAroundTheCurrentLine)
     for (int cell = 0; cell < kCellCount; ++cell) {
         const QString want = expectedName(c.names[cell]);
         EXPECT_EQ((*grid)->cells[cell].fileName, want) << c.title << " cell " << cell;
-        if (want == kEmptyCell)
+        if (want == kEmptyCell) {
             EXPECT_TRUE((*grid)->cells[cell].content.isEmpty()) << c.title << " cell " << cell;
-        else if (want.startsWith(QLatin1Char('<')))
+        } else if (want.startsWith(QLatin1Char('<'))) {
             EXPECT_EQ((*grid)->cells[cell].content, want) << c.title << " cell " << cell;
+        }
     }
     EXPECT_EQ((*grid)->atBottom, c.atBottom) << c.title;
     EXPECT_EQ((*grid)->boundaryMarker, QString::fromLatin1(c.marker)) << c.title;
@@ -139,8 +140,9 @@ TEST(GridLayouts, EveryLayoutPlacesItsCells)
         const GridLayout &layout = gridLayout(c.option);
         for (int cell = 0; cell < 7; ++cell) {
             EXPECT_EQ(layout.cells[cell].has_value(), c.tops[cell] >= 0) << c.option << " cell " << cell;
-            if (layout.cells[cell])
+            if (layout.cells[cell]) {
                 EXPECT_EQ(layout.cells[cell]->top, c.tops[cell]) << c.option << " cell " << cell;
+            }
         }
         EXPECT_EQ(layout.comments.top, c.comments.top);
         EXPECT_EQ(layout.comments.height, c.comments.height);

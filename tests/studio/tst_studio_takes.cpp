@@ -171,8 +171,9 @@ TEST(Tagging, RenamesOnlyWhenNothingWouldBeReplaced)
             writeFile(f.path("TAG_X.wav"), "tagged");
         const auto status = tagTake(f.projectFolder, "X");
         EXPECT_EQ(status.ok(), c.ok) << c.plain << c.tagged;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_NE(status.reason().find("already exists"), std::string::npos);
+        }
         EXPECT_EQ(readAll(f.path("X.wav")), c.plainText);
         EXPECT_EQ(readAll(f.path("TAG_X.wav")), c.taggedText);
     }

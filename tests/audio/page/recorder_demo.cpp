@@ -27,9 +27,12 @@ int main(int argc, char **argv)
                                                           "lazy dog.</p>").arg(i)));
     fixture.setScript(lines);
     const audio::Sound tone{48000, 1, std::vector<float>(48000, 0.3f)};
-    for (const char *take : {"Chapter1_001.wav", "Chapter1_002.wav"})
-        if (!audio::writeWavFile((fixture.projectFolder + "/" + take).toStdString(), tone, audio::WavSpec{}).ok())
-            return 1;
+    for (const char *take : {"Chapter1_001.wav", "Chapter1_002.wav"}) {
+        const QString path = fixture.projectFolder + "/" + take;
+        const auto written = audio::writeWavFile(path.toStdString(), tone, audio::WavSpec{});
+        if (!written.ok())
+            qFatal("%s", written.reason().c_str());
+    }
     fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_001', "
                                "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
 

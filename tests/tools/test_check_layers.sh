@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# check-layers.sh on tiny source trees: downward includes pass; a core including a
+# window's header (by path or Qt's widget headers), a window including the program's
+# wiring and a file in a folder without a layer fail and are named.
+set -uo pipefail
+SCRIPT=${1:?usage: test_check_layers.sh <check-layers.sh>}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# Every tree holds these headers; a case adds one file with one include line.
+base_tree() {
+  local src=$1
+  mkdir -p "$src"/{base,shell/core,audio/codec,studio/core,studio/ui,app}
+  for header in base/Result.h shell/core/SettingsDb.h audio/codec/SoundFile.h \
+                studio/core/GridModel.h studio/ui/frmMain.h app/Program.h; do
+    echo '#pragma once' >"$src/$header"
+  done
+}
+
+failures=0
+check() { # name expected-exit file include expected-message
+  local name=$1 want=$2 file=$3 include=$4 message=$5 src=$WORK/$1/src
+  base_tree "$src"
+  mkdir -p "$(dirname "$src/$file")"
+  printf '#include %s\nint x;\n' "$include" >"$src/$file"
+  bash "$SCRIPT" "$src" >"$WORK/$name.out" 2>&1
+  local got=$?
+  if [[ $got -ne $want ]]; then
+    echo "FAIL $name: exit $got, expected $want"; cat "$WORK/$name.out"; failures=$((failures + 1)); return
+  fi
+  if [[ -n $message ]] && ! grep -qF "$message" "$WORK/$name.out"; then
+    echo "FAIL $name: expected \"$message\" in"; cat "$WORK/$name.out"; failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+
+check window-includes-core        0 studio/ui/frmMainGrid.cpp '"studio/core/GridModel.h"' ''
+check core-includes-lower-layers  0 studio/core/GridModel.cpp '"shell/core/SettingsDb.h"' ''
+check app-includes-window         0 app/Program.cpp           '"studio/ui/frmMain.h"' ''
+check core-includes-qt-core       0 studio/core/Alternates.cpp '<QString>' ''
+check core-includes-window        1 studio/core/GridModel.cpp '"studio/ui/frmMain.h"' \
+  'studio/core/GridModel.cpp includes studio/ui/frmMain.h from a higher layer'
+check engine-includes-core        1 audio/codec/SoundFile.cpp '"studio/core/GridModel.h"' \
+  'audio/codec/SoundFile.cpp includes studio/core/GridModel.h from a higher layer'
+check window-includes-program     1 studio/ui/frmMain.cpp '"app/Program.h"' \
+  'studio/ui/frmMain.cpp includes app/Program.h from a higher layer'
+check core-includes-qt-widget     1 shell/core/ErrorLog.cpp '<QMessageBox>' \
+  'shell/core/ErrorLog.cpp (a core) includes the window header <QMessageBox>'
+check core-includes-qtwidgets     1 base/SafeFiles.cpp '<QtWidgets/QWidget>' ''
+check folder-without-layer        1 misc/Helper.cpp '"base/Result.h"' \
+  'misc/Helper.cpp: folder has no layer'
+
+exit $((failures > 0))
