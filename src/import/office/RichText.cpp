@@ -96,6 +96,8 @@ qsizetype nextEntity(QStringView text, qsizetype i)
 // a check of sharing for each.
 void HtmlBuilder::append(QStringView piece)
 {
+    if (piece.isEmpty())
+        return; // an empty view may hold no pointer at all, which memcpy must not get
     if (m_length + piece.size() > m_body.size())
         grow(piece.size());
     std::memcpy(m_chars + m_length, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));

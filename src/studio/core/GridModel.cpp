@@ -1,5 +1,7 @@
 #include "studio/core/GridModel.h"
 
+#include "take/TakeName.h"
+
 #include <QFileInfo>
 
 namespace orv::studio {
@@ -47,8 +49,7 @@ GridFill buildGrid(const shell::ScriptLine &current, const std::vector<shell::Sc
 
 bool isUsableFileName(const QString &fileName)
 {
-    return !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..")
-        && !fileName.contains(QLatin1Char('/')) && !fileName.contains(QChar(0));
+    return take::checkFileName(fileName).ok();
 }
 
 QString takePath(const QString &projectFolder, const QString &fileName)

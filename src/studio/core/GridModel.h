@@ -41,7 +41,8 @@ struct GridFill {
 GridFill buildGrid(const shell::ScriptLine &current, const std::vector<shell::ScriptLine> &before,
                    const std::vector<shell::ScriptLine> &after);
 
-// A FileName that could leave the project folder never names a file.
+// A FileName names a file only when the take's one name rule allows it (nothing that could
+// leave the project folder or grow past the file system's limit).
 bool isUsableFileName(const QString &fileName);
 QString takePath(const QString &projectFolder, const QString &fileName);
 QString tagTakePath(const QString &projectFolder, const QString &fileName);
