@@ -3,17 +3,16 @@
 // settings database made from data/orvane.sql as the build makes it, and a count a
 // benchmark can be given from outside.
 
+#include "Fixtures.h"
+
 #include <QString>
 
 namespace orv::bench {
 
-QString sourceDir();                          // the repository root (ORV_SOURCE_DIR overrides)
-QString fixturePath(const QString &relative); // tests/fixtures/<relative>
-
-// Creates `dbPath` from data/orvane.sql; an empty string on success, else the reason.
-QString makeSettingsDb(const QString &dbPath);
-// Runs SQL on an SQLite file; an empty string on success, else the reason.
-QString execSql(const QString &dbPath, const QString &sql);
+using fixtures::execSql;
+using fixtures::fixturePath;
+using fixtures::makeSettingsDb;
+using fixtures::sourceDir;
 
 // A positive whole number from the argument "--<name>=N" (removed from argv, so the
 // benchmark library does not see it), else from the environment variable `variable`,
