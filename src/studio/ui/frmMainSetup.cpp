@@ -70,6 +70,7 @@ void frmMain::applySetupCells(const CellsSetup &cells)
     if (cells.backUpWavFile)
         chBUWAVFile->setChecked(*cells.backUpWavFile);
     txbWAVEditor->setText(cells.wavEditorPath);
+    txbWAVEditor->setCursorPosition(0); // the start of the prompt or path shows, not its last words
 }
 
 void frmMain::applySetupAudio(const AudioSetup &audio)
