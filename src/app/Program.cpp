@@ -85,7 +85,7 @@ shell::FrameLinks Program::frameLinks()
     main.recorderPageVisible = [this] { return !m_main->frRecorder->isHidden(); };
     main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
     main.cbEditorSave_Click = [this] { m_audio->cbEditorSave_Click(); };
-    main.Update_Script = [this] { m_main->Update_Script(); };
+    main.Update_Script = [this] { return m_main->Update_Script(); };
     main.GoTopScript = [this] { m_main->GoTopScript(); };
     main.GoBottomScript = [this] { m_main->GoBottomScript(); };
     main.Locate_File = [this](const QString &name) {

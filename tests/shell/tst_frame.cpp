@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace orv::shell;
 
 namespace {
@@ -54,6 +56,7 @@ struct FakeMain {
     QStringList calls;
     QString fileName = "O'Brien's \"line\"";
     bool unsavedEdit = false;
+    bool lineWritable = true;
     QWidget *window = nullptr;
 
     FrameLinks links()
@@ -67,7 +70,7 @@ struct FakeMain {
         links.main.playTempoPosition = [] { return 150; };
         links.main.hasUnsavedEdit = [this] { return unsavedEdit; };
         links.main.cbEditorSave_Click = [this] { calls << "cbEditorSave_Click"; };
-        links.main.Update_Script = [this] { calls << "Update_Script"; };
+        links.main.Update_Script = [this] { calls << "Update_Script"; return lineWritable; };
         links.windows.showImport = [this] { calls << "showImport"; };
         return links;
     }
@@ -150,6 +153,46 @@ private slots:
         QCOMPARE(db.readAdmin(3)->field(5).value_or(""), main.fileName);
         QCOMPARE(db.readAdmin(7)->field(3).value_or(""), QString("12"));
         QCOMPARE(db.readAdmin(7)->field(8).value_or(""), QString("150"));
+        delete frame;
+    }
+
+    // A database locked by another program keeps the program open, with the current
+    // line's text unwritten in its window, whether the line or the resume row is refused.
+    void aLockedDatabaseKeepsTheProgramOpen_data()
+    {
+        QTest::addColumn<bool>("lineRefused");
+        QTest::newRow("the current line") << true;
+        QTest::newRow("the resume row") << false;
+    }
+    void aLockedDatabaseKeepsTheProgramOpen()
+    {
+        QFETCH(bool, lineRefused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Orvane.mdb");
+        QCOMPARE(orv::test::makeSettingsDb(path), QString());
+        FakeMain main;
+        main.lineWritable = !lineRefused;
+        frmFrame *frame = startProgram(main.links(), dir.path());
+        QVERIFY(frame);
+        sqlite3 *other = nullptr;
+        if (!lineRefused) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        orv::test::ModalAnswerer answerer;
+        QVERIFY(!frame->mnuQuit_Click());
+        QCOMPARE(g_exitCode, -1);
+        QVERIFY(!logTexts(dir.path()).contains("Program exited"));
+        QCOMPARE(answerer.seen().size(), size_t(lineRefused ? 0 : 1));
+        if (other) {
+            QVERIFY(answerer.seen()[0].text.contains("busy"));
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        main.lineWritable = true;
+        QVERIFY(frame->mnuQuit_Click());
+        QCOMPARE(g_exitCode, 0);
+        QCOMPARE(SettingsDb(path).readAdmin(3)->field(5).value_or(""), main.fileName);
         delete frame;
     }
 

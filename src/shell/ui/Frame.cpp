@@ -126,8 +126,7 @@ bool frmFrame::mnuQuit_Click()
 {
     if (!offerEditorSave())
         return false;
-    quitAfterAsking();
-    return true;
+    return quitAfterAsking();
 }
 
 bool frmFrame::sessionEnding(bool mayAsk)
@@ -135,8 +134,7 @@ bool frmFrame::sessionEnding(bool mayAsk)
     // Without leave to ask, an unsaved edit is neither saved nor lost from the take file.
     if (mayAsk && !offerEditorSave())
         return false;
-    storeExitSettings();
-    return true;
+    return storeExitSettings();
 }
 
 bool frmFrame::offerEditorSave()
@@ -156,24 +154,28 @@ bool frmFrame::offerEditorSave()
     return true;
 }
 
-void frmFrame::quitAfterAsking()
+bool frmFrame::quitAfterAsking()
 {
+    // A database locked by another program keeps the program open with the typed text
+    // in its window, rather than ending it with that text unsaved.
+    if (!storeExitSettings())
+        return false;
     m_quitStepsRun = true;
     Write_Log(today());
     Write_Log(QStringLiteral("Program exited"));
     Write_Log(QString());
-    storeExitSettings();
     endProgram(0);
+    return true;
 }
 
-void frmFrame::storeExitSettings()
+bool frmFrame::storeExitSettings()
 {
     const MainWindowLink &main = m_links.main;
     if (!main.currentFileName)
-        return;
+        return true;
     // The current line is written back first, so nothing typed into it is lost.
-    if (main.Update_Script)
-        main.Update_Script();
+    if (main.Update_Script && !main.Update_Script())
+        return false;
     const QString fileName = main.currentFileName();
     const QString autoDelay = QString::number(main.autoDelayPosition ? main.autoDelayPosition() : 0);
     const QString playTempo = QString::number(main.playTempoPosition ? main.playTempoPosition() : 0);
@@ -181,8 +183,16 @@ void frmFrame::storeExitSettings()
         {3, {{5, fileName}}},
         {7, {{3, autoDelay}, {8, playTempo}}},
     });
+    if (!stored && isBusy(stored.error())) {
+        QMessageBox::warning(this, QStringLiteral("Orvane"),
+                             QStringLiteral("The settings database %1 is busy: another program holds it locked.\n"
+                                            "Orvane stays open; quit again in a moment.")
+                                 .arg(appState().databasePath));
+        return false;
+    }
     if (!stored)
         ORV_FATAL(QStringLiteral("frmFrame.mnuQuit_Click: "), QString::fromStdString(stored.reason()));
+    return true;
 }
 
 void frmFrame::closeEvent(QCloseEvent *event)

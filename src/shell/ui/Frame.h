@@ -54,10 +54,10 @@ private:
     void buildMenus();
     void Scale_Windows();
     void openWebPage(const QString &notice, const QString &address);
-    void storeExitSettings();
+    bool storeExitSettings();   // false when the database stayed locked: nothing is lost, the program stays
     void followTheDesktopSession();
     bool offerEditorSave();
-    void quitAfterAsking();   // the quit steps once the user had a say: log, store, end
+    bool quitAfterAsking();   // the quit steps once the user had a say: store, log, end
 
     FrameLinks m_links;
     QHash<QString, QAction *> m_items;

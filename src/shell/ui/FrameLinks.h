@@ -24,7 +24,7 @@ struct MainWindowLink {
     std::function<bool()> recorderPageVisible;  // frRecorder
     std::function<bool()> hasUnsavedEdit;       // editor page shown and cbEditorSave enabled
     std::function<void()> cbEditorSave_Click;
-    std::function<void()> Update_Script;
+    std::function<bool()> Update_Script; // false: the current line could not be written back
     std::function<void()> GoTopScript;
     std::function<void()> GoBottomScript;
     std::function<void(const QString &)> Locate_File;

@@ -124,7 +124,7 @@ LineEdits frmMain::currentEdits() const
                      txbDuration[kCurrentCell]->text()};
 }
 
-void frmMain::Update_Script()
+bool frmMain::Update_Script()
 {
     const LineEdits edits = currentEdits();
     if (auto written = patiently([&] { return m_navigator.writeBack(edits); }); !written) {
@@ -133,7 +133,9 @@ void frmMain::Update_Script()
             message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
         else
             ORV_FATAL("frmMain.Update_Script: ", failureText(written.reason()));
+        return false;
     }
+    return true;
 }
 
 void frmMain::saveTakeIfPending()

@@ -54,7 +54,7 @@ public:
     void Populate_Cells(QString &vsActiveFile);
     void Format_Cells();
     void Comments();
-    void Update_Script();
+    bool Update_Script(); // false when the database stayed locked (the text stays in the window)
     void Locate_File(QString &vsFileName);
     void GoTopScript();
     void GoBottomScript();
