@@ -87,7 +87,7 @@ TEST(RenameRun, ClashesAndBadNamesRenameNothing)
         const QStringList before = folder.names();
         orv::Status renamed = renameAll(folder.path(), c.pairs);
         EXPECT_FALSE(renamed.ok());
-        EXPECT_NE(renamed.reason().find("Nothing was renamed"), std::string::npos) << renamed.reason();
+        EXPECT_TRUE(renamed.reason().contains("Nothing was renamed")) << renamed.reason();
         EXPECT_EQ(folder.names(), before);
         EXPECT_EQ(folder.read("2.wav"), "2.wav");
     }

@@ -121,7 +121,7 @@ TEST(RenameRules, PositionsOutsideANameAreRefusedForTheWholeList)
     for (const auto &c : cases) {
         orv::Result<RulePreview> preview = previewNames({"abcd", "abc"}, c.rules);
         ASSERT_FALSE(preview.ok()) << c.reasonPart;
-        EXPECT_NE(preview.reason().find(c.reasonPart), std::string::npos) << preview.reason();
+        EXPECT_TRUE(preview.reason().contains(c.reasonPart)) << preview.reason();
     }
 }
 

@@ -45,8 +45,8 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
     };
     for (const auto &c : cases) {
         const std::string reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
-        EXPECT_NE(reason.find(c.file), std::string::npos) << c.file << ": " << reason;
-        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
+        EXPECT_TRUE(reason.contains(c.file)) << c.file << ": " << reason;
+        EXPECT_TRUE(reason.contains(c.reason)) << c.file << ": " << reason;
     }
 }
 
@@ -72,6 +72,6 @@ TEST(OfficeBadFiles, LegacyFileWithoutLibreOfficeNamesWhatToInstall)
     auto doc = WordDocument::open(orv::test::fixturePath("office/legacy_word_tables.doc"));
     qputenv("PATH", savedPath);
     ASSERT_FALSE(doc.ok());
-    EXPECT_NE(doc.reason().find("legacy_word_tables.doc"), std::string::npos) << doc.reason();
-    EXPECT_NE(doc.reason().find("LibreOffice"), std::string::npos) << doc.reason();
+    EXPECT_TRUE(doc.reason().contains("legacy_word_tables.doc")) << doc.reason();
+    EXPECT_TRUE(doc.reason().contains("LibreOffice")) << doc.reason();
 }

@@ -145,7 +145,7 @@ TEST(OfficeWriters, AMissingFolderIsAReasonNotAFile)
     EXPECT_FALSE(writeDocxTable(path, kRows).ok());
     const auto xlsx = writeXlsxSheet(dir.filePath("missing/out.xlsx"), kRows);
     ASSERT_FALSE(xlsx.ok());
-    EXPECT_NE(xlsx.reason().find("out.xlsx"), std::string::npos) << xlsx.reason();
+    EXPECT_TRUE(xlsx.reason().contains("out.xlsx")) << xlsx.reason();
 }
 
 // A written document gets the mode any program of the user's would give it, whether
