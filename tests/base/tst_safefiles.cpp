@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <sys/stat.h>
 
 using namespace orv::files;

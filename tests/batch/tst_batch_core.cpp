@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::batch;
 
 namespace {

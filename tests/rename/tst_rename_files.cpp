@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>

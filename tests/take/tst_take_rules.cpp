@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::take;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <csignal>
 #include <functional>
 #include <linux/capability.h>

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv;
 using namespace orv::take;
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <unistd.h>
 
 using namespace orv::import;

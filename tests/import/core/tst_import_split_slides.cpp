@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::import;
 using orv::shell::SettingsDb;
 

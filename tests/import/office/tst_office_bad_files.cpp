@@ -8,19 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::office;
 
 namespace {
 
-std::string openError(const QString &name, bool asWorkbook)
+QString openError(const QString &name, bool asWorkbook)
 {
     const QString path = orv::test::fixturePath("office/" + name);
     if (asWorkbook) {
         auto wb = Workbook::open(path);
-        return wb.ok() ? std::string() : wb.reason();
+        return wb.ok() ? QString() : wb.reason();
     }
     auto doc = WordDocument::open(path);
-    return doc.ok() ? std::string() : doc.reason();
+    return doc.ok() ? QString() : doc.reason();
 }
 
 } // namespace
@@ -44,7 +46,7 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"word_runs.docx", true, "is not an Excel workbook"},
     };
     for (const auto &c : cases) {
-        const std::string reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
+        const QString reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
         EXPECT_TRUE(reason.contains(c.file)) << c.file << ": " << reason;
         EXPECT_TRUE(reason.contains(c.reason)) << c.file << ": " << reason;
     }

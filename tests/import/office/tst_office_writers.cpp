@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <tuple>
 
 #include <sys/stat.h>
