@@ -24,8 +24,6 @@
 
 using namespace orv::rename;
 
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 class Folder {

@@ -11,9 +11,6 @@
 
 using namespace orv::rename;
 
-// Readable names in failure messages.
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 struct RuleCase {

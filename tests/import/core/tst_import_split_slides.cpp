@@ -24,8 +24,6 @@
 using namespace orv::import;
 using orv::shell::SettingsDb;
 
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 // A line as stored, its texts as plain text ("\n" between paragraphs).
