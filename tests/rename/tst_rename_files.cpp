@@ -153,7 +153,7 @@ TEST(RenamePerList, RefusedListsMoveNothing)
         const QStringList before = folder.names();
         const PerListOutcome outcome = renamePerList(workbook);
         EXPECT_FALSE(outcome.completed);
-        EXPECT_EQ(outcome.message.isEmpty(), !c.reported) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.message.isEmpty(), !c.reported) << outcome.message;
         EXPECT_EQ(folder.names(), before);
         EXPECT_EQ(folder.read("keep.wav"), "keep");
         EXPECT_FALSE(QFile::exists(folder.path("../outside.wav")));
