@@ -268,6 +268,25 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
     }
 }
 
+// A path is shown as it is, even when it holds what looks like a placeholder.
+TEST_F(CodecTest, ReasonsShowPathsWithPercentSignsUnchanged)
+{
+    const std::string missing = file("take %1 %2.wav");
+    const std::string huge = file("huge %2 %1.wav");
+    writeBytes(huge, pcmWav(0x7FFFFFFF, 188));
+    const struct {
+        std::string path, expected;
+    } cases[] = {
+        {missing, "The file " + missing + " does not exist."},
+        {huge, "The file " + huge + " is damaged: its header claims a sample rate of 2147483647 Hz."},
+    };
+    for (const auto &c : cases) {
+        auto read = readSoundFile(c.path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.reason(), QString::fromStdString(c.expected));
+    }
+}
+
 // A take or an export gets the mode any program of the user's would give it.
 TEST_F(CodecTest, WrittenFilesFollowTheUmask)
 {
