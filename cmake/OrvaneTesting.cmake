@@ -1,5 +1,5 @@
 # orv_add_test(NAME <tst_name> SOURCES <files...> LIBS <targets...> [QT] [JACK] [TIMEOUT s])
-#   GoogleTest by default (gtest_main linked); QT: a Qt Test executable with its own main.
+#   GoogleTest by default (gtest_main and the QString printer linked); QT: a Qt Test executable with its own main.
 #   JACK: needs the JACK server that `make test` starts; the test exits 77 (skipped) without one.
 # Every test runs on Qt's offscreen platform.
 function(orv_add_test)
@@ -8,7 +8,7 @@ function(orv_add_test)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   else()
-    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint ${T_LIBS})
   endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})

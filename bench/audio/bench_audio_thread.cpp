@@ -196,7 +196,7 @@ void BM_RecordStopAndSave(benchmark::State &state)
         GapProbe probe;
         clock.start();
         if (recorder.startRecordingFromDevice(device, 0) != 0) {
-            state.SkipWithError(recorder.lastError().toStdString().c_str());
+            state.SkipWithError(qPrintable(recorder.lastError()));
             return;
         }
         const qint64 started = clock.nsecsElapsed();
@@ -266,7 +266,7 @@ void BM_PlayToTheEnd(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         if (players.play(0) != 0) {
-            state.SkipWithError(players.lastError().toStdString().c_str());
+            state.SkipWithError(qPrintable(players.lastError()));
             return;
         }
         playCall = std::max(playCall, ms(clock.nsecsElapsed()));

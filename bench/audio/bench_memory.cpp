@@ -40,7 +40,7 @@ void BM_EditingPeakMemory(benchmark::State &state)
     for (auto _ : state) {
         SoundEditor editor;
         if (editor.loadSoundFromFile(QString::fromStdString(path)) != 0) {
-            state.SkipWithError(editor.lastError().toStdString().c_str());
+            state.SkipWithError(qPrintable(editor.lastError()));
             return;
         }
         samplesMb = double(editor.currentSound()->samples.size()) * sizeof(float) / (1024.0 * 1024.0);

@@ -32,7 +32,7 @@ std::optional<Sound> load(benchmark::State &state)
 {
     auto sound = readSoundFile(bench::benchTakePath());
     if (!sound) {
-        state.SkipWithError(sound.reason().c_str());
+        state.SkipWithError(qPrintable(sound.reason()));
         return std::nullopt;
     }
     return std::move(sound).value();
@@ -41,7 +41,7 @@ std::optional<Sound> load(benchmark::State &state)
 bool written(benchmark::State &state, const orv::Status &status)
 {
     if (!status)
-        state.SkipWithError(status.reason().c_str());
+        state.SkipWithError(qPrintable(status.reason()));
     return status.ok();
 }
 

@@ -42,7 +42,7 @@ struct BigScript {
             script.push_back(line);
         }
         if (auto status = db->replaceScript(script); !status)
-            qFatal("script: %s", status.reason().c_str());
+            qFatal("script: %s", qPrintable(status.reason()));
         sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Big.docx', F5 = 'Line_00001' WHERE F1 = 3")
                 .arg(projectFolder));
         sql(QStringLiteral("UPDATE Admin SET F7 = '0' WHERE F1 = 1"));

@@ -109,7 +109,7 @@ void BM_StopToSaved_TakeSession(benchmark::State &state)
         state.ResumeTiming();
         auto saved = take::saveTake({project.folder, "Line", false, sound, {}}, durations);
         if (!saved)
-            state.SkipWithError(saved.reason().c_str());
+            state.SkipWithError(qPrintable(saved.reason()));
     }
 }
 

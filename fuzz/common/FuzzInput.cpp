@@ -68,11 +68,11 @@ QString writePackage(const std::uint8_t *data, std::size_t size, const char *ext
     return path;
 }
 
-void explain(const std::string &reason)
+void explain(const QString &reason)
 {
     static const bool wanted = qEnvironmentVariableIsSet("ORV_FUZZ_EXPLAIN");
     if (wanted)
-        std::fprintf(stderr, "  refused: %s\n", reason.c_str());
+        std::fprintf(stderr, "  refused: %s\n", qPrintable(reason));
 }
 
 void keepExternalProgramsAway() { qputenv("PATH", "/nonexistent"); }

@@ -30,7 +30,7 @@ QString writePackage(const std::uint8_t *data, std::size_t size, const char *ext
                      const std::initializer_list<Part> &parts);
 
 // Prints why an input was refused when ORV_FUZZ_EXPLAIN is set (to check new seeds).
-void explain(const std::string &reason);
+void explain(const QString &reason);
 
 // No office program is ever started from a fuzzed input.
 void keepExternalProgramsAway();

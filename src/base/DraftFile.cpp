@@ -29,12 +29,14 @@ QString randomTag()
 
 } // namespace
 
-std::string systemFailure(const std::string &action, const QString &path, int error)
+QString systemFailure(const QString &action, const QString &path, int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return action + " " + path.toStdString() + " failed: the disk is full.";
-    return action + " " + path.toStdString() + " failed: " + std::strerror(error) + ".";
+        return QStringLiteral("%1 %2 failed: the disk is full.").arg(action, path);
+    return QStringLiteral("%1 %2 failed: %3.").arg(action, path, systemReason(error));
 }
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 Result<DraftFile> DraftFile::beside(const QString &target)
 {
@@ -93,8 +95,8 @@ Status DraftFile::place(const QString &target, bool replace)
         return {};
     ::unlink(from.constData());
     if (error == EEXIST)
-        return fail("Cannot write " + target.toStdString() + ": a file of that name already exists.");
-    return fail(systemFailure(replace ? "Replacing" : "Writing", target, error));
+        return fail(QStringLiteral("Cannot write %1: a file of that name already exists.").arg(target));
+    return fail(systemFailure(replace ? QStringLiteral("Replacing") : QStringLiteral("Writing"), target, error));
 }
 
 } // namespace orv::files

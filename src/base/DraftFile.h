@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <string>
 #include <utility>
 
 namespace orv::files {
@@ -38,6 +37,8 @@ private:
 };
 
 // Text for a failed system call: the action, the path and the system's reason.
-std::string systemFailure(const std::string &action, const QString &path, int error);
+QString systemFailure(const QString &action, const QString &path, int error);
+// The system's words for an error number.
+QString systemReason(int error);
 
 } // namespace orv::files

@@ -2,17 +2,18 @@
 // Errors as values: every core operation that can fail returns a Result that
 // either holds its value or the reason it failed, in words a user can read.
 
-#include <string>
+#include <QString>
+
 #include <utility>
 #include <variant>
 
 namespace orv {
 
 struct Error {
-    std::string reason;
+    QString reason;
 };
 
-inline Error fail(std::string reason) { return Error{std::move(reason)}; }
+inline Error fail(QString reason) { return Error{std::move(reason)}; }
 
 template <class T>
 class [[nodiscard]] Result {
@@ -31,7 +32,7 @@ public:
     T *operator->() { return &value(); }
     const T *operator->() const { return &value(); }
 
-    const std::string &reason() const { return std::get<Error>(m_state).reason; }
+    const QString &reason() const { return std::get<Error>(m_state).reason; }
     Error error() const { return std::get<Error>(m_state); }
 
 private:
@@ -48,12 +49,12 @@ public:
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }
-    const std::string &reason() const { return m_reason; }
+    const QString &reason() const { return m_reason; }
     Error error() const { return Error{m_reason}; }
 
 private:
     bool m_failed = false;
-    std::string m_reason;
+    QString m_reason;
 };
 
 using Status = Result<void>;

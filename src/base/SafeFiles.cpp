@@ -74,19 +74,19 @@ Status moveWithoutReplacing(const QString &from, const QString &to)
     const int error = renameNoReplace(from, to);
     if (error == 0)
         return {};
-    return fail("\"" + from.toStdString() + "\" cannot be moved to \"" + to.toStdString() + "\": " + std::strerror(error));
+    return fail(QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(from, to, systemReason(error)));
 }
 
 Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)
 {
     if (entryExists(to))
-        return fail("Cannot copy to " + to.toStdString() + ": a file of that name already exists.");
+        return fail(QStringLiteral("Cannot copy to %1: a file of that name already exists.").arg(to));
     const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC)};
     struct stat original {};
     if (source.fd < 0 || ::fstat(source.fd, &original) != 0)
         return fail(systemFailure("Reading", from, errno));
     if (!S_ISREG(original.st_mode))
-        return fail("Cannot copy " + from.toStdString() + ": it is not a file.");
+        return fail(QStringLiteral("Cannot copy %1: it is not a file.").arg(from));
     Result<DraftFile> draft = DraftFile::beside(to);
     if (!draft)
         return draft.error();

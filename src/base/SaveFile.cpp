@@ -7,7 +7,7 @@ namespace orv::files {
 Status saveReplacing(const QString &target, const std::function<Status(const Draft &)> &write)
 {
     if (QFileInfo(target).isDir())
-        return fail("Cannot write " + target.toStdString() + ": it is a folder.");
+        return fail(QStringLiteral("Cannot write %1: it is a folder.").arg(target));
     Result<DraftFile> draft = DraftFile::beside(target);
     if (!draft)
         return draft.error();

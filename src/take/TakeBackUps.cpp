@@ -15,7 +15,7 @@ namespace {
 
 Status failed(const QString &what, int error)
 {
-    return fail((what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))).toStdString());
+    return fail(what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QDateTime lastChange(const QString &path)
@@ -42,7 +42,7 @@ Result<QString> placeInBackUps(const TakePaths &paths, const QString &name, Plac
         if (!entryExists(target))
             break;
     }
-    return fail(QStringLiteral("The take of line \"%1\" cannot be backed up: ").arg(paths.fileName).toStdString()
+    return fail(QStringLiteral("The take of line \"%1\" cannot be backed up: ").arg(paths.fileName)
                 + placed.reason());
 }
 
@@ -56,8 +56,7 @@ Status ensureBackUpFolder(const TakePaths &paths)
         if (S_ISDIR(info.st_mode))
             return {};
         return fail(QStringLiteral("%1 is not a folder: the earlier take cannot be backed up there.")
-                        .arg(paths.backUps)
-                        .toStdString());
+                        .arg(paths.backUps));
     }
     if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
         return failed(QStringLiteral("The folder %1 cannot be created").arg(paths.backUps), errno);

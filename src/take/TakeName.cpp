@@ -6,7 +6,7 @@ namespace {
 
 Status refuse(const QString &fileName, const QString &why)
 {
-    return fail(QStringLiteral("The line \"%1\" cannot have a take: its file name %2.").arg(fileName, why).toStdString());
+    return fail(QStringLiteral("The line \"%1\" cannot have a take: its file name %2.").arg(fileName, why));
 }
 
 } // namespace

@@ -29,9 +29,9 @@ struct BackedUp {
     QString to;
 };
 
-Error lineFailure(const TakePaths &paths, const QString &step, const std::string &reason)
+Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
 {
-    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step).toStdString()
+    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step)
                 + reason + " The recording is kept: free the space or fix the folder, then save again.");
 }
 
@@ -97,18 +97,18 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
     if (!request.sound || request.sound->empty())
         return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
     if (!isDirectory(paths.folder))
-        return lineFailure(paths, QStringLiteral("no project folder"), paths.folder.toStdString() + " cannot be found.");
+        return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."));
     cleanOnce(paths.folder);
 
     const QString &target = paths.target(request.taggedByRenaming);
     auto draft = writeDraft(target, request);
     if (!draft)
-        return lineFailure(paths, QStringLiteral("writing"), "cannot write in " + paths.folder.toStdString() + ": "
-                                                                  + draft.reason());
+        return lineFailure(paths, QStringLiteral("writing"),
+                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, draft.reason()));
 
     SavedTake saved;
     std::vector<BackedUp> backUps;
-    const auto undo = [&](const QString &step, const std::string &reason) {
+    const auto undo = [&](const QString &step, const QString &reason) {
         restore(backUps);
         return lineFailure(paths, step, reason);
     };

@@ -47,8 +47,7 @@ Status TakeSession::setTagged(bool tagged, bool byRenaming)
         if (entryExists(from)) {
             if (entryExists(to))
                 return fail(QStringLiteral("The take %1 cannot be renamed, because %2 already exists.")
-                                .arg(from, to)
-                                .toStdString());
+                                .arg(from, to));
             if (Status moved = files::moveWithoutReplacing(from, to); !moved)
                 return moved;
         }
@@ -171,7 +170,7 @@ void TakeSession::discardRecording()
 Result<SavedTake> TakeSession::saveEdit(const audio::WavSpec &format, bool taggedByRenaming)
 {
     if (!m_edit)
-        return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(m_fileName).toStdString());
+        return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(m_fileName));
     return save(m_folder, m_fileName, m_edit, format, taggedByRenaming && m_tagged);
 }
 

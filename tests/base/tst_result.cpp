@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using orv::Result;
 
 TEST(Result, HoldsValueOrReason)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <sys/stat.h>
 
 using namespace orv::files;
@@ -108,7 +110,7 @@ TEST(SafeFiles, CopyNeverReplacesAndLeavesNothingWhenRefused)
     for (const auto &c : refused) {
         const orv::Status copied = copyWithoutReplacing(c.from, c.to);
         EXPECT_FALSE(copied.ok()) << c.from.toStdString() << " -> " << c.to.toStdString();
-        EXPECT_FALSE(copied.reason().empty());
+        EXPECT_FALSE(copied.reason().isEmpty());
     }
     EXPECT_EQ(read(dir.filePath("kept.wav")), "kept");
     EXPECT_TRUE(QFileInfo(dir.filePath("link.wav")).isSymLink());

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,8 +122,8 @@ TEST(SaveFile, RefusesTargetsThatCannotBeFiles)
         const Status saved = saveReplacing(target, writer);
         EXPECT_FALSE(saved.ok()) << target.toStdString();
         // The reason names the file the user asked for, not the draft.
-        EXPECT_NE(saved.reason().find(QFileInfo(target).fileName().toStdString()), std::string::npos) << saved.reason();
-        EXPECT_EQ(saved.reason().find(".part-"), std::string::npos) << saved.reason();
+        EXPECT_TRUE(saved.reason().contains(QFileInfo(target).fileName())) << saved.reason();
+        EXPECT_FALSE(saved.reason().contains(".part-")) << saved.reason();
     }
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(entries(dir.path()), QStringList{"folder.wav"});

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::batch;
 
 namespace {
@@ -102,7 +104,7 @@ TEST_F(BatchSettingsTest, BadStoredValuesAreRefusedByName)
         ASSERT_EQ(sql(c.statement), QString());
         const auto loaded = loadBatchSettings(orv::shell::SettingsDb(path));
         ASSERT_FALSE(loaded.ok()) << c.statement;
-        EXPECT_NE(loaded.reason().find(c.reason), std::string::npos) << loaded.reason();
+        EXPECT_TRUE(loaded.reason().contains(c.reason)) << loaded.reason();
     }
 }
 

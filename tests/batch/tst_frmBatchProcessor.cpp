@@ -251,7 +251,7 @@ void tst_frmBatchProcessor::eachOutputFormat()
     waitForTheEnd();
     QCOMPARE(control<QLabel>("lbConversion")->text(), QString("1 Files Have Been Processed!"));
     const auto result = orv::audio::readSoundFile(project(output).toStdString());
-    QVERIFY2(result.ok(), result.ok() ? "" : result.reason().c_str());
+    QVERIFY2(result.ok(), result.ok() ? "" : qPrintable(result.reason()));
     QCOMPARE(result->sampleRate, rate);
     QCOMPARE(result->channels, channels);
     QVERIFY2(std::abs(result->durationMs() - 2000) <= 60, qPrintable(QString::number(result->durationMs())));

@@ -15,14 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace orv::rename;
-
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(RenameRun, ClashesAndBadNamesRenameNothing)
         const QStringList before = folder.names();
         orv::Status renamed = renameAll(folder.path(), c.pairs);
         EXPECT_FALSE(renamed.ok());
-        EXPECT_NE(renamed.reason().find("Nothing was renamed"), std::string::npos) << renamed.reason();
+        EXPECT_TRUE(renamed.reason().contains("Nothing was renamed")) << renamed.reason();
         EXPECT_EQ(folder.names(), before);
         EXPECT_EQ(folder.read("2.wav"), "2.wav");
     }
@@ -153,7 +153,7 @@ TEST(RenamePerList, RefusedListsMoveNothing)
         const QStringList before = folder.names();
         const PerListOutcome outcome = renamePerList(workbook);
         EXPECT_FALSE(outcome.completed);
-        EXPECT_EQ(outcome.message.isEmpty(), !c.reported) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.message.isEmpty(), !c.reported) << outcome.message;
         EXPECT_EQ(folder.names(), before);
         EXPECT_EQ(folder.read("keep.wav"), "keep");
         EXPECT_FALSE(QFile::exists(folder.path("../outside.wav")));

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace orv::rename;
+#include "QStringPrinting.h"
 
-// Readable names in failure messages.
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+using namespace orv::rename;
 
 namespace {
 
@@ -121,7 +120,7 @@ TEST(RenameRules, PositionsOutsideANameAreRefusedForTheWholeList)
     for (const auto &c : cases) {
         orv::Result<RulePreview> preview = previewNames({"abcd", "abc"}, c.rules);
         ASSERT_FALSE(preview.ok()) << c.reasonPart;
-        EXPECT_NE(preview.reason().find(c.reasonPart), std::string::npos) << preview.reason();
+        EXPECT_TRUE(preview.reason().contains(c.reasonPart)) << preview.reason();
     }
 }
 

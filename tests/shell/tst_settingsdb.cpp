@@ -1,5 +1,6 @@
 #include "shell/core/SettingsDb.h"
 
+#include "QStringPrinting.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ TEST_F(SettingsDbTest, MissingRowIsAnErrorNamingIt)
     ASSERT_EQ(orv::test::execSql(path, "DELETE FROM Admin WHERE F1 = 7"), QString());
     auto row = SettingsDb(path).readAdmin(7);
     ASSERT_FALSE(row.ok());
-    EXPECT_NE(row.reason().find("Admin row 7"), std::string::npos);
+    EXPECT_TRUE(row.reason().contains("Admin row 7")) << row.reason();
 }
 
 TEST_F(SettingsDbTest, AwkwardTextsRoundTripUnchanged)

@@ -46,7 +46,7 @@ struct StudioFixture {
     void setScript(const std::vector<shell::ScriptLine> &lines) const
     {
         if (auto status = db.replaceScript(lines); !status)
-            qFatal("script: %s", status.reason().c_str());
+            qFatal("script: %s", qPrintable(status.reason()));
     }
 
     void touchTake(const QString &fileName) const

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::studio;
 using orv::studio::test::StudioFixture;
 

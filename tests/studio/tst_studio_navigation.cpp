@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::studio;
 using orv::studio::test::StudioFixture;
 

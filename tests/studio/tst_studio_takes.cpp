@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::studio;
 using orv::studio::test::StudioFixture;
 
@@ -146,7 +148,7 @@ TEST(Alternates, DanglingLinksKeepTheirNames)
     writeFile(f.path("X.wav"), "plain");
     ASSERT_TRUE(QFile::link(f.path("gone.wav"), f.path("TAG_X.wav")));
     const auto tagged = tagTake(f.projectFolder, "X");
-    EXPECT_NE(tagged.reason().find("already exists"), std::string::npos) << tagged.reason();
+    EXPECT_TRUE(tagged.reason().contains("already exists")) << tagged.reason();
     EXPECT_EQ(readAll(f.path("X.wav")), "plain");
     EXPECT_TRUE(QFileInfo(f.path("TAG_X.wav")).isSymLink());
 }
@@ -172,7 +174,7 @@ TEST(Tagging, RenamesOnlyWhenNothingWouldBeReplaced)
         const auto status = tagTake(f.projectFolder, "X");
         EXPECT_EQ(status.ok(), c.ok) << c.plain << c.tagged;
         if (!c.ok) {
-            EXPECT_NE(status.reason().find("already exists"), std::string::npos);
+            EXPECT_TRUE(status.reason().contains("already exists"));
         }
         EXPECT_EQ(readAll(f.path("X.wav")), c.plainText);
         EXPECT_EQ(readAll(f.path("TAG_X.wav")), c.taggedText);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::take;
 
 namespace {
@@ -83,7 +85,7 @@ TEST(TakeName, OneRuleForEveryNameMadeFromAFileName)
         EXPECT_EQ(takePaths("/p", c.name).ok(), c.usable) << c.name.toStdString();
     }
     const auto refused = checkFileName("a/b");
-    EXPECT_NE(refused.reason().find("\"a/b\""), std::string::npos) << "the message names the line";
+    EXPECT_TRUE(refused.reason().contains("\"a/b\"")) << "the message names the line";
     const TakePaths paths = takePaths("/p/", "a").value();
     EXPECT_EQ(paths.target(true), "/p/TAG_a.wav");
     EXPECT_EQ(paths.target(false), "/p/a.wav");

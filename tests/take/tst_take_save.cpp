@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <csignal>
 #include <functional>
 #include <linux/capability.h>
@@ -178,7 +180,7 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
             EXPECT_EQ(takeLengthMs(earlier), 1500);
             EXPECT_EQ((*row)->duration, "00:01.500");
         } else {
-            EXPECT_FALSE(saved.reason().empty());
+            EXPECT_FALSE(saved.reason().isEmpty());
             EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
             if (fault.earlierTake) {
                 EXPECT_EQ(takeLengthMs(earlier), 200);
@@ -193,7 +195,7 @@ TEST(TakeSave, NamesTheLineWhenRefusing)
     ScriptDurations durations(f.db);
     auto saved = saveTake({f.projectFolder, "../x", false, tone(100), {}}, durations);
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.reason().find("\"../x\""), std::string::npos) << saved.reason();
+    EXPECT_TRUE(saved.reason().contains("\"../x\"")) << saved.reason();
 }
 
 TEST(TakeSave, AStoreRefusedUndoesTheSave)
@@ -207,7 +209,7 @@ TEST(TakeSave, AStoreRefusedUndoesTheSave)
     } refusing;
     auto saved = saveTake({f.projectFolder, "Line", false, tone(900), {}}, refusing);
     ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.reason().find("the database is locked"), std::string::npos);
+    EXPECT_TRUE(saved.reason().contains("the database is locked"));
     EXPECT_EQ(filesUnder(f.projectFolder), QStringList({"Line.wav"}));
     EXPECT_EQ(takeLengthMs(earlier), 200);
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv;
 using namespace orv::take;
 
@@ -133,7 +135,7 @@ TEST(TakeSession, ALineWhoseNameCannotHaveATakeIsNotRecorded)
         f.session.showLine(f.files.projectFolder, name, false);
         const Status refused = f.session.prepareRecording({}, false);
         ASSERT_FALSE(refused.ok());
-        EXPECT_NE(refused.reason().find(name.toStdString()), std::string::npos) << "the message names the line";
+        EXPECT_TRUE(refused.reason().contains(name)) << "the message names the line";
     }
     f.session.openSetup();
     EXPECT_TRUE(f.session.prepareRecording({}, false).ok()) << "a test recording names no take";

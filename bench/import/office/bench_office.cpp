@@ -39,7 +39,7 @@ void readWordTables(benchmark::State &state, const QString &path)
     for (auto _ : state) {
         auto doc = WordDocument::open(path);
         if (!doc.ok() || doc->tableCount() == 0) {
-            state.SkipWithError(doc.ok() ? "no table" : doc.reason().c_str());
+            state.SkipWithError(doc.ok() ? "no table" : qPrintable(doc.reason()));
             return;
         }
         qsizetype characters = 0;
@@ -63,7 +63,7 @@ void readExcelSheet(benchmark::State &state, const QString &path)
         auto wb = Workbook::open(path);
         auto sheet = wb.ok() ? wb->sheetAt(0) : orv::Result<Worksheet>(wb.error());
         if (!sheet.ok()) {
-            state.SkipWithError(sheet.reason().c_str());
+            state.SkipWithError(qPrintable(sheet.reason()));
             return;
         }
         const UsedRange used = sheet->usedRange();

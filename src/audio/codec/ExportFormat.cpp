@@ -52,7 +52,7 @@ Status exportSound(const std::string &path, const Sound &sound, int sampleRate, 
     if (settings.peakPercent > 0 && (rate != sound.sampleRate || outChannels != sound.channels)) {
         Sound converted = convertSound(sound, rate, outChannels);
         if (converted.empty())
-            return fail("The sound could not be converted to " + std::to_string(rate) + " Hz.");
+            return fail(QStringLiteral("The sound could not be converted to %1 Hz.").arg(rate));
         scaleToPeak(converted, settings.peakPercent);
         ExportSettings rest = settings;
         rest.peakPercent = 0.0;
@@ -61,8 +61,7 @@ Status exportSound(const std::string &path, const Sound &sound, int sampleRate, 
     switch (ExportFormat(settings.exportFormat)) {
     case ExportFormat::Wav:
         if (settings.wavSampleFormat < 0 || settings.wavSampleFormat > 4)
-            return fail("WAV sample format " + std::to_string(settings.wavSampleFormat) +
-                        " does not exist.");
+            return fail(QStringLiteral("WAV sample format %1 does not exist.").arg(settings.wavSampleFormat));
         return writeWavFile(path, sound,
                             {sampleRate, channels, SampleFormat(settings.wavSampleFormat)});
     case ExportFormat::Mp3:
@@ -75,7 +74,7 @@ Status exportSound(const std::string &path, const Sound &sound, int sampleRate, 
     case ExportFormat::Aiff:
         return writeAiffFile(path, sound, {sampleRate, channels, settings.aiffSampleFormat});
     }
-    return fail("Export format " + std::to_string(settings.exportFormat) + " does not exist.");
+    return fail(QStringLiteral("Export format %1 does not exist.").arg(settings.exportFormat));
 }
 
 } // namespace orv::audio

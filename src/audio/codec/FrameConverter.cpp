@@ -24,7 +24,7 @@ Result<SoxrHandle> makeResampler(int inRate, int outRate, int channels)
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_t r = soxr_create(inRate, outRate, unsigned(channels), &error, &io, &quality, &runtime);
     if (error)
-        return fail(std::string("The sample rate converter could not start: ") + error);
+        return fail(QStringLiteral("The sample rate converter could not start: ") + QString::fromUtf8(error));
     return SoxrHandle(r);
 }
 
@@ -76,7 +76,7 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
     if (outChannels > workChannels)
         expanded.resize(size_t(kBlockFrames * 2 * outChannels));
 
-    auto emit = [&](const float *block, int64_t n) -> Status {
+    auto deliver = [&](const float *block, int64_t n) -> Status {
         if (n <= 0)
             return {};
         if (outChannels == workChannels)
@@ -91,7 +91,7 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
         for (int64_t at = 0; at < frames; at += kBlockFrames) {
             const int64_t n = std::min(kBlockFrames, frames - at);
             mixChannels(data + at * inChannels, n, inChannels, workChannels, mixed.data());
-            if (Status s = emit(mixed.data(), n); !s)
+            if (Status s = deliver(mixed.data(), n); !s)
                 return s;
         }
         return {};
@@ -113,9 +113,9 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
             const size_t left = in ? size_t(n) - consumed : 0;
             if (soxr_error_t e = soxr_process(r, from, left, &used, converted.data(),
                                               size_t(outCapacity), &produced))
-                return fail(std::string("Sample rate conversion failed: ") + e);
+                return fail(QStringLiteral("Sample rate conversion failed: ") + QString::fromUtf8(e));
             consumed += used;
-            if (Status s = emit(converted.data(), int64_t(produced)); !s)
+            if (Status s = deliver(converted.data(), int64_t(produced)); !s)
                 return s;
             if (!in && produced == 0)
                 break; // flushed

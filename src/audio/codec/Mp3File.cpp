@@ -19,14 +19,14 @@ struct LameDeleter {
     void operator()(lame_global_flags *g) const { lame_close(g); }
 };
 
-Status writeAll(int fd, const unsigned char *data, size_t size, const std::string &path)
+Status writeAll(int fd, const unsigned char *data, size_t size, const QString &target)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(files::systemFailure("Writing", QString::fromStdString(path), errno));
+            return fail(files::systemFailure("Writing", target, errno));
         }
         data += n;
         size -= size_t(n);
@@ -56,12 +56,11 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
     const int channels = spec.channels > 0 ? spec.channels : std::min(sound.channels, 2);
     const auto rates = mp3CbrRates(rate);
     if (rates.empty())
-        return fail("MP3 cannot be written at " + std::to_string(rate) + " Hz.");
+        return fail(QStringLiteral("MP3 cannot be written at %1 Hz.").arg(rate));
     if (std::find(rates.begin(), rates.end(), spec.bitrateKbps) == rates.end())
-        return fail(std::to_string(spec.bitrateKbps) + " kbps is not a constant MP3 bit rate at " +
-                    std::to_string(rate) + " Hz.");
+        return fail(QStringLiteral("%1 kbps is not a constant MP3 bit rate at %2 Hz.").arg(spec.bitrateKbps).arg(rate));
     if (channels < 1 || channels > 2)
-        return fail("MP3 holds 1 or 2 channels, not " + std::to_string(channels) + ".");
+        return fail(QStringLiteral("MP3 holds 1 or 2 channels, not %1.").arg(channels));
 
     std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
     if (!lame)
@@ -74,10 +73,10 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
     lame_set_brate(lame.get(), spec.bitrateKbps);
     lame_set_bWriteVbrTag(lame.get(), 1);
     if (lame_init_params(lame.get()) < 0)
-        return fail("The MP3 encoder refused " + std::to_string(spec.bitrateKbps) + " kbps at " +
-                    std::to_string(rate) + " Hz.");
+        return fail(QStringLiteral("The MP3 encoder refused %1 kbps at %2 Hz.").arg(spec.bitrateKbps).arg(rate));
 
-    return files::saveReplacing(QString::fromStdString(path), [&](const files::Draft &draft) -> Status {
+    const QString target = QString::fromStdString(path);
+    return files::saveReplacing(target, [&](const files::Draft &draft) -> Status {
         const int fd = draft.fd;
         std::vector<unsigned char> mp3;
         // Small slices keep the encoder's input buffers in cache.
@@ -90,8 +89,8 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
                 : lame_encode_buffer_ieee_float(lame.get(), frames, frames, int(count), mp3.data(),
                                                 int(mp3.size()));
             if (bytes < 0)
-                return fail("The MP3 encoder failed (code " + std::to_string(bytes) + ").");
-            return writeAll(fd, mp3.data(), size_t(bytes), path);
+                return fail(QStringLiteral("The MP3 encoder failed (code %1).").arg(bytes));
+            return writeAll(fd, mp3.data(), size_t(bytes), target);
         };
         Status encoded = streamConverted(sound, rate, channels,
                                          [&](const float *frames, int64_t count) -> Status {
@@ -106,14 +105,14 @@ Status writeMp3File(const std::string &path, const Sound &sound, const Mp3Spec &
         const int tail = lame_encode_flush(lame.get(), mp3.data(), int(mp3.size()));
         if (tail < 0)
             return fail("The MP3 encoder failed while finishing the file.");
-        if (Status s = writeAll(fd, mp3.data(), size_t(tail), path); !s)
+        if (Status s = writeAll(fd, mp3.data(), size_t(tail), target); !s)
             return s;
         // The first frame was reserved for the stream's length and gapless details.
         std::vector<unsigned char> tag(2880);
         const size_t tagSize = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
         if (tagSize > 0 && tagSize <= tag.size() &&
             ::pwrite(fd, tag.data(), tagSize, 0) != ssize_t(tagSize))
-            return fail(files::systemFailure("Writing", QString::fromStdString(path), errno));
+            return fail(files::systemFailure("Writing", target, errno));
         return {};
     });
 }

@@ -18,10 +18,11 @@ Result<SF_INFO> fileInfo(const Sound &sound, int format, int sampleRate, int cha
     info.channels = channels > 0 ? channels : sound.channels;
     info.format = format;
     if (info.channels > 2 && channels > 0)
-        return fail("Sounds are written with 1 or 2 channels, not " + std::to_string(channels) + ".");
+        return fail(QStringLiteral("Sounds are written with 1 or 2 channels, not %1.").arg(channels));
     if (!sf_format_check(&info))
-        return fail("This format cannot hold a sound at " + std::to_string(info.samplerate) +
-                    " Hz with " + std::to_string(info.channels) + " channel(s).");
+        return fail(QStringLiteral("This format cannot hold a sound at %1 Hz with %2 channel(s).")
+                        .arg(info.samplerate)
+                        .arg(info.channels));
     return info;
 }
 
@@ -34,23 +35,24 @@ Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, i
     if (!checked)
         return checked.error();
     SF_INFO info = *checked;
+    const QString target = QString::fromStdString(path);
     SNDFILE *file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file)
-        return fail("Cannot write " + path + ": " + sf_strerror(nullptr));
+        return fail(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromUtf8(sf_strerror(nullptr))));
     // Float input is clipped rather than wrapped when written as integers.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     Status written = streamConverted(sound, info.samplerate, info.channels,
                                      [&](const float *frames, int64_t count) -> Status {
         errno = 0;
         if (sf_writef_float(file, frames, count) != count)
-            return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
-                              : "Writing " + path + " failed: " + sf_strerror(file));
+            return fail(errno ? files::systemFailure("Writing", target, errno)
+                              : QStringLiteral("Writing %1 failed: %2").arg(target, QString::fromUtf8(sf_strerror(file))));
         return {};
     });
     errno = 0;
     if (sf_close(file) != 0 && written)
-        return fail(errno ? files::systemFailure("Writing", QString::fromStdString(path), errno)
-                          : "Writing " + path + " failed while finishing the file.");
+        return fail(errno ? files::systemFailure("Writing", target, errno)
+                          : QStringLiteral("Writing %1 failed while finishing the file.").arg(target));
     return written;
 }
 

@@ -75,7 +75,7 @@ Result<Sound> soundFromBytes(const std::string &bytes)
     SF_INFO info{};
     SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, &mem);
     if (!file)
-        return fail(std::string("The data is not a sound: ") + sf_strerror(nullptr));
+        return fail(QStringLiteral("The data is not a sound: ") + QString::fromUtf8(sf_strerror(nullptr)));
     Sound sound;
     sound.sampleRate = info.samplerate;
     sound.channels = info.channels;

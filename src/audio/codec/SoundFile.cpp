@@ -31,16 +31,19 @@ size_t editHeadroom(int64_t frames, int channels, int sampleRate)
     return size_t(frames / 50 + std::min(int64_t(sampleRate) * 2, frames)) * size_t(channels);
 }
 
+// The path as a reason shows it.
+QString pathText(const std::string &path) { return QString::fromStdString(path); }
+
 Status checkHeader(const std::string &path, const SF_INFO &info)
 {
     if (info.channels <= 0 || info.samplerate <= 0)
-        return fail("The file " + path + " holds no usable sound.");
+        return fail(QStringLiteral("The file %1 holds no usable sound.").arg(pathText(path)));
     if (info.samplerate > kMaxSampleRate)
-        return fail("The file " + path + " is damaged: its header claims a sample rate of " +
-                    std::to_string(info.samplerate) + " Hz.");
+        return fail(QStringLiteral("The file %1 is damaged: its header claims a sample rate of %2 Hz.")
+                        .arg(pathText(path), QString::number(info.samplerate)));
     if (info.channels > kMaxChannels)
-        return fail("The file " + path + " is damaged: its header claims " + std::to_string(info.channels) +
-                    " channels.");
+        return fail(QStringLiteral("The file %1 is damaged: its header claims %2 channels.")
+                        .arg(pathText(path), QString::number(info.channels)));
     return {};
 }
 
@@ -49,11 +52,11 @@ Status checkReadable(const std::string &path)
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec || !fs::exists(status))
-        return fail("The file " + path + " does not exist.");
+        return fail(QStringLiteral("The file %1 does not exist.").arg(pathText(path)));
     if (fs::is_directory(status))
-        return fail(path + " is a folder, not a sound file.");
+        return fail(QStringLiteral("%1 is a folder, not a sound file.").arg(pathText(path)));
     if (fs::file_size(path, ec) == 0)
-        return fail("The file " + path + " is empty.");
+        return fail(QStringLiteral("The file %1 is empty.").arg(pathText(path)));
     return {};
 }
 
@@ -143,8 +146,8 @@ Result<Sound> readChecked(const std::string &path)
     SF_INFO info{};
     SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
-        return fail("The file " + path + " is not a sound file this program can read (" +
-                    sf_strerror(nullptr) + ").");
+        return fail(QStringLiteral("The file %1 is not a sound file this program can read (%2).")
+                        .arg(pathText(path), QString::fromUtf8(sf_strerror(nullptr))));
     if (Status header = checkHeader(path, info); !header) {
         sf_close(file);
         return header.error();
@@ -155,7 +158,8 @@ Result<Sound> readChecked(const std::string &path)
     sound.channels = info.channels;
     if (dataChunkCut(file)) {
         sf_close(file);
-        return fail("The file " + path + " is truncated: it ends before the sound its header announces.");
+        return fail(QStringLiteral("The file %1 is truncated: it ends before the sound its header announces.")
+                        .arg(pathText(path)));
     }
     // The header's length (an estimate for a compressed stream) is never trusted beyond
     // what the file's real size could hold; a shortfall then reads as a truncation.
@@ -181,12 +185,13 @@ Result<Sound> readChecked(const std::string &path)
     sound.samples.resize(size_t(got * info.channels));
 
     if (error != SF_ERR_NO_ERROR && got == 0)
-        return fail("The file " + path + " could not be read: " + sf_error_number(error) + ".");
+        return fail(QStringLiteral("The file %1 could not be read: %2.")
+                        .arg(pathText(path), QString::fromUtf8(sf_error_number(error))));
     if (got < expected && !isMpeg(info))
-        return fail("The file " + path + " is truncated: it holds " + std::to_string(got) +
-                    " of the " + std::to_string(expected) + " sample frames its header announces.");
+        return fail(QStringLiteral("The file %1 is truncated: it holds %2 of the %3 sample frames its header announces.")
+                        .arg(pathText(path), QString::number(got), QString::number(expected)));
     if (got == 0)
-        return fail("The file " + path + " holds no sound.");
+        return fail(QStringLiteral("The file %1 holds no sound.").arg(pathText(path)));
     return sound;
 }
 
@@ -197,7 +202,7 @@ Result<Sound> readSoundFile(const std::string &path)
     try {
         return readChecked(path);
     } catch (const std::bad_alloc &) {
-        return fail("The file " + path + " is too large to load into memory.");
+        return fail(QStringLiteral("The file %1 is too large to load into memory.").arg(pathText(path)));
     }
 }
 
@@ -221,7 +226,7 @@ Status writeAiffFile(const std::string &path, const Sound &sound, const AiffSpec
 {
     const int subtype = aiffSubtype(spec.formatIndex);
     if (!subtype)
-        return fail("AIFF sample format " + std::to_string(spec.formatIndex) + " does not exist.");
+        return fail(QStringLiteral("AIFF sample format %1 does not exist.").arg(spec.formatIndex));
     return writeSndFile(path, sound, SF_FORMAT_AIFF | subtype, spec.sampleRate, spec.channels);
 }
 

@@ -38,11 +38,11 @@ Status writeCodecWavFile(const std::string &path, const Sound &sound, int codecI
 {
     const auto &codecs = wavCodecs();
     if (codecIndex < 0 || codecIndex >= int(codecs.size()))
-        return fail("No encoder is selected (codec " + std::to_string(codecIndex) + ").");
+        return fail(QStringLiteral("No encoder is selected (codec %1).").arg(codecIndex));
     const WavCodec &codec = codecs[size_t(codecIndex)];
     if (formatIndex < 0 || formatIndex >= int(codec.formats.size()))
-        return fail("No format of " + codec.name + " is selected (format " +
-                    std::to_string(formatIndex) + ").");
+        return fail(QStringLiteral("No format of %1 is selected (format %2).")
+                        .arg(QString::fromStdString(codec.name), QString::number(formatIndex)));
     const WavCodecFormat &format = codec.formats[size_t(formatIndex)];
     return writeSndFile(path, sound, SF_FORMAT_WAV | codec.subtype, format.sampleRate,
                         format.channels);

@@ -58,7 +58,7 @@ const PlayerState *PlayerBank::playerAt(int player) const
 
 int PlayerBank::noSuchPlayer(int player)
 {
-    return m_error.set(ErrorCode::BadParameter, "There is no player " + std::to_string(player) + ".");
+    return m_error.set(ErrorCode::BadParameter, QStringLiteral("There is no player %1.").arg(player));
 }
 
 int PlayerBank::getOutputDeviceCount() const { return m_outputs.count(); }
@@ -77,7 +77,7 @@ int PlayerBank::setOutputDevice(int player, int device)
     if (!state)
         return noSuchPlayer(player);
     if (device != -1 && !m_outputs.at(device))
-        return m_error.set(ErrorCode::NoSuchDevice, "There is no output device " + std::to_string(device) + ".");
+        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no output device %1.").arg(device));
     state->device = device;
     return 0;
 }
@@ -99,8 +99,9 @@ int PlayerBank::setOutputDeviceChannelVolume(int device, int channel, int volume
         return 0; // no device chosen yet: nothing to set
     const int pairs = (info->outputChannels + 1) / 2;
     if (channel < 0 || channel >= pairs)
-        return m_error.set(ErrorCode::BadParameter, "Output device " + std::to_string(device) + " has no channel "
-                                                        + std::to_string(channel) + ".");
+        return m_error.set(ErrorCode::BadParameter, QStringLiteral("Output device %1 has no channel %2.")
+                                                        .arg(device)
+                                                        .arg(channel));
     if (channel == kPlayedChannelPair)
         setDeviceGain(device, float(std::clamp(volume, 0, 100)) / 100.0f);
     return 0;

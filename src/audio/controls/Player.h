@@ -76,7 +76,7 @@ public:
     QString formatPosition(int player) const;
 
     int getLastError() const { return m_error.code(); }
-    QString lastError() const { return QString::fromStdString(m_error.reason()); }
+    QString lastError() const { return m_error.reason(); }
 
 signals:
     void SoundPlaying(int player);

@@ -85,7 +85,7 @@ int Recorder::openInputDevice(int device)
 {
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
-        return m_error.set(ErrorCode::NoSuchDevice, "There is no input device " + std::to_string(device) + ".");
+        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
     if (isRecording())
         return 0;
     auto probe = io::CaptureStream::open({*info, {0}, info->defaultRate});
@@ -150,7 +150,7 @@ int Recorder::startRecordingFromDevice(int device, int channel)
 {
     const int count = getInputChannelCount(device);
     if (channel < 0 || channel >= count)
-        return m_error.set(ErrorCode::BadParameter, "The input channel " + std::to_string(channel) + " does not exist.");
+        return m_error.set(ErrorCode::BadParameter, QStringLiteral("The input channel %1 does not exist.").arg(channel));
     std::vector<int> pick{channel};
     if (m_channels == 2)
         pick.push_back(std::min(channel + 1, count - 1));
@@ -166,8 +166,9 @@ int Recorder::startRecordingFromAsioDevice(int device, int firstChannel, int cha
     if (!m_inputs.isJack(device))
         return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     if (channelCount < 1 || channelCount > 2 || firstChannel < 0 || firstChannel + channelCount > count)
-        return m_error.set(ErrorCode::BadParameter, "The JACK input has no channels " + std::to_string(firstChannel + 1) +
-                                                        " to " + std::to_string(firstChannel + channelCount) + ".");
+        return m_error.set(ErrorCode::BadParameter, QStringLiteral("The JACK input has no channels %1 to %2.")
+                                                        .arg(firstChannel + 1)
+                                                        .arg(firstChannel + channelCount));
     std::vector<int> pick;
     for (int i = 0; i < m_channels; ++i)
         pick.push_back(firstChannel + std::min(i, channelCount - 1));
@@ -183,7 +184,7 @@ int Recorder::startRecording(int device, std::vector<int> pick)
         return m_error.set(ErrorCode::Busy, "A recording is already running.");
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
-        return m_error.set(ErrorCode::NoSuchDevice, "There is no input device " + std::to_string(device) + ".");
+        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
     auto stream = io::CaptureStream::open({*info, std::move(pick), double(m_sampleRate)});
     if (!stream)
         return m_error.set(ErrorCode::DeviceRefused, stream.reason());
@@ -286,7 +287,7 @@ int Recorder::exportToFile(int sampleRate, int channels, const QString &path)
 {
     if (isRecording())
         finishRecording(false, true);
-    const auto failed = [this](ErrorCode code, const std::string &reason) {
+    const auto failed = [this](ErrorCode code, const QString &reason) {
         const int result = m_error.set(code, reason);
         queue([this] { emit SoundExportDone(0); });
         return result;

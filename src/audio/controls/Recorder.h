@@ -73,7 +73,7 @@ public:
     bool isPaused() const;
 
     int getLastError() const { return m_error.code(); }
-    QString lastError() const { return QString::fromStdString(m_error.reason()); }
+    QString lastError() const { return m_error.reason(); }
     static QString formatTime(qint64 ms);
 
     // The held sound.

@@ -43,7 +43,7 @@ int AsioInputDevices::showControlPanel(int device)
         return m_error.set(ErrorCode::NoControlPanel, "The JACK driver has no control panel: no JACK control program is installed.");
     // Started by name with no arguments, never through a shell.
     if (!QProcess::startDetached(program, {}))
-        return m_error.set(ErrorCode::NoControlPanel, "The JACK control program " + program.toStdString() + " could not be started.");
+        return m_error.set(ErrorCode::NoControlPanel, QStringLiteral("The JACK control program %1 could not be started.").arg(program));
     return 0;
 }
 

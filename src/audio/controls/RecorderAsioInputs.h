@@ -28,7 +28,7 @@ public:
     QString controlPanelProgram() const;
 
     int getLastError() const { return m_error.code(); }
-    QString lastError() const { return QString::fromStdString(m_error.reason()); }
+    QString lastError() const { return m_error.reason(); }
 
 private:
     const io::DeviceList &m_inputs;

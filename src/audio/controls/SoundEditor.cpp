@@ -116,7 +116,7 @@ int SoundEditor::loadSoundFromFile(const QString &path)
 {
     auto sound = readSoundFile(path.toStdString());
     if (!sound)
-        return fail(Unreadable, QString::fromStdString(sound.reason()));
+        return fail(Unreadable, sound.reason());
     if (insertsOnLoad())
         insertAtLoadPosition(std::move(sound).value());
     else
@@ -323,7 +323,7 @@ int SoundEditor::exportToFile(int sampleRate, int channels, const QString &path)
     m_workers.start([this, snapshot, settings, target, sampleRate, channels]() mutable {
         const Status written = exportSound(target, *snapshot, sampleRate, channels, settings);
         snapshot.reset(); // before the event: an edit after it need not copy the sound
-        const QString reason = QString::fromStdString(written.ok() ? std::string() : written.reason());
+        const QString reason = written.ok() ? QString() : written.reason();
         QMetaObject::invokeMethod(this, [this, reason] {
             if (!reason.isEmpty())
                 fail(WriteFailed, reason);

@@ -135,7 +135,7 @@ Status AudioSystem::initializeLocked()
     PaJack_SetClientName(m_jackClientName.c_str());
     const PaError error = Pa_Initialize();
     if (error != paNoError)
-        return fail(std::string("The audio system could not be started: ") + Pa_GetErrorText(error));
+        return fail(QStringLiteral("The audio system could not be started: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     m_initialized.store(true);
     m_devices = enumerateDevices();
     const PaDeviceIndex output = Pa_GetDefaultOutputDevice();

@@ -42,7 +42,7 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::openHere(const CaptureConf
     const PaError error = Pa_OpenStream(&handle, &parameters, nullptr, rate, paFramesPerBufferUnspecified, paClipOff,
                                         &CaptureStream::callback, shared.get());
     if (error != paNoError)
-        return fail(std::string("The input device cannot be opened: ") + Pa_GetErrorText(error));
+        return fail(QStringLiteral("The input device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &CaptureStream::finished);
     system.streamOpened(shared);
@@ -62,7 +62,7 @@ Status CaptureStream::start()
         const PaError error = Pa_StartStream(static_cast<PaStream *>(m_shared->handle));
         if (error != paNoError) {
             m_shared->running.store(false);
-            return fail(std::string("The input device cannot start: ") + Pa_GetErrorText(error));
+            return fail(QStringLiteral("The input device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
         }
         m_shared->started = true;
         return {};

@@ -1,7 +1,9 @@
 #pragma once
 // The last failure of a control: a number the user can quote and the reason.
 
-#include <string>
+#include <QString>
+
+#include <utility>
 
 namespace orv::audio::io {
 
@@ -23,18 +25,18 @@ class LastError {
 public:
     // Records the failure and returns its code, so that a call can end with
     // `return m_error.set(...)`.
-    int set(ErrorCode code, std::string reason)
+    int set(ErrorCode code, QString reason)
     {
         m_code = code;
         m_reason = std::move(reason);
         return int(code);
     }
     int code() const { return int(m_code); }
-    const std::string &reason() const { return m_reason; }
+    const QString &reason() const { return m_reason; }
 
 private:
     ErrorCode m_code = ErrorCode::None;
-    std::string m_reason;
+    QString m_reason;
 };
 
 } // namespace orv::audio::io

@@ -53,7 +53,7 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::openHere(const PlaybackC
     const PaError error = Pa_OpenStream(&handle, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paClipOff,
                                         &PlaybackStream::callback, shared.get());
     if (error != paNoError)
-        return fail(std::string("The output device cannot be opened: ") + Pa_GetErrorText(error));
+        return fail(QStringLiteral("The output device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &PlaybackStream::streamFinished);
     system.streamOpened(shared);
@@ -81,7 +81,7 @@ Status PlaybackStream::start()
         const PaError error = Pa_StartStream(static_cast<PaStream *>(shared.handle));
         if (error != paNoError) {
             shared.running.store(false);
-            return fail(std::string("The output device cannot start: ") + Pa_GetErrorText(error));
+            return fail(QStringLiteral("The output device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
         }
         shared.started = true;
         return {};

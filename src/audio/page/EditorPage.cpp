@@ -166,7 +166,7 @@ void EditorPage::Custom_WAV_Editor()
     const auto paths = m_page.m_session.paths();
     const auto existing = m_page.m_session.existingTake();
     if (!paths || !existing) {
-        message(paths ? QStringLiteral("Cannot load file ") + paths->wav : QString::fromStdString(paths.reason()));
+        message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
         return;
     }
     if (w.chBUWAVFile->isChecked()) {
@@ -176,7 +176,7 @@ void EditorPage::Custom_WAV_Editor()
                 continue;
             // The outside editor works on the only copy: without its back-up it is not started.
             if (auto copied = take::copyToBackUps(*paths, take); !copied) {
-                message(QString::fromStdString(copied.reason()));
+                message(copied.reason());
                 return;
             }
         }

@@ -169,7 +169,7 @@ private:
 
     void wireControls();
     void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false);
-    void refuseSave(const std::string &reason);
+    void refuseSave(const QString &reason);
     bool pageShown(const QWidget *page) const;
 
     const shell::SettingsDb &m_db;

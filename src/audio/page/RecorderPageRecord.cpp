@@ -41,7 +41,7 @@ void RecorderPage::cbStartRecord_Click()
     // failed is saved first, or this one is not started.
     const bool earlierWaiting = m_session.savePending();
     if (Status ready = m_session.prepareRecording(takeFormat(), tagByRenaming()); !ready) {
-        earlierWaiting ? refuseSave(ready.reason()) : message(QString::fromStdString(ready.reason()));
+        earlierWaiting ? refuseSave(ready.reason()) : message(ready.reason());
         return;
     }
     if (onRecorderPage || onSetupPage)

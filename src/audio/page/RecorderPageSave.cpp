@@ -20,15 +20,6 @@
 
 namespace orv::audio {
 
-namespace {
-
-QString fatalText(const std::string &reason)
-{
-    return QString::fromStdString(reason);
-}
-
-} // namespace
-
 void RecorderPage::Save_Recording()
 {
     saveRecording();
@@ -59,11 +50,11 @@ bool RecorderPage::tagByRenaming() const
     return m_window->opTagWAVFile[1]->isChecked();
 }
 
-void RecorderPage::refuseSave(const std::string &reason)
+void RecorderPage::refuseSave(const QString &reason)
 {
     // The recording stays in memory: the user can free space or fix the folder and
     // save again, so this is a message, never the end of the program.
-    message(QString::fromStdString(reason), QStringLiteral("Take Not Saved!"), true);
+    message(reason, QStringLiteral("Take Not Saved!"), true);
 }
 
 bool RecorderPage::saveRecording()
@@ -130,7 +121,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         return;
     auto lines = m_db.readScript();
     if (!lines)
-        ORV_FATAL("frmMain.pbRecordProgress_MouseDown: ", fatalText(lines.reason()));
+        ORV_FATAL("frmMain.pbRecordProgress_MouseDown: ", lines.reason());
     QStringList names;
     for (const shell::ScriptLine &line : *lines)
         names << line.fileName;

@@ -176,7 +176,7 @@ void RecorderPage::cbSaveSetupData_Click()
     page.playTempo = w.sdrPlayTempo->value();
     page.scaling = scaling;
     if (auto written = m_db.updateAdminRows(setupRows(page)); !written)
-        ORV_FATAL("frmMain.cbSaveSetupData_Click: ", QString::fromStdString(written.reason()));
+        ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
 
     w.Update_Format_Summary();
     w.Format_Cells();

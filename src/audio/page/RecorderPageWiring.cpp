@@ -82,13 +82,13 @@ void RecorderPage::txbDuration_Click(int)
     auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
     if (!sound) {
         message(cannotLoadFile(take.value_or(m_session.fileName()),
-                               take ? QString::fromStdString(sound.reason()) : kNoSuchFile));
+                               take ? sound.reason() : kNoSuchFile));
         return;
     }
     QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];
     duration->setText(Recorder::formatTime(sound->durationMs()));
     if (auto stored = m_durations.storeDuration(m_session.fileName(), duration->text()); !stored) {
-        message(QString::fromStdString(stored.reason()));
+        message(stored.reason());
         return;
     }
     state.stgOutsideEditor = QStringLiteral("No");

@@ -12,12 +12,6 @@
 
 namespace orv::batch {
 
-namespace {
-
-std::string text(const QString &s) { return s.toStdString(); }
-
-} // namespace
-
 QStringList listAudioFiles(const QString &folder, const QString &extension)
 {
     const QString ending = QStringLiteral(".") + extension;
@@ -58,7 +52,7 @@ QString tempNameFor(const QString &rawFolder, const QString &rawName)
 Result<QString> outputPathFor(const QString &folder, const QString &name, const QString &extension)
 {
     if (name.size() <= 4)
-        return fail("\"" + text(name) + "\" is too short a name to give its result a name.");
+        return fail(QStringLiteral("\"%1\" is too short a name to give its result a name.").arg(name));
     return QDir(folder).filePath(freeName(folder, name.left(name.size() - 4) + extension));
 }
 

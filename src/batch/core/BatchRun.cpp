@@ -83,7 +83,7 @@ void BatchRun::loadFile()
     const QString tempName = tempNameFor(m_setup.rawFolder, file.rawName);
     const Status renamed = moveWithoutReplacing(rawPath(file.rawName), rawPath(tempName));
     if (!renamed) {
-        halt(QString::fromStdString(renamed.reason()));
+        halt(renamed.reason());
         return;
     }
     m_tempName = tempName;
@@ -192,7 +192,7 @@ void BatchRun::exportFile()
     const QString name = currentName();
     const auto path = outputPathFor(m_setup.projectFolder, name, m_setup.output.extension);
     if (!path) {
-        m_failures << name + QStringLiteral(": ") + QString::fromStdString(path.reason());
+        m_failures << name + QStringLiteral(": ") + path.reason();
         m_exportDoneTimer.start();
         emit logged(QStringLiteral("Exit Export"));
         return;
@@ -237,7 +237,7 @@ bool BatchRun::restoreRawName()
     const QString back = freeName(m_setup.rawFolder, file.rawName);
     const Status renamed = moveWithoutReplacing(rawPath(m_tempName), rawPath(back));
     if (!renamed) {
-        m_failures << file.name + QStringLiteral(": ") + QString::fromStdString(renamed.reason());
+        m_failures << file.name + QStringLiteral(": ") + renamed.reason();
         return false;
     }
     file.rawName = back;

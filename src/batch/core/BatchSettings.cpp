@@ -7,9 +7,9 @@ namespace {
 using shell::AdminAssignment;
 using shell::AdminRow;
 
-std::string where(const AdminRow &row, int column)
+QString where(const AdminRow &row, int column)
 {
-    return "Settings row " + std::to_string(row.number()) + ", column F" + std::to_string(column);
+    return QStringLiteral("Settings row %1, column F%2").arg(row.number()).arg(column);
 }
 
 QString textOr(const AdminRow &row, int column, const QString &fallback)
@@ -26,13 +26,13 @@ Result<int> wholeNumber(const AdminRow &row, int column, int lowest, int highest
     if (!value) {
         if (fallback)
             return *fallback;
-        return fail(where(row, column) + " holds no value.");
+        return fail(where(row, column) + QStringLiteral(" holds no value."));
     }
     bool ok = false;
     const int number = value->trimmed().toInt(&ok);
     if (!ok || number < lowest || number > highest)
-        return fail(where(row, column) + " holds \"" + value->toStdString() + "\", not a number from " +
-                    std::to_string(lowest) + " to " + std::to_string(highest) + ".");
+        return fail(QStringLiteral("%1 holds \"%2\", not a number from %3 to %4.")
+                        .arg(where(row, column), *value, QString::number(lowest), QString::number(highest)));
     return number;
 }
 

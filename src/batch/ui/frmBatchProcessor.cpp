@@ -199,7 +199,7 @@ void frmBatchProcessor::Save_LoadProcessor_Data()
     stgNormEditMode = QStringLiteral("dB");
     const auto loaded = loadBatchSettings(m_db);
     if (!loaded)
-        ORV_FATAL(QStringLiteral("frmBatchProcessor.Save_LoadProcessor_Data: "), QString::fromStdString(loaded.reason()));
+        ORV_FATAL(QStringLiteral("frmBatchProcessor.Save_LoadProcessor_Data: "), loaded.reason());
     const BatchSettings &s = *loaded;
     setCheckValue(chSilenceEnds, s.silenceEnds);
     setCheckValue(chCutEnd, s.cutEnd);
@@ -258,7 +258,7 @@ void frmBatchProcessor::Save_BatchProcessor_Data()
 {
     const Status saved = saveBatchSettings(m_db, settingsFromControls());
     if (!saved)
-        ORV_FATAL(QStringLiteral("frmBatchProcessor.Save_BatchProcessor_Data: "), QString::fromStdString(saved.reason()));
+        ORV_FATAL(QStringLiteral("frmBatchProcessor.Save_BatchProcessor_Data: "), saved.reason());
 }
 
 void frmBatchProcessor::cbBrowse_Click()

@@ -67,7 +67,7 @@ void frmBatchProcessor::cbProcess_Click()
         return;
     const auto output = planOutput(outputOptions());
     if (!output) {
-        shell::showMessage(this, QString::fromStdString(output.reason()));
+        shell::showMessage(this, output.reason());
         return;
     }
     if (m_handOff && !(m_mainEditor && m_mainEditor->currentSound() && !m_mainEditor->currentSound()->empty())) {
@@ -86,7 +86,7 @@ void frmBatchProcessor::cbProcess_Click()
     m_edtxAdapter->setHandingEditor(m_handOff ? m_mainEditor : nullptr);
     const Status started = m_run->start(runSetup(*output));
     if (!started) {
-        shell::showMessage(this, QString::fromStdString(started.reason()));
+        shell::showMessage(this, started.reason());
         setFramesEnabled(true);
         cbProcess->setEnabled(true);
     }

@@ -33,7 +33,6 @@ Layout layoutOf(const ImportRequest &request)
 using Refused = std::optional<ImportFailure>;
 
 ImportFailure refusal(Refusal kind, const QString &title, const QString &text) { return {kind, title, text}; }
-QString reasonText(const Error &error) { return QString::fromStdString(error.reason); }
 
 ImportFailure tooFewColumns(int columns)
 {
@@ -142,7 +141,7 @@ Refused BatchImport::readWordTable()
                        QStringLiteral("The Word table number must be a whole number of at least 1."));
     auto read = m_documents.readWordTable(m_path, *number, !m_settings.splitRows);
     if (!read)
-        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
+        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), read.reason());
     if (read->tableCount < *number)
         return refusal(Refusal::TableCount, QString(),
                        QStringLiteral("The Word file only contains %1 table(s). Check the value in the "
@@ -158,7 +157,7 @@ Refused BatchImport::readExcelSheet()
     const QString sheet = m_request.firstBatch ? m_request.sheetName : m_settings.sourceObject;
     auto read = m_documents.readExcelSheet(m_path, sheet);
     if (!read)
-        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
+        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), read.reason());
     m_table = std::move(*read);
     // Split rows run to the sheet's last used row; one line per row stops at a gap,
     // found by a scan that a first batch shows row by row.
@@ -174,7 +173,7 @@ Refused BatchImport::readSlideNotes()
 {
     auto read = m_documents.readSlideNotes(m_path);
     if (!read)
-        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), reasonText(read.error()));
+        return refusal(Refusal::Document, QStringLiteral("Script Cannot Be Read!"), read.reason());
     m_notes = std::move(*read);
     m_rows = {1, int(m_notes.size())};
     return std::nullopt;
@@ -188,7 +187,7 @@ Refused BatchImport::planRows()
         return planSplitRows();
     auto rows = planBatch(m_batchesDone, m_batchSize, m_settings.ignoreFirstRow, m_totalRows);
     if (!rows)
-        return refusal(Refusal::IncorrectBatch, kIncorrectBatch, reasonText(rows.error()));
+        return refusal(Refusal::IncorrectBatch, kIncorrectBatch, rows.reason());
     m_rows = *rows;
     // The rows were counted at the first batch; a document cut since then cannot go on.
     if (Refused cut = documentCut(m_rows.last))
@@ -265,7 +264,7 @@ Refused BatchImport::planWavBackup()
     const QString folder = m_request.firstBatch ? QFileInfo(m_path).absolutePath() : m_settings.projectFolder;
     auto plan = import::planWavBackup(folder);
     if (!plan)
-        return refusal(Refusal::Folder, kWavTitle, reasonText(plan.error()));
+        return refusal(Refusal::Folder, kWavTitle, plan.reason());
     m_wavPlan = std::move(*plan);
     return std::nullopt;
 }
@@ -301,15 +300,15 @@ ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
     const AssembledBatch batch = assemble(progress);
 
     if (Status moved = carryOutWavBackup(m_wavPlan); !moved)
-        return {refusal(Refusal::Folder, kWavTitle, reasonText(moved.error())), {}};
+        return {refusal(Refusal::Folder, kWavTitle, moved.reason()), {}};
     QDir(m_wavPlan.folder).mkdir(kBackupTakesFolder);   // an existing folder is fine
     if (Status stored = m_db.replaceScript(batch.lines); !stored) {
         undoWavBackup(m_wavPlan);
-        return {refusal(Refusal::Storage, QStringLiteral("Script Cannot Be Stored!"), reasonText(stored.error())), {}};
+        return {refusal(Refusal::Storage, QStringLiteral("Script Cannot Be Stored!"), stored.reason()), {}};
     }
     ImportReport report = finish(batch);
     if (Status saved = m_db.updateAdminRows(importSettingsRows(report.settings)); !saved)
-        return {refusal(Refusal::Storage, QStringLiteral("Settings Cannot Be Stored!"), reasonText(saved.error())), {}};
+        return {refusal(Refusal::Storage, QStringLiteral("Settings Cannot Be Stored!"), saved.reason()), {}};
     return {std::nullopt, std::move(report)};
 }
 

@@ -18,14 +18,13 @@ Result<int> number(const AdminRow &row, int column, std::optional<int> missing =
     if (!value) {
         if (missing)
             return *missing;
-        return fail("Admin row " + std::to_string(row.number()) + " has no value in F" +
-                    std::to_string(column) + ".");
+        return fail(QStringLiteral("Admin row %1 has no value in F%2.").arg(row.number()).arg(column));
     }
     bool ok = false;
     const int n = value->trimmed().toInt(&ok);
     if (!ok)
-        return fail("Admin row " + std::to_string(row.number()) + " F" + std::to_string(column) +
-                    " holds \"" + value->toStdString() + "\", which is not a number.");
+        return fail(QStringLiteral("Admin row %1 F%2 holds \"%3\", which is not a number.")
+                        .arg(QString::number(row.number()), QString::number(column), *value));
     return n;
 }
 
@@ -33,8 +32,10 @@ Result<int> index(const AdminRow &row, int column, int count)
 {
     auto n = number(row, column);
     if (n && (*n < 0 || *n >= count))
-        return fail("Admin row " + std::to_string(row.number()) + " F" + std::to_string(column) +
-                    " holds " + std::to_string(*n) + ", which is no choice of its group.");
+        return fail(QStringLiteral("Admin row %1 F%2 holds %3, which is no choice of its group.")
+                        .arg(row.number())
+                        .arg(column)
+                        .arg(*n));
     return n;
 }
 

@@ -14,8 +14,6 @@ namespace orv::import {
 
 namespace {
 
-std::string text(const QString &s) { return s.toStdString(); }
-
 bool writableFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -36,9 +34,9 @@ Result<WavBackupPlan> planWavBackup(const QString &folder)
 {
     const QDir dir(folder);
     if (!dir.exists())
-        return fail("The folder \"" + text(folder) + "\" does not exist.");
+        return fail(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
     if (!writableFolder(folder))
-        return fail("The folder \"" + text(folder) + "\" cannot be written to.");
+        return fail(QStringLiteral("The folder \"%1\" cannot be written to.").arg(folder));
 
     WavBackupPlan plan{folder, {}};
     const QStringList wavs = dir.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
@@ -48,7 +46,7 @@ Result<WavBackupPlan> planWavBackup(const QString &folder)
     const QDir backup(dir.filePath(kPreviousBatchFolder));
     const QFileInfo backupInfo(backup.path());
     if (backupInfo.exists() && !(backupInfo.isDir() && writableFolder(backup.path())))
-        return fail("The folder \"" + text(backup.path()) + "\" cannot receive the WAV files.");
+        return fail(QStringLiteral("The folder \"%1\" cannot receive the WAV files.").arg(backup.path()));
 
     QSet<QString> taken;
     for (const QString &name : wavs) {
@@ -65,7 +63,7 @@ Status carryOutWavBackup(const WavBackupPlan &plan)
         return {};
     const QDir dir(plan.folder);
     if (!dir.exists(kPreviousBatchFolder) && !dir.mkdir(kPreviousBatchFolder))
-        return fail("The folder \"" + text(dir.filePath(kPreviousBatchFolder)) + "\" cannot be created.");
+        return fail(QStringLiteral("The folder \"%1\" cannot be created.").arg(dir.filePath(kPreviousBatchFolder)));
     for (size_t i = 0; i < plan.moves.size(); ++i) {
         Status moved = moveWithoutReplacing(plan.moves[i].from, plan.moves[i].to);
         if (!moved) {

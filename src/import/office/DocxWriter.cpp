@@ -157,7 +157,7 @@ Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::strin
         if (buffer)
             zip_source_free(buffer);
         zip_error_fini(&error);
-        return fail(std::string("The document could not be assembled (") + what + ").");
+        return fail(QStringLiteral("The document could not be assembled (%1).").arg(QLatin1String(what)));
     };
     if (!archive)
         return failed("open");
@@ -185,7 +185,7 @@ Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::strin
     zip_source_free(buffer);
     zip_error_fini(&error);
     if (got != zip_int64_t(st.size))
-        return fail(std::string("The document could not be assembled (read)."));
+        return fail("The document could not be assembled (read).");
     return bytes;
 }
 
@@ -207,8 +207,7 @@ Status writeDocxTable(const QString &path, const std::vector<QStringList> &rows)
         QFile file;
         if (!file.open(draft.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
             file.write(*bytes) != bytes->size() || !file.flush())
-            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(QFileInfo(path).fileName(), file.errorString())
-                            .toStdString());
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(QFileInfo(path).fileName(), file.errorString()));
         return {};
     });
 }

@@ -45,8 +45,7 @@ Result<QString> convertLegacy(const QString &path, DocumentKind kind, const QStr
     if (office.isEmpty())
         return fail(QStringLiteral("\"%1\" is an older %2 format (.%3). Reading it needs LibreOffice: "
                                    "install it (Debian package %4) or save the file as .%5 and import that.")
-                        .arg(source.fileName(), kindName(kind), source.suffix(), packageForKind(kind), ext)
-                        .toStdString());
+                        .arg(source.fileName(), kindName(kind), source.suffix(), packageForKind(kind), ext));
 
     const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString();
     const QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"),
@@ -66,8 +65,7 @@ Result<QString> convertLegacy(const QString &path, DocumentKind kind, const QStr
     if (!finished || process.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(converted))
         return fail(QStringLiteral("\"%1\" could not be converted from the older %2 format by LibreOffice. "
                                    "Open it in an office program and save it as .%3.")
-                        .arg(source.fileName(), kindName(kind), ext)
-                        .toStdString());
+                        .arg(source.fileName(), kindName(kind), ext));
     return converted;
 }
 

@@ -91,7 +91,7 @@ Package::~Package()
 
 Error Package::failure(const QString &what) const
 {
-    return fail(QStringLiteral("\"%1\" %2").arg(m_fileName, what).toStdString());
+    return fail(QStringLiteral("\"%1\" %2").arg(m_fileName, what));
 }
 
 Result<std::shared_ptr<Package>> Package::open(const QString &path, DocumentKind kind)

@@ -37,7 +37,7 @@ Status writeWorkbook(const QString &draftPath, const QString &name, const std::v
     options.tmpdir = draftDir.data();
     lxw_workbook *workbook = workbook_new_opt(draftName.constData(), &options);
     if (!workbook)
-        return fail(QStringLiteral("\"%1\" cannot be written.").arg(name).toStdString());
+        return fail(QStringLiteral("\"%1\" cannot be written.").arg(name));
     const QByteArray sheetName = layout.sheetName.toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.constData());
     lxw_format *format = workbook_add_format(workbook);
@@ -65,8 +65,7 @@ Status writeWorkbook(const QString &draftPath, const QString &name, const std::v
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR)
-        return fail(QStringLiteral("\"%1\" cannot be written: %2.").arg(name, QString::fromUtf8(lxw_strerror(status)))
-                        .toStdString());
+        return fail(QStringLiteral("\"%1\" cannot be written: %2.").arg(name, QString::fromUtf8(lxw_strerror(status))));
     return {};
 }
 

@@ -82,7 +82,7 @@ void frmImport::Form_Load()
 
     auto loaded = loadImportSettings(m_db);
     if (!loaded)
-        ORV_FATAL(QStringLiteral("frmImport.Form_Load: "), QString::fromStdString(loaded.reason()));
+        ORV_FATAL(QStringLiteral("frmImport.Form_Load: "), loaded.reason());
     m_settings = *loaded;
     auto &state = shell::appState();
     state.stgProjectFolder = m_settings.projectFolder;

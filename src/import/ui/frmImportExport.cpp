@@ -88,7 +88,7 @@ void frmImport::exportScript(int formatIndex)
     const auto lines = m_db.readScript();
     if (!lines)
         ORV_FATAL(format == ExportFormat::Word ? kExportWordLabel : kExportExcelLabel,
-                  QString::fromStdString(lines.reason()));
+                  lines.reason());
     // An empty script still gets a range, so the bar does not show itself as busy.
     pbLoading->setRange(0, std::max(int(lines->size()), 1));
     lbImportProgress->setText(QStringLiteral("Export Progress"));
@@ -101,7 +101,7 @@ void frmImport::exportScript(int formatIndex)
         endExport();
         say(QMessageBox::Critical, QStringLiteral("Export Failed!"),
             QStringLiteral("The script could not be exported to %1.\n%2")
-                .arg(path, QString::fromStdString(written.reason())));
+                .arg(path, written.reason()));
         return;
     }
     lbImportProgress->setText(QStringLiteral("Export Completed!"));

@@ -113,7 +113,7 @@ void frmImport::pickSheet(const QString &path)
     auto names = m_documents.sheetNames(path);
     if (!names) {
         setImportControlsEnabled(true);
-        say(QMessageBox::Critical, QStringLiteral("Script Cannot Be Read!"), QString::fromStdString(names.reason()));
+        say(QMessageBox::Critical, QStringLiteral("Script Cannot Be Read!"), names.reason());
         return;
     }
     m_picker->showSheets(*names);
@@ -245,7 +245,7 @@ void frmImport::handOverToMainWindow(const ImportReport &report)
     if (m_main) {
         auto lines = m_db.countScript();
         if (!lines)
-            ORV_FATAL(QStringLiteral("frmImport.RecordCounterMax_Update: "), QString::fromStdString(lines.reason()));
+            ORV_FATAL(QStringLiteral("frmImport.RecordCounterMax_Update: "), lines.reason());
         m_main->setRecordProgressMaximum(*lines);
         m_main->setCaption(QStringLiteral("Recording Mode - Script: ") + state.stgProjectFolder + QStringLiteral("/") +
                            state.stgScriptName + QStringLiteral(" - ") + state.stgBatchLabel);

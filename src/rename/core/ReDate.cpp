@@ -41,7 +41,7 @@ Result<QDateTime> lastModified(const QString &path)
     const fs::file_time_type written = fs::last_write_time(toPath(path), error);
     if (error)
         return fail(QStringLiteral("The date of \"%1\" cannot be read: %2.")
-                        .arg(path, QString::fromStdString(error.message())).toStdString());
+                        .arg(path, QString::fromStdString(error.message())));
     const auto sys = std::chrono::floor<seconds>(fs::file_time_type::clock::to_sys(written));
     return QDateTime::fromSecsSinceEpoch(sys.time_since_epoch().count());
 }

@@ -30,20 +30,20 @@ Status checkList(const QDir &folder, const std::vector<NamePair> &pairs)
         const NamePair &pair = pairs[row];
         const QString where = QStringLiteral("Row %1 of the list: ").arg(row + 1);
         if (!isBareName(pair.oldName) || !isBareName(pair.newName))
-            return fail((where + QStringLiteral("\"%1\" cannot be a file name.")
-                                    .arg(isBareName(pair.oldName) ? pair.newName : pair.oldName)).toStdString());
+            return fail(where + QStringLiteral("\"%1\" cannot be a file name.")
+                                    .arg(isBareName(pair.oldName) ? pair.newName : pair.oldName));
         if (!QFileInfo(folder.filePath(pair.oldName)).isFile())
-            return fail((where + QStringLiteral("there is no file \"%1\" in %2.")
-                                    .arg(pair.oldName, folder.path())).toStdString());
+            return fail(where + QStringLiteral("there is no file \"%1\" in %2.")
+                                    .arg(pair.oldName, folder.path()));
         if (newNames.contains(pair.newName))
-            return fail((where + QStringLiteral("another row already gives the name \"%1\".").arg(pair.newName)).toStdString());
+            return fail(where + QStringLiteral("another row already gives the name \"%1\".").arg(pair.newName));
         if (!oldNames.contains(pair.newName) && QFileInfo::exists(folder.filePath(pair.newName)))
-            return fail((where + QStringLiteral("\"%1\" would replace a file that is not on the list.")
-                                    .arg(pair.newName)).toStdString());
+            return fail(where + QStringLiteral("\"%1\" would replace a file that is not on the list.")
+                                    .arg(pair.newName));
         newNames.insert(pair.newName);
     }
     if (oldNames.size() != qsizetype(pairs.size()))
-        return fail(QStringLiteral("The list names one file in more than one row.").toStdString());
+        return fail(QStringLiteral("The list names one file in more than one row."));
     return {};
 }
 
@@ -60,7 +60,7 @@ void undo(const QDir &folder, const QDir &originals, const std::vector<NamePair>
 PerListOutcome moveAndCopyBack(const QDir &folder, const std::vector<NamePair> &pairs)
 {
     if (Status checked = checkList(folder, pairs); !checked)
-        return endWith(QStringLiteral("Nothing was renamed. ") + QString::fromStdString(checked.reason()));
+        return endWith(QStringLiteral("Nothing was renamed. ") + checked.reason());
     if (!folder.mkdir(kOriginalFilesFolder))
         return endWith(QStringLiteral("Nothing was renamed: the folder %1 could not be created.")
                            .arg(folder.filePath(kOriginalFilesFolder)));
@@ -71,7 +71,7 @@ PerListOutcome moveAndCopyBack(const QDir &folder, const std::vector<NamePair> &
         Status moved = renameNoReplace(folder.filePath(pairs[i].oldName), originals.filePath(pairs[i].oldName));
         if (!moved) {
             undo(folder, originals, pairs, i, 0);
-            return endWith(QStringLiteral("Nothing was renamed: ") + QString::fromStdString(moved.reason()));
+            return endWith(QStringLiteral("Nothing was renamed: ") + moved.reason());
         }
     }
     PerListOutcome outcome{true, kRenamingCompleted, {}, {}};
@@ -94,7 +94,7 @@ Result<std::vector<NamePair>> readRenameList(const office::Worksheet &sheet)
     std::vector<NamePair> pairs;
     for (int row = 1; !sheet.isEmpty(row, 1); ++row) {
         if (row > kMaxPairs)
-            return fail(QStringLiteral("The list has more than %1 rows.").arg(kMaxPairs).toStdString());
+            return fail(QStringLiteral("The list has more than %1 rows.").arg(kMaxPairs));
         const QString oldName = sheet.valueText(row, 1);
         const QString newName = sheet.isEmpty(row, 2) ? oldName : sheet.valueText(row, 2);
         pairs.push_back({oldName, newName});

@@ -40,12 +40,12 @@ Status insertString(QStringList &names, const QString &insert, const QString &st
 {
     const std::optional<double> s = wholeNumber(startingAt);
     if (!s)
-        return fail(QStringLiteral("\"Starting at Character #\" must be a number to insert a string.").toStdString());
+        return fail(QStringLiteral("\"Starting at Character #\" must be a number to insert a string."));
     for (QString &name : names) {
         const double length = double(name.size());
         if (*s < 1 || *s > length + 1)
             return fail(QStringLiteral("Cannot insert at character %1 of \"%2\": the name has %3 characters.")
-                            .arg(startingAt.trimmed(), name).arg(name.size()).toStdString());
+                            .arg(startingAt.trimmed(), name).arg(name.size()));
         name = leftChars(name, roundHalfEven(*s - 1)) + insert + rightChars(name, roundHalfEven(length - *s + 1));
     }
     return {};
@@ -59,7 +59,7 @@ Status removeCharacters(QStringList &names, const QString &remove, const QString
         const double length = double(name.size());
         if (r < 0 || s < 1 || s + r - 1 > length)
             return fail(QStringLiteral("Cannot remove %1 characters from character %2 of \"%3\": the name has %4 characters.")
-                            .arg(r).arg(s).arg(name).arg(name.size()).toStdString());
+                            .arg(r).arg(s).arg(name).arg(name.size()));
         name = leftChars(name, roundHalfEven(s - 1)) + rightChars(name, roundHalfEven(length - r - s + 1));
     }
     return {};
@@ -132,7 +132,7 @@ Result<RulePreview> previewNames(const QStringList &oldNames, const RenameRules 
 {
     if (oldNames.size() > kMaxPairs)
         return fail(QStringLiteral("At most %1 files can be previewed at once; %2 are selected.")
-                        .arg(kMaxPairs).arg(oldNames.size()).toStdString());
+                        .arg(kMaxPairs).arg(oldNames.size()));
     RulePreview preview;
     preview.newNames = oldNames;
     for (const Rule &rule : rulesInOrder(rules)) {

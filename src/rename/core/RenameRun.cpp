@@ -14,7 +14,7 @@ QString inFolder(const QString &folder, const QString &name) { return QDir(folde
 
 Error refuse(const QString &why)
 {
-    return fail(QStringLiteral("Nothing was renamed: %1").arg(why).toStdString());
+    return fail(QStringLiteral("Nothing was renamed: %1").arg(why));
 }
 
 } // namespace
@@ -51,7 +51,7 @@ Status renameAll(const QString &folder, const std::vector<NamePair> &pairs)
         if (!renamed) {
             for (auto it = done.rbegin(); it != done.rend(); ++it)
                 (void)renameNoReplace(inFolder(folder, (*it)->newName), inFolder(folder, (*it)->oldName));
-            return refuse(QString::fromStdString(renamed.reason()));
+            return refuse(renamed.reason());
         }
         done.push_back(&pair);
     }

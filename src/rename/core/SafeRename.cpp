@@ -19,9 +19,9 @@ Status renameNoReplace(const QString &from, const QString &to)
     if (error == 0)
         return {};
     if (error == EEXIST)
-        return fail(QStringLiteral("\"%1\" already exists.").arg(to).toStdString());
+        return fail(QStringLiteral("\"%1\" already exists.").arg(to));
     return fail(QStringLiteral("\"%1\" could not be renamed to \"%2\": %3.")
-                    .arg(from, to, QString::fromLocal8Bit(std::strerror(error))).toStdString());
+                    .arg(from, to, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 } // namespace orv::rename

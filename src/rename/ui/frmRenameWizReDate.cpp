@@ -36,7 +36,7 @@ void frmRenameWiz::cbReDatePreview_Click()
     }
     Result<QDateTime> written = lastModified(stgFolder + lbxSelectedFiles->item(0)->text());
     if (!written) {
-        message(QString::fromStdString(written.reason()));
+        message(written.reason());
         return;
     }
     // The shift is on the absolute time: a change to or from daylight time between

@@ -102,7 +102,7 @@ void frmRenameWiz::cbPreview_Click()
     Result<RulePreview> preview = previewNames(oldNames, rulesFromFields());
     if (!preview) {
         setRenameIdle(true);
-        message(QString::fromStdString(preview.reason()));
+        message(preview.reason());
         return;
     }
     for (const QString &name : preview->abnormalNames)
@@ -134,7 +134,7 @@ void frmRenameWiz::cbRename_Click()
     if (!renamed) {
         // Nothing was renamed: the list shows the files as they are.
         cbCancel_Click();
-        message(QString::fromStdString(renamed.reason()));
+        message(renamed.reason());
         return;
     }
     setRenameIdle(true);

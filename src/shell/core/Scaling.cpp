@@ -18,7 +18,7 @@ Result<double> scaleFactorFromSetting(const std::optional<QString> &f9)
     bool isNumber = false;
     const double percent = f9->trimmed().toDouble(&isNumber);
     if (!isNumber)
-        return fail(QStringLiteral("Type mismatch (window scale \"%1\" is not a number)").arg(*f9).toStdString());
+        return fail(QStringLiteral("Type mismatch (window scale \"%1\" is not a number)").arg(*f9));
     return percent / 100.0;
 }
 

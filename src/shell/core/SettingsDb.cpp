@@ -14,7 +14,7 @@ constexpr int kLastColumn = 11;
 
 Error dbError(const QString &what, const QString &reason)
 {
-    return Error{(what + ": " + reason).toStdString()};
+    return Error{what + QStringLiteral(": ") + reason};
 }
 
 const char *kScriptColumns = "Sort, FileName, Content, Comments, ImportError, Duration, TagFile";
@@ -73,7 +73,7 @@ Status runUpdate(const Connection &connection, int row, const std::vector<AdminA
     for (size_t i = 0; i < values.size(); ++i) {
         const int column = values[i].first;
         if (column < kFirstColumn || column > kLastColumn)
-            return fail("Admin has no settings column F" + std::to_string(column));
+            return fail(QStringLiteral("Admin has no settings column F%1").arg(column));
         sql += QStringLiteral("%1F%2 = ?").arg(i ? ", " : "").arg(column);
     }
     sql += " WHERE F1 = ?";
@@ -83,7 +83,7 @@ Status runUpdate(const Connection &connection, int row, const std::vector<AdminA
         update.bind(index++, value.second);
     update.bind(index, row);
     if (auto done = update.run(); !done)
-        return dbError(QStringLiteral("Admin row %1").arg(row), QString::fromStdString(done.reason()));
+        return dbError(QStringLiteral("Admin row %1").arg(row), done.reason());
     return {};
 }
 
@@ -110,7 +110,7 @@ Status execute(const QString &path, const char *sql, const std::vector<QString> 
     for (const QString &value : values)
         statement.bind(index++, std::optional<QString>(value));
     if (auto done = statement.run(); !done)
-        return dbError("Script", QString::fromStdString(done.reason()));
+        return dbError("Script", done.reason());
     return {};
 }
 
@@ -233,16 +233,16 @@ Status SettingsDb::replaceScript(const std::vector<ScriptLine> &lines) const
         return dbError("Script", reason);
     };
     if (auto emptied = connection->exec("DELETE FROM Script"); !emptied)
-        return rollback(QString::fromStdString(emptied.reason()));
+        return rollback(emptied.reason());
     const QString sql = QStringLiteral("INSERT INTO Script (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kScriptColumns);
     for (const ScriptLine &line : lines) {
         Statement insert(*connection, sql.toUtf8().constData());
         bindLine(insert, line);
         if (auto done = insert.run(); !done)
-            return rollback(QStringLiteral("line \"%1\": %2").arg(line.fileName, QString::fromStdString(done.reason())));
+            return rollback(QStringLiteral("line \"%1\": %2").arg(line.fileName, done.reason()));
     }
     if (auto committed = connection->exec("COMMIT"); !committed)
-        return rollback(QString::fromStdString(committed.reason()));
+        return rollback(committed.reason());
     return {};
 }
 
@@ -276,7 +276,7 @@ Status SettingsDb::insertLine(const ScriptLine &line) const
     Statement insert(*connection, QStringLiteral("INSERT INTO Script (%1) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(kScriptColumns).toUtf8().constData());
     bindLine(insert, line);
     if (auto done = insert.run(); !done)
-        return dbError("Script", QString::fromStdString(done.reason()));
+        return dbError("Script", done.reason());
     return {};
 }
 
@@ -285,7 +285,7 @@ Status SettingsDb::deleteLine(const QString &fileName) const
     return execute(m_path, "DELETE FROM Script WHERE FileName = ?", {fileName});
 }
 
-bool isBusy(const Error &error) { return error.reason.find(detail::kBusyReason) != std::string::npos; }
+bool isBusy(const Error &error) { return error.reason.contains(QLatin1String(detail::kBusyReason)); }
 
 QString Double_Apostrophes(const QString &text)
 {

@@ -29,7 +29,7 @@ Result<Connection> Connection::open(const QString &path)
     if (rc != SQLITE_OK) {
         QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
-        return fail(QStringLiteral("%1: %2").arg(path, reason).toStdString());
+        return fail(QStringLiteral("%1: %2").arg(path, reason));
     }
     sqlite3_busy_timeout(db, 2000);
     return Connection(db);
@@ -47,7 +47,9 @@ Status Connection::exec(const char *sql)
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         return {};
-    std::string reason = lockedElsewhere(rc) ? kBusyReason : message ? message : "unknown database error";
+    QString reason = lockedElsewhere(rc) ? QString::fromLatin1(kBusyReason)
+                     : message           ? QString::fromUtf8(message)
+                                         : QStringLiteral("unknown database error");
     sqlite3_free(message);
     return fail(reason);
 }
@@ -103,7 +105,7 @@ Status Statement::run()
     if (m_stmt)
         nextRow();
     if (!m_error.isEmpty())
-        return fail(m_error.toStdString());
+        return fail(m_error);
     return {};
 }
 

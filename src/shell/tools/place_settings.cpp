@@ -78,7 +78,7 @@ bool placeDatabase(const QStringList &scripts, const QString &target, const QStr
         const orv::Status moved = orv::files::moveWithoutReplacing(temp, target);
         ok = moved.ok();
         if (!ok)
-            why = QString::fromStdString(moved.reason());
+            why = moved.reason();
     }
     if (!ok) {
         complain(QStringLiteral("cannot create %1: %2").arg(target, why));
@@ -105,7 +105,7 @@ bool placeOwnerOnly(const QString &source, const QString &target)
     if (placed)
         placed = draft->place(target, false);
     if (!placed)
-        complain(QStringLiteral("cannot place %1: %2").arg(target, QString::fromStdString(placed.reason())));
+        complain(QStringLiteral("cannot place %1: %2").arg(target, placed.reason()));
     return placed.ok();
 }
 

@@ -70,10 +70,10 @@ void frmFrame::MDIForm_Load()
     const QString label = QStringLiteral("frmFrame.MDIForm_Load: ");
     auto recorderRow = SettingsDb(appState().databasePath).readAdmin(7);
     if (!recorderRow)
-        ORV_FATAL(label, QString::fromStdString(recorderRow.reason()));
+        ORV_FATAL(label, recorderRow.reason());
     auto factor = scaleFactorFromSetting(recorderRow->field(9));
     if (!factor)
-        ORV_FATAL(label, QString::fromStdString(factor.reason()));
+        ORV_FATAL(label, factor.reason());
     appState().vScaleFactor = *factor;
 
     Scale_Windows();
@@ -191,7 +191,7 @@ bool frmFrame::storeExitSettings()
         return false;
     }
     if (!stored)
-        ORV_FATAL(QStringLiteral("frmFrame.mnuQuit_Click: "), QString::fromStdString(stored.reason()));
+        ORV_FATAL(QStringLiteral("frmFrame.mnuQuit_Click: "), stored.reason());
     return true;
 }
 

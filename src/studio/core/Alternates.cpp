@@ -17,18 +17,13 @@ namespace {
 
 const QString kBackUpFolder = QStringLiteral("BU_Takes");
 
-std::string text(const QString &value)
-{
-    return value.toStdString();
-}
-
 Status moveToBackUps(const QString &take, const QDir &backUpFolder, const QString &fileName)
 {
     if (!QFileInfo::exists(take))
         return {};
     const QString target = backUpFolder.filePath(files::freeName(backUpFolder, fileName + QLatin1String(".wav")));
     if (!files::moveWithoutReplacing(take, target))
-        return fail(text(QStringLiteral("The take ") + take + QStringLiteral(" could not be moved to ") + target + "."));
+        return fail(QStringLiteral("The take ") + take + QStringLiteral(" could not be moved to ") + target + ".");
     return {};
 }
 
@@ -65,14 +60,14 @@ std::optional<QString> originalFileName(const QString &alternate)
 Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate &alternate, const QLocale &locale)
 {
     if (!isUsableFileName(alternate.sourceName))
-        return fail(text(QStringLiteral("The file name \"") + alternate.sourceName
-                         + QStringLiteral("\" cannot name a take, so no alternate is made of it.")));
+        return fail(QStringLiteral("The file name \"") + alternate.sourceName
+                         + QStringLiteral("\" cannot name a take, so no alternate is made of it."));
     auto source = db.findLine(alternate.sourceName);
     if (!source)
         return source.error();
     if (!*source)
-        return fail(text(QStringLiteral("The line \"") + alternate.sourceName
-                         + QStringLiteral("\" is not in the script, so no alternate is made of it.")));
+        return fail(QStringLiteral("The line \"") + alternate.sourceName
+                         + QStringLiteral("\" is not in the script, so no alternate is made of it."));
     const QString base = alternateName(alternate.sourceName, alternate.madeAt, locale);
     QString name = base;
     for (int n = 2;; ++n) {
@@ -96,12 +91,12 @@ Result<QString> insertAlternate(const shell::SettingsDb &db, const NewAlternate 
 Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder, const QString &fileName)
 {
     if (!isUsableFileName(fileName))
-        return fail(text(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take.")));
+        return fail(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take."));
     const QString backUps = projectFolder + QLatin1Char('/') + kBackUpFolder;
     const QString wav = takePath(projectFolder, fileName);
     const QString tag = tagTakePath(projectFolder, fileName);
     if ((QFileInfo::exists(wav) || QFileInfo::exists(tag)) && !QDir().mkpath(backUps))
-        return fail(text(QStringLiteral("The folder ") + backUps + QStringLiteral(" could not be created.")));
+        return fail(QStringLiteral("The folder ") + backUps + QStringLiteral(" could not be created."));
     for (const QString &take : {wav, tag})
         if (auto moved = moveToBackUps(take, QDir(backUps), fileName); !moved)
             return moved;

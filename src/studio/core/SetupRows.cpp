@@ -15,13 +15,13 @@ const std::array<const char *, 5> kSampleFormats = {"8 bits", "16 bits", "24 bit
 
 Error missing(int row, int column)
 {
-    return fail("Settings row " + std::to_string(row) + " has no value in F" + std::to_string(column));
+    return fail(QStringLiteral("Settings row %1 has no value in F%2").arg(row).arg(column));
 }
 
 Error notValid(int row, int column, const QString &text)
 {
-    return fail("Settings row " + std::to_string(row) + " F" + std::to_string(column) + " holds \""
-                + text.toStdString() + "\", which is not a valid value");
+    return fail(QStringLiteral("Settings row %1 F%2 holds \"%3\", which is not a valid value")
+                    .arg(QString::number(row), QString::number(column), text));
 }
 
 Result<QString> required(const shell::AdminRow &row, int column)

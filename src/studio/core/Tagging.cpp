@@ -12,16 +12,11 @@ namespace orv::studio {
 
 namespace {
 
-std::string text(const QString &value)
-{
-    return value.toStdString();
-}
-
 Status refuseUnusable(const QString &fileName)
 {
     if (isUsableFileName(fileName))
         return {};
-    return fail(text(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take.")));
+    return fail(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take."));
 }
 
 } // namespace
@@ -32,10 +27,10 @@ Status renameTake(const QString &from, const QString &to)
         return {};
     const int error = files::renameNoReplace(from, to);
     if (error == EEXIST)
-        return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" cannot be renamed, because ") + to
-                         + QStringLiteral(" already exists.")));
+        return fail(QStringLiteral("The take ") + from + QStringLiteral(" cannot be renamed, because ") + to
+                         + QStringLiteral(" already exists."));
     if (error != 0)
-        return fail(text(QStringLiteral("The take ") + from + QStringLiteral(" could not be renamed to ") + to + "."));
+        return fail(QStringLiteral("The take ") + from + QStringLiteral(" could not be renamed to ") + to + ".");
     return {};
 }
 
@@ -66,7 +61,7 @@ Result<UntagAllResult> untagAll(const shell::SettingsDb &db, const QString &proj
             if (auto renamed = untagTake(projectFolder, line.fileName); renamed)
                 ++result.renamed;
             else
-                result.refused << QString::fromStdString(renamed.reason());
+                result.refused << renamed.reason();
         }
     }
     if (script) {

@@ -36,7 +36,7 @@ void frmMain::insertAlternate()
                                  QTime::currentTime()};
     auto inserted = studio::insertAlternate(m_db, alternate);
     if (!inserted) {
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(inserted.reason()));
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), inserted.reason());
         return;
     }
     pbRecordProgress->setMaximum(pbRecordProgress->maximum() + 1);
@@ -54,7 +54,7 @@ void frmMain::deleteAlternate()
     if (auto deleted = studio::deleteAlternate(m_db, shell::appState().stgProjectFolder, current); !deleted) {
         // The row stays, so nothing of the alternate is lost; takes already moved stay in BU_Takes.
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
-                QString::fromStdString(deleted.reason()) + QStringLiteral("\nThe Alternate was not deleted."));
+                deleted.reason() + QStringLiteral("\nThe Alternate was not deleted."));
         return;
     }
     pbRecordProgress->setMaximum(std::max(0, pbRecordProgress->maximum() - 1));

@@ -70,13 +70,13 @@ void frmMain::cbTagFile_Click()
 void frmMain::Tag_WAV_File()
 {
     if (auto tagged = m_audio.setLineTagged(true, opTagWAVFile[1]->isChecked()); !tagged)
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(tagged.reason()));
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), tagged.reason());
 }
 
 void frmMain::UnTag_WAV_File()
 {
     if (auto untagged = m_audio.setLineTagged(false, opTagWAVFile[1]->isChecked()); !untagged)
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), QString::fromStdString(untagged.reason()));
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), untagged.reason());
 }
 
 void frmMain::cbUntagAllFiles_Click()
@@ -92,7 +92,7 @@ void frmMain::cbUntagAllFiles_Click()
         return;
     auto untagged = untagAll(m_db, shell::appState().stgProjectFolder, fileNames, script);
     if (!untagged)
-        ORV_FATAL("frmMain.Untag: ", QString::fromStdString(untagged.reason()));
+        ORV_FATAL("frmMain.Untag: ", untagged.reason());
     if (script) {
         m_audio.forgetLineTag();
         showTagState(false);

@@ -18,15 +18,6 @@
 
 namespace orv::studio {
 
-namespace {
-
-QString failureText(const std::string &reason)
-{
-    return QString::fromStdString(reason);
-}
-
-} // namespace
-
 frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
     : QWidget(parent), m_db(db), m_audio(audio),
       m_navigator(db, [] { return shell::appState().stgProjectFolder; })
@@ -87,7 +78,7 @@ void frmMain::Form_Load()
     shell::AppState &state = shell::appState();
     auto resume = m_navigator.resumePoint(state.stgResumeFileName);
     if (!resume)
-        ORV_FATAL("frmMain.Form_Load: ", failureText(resume.reason()));
+        ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
         state.stgEmptyScript = true;
         return;
@@ -132,7 +123,7 @@ bool frmMain::Update_Script()
         if (shell::isBusy(written.error()))
             message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
         else
-            ORV_FATAL("frmMain.Update_Script: ", failureText(written.reason()));
+            ORV_FATAL("frmMain.Update_Script: ", written.reason());
         return false;
     }
     return true;
@@ -151,7 +142,7 @@ void frmMain::showMove(const Result<Move> &move, const char *label)
         return;
     }
     if (!move)
-        ORV_FATAL(QString::fromLatin1(label), failureText(move.reason()));
+        ORV_FATAL(QString::fromLatin1(label), move.reason());
     if (move->kind == MoveKind::NotFound)
         message(QMessageBox::NoIcon, QStringLiteral("Orvane"), QStringLiteral("Requested file cannot be found"));
     if (move->kind == MoveKind::Moved)

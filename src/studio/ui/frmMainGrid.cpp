@@ -29,7 +29,7 @@ void frmMain::Populate_Cells(QString &vsActiveFile)
 {
     auto grid = m_navigator.fill(vsActiveFile);
     if (!grid)
-        ORV_FATAL("frmMain.Populate_Cells: ", QString::fromStdString(grid.reason()));
+        ORV_FATAL("frmMain.Populate_Cells: ", grid.reason());
     if (!*grid)
         return;   // an empty Script table leaves the cells as they are
     vsActiveFile = (*grid)->current.fileName;

@@ -25,7 +25,7 @@ template <class T>
 T orFatal(Result<T> result)
 {
     if (!result)
-        ORV_FATAL(QString::fromLatin1(kLoadLabel), QString::fromStdString(result.reason()));
+        ORV_FATAL(QString::fromLatin1(kLoadLabel), result.reason());
     return std::move(result).value();
 }
 

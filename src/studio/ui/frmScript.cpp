@@ -157,7 +157,7 @@ void frmScript::Populate_Script()
 {
     auto lines = m_db.readScript();
     if (!lines)
-        ORV_FATAL("frmScript.Populate_Script: ", QString::fromStdString(lines.reason()));
+        ORV_FATAL("frmScript.Populate_Script: ", lines.reason());
     lvScript->clear();
     const QString folder = shell::appState().stgProjectFolder;
     for (const shell::ScriptLine &line : *lines)

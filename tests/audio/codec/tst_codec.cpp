@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "QStringPrinting.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -252,7 +254,8 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
     writeBytes(file("huge_rate.wav"), pcmWav(0x7FFFFFFF, 188));
 
     struct Case {
-        std::string name, expected;
+        std::string name;
+        QString expected;
     };
     for (const Case &c : {Case{"missing.wav", "does not exist"}, Case{"empty.wav", "is empty"},
                           Case{"text.wav", "not a sound file"}, Case{"cut.wav", "truncated"},
@@ -261,7 +264,26 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
         SCOPED_TRACE(c.name);
         auto read = readSoundFile(file(c.name));
         ASSERT_FALSE(read);
-        EXPECT_NE(read.reason().find(c.expected), std::string::npos) << read.reason();
+        EXPECT_TRUE(read.reason().contains(c.expected)) << read.reason();
+    }
+}
+
+// A path is shown as it is, even when it holds what looks like a placeholder.
+TEST_F(CodecTest, ReasonsShowPathsWithPercentSignsUnchanged)
+{
+    const std::string missing = file("take %1 %2.wav");
+    const std::string huge = file("huge %2 %1.wav");
+    writeBytes(huge, pcmWav(0x7FFFFFFF, 188));
+    const struct {
+        std::string path, expected;
+    } cases[] = {
+        {missing, "The file " + missing + " does not exist."},
+        {huge, "The file " + huge + " is damaged: its header claims a sample rate of 2147483647 Hz."},
+    };
+    for (const auto &c : cases) {
+        auto read = readSoundFile(c.path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.reason(), QString::fromStdString(c.expected));
     }
 }
 
@@ -296,7 +318,7 @@ TEST_F(CodecTest, FailedWritesLeaveThePreviousFileAndNoLeftovers)
     // Unknown folder, a format the container cannot hold, and a disk that fills up.
     auto missing = writeWavFile(file("no/such/folder/take.wav"), big, {});
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.reason().find("folder"), std::string::npos) << missing.reason();
+    EXPECT_TRUE(missing.reason().contains("folder")) << missing.reason();
     EXPECT_FALSE(writeCodecWavFile(take, big, 2, 5));
 
     std::signal(SIGXFSZ, SIG_IGN);
@@ -310,7 +332,7 @@ TEST_F(CodecTest, FailedWritesLeaveThePreviousFileAndNoLeftovers)
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(wav);
     EXPECT_FALSE(mp3);
-    EXPECT_NE(wav.reason().find("take.wav"), std::string::npos) << wav.reason();
+    EXPECT_TRUE(wav.reason().contains("take.wav")) << wav.reason();
 
     EXPECT_EQ(readBytes(take), before);
     EXPECT_FALSE(fs::exists(file("take.mp3")));

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(log.count("exported:1"), 0); // delivered after the call, not inside it
 
         const Result<Sound> written = readSoundFile(target.toStdString());
-        QVERIFY2(written.ok(), written.ok() ? "" : written.reason().c_str());
+        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.reason()));
         QCOMPARE(written->sampleRate, expectedRate);
         QCOMPARE(written->channels, expectedChannels);
         QVERIFY(qAbs(written->durationMs() - 2000) <= 1);

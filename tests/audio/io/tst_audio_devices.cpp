@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 namespace orv::audio::io {
 namespace {
 

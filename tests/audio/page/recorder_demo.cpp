@@ -31,7 +31,7 @@ int main(int argc, char **argv)
         const QString path = fixture.projectFolder + "/" + take;
         const auto written = audio::writeWavFile(path.toStdString(), tone, audio::WavSpec{});
         if (!written.ok())
-            qFatal("%s", written.reason().c_str());
+            qFatal("%s", qPrintable(written.reason()));
     }
     fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_001', "
                                "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));

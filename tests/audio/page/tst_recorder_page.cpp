@@ -24,7 +24,7 @@ private slots:
         f.record(600);
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
-        QVERIFY2(sound.ok(), sound.ok() ? "" : sound.reason().c_str());
+        QVERIFY2(sound.ok(), sound.ok() ? "" : qPrintable(sound.reason()));
         QCOMPARE(sound->sampleRate, 48000);
         QCOMPARE(sound->channels, 1);
         QVERIFY2(sound->durationMs() > 400, "the new take, not the 200 ms one it replaced");

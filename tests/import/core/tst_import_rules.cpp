@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::import;
 
 TEST(FileNaming, previewOfTheFirstThreeNames)

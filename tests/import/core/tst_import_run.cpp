@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <unistd.h>
 
 using namespace orv::import;
@@ -146,7 +148,7 @@ TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
     auto &state = orv::shell::appState();
     state.stgProjectFolder = QStringLiteral("/before");
     auto first = import(word(true));
-    ASSERT_TRUE(first.ok()) << first.failure->text.toStdString();
+    ASSERT_TRUE(first.ok()) << first.failure->text;
     EXPECT_EQ(first.report.filesImported, 4);
     EXPECT_EQ(first.report.corrections, 2);
     EXPECT_EQ(first.report.wavFilesMoved, 2);
@@ -179,7 +181,7 @@ TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
     ImportRequest next = word(false);
     next.wordTable = QStringLiteral("1");   // the box shows its design value again
     auto second = import(next);
-    ASSERT_TRUE(second.ok()) << second.failure->text.toStdString();
+    ASSERT_TRUE(second.ok()) << second.failure->text;
     expectScript({{"NoFileName_1", "N", "Fifth line", ""},
                   {"Last", "E", "Empty Content!", ""},
                   {"Seventh", "", "Seventh line", "end"}});
@@ -199,7 +201,7 @@ TEST_F(ImportRunTest, excelSheetEndsAtTheFirstGapAndKeepsItsSheet)
     r.settings.ignoreFirstRow = true;
     r.settings.characterLimit = QStringLiteral("6");
     auto outcome = import(r);
-    ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
     // Names are cut to the limit before they are made unique; rows after the gap are not read.
     expectScript({{"Intro" + kApostrophe, "", "home", "warm"},
                   {"AB", "I", "Second", ""},
@@ -229,7 +231,7 @@ TEST_F(ImportRunTest, excelFirstBatchShowsTheScanRowByRow)
     progress.row = [&](int, const QString &) { texts << QStringLiteral("<row>"); };
     ImportRun run(m_documents, m_db);
     auto first = run.run(r, progress);
-    ASSERT_TRUE(first.ok()) << first.failure->text.toStdString();
+    ASSERT_TRUE(first.ok()) << first.failure->text;
     QStringList scan;
     for (int row = 1; row <= 8; ++row)
         scan << QStringLiteral("Scanning Excel worksheet to determine last row. Reading row %1").arg(row);
@@ -240,7 +242,7 @@ TEST_F(ImportRunTest, excelFirstBatchShowsTheScanRowByRow)
     r.firstBatch = false;
     r.settings = stored();
     auto next = run.run(r, progress);
-    ASSERT_TRUE(next.ok()) << next.failure->text.toStdString();
+    ASSERT_TRUE(next.ok()) << next.failure->text;
     EXPECT_EQ(texts, QStringList(3, QStringLiteral("<row>")));
 }
 
@@ -317,7 +319,7 @@ TEST_F(ImportRunTest, contentColumnsMergeIntoOneRichText)
     ImportRequest request = word(true, QStringLiteral("1"));
     request.settings.contentColumns = QStringLiteral("2");
     auto outcome = import(request);
-    ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
     const auto line = m_db.readScript()->front();
     EXPECT_EQ(QTextDocumentPlain(line.content), "Welcome homewarm");
     EXPECT_TRUE(line.content.contains("font-weight"));

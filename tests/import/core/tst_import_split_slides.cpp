@@ -19,10 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::import;
 using orv::shell::SettingsDb;
-
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(SplitSlidesTest, wordSplitRowsBatchByBatchFromTheStoredStopRow)
     first.settings.ignoreFirstRow = true;
     first.settings.batchSize = "2";
     auto one = import(first);
-    ASSERT_TRUE(one.ok()) << one.failure->text.toStdString();
+    ASSERT_TRUE(one.ok()) << one.failure->text;
     // Merged rows are separated by a line break, empty cells included.
     expectScript({{"A", "", "a1\na2\na3", "ca1\n\nca3"}, {"B", "", "b1\nb2", "\ncb2"}});
     expectBatch("2", "Yes", "7", "10", "Batch 1: 2 files (Rows 2-6)");
@@ -152,7 +152,7 @@ TEST_F(SplitSlidesTest, wordSplitRowsBatchByBatchFromTheStoredStopRow)
     // Next batches read from the stored state alone, as after a restart.
     touch(project("A.wav"));
     auto two = import(request(FileType::Word, "ignored.docx", false));
-    ASSERT_TRUE(two.ok()) << two.failure->text.toStdString();
+    ASSERT_TRUE(two.ok()) << two.failure->text;
     // List numbers are not part of a split-row name: both read "Intro" (one line per
     // row reads the numbers as text).
     auto numbered = m_documents.readWordTable(project("split.docx"), 1, true);
@@ -165,7 +165,7 @@ TEST_F(SplitSlidesTest, wordSplitRowsBatchByBatchFromTheStoredStopRow)
     EXPECT_TRUE(QFile::exists(project("WAV_Previous_Batch/A.wav")));
 
     auto three = import(request(FileType::Word, "ignored.docx", false));
-    ASSERT_TRUE(three.ok()) << three.failure->text.toStdString();
+    ASSERT_TRUE(three.ok()) << three.failure->text;
     // Duplicates are found within one batch only.
     expectScript({{"intro", "", "i3", ""}, {"CD", "I", "c1", ""}});
     expectBatch("9", "No", "0", "10", "Batch 3: 2 files (Rows 9-10)");
@@ -203,7 +203,7 @@ TEST_F(SplitSlidesTest, splitRowCases)
         r.wordTable = c.table;
         r.settings.addBlankLine = c.blankLine;
         auto outcome = import(r);
-        ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+        ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
         expectScript(c.lines);
         EXPECT_EQ(m_db.readAdmin(3).value().field(6).value_or(""), c.label);
         EXPECT_EQ(m_db.readAdmin(5).value().field(4).value_or(""), "No");
@@ -257,7 +257,7 @@ TEST_F(SplitSlidesTest, speakerNotesOneLinePerSlide)
     r.settings.incrementText = "5";
     r.settings.suffix = "";
     auto outcome = import(r);
-    ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
     EXPECT_EQ(outcome.report.corrections, 0);
     const auto lines = m_db.readScript().value();
     ASSERT_EQ(lines.size(), 3u);
@@ -285,7 +285,7 @@ TEST_F(SplitSlidesTest, speakerNotesOneLinePerSlide)
     ASSERT_TRUE(QFile::copy(orv::test::fixturePath("import/no_slides.pptx"), project("no_slides.pptx")));
     r.documentPath = project("no_slides.pptx");
     auto empty = import(r);
-    ASSERT_TRUE(empty.ok()) << empty.failure->text.toStdString();
+    ASSERT_TRUE(empty.ok()) << empty.failure->text;
     EXPECT_EQ(m_db.countScript().value(), 0);
     expectBatch("1", "No", "7", "10", "Batch 1: 0 files (Rows 1-0)");
 }
@@ -310,7 +310,7 @@ TEST_F(SplitSlidesTest, newRowsLeaveOutTheColumnsTheirStatementDoesNotWrite)
         r.settings.startText = "1";
         r.settings.incrementText = "1";
         auto outcome = import(r);
-        ASSERT_TRUE(outcome.ok()) << outcome.failure->text.toStdString();
+        ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
         ASSERT_GT(m_db.countScript().value(), 0);
         const QString types = orv::test::queryRow(
             m_db.path(), "SELECT group_concat(t, ',') FROM (SELECT DISTINCT typeof(Comments) || '|' || typeof(ImportError)"

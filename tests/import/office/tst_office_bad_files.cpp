@@ -8,19 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::office;
 
 namespace {
 
-std::string openError(const QString &name, bool asWorkbook)
+QString openError(const QString &name, bool asWorkbook)
 {
     const QString path = orv::test::fixturePath("office/" + name);
     if (asWorkbook) {
         auto wb = Workbook::open(path);
-        return wb.ok() ? std::string() : wb.reason();
+        return wb.ok() ? QString() : wb.reason();
     }
     auto doc = WordDocument::open(path);
-    return doc.ok() ? std::string() : doc.reason();
+    return doc.ok() ? QString() : doc.reason();
 }
 
 } // namespace
@@ -44,9 +46,9 @@ TEST(OfficeBadFiles, EachGivesAReasonNamingTheFile)
         {"word_runs.docx", true, "is not an Excel workbook"},
     };
     for (const auto &c : cases) {
-        const std::string reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
-        EXPECT_NE(reason.find(c.file), std::string::npos) << c.file << ": " << reason;
-        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
+        const QString reason = openError(QString::fromLatin1(c.file), c.asWorkbook);
+        EXPECT_TRUE(reason.contains(c.file)) << c.file << ": " << reason;
+        EXPECT_TRUE(reason.contains(c.reason)) << c.file << ": " << reason;
     }
 }
 
@@ -72,6 +74,6 @@ TEST(OfficeBadFiles, LegacyFileWithoutLibreOfficeNamesWhatToInstall)
     auto doc = WordDocument::open(orv::test::fixturePath("office/legacy_word_tables.doc"));
     qputenv("PATH", savedPath);
     ASSERT_FALSE(doc.ok());
-    EXPECT_NE(doc.reason().find("legacy_word_tables.doc"), std::string::npos) << doc.reason();
-    EXPECT_NE(doc.reason().find("LibreOffice"), std::string::npos) << doc.reason();
+    EXPECT_TRUE(doc.reason().contains("legacy_word_tables.doc")) << doc.reason();
+    EXPECT_TRUE(doc.reason().contains("LibreOffice")) << doc.reason();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::office;
 
 namespace {
@@ -35,7 +37,7 @@ TEST(OfficeExcel, ListsWorksheetsInWorkbookOrderAndFindsThemWithoutCase)
     EXPECT_EQ(wb.sheetAt(0)->valueText(1, 1), "first sheet");
     const auto missing = wb.sheet("Chart");
     ASSERT_FALSE(missing.ok());
-    EXPECT_NE(missing.reason().find("excel_values.xlsx"), std::string::npos);
+    EXPECT_TRUE(missing.reason().contains("excel_values.xlsx"));
 }
 
 TEST(OfficeExcel, ValuesShowThroughTheirNumberFormats)

@@ -34,7 +34,7 @@ private slots:
     void wordRunsKeepTheirFormats()
     {
         auto doc = WordDocument::open(orv::test::fixturePath("office/word_runs.docx"));
-        QVERIFY2(doc.ok(), doc.ok() ? "" : doc.reason().c_str());
+        QVERIFY2(doc.ok(), doc.ok() ? "" : qPrintable(doc.reason()));
         QTextDocument rich;
         rich.setHtml(doc->table(1)->cell(1, 1)->html());
         QCOMPARE(rich.toPlainText(), QString("plain bold italic under strike red marked big serif"));

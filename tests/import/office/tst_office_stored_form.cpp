@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::office;
 
 namespace {
@@ -30,7 +32,7 @@ QString dumpWord(const QString &path)
     auto rich = WordDocument::open(path, ListNumbers::RichTextOnly);
     auto asText = WordDocument::open(path, ListNumbers::AsText);
     if (!rich.ok() || !asText.ok())
-        return QString::fromStdString("cannot open: " + (rich.ok() ? asText.reason() : rich.reason()));
+        return QStringLiteral("cannot open: ") + (rich.ok() ? asText.reason() : rich.reason());
     QString out;
     QTextStream s(&out);
     for (int t = 1; t <= rich->tableCount(); ++t) {
@@ -52,13 +54,13 @@ QString dumpExcel(const QString &path)
 {
     auto wb = Workbook::open(path);
     if (!wb.ok())
-        return QString::fromStdString("cannot open: " + wb.reason());
+        return QStringLiteral("cannot open: ") + wb.reason();
     QString out;
     QTextStream s(&out);
     for (const QString &name : wb->sheetNames()) {
         auto sheet = wb->sheet(name);
         if (!sheet.ok()) {
-            s << "sheet " << name << ": " << QString::fromStdString(sheet.reason()) << "\n";
+            s << "sheet " << name << ": " << sheet.reason() << "\n";
             continue;
         }
         const UsedRange used = sheet->usedRange();
@@ -82,7 +84,7 @@ QString dumpNotes(const QString &path)
 {
     auto deck = Presentation::open(path);
     if (!deck.ok())
-        return QString::fromStdString("cannot open: " + deck.reason());
+        return QStringLiteral("cannot open: ") + deck.reason();
     QString out;
     for (int slide = 1; slide <= deck->slideCount(); ++slide)
         for (const QString &text : deck->notesTexts(slide))

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::office;
 
 namespace {

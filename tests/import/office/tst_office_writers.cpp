@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <tuple>
 
 #include <sys/stat.h>
@@ -145,7 +147,7 @@ TEST(OfficeWriters, AMissingFolderIsAReasonNotAFile)
     EXPECT_FALSE(writeDocxTable(path, kRows).ok());
     const auto xlsx = writeXlsxSheet(dir.filePath("missing/out.xlsx"), kRows);
     ASSERT_FALSE(xlsx.ok());
-    EXPECT_NE(xlsx.reason().find("out.xlsx"), std::string::npos) << xlsx.reason();
+    EXPECT_TRUE(xlsx.reason().contains("out.xlsx")) << xlsx.reason();
 }
 
 // A written document gets the mode any program of the user's would give it, whether
