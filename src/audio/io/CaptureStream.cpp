@@ -58,12 +58,11 @@ Status CaptureStream::probe(const CaptureConfig &config)
     AudioSystem &system = AudioSystem::instance();
     const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
     const double rate = system.streamRate(config.device, true, deviceChannels, config.wantedRate);
-    return system.thread().call([&]() -> Status {
-        auto shared = shareFor(config, rate);
-        Status opened = openHere(config, rate, shared);
-        system.closeStream(shared);
-        return opened;
-    });
+    auto shared = shareFor(config, rate);
+    Status opened = system.thread().call([&] { return openHere(config, rate, shared); });
+    // Closing is posted, as for any stream: the caller waits for the answer only.
+    system.thread().post([shared] { AudioSystem::instance().closeStream(shared); });
+    return opened;
 }
 
 Status CaptureStream::openHere(const CaptureConfig &config, double rate, const std::shared_ptr<Shared> &shared)
