@@ -1,8 +1,8 @@
 // Where the user waits on the audio devices, against the real JACK server (run it
 // through tools/with-jack.sh): stop-to-saved of a take (stop pressed until the take
 // is on disk), and the longest time the UI thread could not turn its event loop
-// while a recording (start returned to the take saved) and a playback (play returned
-// to its end) ran, with how much of that time the thread itself was working, beside
+// while a recording (from just before the start call to the take saved) and a
+// playback (from just before the play call to its end) ran, with how much of that time the thread itself was working, beside
 // the longest gap of an idle peer thread (what the machine's load alone causes).
 // run_audio_thread.sh runs it idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
@@ -194,15 +194,15 @@ void BM_RecordStopAndSave(benchmark::State &state)
                 savedAt = clock.nsecsElapsed();
         });
         GapProbe probe;
+        PeerProbe peer;
+        peer.start();
+        probe.start();
         clock.start();
         if (recorder.startRecordingFromDevice(device, 0) != 0) {
             state.SkipWithError(qPrintable(recorder.lastError()));
             return;
         }
         const qint64 started = clock.nsecsElapsed();
-        PeerProbe peer;
-        peer.start();
-        probe.start();
         runFor(takeSeconds() * 1000);
         const qint64 stopPressed = clock.nsecsElapsed();
         recorder.stopRecording();
@@ -263,6 +263,9 @@ void BM_PlayToTheEnd(benchmark::State &state)
         bool done = false;
         QObject::connect(&players, &PlayerBank::SoundDone, [&](int) { done = true; });
         GapProbe probe;
+        PeerProbe peer;
+        peer.start();
+        probe.start();
         QElapsedTimer clock;
         clock.start();
         if (players.play(0) != 0) {
@@ -270,9 +273,6 @@ void BM_PlayToTheEnd(benchmark::State &state)
             return;
         }
         playCall = std::max(playCall, ms(clock.nsecsElapsed()));
-        PeerProbe peer;
-        peer.start();
-        probe.start();
         if (!runUntil([&] { return done; }, takeSeconds() * 1000 + 10000)) {
             state.SkipWithError("The playback did not reach its end.");
             return;

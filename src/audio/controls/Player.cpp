@@ -26,6 +26,7 @@ struct PlayerState {
     std::unique_ptr<io::PlaybackStream> stream;
     int streamDevice = -1;
     bool paused = false;
+    bool announced = false; // DeviceStarted emitted for this stream
     qint64 rangeEnd = -1; // frames; -1 = to the end
 
     qint64 framesOf(qint64 ms) const { return ms * sound->sampleRate / 1000; }
@@ -217,12 +218,11 @@ int PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool
     const io::DeviceInfo *info = m_outputs.at(device);
     if (!info)
         return m_error.set(ErrorCode::NoSuchDevice, "There is no output device to play on.");
-    auto stream = io::PlaybackStream::open({*info, state.sound, fromFrame, toFrame, state.tempo, gainOf(device)});
+    auto stream = io::PlaybackStream::start({*info, state.sound, fromFrame, toFrame, state.tempo, gainOf(device)});
     if (!stream)
         return m_error.set(ErrorCode::DeviceRefused, stream.reason());
     stream.value()->setPaused(paused);
-    if (Status started = stream.value()->start(); !started)
-        return m_error.set(ErrorCode::DeviceRefused, started.reason());
+    state.announced = false;
     state.stream = std::move(stream.value());
     state.streamDevice = device;
     state.paused = paused;
@@ -343,6 +343,21 @@ void PlayerBank::pump()
         io::PlaybackStream *stream = state.stream.get();
         if (!stream)
             continue;
+        const io::StartPhase phase = stream->startPhase();
+        if (phase == io::StartPhase::Starting) {
+            active = true;
+            continue;
+        }
+        if (phase == io::StartPhase::Refused) {
+            refuseStart(p);
+            continue;
+        }
+        if (!state.announced) {
+            state.announced = true;
+            emit DeviceStarted(p);
+            if (state.stream.get() != stream) // a handler already stopped or restarted it
+                continue;
+        }
         const io::Levels levels = stream->takeLevels();
         const bool done = stream->finished();
         const bool lost = !done && stream->deviceLost();
@@ -365,6 +380,14 @@ void PlayerBank::pump()
     const bool stillActive = std::any_of(m_players.begin(), m_players.end(), [](const auto &p) { return p->stream != nullptr; });
     if (!active && !stillActive)
         m_pump.stop();
+}
+
+void PlayerBank::refuseStart(int player)
+{
+    m_error.set(ErrorCode::DeviceRefused, m_players[size_t(player)]->stream->refusal());
+    endPlayback(player);
+    emit VUMeterValueChange(player, 0, 0);
+    emit SoundStopped(player);
 }
 
 void PlayerBank::queue(std::function<void()> emitter)

@@ -55,7 +55,10 @@ public:
     // Stops without an event and releases the sound.
     int closeSound(int player);
 
-    // 0 = started; SoundPlaying follows. An empty player gives non-0 and no event.
+    // 0 = started; SoundPlaying follows. The device is opened and started on the
+    // audio thread: DeviceStarted follows once it runs, or, when it refuses,
+    // SoundStopped with getLastError() saying why. An empty player gives non-0 and
+    // no event.
     int play(int player);
     // toMs -1 = to the end.
     int playRange(int player, qint64 fromMs, qint64 toMs);
@@ -83,6 +86,8 @@ signals:
     void SoundStopped(int player);
     void SoundDone(int player);
     void VUMeterValueChange(int player, int left, int right);
+    // The player's device runs: its sound is being heard from now on.
+    void DeviceStarted(int player);
 
 private:
     PlayerState *playerAt(int player);
@@ -98,6 +103,7 @@ private:
     void stopPlayersOn(int device);
     int seekBy(int player, double sign);
     void pump();
+    void refuseStart(int player);
     void queue(std::function<void()> emitter);
 
     io::DeviceList m_outputs{io::Direction::Output};

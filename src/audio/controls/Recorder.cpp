@@ -55,6 +55,7 @@ public:
     int rate;
     int channels;
     bool paused = false;
+    bool announced = false; // RecordingStarted emitted
     RecordingMode mode = RecordingMode::New;
     qint64 positionMs = 0;
     std::vector<float> buffer;
@@ -88,9 +89,8 @@ int Recorder::openInputDevice(int device)
         return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
     if (isRecording())
         return 0;
-    auto probe = io::CaptureStream::open({*info, {0}, info->defaultRate});
-    if (!probe)
-        return m_error.set(ErrorCode::DeviceRefused, probe.reason());
+    if (Status usable = io::CaptureStream::probe({*info, {0}, info->defaultRate}); !usable)
+        return m_error.set(ErrorCode::DeviceRefused, usable.reason());
     return 0;
 }
 
@@ -185,7 +185,7 @@ int Recorder::startRecording(int device, std::vector<int> pick)
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
         return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
-    auto stream = io::CaptureStream::open({*info, std::move(pick), double(m_sampleRate)});
+    auto stream = io::CaptureStream::start({*info, std::move(pick), double(m_sampleRate)});
     if (!stream)
         return m_error.set(ErrorCode::DeviceRefused, stream.reason());
     auto session = std::make_unique<RecordingSession>(std::move(stream.value()), m_sampleRate, m_channels);
@@ -193,8 +193,6 @@ int Recorder::startRecording(int device, std::vector<int> pick)
         return m_error.set(ErrorCode::BadParameter, "The recording rate cannot be converted from the device's rate.");
     session->mode = m_mode;
     session->positionMs = m_mode == RecordingMode::Insert ? m_insertMs : m_overwriteMs;
-    if (Status started = session->stream->start(); !started)
-        return m_error.set(ErrorCode::DeviceRefused, started.reason());
     m_session = std::move(session);
     m_pumpTicks = 0;
     m_pump.start();
@@ -239,6 +237,19 @@ void Recorder::pump()
 {
     if (!m_session)
         return;
+    switch (m_session->stream->startPhase()) {
+    case io::StartPhase::Starting:
+        return;
+    case io::StartPhase::Refused:
+        refuseStart();
+        return;
+    case io::StartPhase::Running:
+        break;
+    }
+    if (!m_session->announced) {
+        m_session->announced = true;
+        emit RecordingStarted();
+    }
     m_session->collect();
     const io::Levels levels = m_session->stream->takeLevels();
     emit VUMeterValueChange(levels.left, levels.right);
@@ -246,6 +257,15 @@ void Recorder::pump()
         emit RecordingDuration(projectedDurationMs());
     if (m_session->stream->deviceLost())
         finishRecording(true, false);
+}
+
+void Recorder::refuseStart()
+{
+    const QString reason = m_session->stream->refusal();
+    m_session.reset();
+    m_pump.stop();
+    m_error.set(ErrorCode::DeviceRefused, reason);
+    emit RecordingStartFailed();
 }
 
 qint64 Recorder::projectedDurationMs() const

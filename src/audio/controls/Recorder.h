@@ -60,8 +60,10 @@ public:
     void setInsertPosition(qint64 ms) { m_insertMs = ms; }
     void setOverwritePosition(qint64 ms) { m_overwriteMs = ms; }
 
-    // 0 = started. Mono records `channel`; stereo `channel` and the next (the same
-    // channel twice when it is the last).
+    // 0 = started: the device is opened and started on the audio thread, and
+    // RecordingStarted or, when the device refuses, RecordingStartFailed follows.
+    // Mono records `channel`; stereo `channel` and the next (the same channel twice
+    // when it is the last).
     int startRecordingFromDevice(int device, int channel);
     // 0 = started; records the JACK channels firstChannel onwards.
     int startRecordingFromAsioDevice(int device, int firstChannel, int channelCount);
@@ -97,10 +99,16 @@ signals:
     void RecordingDuration(qint64 ms);
     void SoundExportDone(int result);
     void WaveAnalysisDone();
+    // The device runs: what it captures from now on is recorded.
+    void RecordingStarted();
+    // The device refused a started recording; it has ended without any other event
+    // and getLastError() says why.
+    void RecordingStartFailed();
 
 private:
     int startRecording(int device, std::vector<int> pick);
     void pump();
+    void refuseStart();
     // Ends the running recording and merges it into the held sound; emits or queues
     // the closing events.
     void finishRecording(bool deviceFailed, bool queued);

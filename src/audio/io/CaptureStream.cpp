@@ -13,29 +13,64 @@ constexpr double kRingSeconds = 8.0;
 constexpr unsigned long kChunkFrames = 256;
 } // namespace
 
-Result<std::unique_ptr<CaptureStream>> CaptureStream::open(const CaptureConfig &config)
+Status CaptureStream::checked(const CaptureConfig &config)
 {
     if (Status ready = AudioSystem::instance().ensureInitialized(); !ready)
-        return ready.error();
+        return ready;
     if (config.pick.empty() || config.pick.size() > 2)
         return fail("A recording takes one or two input channels.");
     const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
     if (deviceChannels > config.device.inputChannels || *std::min_element(config.pick.begin(), config.pick.end()) < 0)
         return fail("The chosen input channel does not exist on this device.");
-    return AudioSystem::instance().thread().call([&] { return openHere(config); });
+    return {};
 }
 
-Result<std::unique_ptr<CaptureStream>> CaptureStream::openHere(const CaptureConfig &config)
+std::shared_ptr<CaptureStream::Shared> CaptureStream::shareFor(const CaptureConfig &config, double rate)
 {
+    const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
+    return std::make_shared<Shared>(config.pick, deviceChannels, size_t(rate * kRingSeconds) * config.pick.size());
+}
+
+Result<std::unique_ptr<CaptureStream>> CaptureStream::start(const CaptureConfig &config)
+{
+    if (Status ok = checked(config); !ok)
+        return ok.error();
+    const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
+    // A JACK device answers this without the audio thread, so the caller never waits.
+    const double rate = AudioSystem::instance().streamRate(config.device, true, deviceChannels, config.wantedRate);
+    auto shared = shareFor(config, rate);
+    AudioSystem::instance().thread().post([config, rate, shared] {
+        if (shared->abandoned.load())
+            return;
+        if (Status opened = openHere(config, rate, shared); !opened)
+            return shared->refuse(opened.reason());
+        if (Status started = startHere(*shared); !started)
+            return shared->refuse(started.reason());
+        shared->phase.store(StartPhase::Running, std::memory_order_release);
+    });
+    return std::unique_ptr<CaptureStream>(new CaptureStream(std::move(shared), rate));
+}
+
+Status CaptureStream::probe(const CaptureConfig &config)
+{
+    if (Status ok = checked(config); !ok)
+        return ok;
     AudioSystem &system = AudioSystem::instance();
     const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
     const double rate = system.streamRate(config.device, true, deviceChannels, config.wantedRate);
-    auto shared = std::make_shared<Shared>(config.pick, deviceChannels, size_t(rate * kRingSeconds) * config.pick.size());
+    auto shared = shareFor(config, rate);
+    Status opened = system.thread().call([&] { return openHere(config, rate, shared); });
+    // Closing is posted, as for any stream: the caller waits for the answer only.
+    system.thread().post([shared] { AudioSystem::instance().closeStream(shared); });
+    return opened;
+}
 
+Status CaptureStream::openHere(const CaptureConfig &config, double rate, const std::shared_ptr<Shared> &shared)
+{
     const PaDeviceInfo *info = Pa_GetDeviceInfo(config.device.paIndex);
     PaStreamParameters parameters{};
     parameters.device = config.device.paIndex;
-    parameters.channelCount = deviceChannels;
+    parameters.channelCount = shared->deviceChannels;
     parameters.sampleFormat = paFloat32;
     parameters.suggestedLatency = info ? info->defaultLowInputLatency : 0.05;
     PaStream *handle = nullptr;
@@ -45,28 +80,27 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::openHere(const CaptureConf
         return fail(QStringLiteral("The input device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &CaptureStream::finished);
-    system.streamOpened(shared);
-    return std::unique_ptr<CaptureStream>(new CaptureStream(std::move(shared), rate));
+    AudioSystem::instance().streamOpened(shared);
+    return {};
 }
 
 CaptureStream::~CaptureStream()
 {
     stop();
+    m_shared->abandoned.store(true);
     AudioSystem::instance().thread().post([shared = std::move(m_shared)] { AudioSystem::instance().closeStream(shared); });
 }
 
-Status CaptureStream::start()
+Status CaptureStream::startHere(Shared &shared)
 {
-    return AudioSystem::instance().thread().call([this]() -> Status {
-        m_shared->running.store(true);
-        const PaError error = Pa_StartStream(static_cast<PaStream *>(m_shared->handle));
-        if (error != paNoError) {
-            m_shared->running.store(false);
-            return fail(QStringLiteral("The input device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
-        }
-        m_shared->started = true;
-        return {};
-    });
+    shared.running.store(true);
+    const PaError error = Pa_StartStream(static_cast<PaStream *>(shared.handle));
+    if (error != paNoError) {
+        shared.running.store(false);
+        return fail(QStringLiteral("The input device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
+    }
+    shared.started = true;
+    return {};
 }
 
 void CaptureStream::stop()

@@ -1,7 +1,8 @@
 #pragma once
 // A capture stream on one device: the callback copies the chosen device channels
-// into a ring at the device's own rate; the owner drains it. Opening and starting
-// wait for the audio thread's answer; stopping only ends the intake, and the device
+// into a ring at the device's own rate; the owner drains it. Starting only hands
+// the opening and starting to the audio thread: the owner learns from startPhase()
+// whether the device runs or refused. Stopping only ends the intake, and the device
 // is stopped and closed on the audio thread once the owner lets the stream go.
 
 #include "audio/io/AudioSystem.h"
@@ -26,12 +27,17 @@ struct CaptureConfig {
 
 class CaptureStream {
 public:
-    static Result<std::unique_ptr<CaptureStream>> open(const CaptureConfig &config);
+    // Checks what can be checked at once and returns without waiting for the device.
+    static Result<std::unique_ptr<CaptureStream>> start(const CaptureConfig &config);
+    // Opens and closes the device, waiting for the answer: can it be used at all?
+    static Status probe(const CaptureConfig &config);
     ~CaptureStream();
     CaptureStream(const CaptureStream &) = delete;
     CaptureStream &operator=(const CaptureStream &) = delete;
 
-    Status start();
+    StartPhase startPhase() const { return m_shared->startPhase(); }
+    // Why the device refused; valid once startPhase() is Refused.
+    const QString &refusal() const { return m_shared->refusal; }
     // Ends the intake: drain() then gives what was captured before the call, and nothing after.
     void stop();
     // Frames arriving while paused are dropped.
@@ -67,7 +73,11 @@ private:
     };
 
     CaptureStream(std::shared_ptr<Shared> shared, double rate) : m_shared(std::move(shared)), m_rate(rate) {}
-    static Result<std::unique_ptr<CaptureStream>> openHere(const CaptureConfig &config);
+    static Status checked(const CaptureConfig &config);
+    static std::shared_ptr<Shared> shareFor(const CaptureConfig &config, double rate);
+    // On the audio thread: opens the device for shared; registers it when opened.
+    static Status openHere(const CaptureConfig &config, double rate, const std::shared_ptr<Shared> &shared);
+    static Status startHere(Shared &shared);
     static int callback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
     static void finished(void *self);
 

@@ -25,28 +25,36 @@ PlaybackStream::PlaybackStream(std::shared_ptr<Shared> shared, double rate, int6
 {
 }
 
-Result<std::unique_ptr<PlaybackStream>> PlaybackStream::open(const PlaybackConfig &config)
+Result<std::unique_ptr<PlaybackStream>> PlaybackStream::start(const PlaybackConfig &config)
 {
-    if (Status ready = AudioSystem::instance().ensureInitialized(); !ready)
+    AudioSystem &system = AudioSystem::instance();
+    if (Status ready = system.ensureInitialized(); !ready)
         return ready.error();
     if (!config.sound || config.sound->empty())
         return fail("There is no sound to play.");
     if (config.device.outputChannels < 1)
         return fail("The output device has no channels.");
-    return AudioSystem::instance().thread().call([&] { return openHere(config); });
-}
-
-Result<std::unique_ptr<PlaybackStream>> PlaybackStream::openHere(const PlaybackConfig &config)
-{
-    AudioSystem &system = AudioSystem::instance();
     const int channels = std::min(config.device.outputChannels, 2);
+    // A JACK device answers this without the audio thread, so the caller never waits.
     const double rate = system.streamRate(config.device, false, channels, config.sound->sampleRate);
     auto shared = std::make_shared<Shared>(config, rate, channels);
+    system.thread().post([config, shared, rate] {
+        if (shared->abandoned.load())
+            return;
+        if (Status started = startHere(config, shared, rate); !started)
+            return shared->refuse(started.reason());
+        shared->phase.store(StartPhase::Running, std::memory_order_release);
+    });
+    const int64_t from = std::clamp<int64_t>(config.fromFrame, 0, config.sound->frames());
+    return std::unique_ptr<PlaybackStream>(new PlaybackStream(std::move(shared), rate, from));
+}
 
+Status PlaybackStream::startHere(const PlaybackConfig &config, const std::shared_ptr<Shared> &shared, double rate)
+{
     const PaDeviceInfo *info = Pa_GetDeviceInfo(config.device.paIndex);
     PaStreamParameters parameters{};
     parameters.device = config.device.paIndex;
-    parameters.channelCount = channels;
+    parameters.channelCount = shared->channels;
     parameters.sampleFormat = paFloat32;
     parameters.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
     PaStream *handle = nullptr;
@@ -56,35 +64,29 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::openHere(const PlaybackC
         return fail(QStringLiteral("The output device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &PlaybackStream::streamFinished);
-    system.streamOpened(shared);
-    const int64_t from = std::clamp<int64_t>(config.fromFrame, 0, config.sound->frames());
-    return std::unique_ptr<PlaybackStream>(new PlaybackStream(std::move(shared), rate, from));
+    AudioSystem::instance().streamOpened(shared);
+
+    // Fill the ring first so the device never starts on an empty ring.
+    while (shared->feedOnce()) {
+    }
+    Shared *feeding = shared.get();
+    shared->feeder = std::thread([feeding] { feeding->feedLoop(); });
+    shared->running.store(true);
+    const PaError startError = Pa_StartStream(handle);
+    if (startError != paNoError) {
+        shared->running.store(false);
+        return fail(QStringLiteral("The output device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(startError)));
+    }
+    shared->started = true;
+    return {};
 }
 
 PlaybackStream::~PlaybackStream()
 {
+    m_shared->abandoned.store(true);
     AudioSystem::instance().thread().post([shared = std::move(m_shared)] {
         shared->stopFeeder();
         AudioSystem::instance().closeStream(shared);
-    });
-}
-
-Status PlaybackStream::start()
-{
-    return AudioSystem::instance().thread().call([this]() -> Status {
-        Shared &shared = *m_shared;
-        // Fill the ring first so the device never starts on an empty ring.
-        while (shared.feedOnce()) {
-        }
-        shared.feeder = std::thread([&shared] { shared.feedLoop(); });
-        shared.running.store(true);
-        const PaError error = Pa_StartStream(static_cast<PaStream *>(shared.handle));
-        if (error != paNoError) {
-            shared.running.store(false);
-            return fail(QStringLiteral("The output device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
-        }
-        shared.started = true;
-        return {};
     });
 }
 

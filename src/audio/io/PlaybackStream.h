@@ -1,9 +1,10 @@
 #pragma once
 // Plays a held sound on one output device. A feeder thread runs the pipeline
 // (tempo, rate) into a ring; the audio callback only copies from the ring,
-// applies the gain and measures the levels. Opening and starting wait for the audio
-// thread's answer; the device is stopped and closed there once the owner lets the
-// stream go, without waiting for it.
+// applies the gain and measures the levels. Starting only hands the opening and
+// starting to the audio thread: the owner learns from startPhase() whether the
+// device runs or refused. The device is stopped and closed there once the owner
+// lets the stream go, without waiting for it.
 
 #include "audio/io/AudioSystem.h"
 #include "audio/io/PeakMeter.h"
@@ -33,12 +34,15 @@ struct PlaybackConfig {
 
 class PlaybackStream {
 public:
-    static Result<std::unique_ptr<PlaybackStream>> open(const PlaybackConfig &config);
+    // Checks what can be checked at once and returns without waiting for the device.
+    static Result<std::unique_ptr<PlaybackStream>> start(const PlaybackConfig &config);
     ~PlaybackStream();
     PlaybackStream(const PlaybackStream &) = delete;
     PlaybackStream &operator=(const PlaybackStream &) = delete;
 
-    Status start();
+    StartPhase startPhase() const { return m_shared->startPhase(); }
+    // Why the device refused; valid once startPhase() is Refused.
+    const QString &refusal() const { return m_shared->refusal; }
     void setPaused(bool paused) { m_shared->paused.store(paused); }
     void setTempo(float percent) { m_shared->pipeline.setTempo(percent); }
     void setGain(float gain) { m_shared->gain.store(gain); }
@@ -85,7 +89,8 @@ private:
     };
 
     PlaybackStream(std::shared_ptr<Shared> shared, double rate, int64_t fromFrame);
-    static Result<std::unique_ptr<PlaybackStream>> openHere(const PlaybackConfig &config);
+    // On the audio thread: opens the device, fills the ring and starts both.
+    static Status startHere(const PlaybackConfig &config, const std::shared_ptr<Shared> &shared, double rate);
     static int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
     static void streamFinished(void *self);
 

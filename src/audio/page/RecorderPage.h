@@ -117,6 +117,8 @@ private:
     void cbResumeRecord_Click();
     void cbStopRecord_Click();
     void ASR_RecordingStopped(int result);
+    void ASR_RecordingStartFailed();
+    void refuseStart();
     void ASR_RecordingFinalizationDone();
     void tmrASRRecordingFinalizationDone_Timer();
     void ASR_RecordingDuration(qint64 ms);

@@ -55,8 +55,7 @@ void RecorderPage::cbStartRecord_Click()
                             ? m_recorder.startRecordingFromAsioDevice(device, 2 * entry, 2)
                             : m_recorder.startRecordingFromDevice(device, entry);
     if (started != 0) {
-        message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
-                               "resample format or the chosen input device is not accessible"));
+        refuseStart();
         return;
     }
     if (onRecorderPage)
@@ -68,6 +67,24 @@ void RecorderPage::cbStartRecord_Click()
         m_editorPage->Buttons_frEditor(patterns::EditorRecording);
     w.cbStopRecord->setFocus();
     m_session.recordingStarted();
+}
+
+void RecorderPage::refuseStart()
+{
+    message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
+                           "resample format or the chosen input device is not accessible"));
+}
+
+// The device refused after the start had returned: the page takes back what the
+// start did, so nothing shows a recording that never ran.
+void RecorderPage::ASR_RecordingStartFailed()
+{
+    m_session.recordingStopped(false);
+    if (pageShown(m_window->frSetup) || pageShown(m_window->frRecorder))
+        restoreIdleButtons();
+    else if (pageShown(m_window->frEditor))
+        m_editorPage->recordingStopped();
+    refuseStart();
 }
 
 void RecorderPage::cbPauseRecord_Click()

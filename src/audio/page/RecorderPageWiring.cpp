@@ -50,6 +50,7 @@ void RecorderPage::wireControls()
     w.pbRecordProgress->installEventFilter(this);
 
     connect(&m_recorder, &Recorder::RecordingStopped, this, &RecorderPage::ASR_RecordingStopped);
+    connect(&m_recorder, &Recorder::RecordingStartFailed, this, &RecorderPage::ASR_RecordingStartFailed);
     connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &RecorderPage::ASR_RecordingFinalizationDone);
     connect(&m_recorder, &Recorder::RecordingDuration, this, &RecorderPage::ASR_RecordingDuration);
     connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &RecorderPage::ASR_WaveAnalysisDone);

@@ -19,6 +19,8 @@ public:
         QObject::connect(&recorder, &Recorder::SoundExportDone, [this](int r) { add("exported:" + QString::number(r)); });
         QObject::connect(&recorder, &Recorder::WaveAnalysisDone, [this] { add("analysed"); });
         QObject::connect(&recorder, &Recorder::VUMeterValueChange, [this](int l, int r) { levels(l, r); });
+        QObject::connect(&recorder, &Recorder::RecordingStarted, [this] { ++recordingStarts; });
+        QObject::connect(&recorder, &Recorder::RecordingStartFailed, [this] { add("recording-refused"); });
     }
 
     void watch(PlayerBank &player)
@@ -27,10 +29,14 @@ public:
         QObject::connect(&player, &PlayerBank::SoundStopped, [this](int p) { add("stopped:" + QString::number(p)); });
         QObject::connect(&player, &PlayerBank::SoundDone, [this](int p) { add("done:" + QString::number(p)); });
         QObject::connect(&player, &PlayerBank::VUMeterValueChange, [this](int, int l, int r) { levels(l, r); });
+        QObject::connect(&player, &PlayerBank::DeviceStarted, [this](int) { ++playerStarts; });
     }
 
-    // Events other than levels.
+    // Events other than levels and the devices' starts.
     QStringList events;
+    // Devices that run: the JACK ports of a stream exist only from then on.
+    int recordingStarts = 0;
+    int playerStarts = 0;
     int levelEvents = 0;
     int loudestLevel = 0;
     QString lastLevels;

@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
         QCOMPARE(m_player->play(0), 0);
+        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
         QTest::qWait(300); // the last periods still travel through the loop
@@ -173,6 +174,7 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 1), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
         QCOMPARE(m_player->play(0), 0);
+        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
         QTest::qWait(300); // the last periods still travel through the loop
@@ -190,6 +192,7 @@ private slots:
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
         QCOMPARE(m_player->setTempo(0, 100.0f), 0);
         QCOMPARE(m_player->play(0), 0);
+        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
         QTest::qWait(300);

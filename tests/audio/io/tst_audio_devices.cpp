@@ -63,7 +63,7 @@ TEST(AudioDevices, JackStreamsRunAtTheServerRateWhateverIsAskedAndRefreshWaitsFo
     for (double wanted : {11025.0, 44100.0, 96000.0})
         EXPECT_EQ(AudioSystem::instance().streamRate(*server, true, 2, wanted), 48000);
 
-    auto stream = CaptureStream::open({*server, {0, 1}, 44100});
+    auto stream = CaptureStream::start({*server, {0, 1}, 44100});
     ASSERT_TRUE(stream.ok()) << stream.reason();
     EXPECT_EQ(stream.value()->rate(), 48000);
     EXPECT_FALSE(AudioSystem::instance().refresh().ok());
@@ -78,8 +78,8 @@ TEST(AudioDevices, CaptureRefusesChannelsTheDeviceDoesNotHave)
     DeviceList inputs(Direction::Input);
     const DeviceInfo *server = serverDevice(inputs);
     ASSERT_NE(server, nullptr);
-    EXPECT_FALSE(CaptureStream::open({*server, {2}, 48000}).ok());
-    EXPECT_FALSE(CaptureStream::open({*server, {}, 48000}).ok());
+    EXPECT_FALSE(CaptureStream::start({*server, {2}, 48000}).ok());
+    EXPECT_FALSE(CaptureStream::start({*server, {}, 48000}).ok());
 }
 
 } // namespace
