@@ -131,7 +131,7 @@ bool EditorPage::loadTakeForEditing()
     const QString take = existing ? *existing : paths ? paths->wav : session.fileName();
     // A file is never the editor's own sound coming back: a hand-over whose analysis
     // never ran (the page closed meanwhile) must not keep the file from the editor.
-    m_page.m_blCameFromEditor = false;
+    m_page.m_soundFromEditor.reset();
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
     const bool loaded = existing && m_asr.loadSoundFromFile(take) == 0;

@@ -166,10 +166,15 @@ void EditorPage::EDT_SoundEditDone(int, int result)
 void EditorPage::tmrEDTSoundEditDone_Timer()
 {
     m_tmrEDTSoundEditDone.stop();
-    m_page.m_blCameFromEditor = true;
+    // An edit announces itself twice (its command and the editor's done event); the
+    // second finds the recorder already holding the edited sound.
+    const SoundPtr edited = m_edt.currentSound();
+    if (edited && edited == m_asr.currentSound())
+        return;
     m_edt.waveformAnalyzer().analyze();
     m_asr.setRecordingMode(0);
-    m_asr.loadSoundFromEditor(m_edt);
+    if (m_asr.loadSoundFromEditor(m_edt) == 0)
+        m_page.m_soundFromEditor = edited;
     m_page.m_session.editChanged(m_edt.currentSound());
     frEditor_Edited(QStringLiteral("Yes"));
 }

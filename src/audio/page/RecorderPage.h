@@ -194,7 +194,11 @@ private:
     QTimer m_tmrDJSPlayDone;
 
     int m_nInputDeviceIndex = 0;
-    bool m_blCameFromEditor = false;
+    // The sound last handed over from the editor. The recorder holds a sound "came from
+    // the editor" exactly while it holds this very sound, so hand-overs whose steps
+    // overlap can never send an older sound back over a newer edit.
+    std::weak_ptr<const Sound> m_soundFromEditor;
+    bool blCameFromEditor() const;
     QString m_stgEditorLoading = QStringLiteral("No");
     // Only the automatic recording's own save moves on to the next line.
     bool m_advanceAfterExport = false;

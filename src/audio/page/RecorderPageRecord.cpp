@@ -183,14 +183,18 @@ void RecorderPage::ASR_WaveAnalysisDone()
     m_tmrASRWaveAnalysisDone.start();
 }
 
+bool RecorderPage::blCameFromEditor() const
+{
+    const SoundPtr held = m_recorder.currentSound();
+    return held && held == m_soundFromEditor.lock();
+}
+
 void RecorderPage::tmrASRWaveAnalysisDone_Timer()
 {
     m_tmrASRWaveAnalysisDone.stop();
     m_recorder.waveformAnalyzer().displayRange(0, -1);
-    if (m_blCameFromEditor) {
-        m_blCameFromEditor = false;
+    if (blCameFromEditor())
         return;
-    }
     if (pageShown(m_window->frSetup))
         return;
     m_editor.setLoadMode(0);
