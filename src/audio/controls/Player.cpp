@@ -57,9 +57,9 @@ const PlayerState *PlayerBank::playerAt(int player) const
     return player >= 0 && player < playerCount() ? m_players[size_t(player)].get() : nullptr;
 }
 
-int PlayerBank::noSuchPlayer(int player)
+ControlError PlayerBank::noSuchPlayer(int player)
 {
-    return m_error.set(ErrorCode::BadParameter, QStringLiteral("There is no player %1.").arg(player));
+    return failWith(ErrorCode::BadParameter, QStringLiteral("There is no player %1.").arg(player));
 }
 
 int PlayerBank::getOutputDeviceCount() const { return m_outputs.count(); }
@@ -74,38 +74,50 @@ int PlayerBank::getOutputDeviceType(int device) const { return m_outputs.isJack(
 
 int PlayerBank::setOutputDevice(int player, int device)
 {
+    return report(m_error, chooseOutputDevice(player, device));
+}
+
+ControlStatus PlayerBank::chooseOutputDevice(int player, int device)
+{
     PlayerState *state = playerAt(player);
     if (!state)
         return noSuchPlayer(player);
     if (device != -1 && !m_outputs.at(device))
-        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no output device %1.").arg(device));
+        return failWith(ErrorCode::NoSuchDevice, QStringLiteral("There is no output device %1.").arg(device));
     state->device = device;
-    return 0;
+    return {};
 }
 
-int PlayerBank::refreshDevices()
+int PlayerBank::refreshDevices() { return report(m_error, refreshDeviceList()); }
+
+ControlStatus PlayerBank::refreshDeviceList()
 {
     for (const auto &p : m_players)
         if (p->stream)
-            return m_error.set(ErrorCode::Busy, "The device list cannot be refreshed while playing.");
+            return failWith(ErrorCode::Busy, "The device list cannot be refreshed while playing.");
     if (Status refreshed = io::AudioSystem::instance().refresh(); !refreshed)
-        return m_error.set(ErrorCode::Busy, refreshed.reason());
-    return 0;
+        return failWith(ErrorCode::Busy, refreshed.reason());
+    return {};
 }
 
 int PlayerBank::setOutputDeviceChannelVolume(int device, int channel, int volume)
 {
+    return report(m_error, setPairVolume(device, channel, volume));
+}
+
+ControlStatus PlayerBank::setPairVolume(int device, int channel, int volume)
+{
     const io::DeviceInfo *info = m_outputs.at(device);
     if (!info)
-        return 0; // no device chosen yet: nothing to set
+        return {}; // no device chosen yet: nothing to set
     const int pairs = (info->outputChannels + 1) / 2;
     if (channel < 0 || channel >= pairs)
-        return m_error.set(ErrorCode::BadParameter, QStringLiteral("Output device %1 has no channel %2.")
-                                                        .arg(device)
-                                                        .arg(channel));
+        return failWith(ErrorCode::BadParameter, QStringLiteral("Output device %1 has no channel %2.")
+                                                     .arg(device)
+                                                     .arg(channel));
     if (channel == kPlayedChannelPair)
         setDeviceGain(device, float(std::clamp(volume, 0, 100)) / 100.0f);
-    return 0;
+    return {};
 }
 
 void PlayerBank::setDeviceGain(int device, float gain)
@@ -149,27 +161,31 @@ int PlayerBank::resolvedDevice(const PlayerState &state) const
 
 int PlayerBank::loadSoundFromFile(int player, const QString &path)
 {
-    if (!playerAt(player))
-        return noSuchPlayer(player);
+    return report(m_error, takeSoundFromFile(player, path));
+}
+
+ControlStatus PlayerBank::takeSoundFromFile(int player, const QString &path)
+{
+    // Emptied first, so that a failed load leaves the player empty.
+    if (ControlStatus released = releaseSound(player); !released)
+        return released;
     Result<Sound> sound = readSoundFile(path.toStdString());
-    if (!sound) {
-        closeSound(player);
-        return m_error.set(ErrorCode::FileUnreadable, sound.reason());
-    }
+    if (!sound)
+        return failWith(ErrorCode::FileUnreadable, sound.reason());
     return takeSound(player, std::make_shared<const Sound>(std::move(sound).value()));
 }
 
 int PlayerBank::loadSoundFromRecorder(int player, const SoundSource &recorder)
 {
-    return takeSound(player, recorder.currentSound());
+    return report(m_error, takeSound(player, recorder.currentSound()));
 }
 
 int PlayerBank::loadSoundFromEditor(int player, const SoundSource &editor)
 {
-    return takeSound(player, editor.currentSound());
+    return report(m_error, takeSound(player, editor.currentSound()));
 }
 
-int PlayerBank::takeSound(int player, SoundPtr sound)
+ControlStatus PlayerBank::takeSound(int player, SoundPtr sound)
 {
     PlayerState *state = playerAt(player);
     if (!state)
@@ -179,48 +195,55 @@ int PlayerBank::takeSound(int player, SoundPtr sound)
     endPlayback(player);
     state->sound = std::move(sound);
     if (!state->sound || state->sound->empty())
-        return m_error.set(ErrorCode::NoSound, "There is no sound to load.");
-    return 0;
+        return failWith(ErrorCode::NoSound, "There is no sound to load.");
+    return {};
 }
 
-int PlayerBank::closeSound(int player)
+int PlayerBank::closeSound(int player) { return report(m_error, releaseSound(player)); }
+
+ControlStatus PlayerBank::releaseSound(int player)
 {
     PlayerState *state = playerAt(player);
     if (!state)
         return noSuchPlayer(player);
     endPlayback(player);
     state->sound.reset();
-    return 0;
+    return {};
 }
 
-int PlayerBank::play(int player) { return playRange(player, 0, -1); }
+int PlayerBank::play(int player) { return report(m_error, startRange(player, 0, -1)); }
 
 int PlayerBank::playRange(int player, qint64 fromMs, qint64 toMs)
+{
+    return report(m_error, startRange(player, fromMs, toMs));
+}
+
+ControlStatus PlayerBank::startRange(int player, qint64 fromMs, qint64 toMs)
 {
     PlayerState *state = playerAt(player);
     if (!state)
         return noSuchPlayer(player);
     if (!state->sound || state->sound->empty())
-        return m_error.set(ErrorCode::NoSound, "The player holds no sound.");
+        return failWith(ErrorCode::NoSound, "The player holds no sound.");
     endPlayback(player);
     const qint64 from = state->framesOf(std::max<qint64>(fromMs, 0));
     const qint64 to = toMs < 0 ? -1 : state->framesOf(toMs);
-    if (const int result = startPlayback(player, from, to, false); result != 0)
-        return result;
+    if (ControlStatus started = startPlayback(player, from, to, false); !started)
+        return started;
     queue([this, player] { emit SoundPlaying(player); });
-    return 0;
+    return {};
 }
 
-int PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused)
+ControlStatus PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused)
 {
     PlayerState &state = *playerAt(player);
     const int device = resolvedDevice(state);
     const io::DeviceInfo *info = m_outputs.at(device);
     if (!info)
-        return m_error.set(ErrorCode::NoSuchDevice, "There is no output device to play on.");
+        return failWith(ErrorCode::NoSuchDevice, "There is no output device to play on.");
     auto stream = io::PlaybackStream::start({*info, state.sound, fromFrame, toFrame, state.tempo, gainOf(device)});
     if (!stream)
-        return m_error.set(ErrorCode::DeviceRefused, stream.reason());
+        return failWith(ErrorCode::DeviceRefused, stream.reason());
     stream.value()->setPaused(paused);
     state.announced = false;
     state.stream = std::move(stream.value());
@@ -228,7 +251,7 @@ int PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool
     state.paused = paused;
     state.rangeEnd = toFrame;
     m_pump.start();
-    return 0;
+    return {};
 }
 
 void PlayerBank::endPlayback(int player)
@@ -239,74 +262,73 @@ void PlayerBank::endPlayback(int player)
     }
 }
 
-int PlayerBank::pause(int player)
+int PlayerBank::pause(int player) { return report(m_error, setPlayerPaused(player, true)); }
+
+int PlayerBank::resume(int player) { return report(m_error, setPlayerPaused(player, false)); }
+
+ControlStatus PlayerBank::setPlayerPaused(int player, bool paused)
 {
     PlayerState *state = playerAt(player);
     if (!state || !state->stream)
-        return m_error.set(ErrorCode::NotActive, "The player is not playing.");
-    state->stream->setPaused(true);
-    state->paused = true;
-    return 0;
+        return failWith(ErrorCode::NotActive, "The player is not playing.");
+    state->stream->setPaused(paused);
+    state->paused = paused;
+    return {};
 }
 
-int PlayerBank::resume(int player)
-{
-    PlayerState *state = playerAt(player);
-    if (!state || !state->stream)
-        return m_error.set(ErrorCode::NotActive, "The player is not playing.");
-    state->stream->setPaused(false);
-    state->paused = false;
-    return 0;
-}
+int PlayerBank::stop(int player) { return report(m_error, stopPlayback(player)); }
 
-int PlayerBank::stop(int player)
+ControlStatus PlayerBank::stopPlayback(int player)
 {
     PlayerState *state = playerAt(player);
     if (!state)
         return noSuchPlayer(player);
     if (!state->stream)
-        return 0;
+        return {};
     endPlayback(player);
     queue([this, player] {
         emit VUMeterValueChange(player, 0, 0);
         emit SoundStopped(player);
     });
-    return 0;
+    return {};
 }
 
-int PlayerBank::setSeekStep(int player, double ms)
+int PlayerBank::setSeekStep(int player, double ms) { return report(m_error, changeSeekStep(player, ms)); }
+
+ControlStatus PlayerBank::changeSeekStep(int player, double ms)
 {
     PlayerState *state = playerAt(player);
     if (!state || ms < 0)
-        return m_error.set(ErrorCode::BadParameter, "The seek step must be a player's and 0 ms or more.");
+        return failWith(ErrorCode::BadParameter, "The seek step must be a player's and 0 ms or more.");
     state->seekStepMs = ms;
-    return 0;
+    return {};
 }
 
-int PlayerBank::fastForward(int player) { return seekBy(player, +1); }
+int PlayerBank::fastForward(int player) { return report(m_error, seekBy(player, +1)); }
 
-int PlayerBank::fastRewind(int player) { return seekBy(player, -1); }
+int PlayerBank::fastRewind(int player) { return report(m_error, seekBy(player, -1)); }
 
-int PlayerBank::seekBy(int player, double sign)
+ControlStatus PlayerBank::seekBy(int player, double sign)
 {
     PlayerState *state = playerAt(player);
     if (!state)
         return noSuchPlayer(player);
     if (!state->stream)
-        return 0;
+        return {};
     const qint64 end = state->rangeEnd < 0 ? state->sound->frames() : state->rangeEnd;
     const qint64 step = qint64(sign * state->seekStepMs * state->sound->sampleRate / 1000.0);
     const qint64 target = std::clamp<qint64>(state->stream->positionFrame() + step, 0, end);
     const bool paused = state->paused;
     endPlayback(player);
-    if (const int result = startPlayback(player, target, state->rangeEnd, paused); result != 0) {
+    ControlStatus restarted = startPlayback(player, target, state->rangeEnd, paused);
+    if (!restarted)
         queue([this, player] { emit SoundStopped(player); });
-        return result;
-    }
-    return 0;
+    return restarted;
 }
 
-int PlayerBank::setTempo(int player, float percent)
+int PlayerBank::setTempo(int player, float percent) { return report(m_error, changeTempo(player, percent)); }
+
+ControlStatus PlayerBank::changeTempo(int player, float percent)
 {
     PlayerState *state = playerAt(player);
     if (!state)
@@ -314,7 +336,7 @@ int PlayerBank::setTempo(int player, float percent)
     state->tempo = std::clamp(percent, kMinTempo, kMaxTempo);
     if (state->stream)
         state->stream->setTempo(state->tempo);
-    return 0;
+    return {};
 }
 
 int PlayerBank::getPlayerStatus(int player) const

@@ -6,6 +6,7 @@
 // each playback ends with exactly one SoundDone (end reached) or SoundStopped.
 
 #include "audio/base/Sound.h"
+#include "audio/controls/ControlStatus.h"
 #include "audio/controls/PlayerAsioOutputs.h"
 #include "audio/io/DeviceList.h"
 #include "audio/io/LastError.h"
@@ -91,17 +92,28 @@ signals:
 
 private:
     PlayerState *playerAt(int player);
-    int noSuchPlayer(int player);
     const PlayerState *playerAt(int player) const;
-    int takeSound(int player, SoundPtr sound);
-    int startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused);
+    ControlError noSuchPlayer(int player);
+    // What the int-returning members above report through getLastError().
+    ControlStatus chooseOutputDevice(int player, int device);
+    ControlStatus refreshDeviceList();
+    ControlStatus setPairVolume(int device, int channel, int volume);
+    ControlStatus takeSoundFromFile(int player, const QString &path);
+    ControlStatus takeSound(int player, SoundPtr sound);
+    ControlStatus releaseSound(int player);
+    ControlStatus startRange(int player, qint64 fromMs, qint64 toMs);
+    ControlStatus startPlayback(int player, qint64 fromFrame, qint64 toFrame, bool paused);
+    ControlStatus setPlayerPaused(int player, bool paused);
+    ControlStatus stopPlayback(int player);
+    ControlStatus changeSeekStep(int player, double ms);
+    ControlStatus seekBy(int player, double sign);
+    ControlStatus changeTempo(int player, float percent);
     void endPlayback(int player); // silently
     int resolvedDevice(const PlayerState &state) const;
     float gainOf(int device) const;
     void setDeviceGain(int device, float gain);
     bool isPlayingOn(int device) const;
     void stopPlayersOn(int device);
-    int seekBy(int player, double sign);
     void pump();
     void refuseStart(int player);
     void queue(std::function<void()> emitter);

@@ -82,16 +82,18 @@ QString Recorder::getInputDeviceName(int device) const
 
 int Recorder::getInputDeviceType(int device) const { return m_inputs.isJack(device) ? 1 : 0; }
 
-int Recorder::openInputDevice(int device)
+int Recorder::openInputDevice(int device) { return report(m_error, probeInputDevice(device)); }
+
+ControlStatus Recorder::probeInputDevice(int device)
 {
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
-        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
+        return failWith(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
     if (isRecording())
-        return 0;
+        return {};
     if (Status usable = io::CaptureStream::probe({*info, {0}, info->defaultRate}); !usable)
-        return m_error.set(ErrorCode::DeviceRefused, usable.reason());
-    return 0;
+        return failWith(ErrorCode::DeviceRefused, usable.reason());
+    return {};
 }
 
 int Recorder::getInputChannelCount(int device) const
@@ -112,14 +114,16 @@ int Recorder::getSelectedInputChannel(int device) const
     return found == m_selectedChannel.end() ? 0 : found->second;
 }
 
-int Recorder::refreshDevices()
+int Recorder::refreshDevices() { return report(m_error, refreshDeviceList()); }
+
+ControlStatus Recorder::refreshDeviceList()
 {
     if (isRecording())
-        return m_error.set(ErrorCode::Busy, "The device list cannot be refreshed while recording.");
+        return failWith(ErrorCode::Busy, "The device list cannot be refreshed while recording.");
     m_asioInputs.stopAll();
     if (Status refreshed = io::AudioSystem::instance().refresh(); !refreshed)
-        return m_error.set(ErrorCode::Busy, refreshed.reason());
-    return 0;
+        return failWith(ErrorCode::Busy, refreshed.reason());
+    return {};
 }
 
 void Recorder::setSampleRate(int hz)
@@ -148,81 +152,88 @@ void Recorder::setRecordingMode(int mode)
 
 int Recorder::startRecordingFromDevice(int device, int channel)
 {
-    const int count = getInputChannelCount(device);
-    if (channel < 0 || channel >= count)
-        return m_error.set(ErrorCode::BadParameter, QStringLiteral("The input channel %1 does not exist.").arg(channel));
-    std::vector<int> pick{channel};
-    if (m_channels == 2)
-        pick.push_back(std::min(channel + 1, count - 1));
-    const int result = startRecording(device, pick);
-    if (result == 0)
-        m_selectedChannel[device] = channel;
-    return result;
+    return report(m_error, recordFromChannel(device, channel));
 }
 
 int Recorder::startRecordingFromAsioDevice(int device, int firstChannel, int channelCount)
 {
+    return report(m_error, recordFromJackChannels(device, firstChannel, channelCount));
+}
+
+int Recorder::pauseRecording() { return report(m_error, setSessionPaused(true)); }
+
+int Recorder::resumeRecording() { return report(m_error, setSessionPaused(false)); }
+
+int Recorder::stopRecording() { return report(m_error, endRecording()); }
+
+ControlStatus Recorder::recordFromChannel(int device, int channel)
+{
+    const int count = getInputChannelCount(device);
+    if (channel < 0 || channel >= count)
+        return failWith(ErrorCode::BadParameter, QStringLiteral("The input channel %1 does not exist.").arg(channel));
+    std::vector<int> pick{channel};
+    if (m_channels == 2)
+        pick.push_back(std::min(channel + 1, count - 1));
+    ControlStatus started = beginSession(device, pick);
+    if (started)
+        m_selectedChannel[device] = channel;
+    return started;
+}
+
+ControlStatus Recorder::recordFromJackChannels(int device, int firstChannel, int channelCount)
+{
     const int count = getInputChannelCount(device);
     if (!m_inputs.isJack(device))
-        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+        return failWith(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     if (channelCount < 1 || channelCount > 2 || firstChannel < 0 || firstChannel + channelCount > count)
-        return m_error.set(ErrorCode::BadParameter, QStringLiteral("The JACK input has no channels %1 to %2.")
-                                                        .arg(firstChannel + 1)
-                                                        .arg(firstChannel + channelCount));
+        return failWith(ErrorCode::BadParameter, QStringLiteral("The JACK input has no channels %1 to %2.")
+                                                     .arg(firstChannel + 1)
+                                                     .arg(firstChannel + channelCount));
     std::vector<int> pick;
     for (int i = 0; i < m_channels; ++i)
         pick.push_back(firstChannel + std::min(i, channelCount - 1));
-    const int result = startRecording(device, pick);
-    if (result == 0)
+    ControlStatus started = beginSession(device, pick);
+    if (started)
         m_selectedChannel[device] = firstChannel;
-    return result;
+    return started;
 }
 
-int Recorder::startRecording(int device, std::vector<int> pick)
+ControlStatus Recorder::beginSession(int device, std::vector<int> pick)
 {
     if (isRecording())
-        return m_error.set(ErrorCode::Busy, "A recording is already running.");
+        return failWith(ErrorCode::Busy, "A recording is already running.");
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
-        return m_error.set(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
+        return failWith(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
     auto stream = io::CaptureStream::start({*info, std::move(pick), double(m_sampleRate)});
     if (!stream)
-        return m_error.set(ErrorCode::DeviceRefused, stream.reason());
+        return failWith(ErrorCode::DeviceRefused, stream.reason());
     auto session = std::make_unique<RecordingSession>(std::move(stream.value()), m_sampleRate, m_channels);
     if (!session->resampler.ok())
-        return m_error.set(ErrorCode::BadParameter, "The recording rate cannot be converted from the device's rate.");
+        return failWith(ErrorCode::BadParameter, "The recording rate cannot be converted from the device's rate.");
     session->mode = m_mode;
     session->positionMs = m_mode == RecordingMode::Insert ? m_insertMs : m_overwriteMs;
     m_session = std::move(session);
     m_pumpTicks = 0;
     m_pump.start();
-    return 0;
+    return {};
 }
 
-int Recorder::pauseRecording()
+ControlStatus Recorder::setSessionPaused(bool paused)
 {
     if (!isRecording())
-        return m_error.set(ErrorCode::NotActive, "No recording is running.");
-    m_session->paused = true;
-    m_session->stream->setPaused(true);
-    return 0;
+        return failWith(ErrorCode::NotActive, "No recording is running.");
+    m_session->paused = paused;
+    m_session->stream->setPaused(paused);
+    return {};
 }
 
-int Recorder::resumeRecording()
+ControlStatus Recorder::endRecording()
 {
     if (!isRecording())
-        return m_error.set(ErrorCode::NotActive, "No recording is running.");
-    m_session->paused = false;
-    m_session->stream->setPaused(false);
-    return 0;
-}
-
-int Recorder::stopRecording()
-{
-    if (!isRecording())
-        return m_error.set(ErrorCode::NotActive, "No recording is running.");
+        return failWith(ErrorCode::NotActive, "No recording is running.");
     finishRecording(false, true);
-    return 0;
+    return {};
 }
 
 bool Recorder::isRecording() const { return m_session != nullptr; }
@@ -305,50 +316,61 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
 
 int Recorder::exportToFile(int sampleRate, int channels, const QString &path)
 {
+    return report(m_error, exportHeldSound(sampleRate, channels, path));
+}
+
+ControlStatus Recorder::exportHeldSound(int sampleRate, int channels, const QString &path)
+{
     if (isRecording())
         finishRecording(false, true);
-    const auto failed = [this](ErrorCode code, const QString &reason) {
-        const int result = m_error.set(code, reason);
-        queue([this] { emit SoundExportDone(0); });
-        return result;
-    };
+    ControlStatus written = writeHeldSound(sampleRate, channels, path);
+    const int result = written ? 1 : 0;
+    queue([this, result] { emit SoundExportDone(result); });
+    return written;
+}
+
+ControlStatus Recorder::writeHeldSound(int sampleRate, int channels, const QString &path)
+{
     if (!m_sound)
-        return failed(ErrorCode::NoSound, "The recorder holds no sound to export.");
+        return failWith(ErrorCode::NoSound, "The recorder holds no sound to export.");
     if (sampleRate < 0 || channels < 0 || channels > 2 || path.isEmpty())
-        return failed(ErrorCode::BadParameter, "The export needs a file name, a rate of 0 or more and 0, 1 or 2 channels.");
+        return failWith(ErrorCode::BadParameter, "The export needs a file name, a rate of 0 or more and 0, 1 or 2 channels.");
     const WavSpec spec{sampleRate, channels, SampleFormat(m_sampleFormat)};
     if (Status written = writeWavFile(path.toStdString(), *m_sound, spec); !written)
-        return failed(ErrorCode::WriteFailed, written.reason());
-    queue([this] { emit SoundExportDone(1); });
-    return 0;
+        return failWith(ErrorCode::WriteFailed, written.reason());
+    return {};
 }
 
 void Recorder::prepareForLoad()
 {
     if (isRecording())
-        stopRecording();
+        finishRecording(false, true);
 }
 
-int Recorder::loadSoundFromFile(const QString &path)
+int Recorder::loadSoundFromFile(const QString &path) { return report(m_error, takeSoundFromFile(path)); }
+
+int Recorder::loadSoundFromEditor(const SoundSource &editor) { return report(m_error, takeSoundFrom(editor)); }
+
+ControlStatus Recorder::takeSoundFromFile(const QString &path)
 {
     prepareForLoad();
     Result<Sound> sound = readSoundFile(path.toStdString());
     if (!sound)
-        return m_error.set(ErrorCode::FileUnreadable, sound.reason());
+        return failWith(ErrorCode::FileUnreadable, sound.reason());
     m_sound = std::make_shared<const Sound>(std::move(sound).value());
     queue([this] { emit RecordingFinalizationDone(); });
-    return 0;
+    return {};
 }
 
-int Recorder::loadSoundFromEditor(const SoundSource &editor)
+ControlStatus Recorder::takeSoundFrom(const SoundSource &editor)
 {
     prepareForLoad();
     SoundPtr sound = editor.currentSound();
     if (!sound)
-        return m_error.set(ErrorCode::NoSound, "The editor holds no sound.");
+        return failWith(ErrorCode::NoSound, "The editor holds no sound.");
     m_sound = std::move(sound);
     queue([this] { emit RecordingFinalizationDone(); });
-    return 0;
+    return {};
 }
 
 void Recorder::analyze()

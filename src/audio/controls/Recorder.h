@@ -5,6 +5,7 @@
 // UI thread after the call that caused it has returned.
 
 #include "audio/base/Sound.h"
+#include "audio/controls/ControlStatus.h"
 #include "audio/controls/RecorderAsioInputs.h"
 #include "audio/controls/RecorderTake.h"
 #include "audio/controls/WaveformModel.h"
@@ -106,7 +107,19 @@ signals:
     void RecordingStartFailed();
 
 private:
-    int startRecording(int device, std::vector<int> pick);
+    // What the int-returning members above report through getLastError().
+    ControlStatus probeInputDevice(int device);
+    ControlStatus refreshDeviceList();
+    ControlStatus recordFromChannel(int device, int channel);
+    ControlStatus recordFromJackChannels(int device, int firstChannel, int channelCount);
+    ControlStatus beginSession(int device, std::vector<int> pick);
+    ControlStatus setSessionPaused(bool paused);
+    ControlStatus endRecording();
+    // Writes the held sound and queues SoundExportDone.
+    ControlStatus exportHeldSound(int sampleRate, int channels, const QString &path);
+    ControlStatus writeHeldSound(int sampleRate, int channels, const QString &path);
+    ControlStatus takeSoundFromFile(const QString &path);
+    ControlStatus takeSoundFrom(const SoundSource &editor);
     void pump();
     void refuseStart();
     // Ends the running recording and merges it into the held sound; emits or queues
