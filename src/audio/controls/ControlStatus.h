@@ -37,7 +37,11 @@ private:
 using ControlError = CodedError<io::ErrorCode>;
 using ControlStatus = CodedStatus<io::ErrorCode>;
 
-inline ControlError failWith(io::ErrorCode code, QString reason) { return {code, std::move(reason)}; }
+template <class Code>
+CodedError<Code> failWith(Code code, QString reason)
+{
+    return {code, std::move(reason)};
+}
 
 // 0 when it succeeded (the holder keeps the last failure), else the failure's code,
 // recorded in the holder.

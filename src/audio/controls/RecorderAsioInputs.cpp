@@ -7,14 +7,16 @@ namespace orv::audio {
 
 using io::ErrorCode;
 
-int AsioInputDevices::startDevice(int device)
+int AsioInputDevices::startDevice(int device) { return report(m_error, checkJackDevice(device)); }
+
+ControlStatus AsioInputDevices::checkJackDevice(int device)
 {
     if (!m_inputs.isJack(device))
-        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+        return failWith(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     if (!io::AudioSystem::instance().jackServerAnswers())
-        return m_error.set(ErrorCode::DeviceRefused, "The JACK server does not answer.");
+        return failWith(ErrorCode::DeviceRefused, "The JACK server does not answer.");
     m_started = device;
-    return 0;
+    return {};
 }
 
 int AsioInputDevices::stopDevice(int device)
@@ -34,17 +36,19 @@ QString AsioInputDevices::controlPanelProgram() const
     return {};
 }
 
-int AsioInputDevices::showControlPanel(int device)
+int AsioInputDevices::showControlPanel(int device) { return report(m_error, startControlProgram(device)); }
+
+ControlStatus AsioInputDevices::startControlProgram(int device)
 {
     if (!m_inputs.isJack(device))
-        return m_error.set(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
+        return failWith(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     const QString program = controlPanelProgram();
     if (program.isEmpty())
-        return m_error.set(ErrorCode::NoControlPanel, "The JACK driver has no control panel: no JACK control program is installed.");
+        return failWith(ErrorCode::NoControlPanel, "The JACK driver has no control panel: no JACK control program is installed.");
     // Started by name with no arguments, never through a shell.
     if (!QProcess::startDetached(program, {}))
-        return m_error.set(ErrorCode::NoControlPanel, QStringLiteral("The JACK control program %1 could not be started.").arg(program));
-    return 0;
+        return failWith(ErrorCode::NoControlPanel, QStringLiteral("The JACK control program %1 could not be started.").arg(program));
+    return {};
 }
 
 } // namespace orv::audio

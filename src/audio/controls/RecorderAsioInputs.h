@@ -3,8 +3,8 @@
 // program that stands in for a driver's control panel. Every call takes the index
 // of the device in the recorder's input list.
 
+#include "audio/controls/ControlStatus.h"
 #include "audio/io/DeviceList.h"
-#include "audio/io/LastError.h"
 
 #include <QString>
 
@@ -31,6 +31,9 @@ public:
     QString lastError() const { return m_error.reason(); }
 
 private:
+    ControlStatus checkJackDevice(int device);
+    ControlStatus startControlProgram(int device);
+
     const io::DeviceList &m_inputs;
     int m_started = -1;
     QString m_panelProgram;

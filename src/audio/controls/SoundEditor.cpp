@@ -48,17 +48,11 @@ SoundEditor::SoundEditor(QObject *parent)
 
 SoundEditor::~SoundEditor() { m_workers.waitForDone(); }
 
-int SoundEditor::fail(ErrorCode code, const QString &reason)
+int SoundEditor::report(const EditorStatus &status)
 {
-    m_errorCode = code;
-    m_errorText = reason;
-    return code;
-}
-
-void SoundEditor::succeed()
-{
-    m_errorCode = NoError;
-    m_errorText.clear();
+    m_errorCode = status.code();
+    m_errorText = status.reason();
+    return m_errorCode;
 }
 
 void SoundEditor::queue(std::function<void()> emitter)
@@ -101,44 +95,45 @@ void SoundEditor::replaceSound(std::shared_ptr<Sound> sound)
     m_analyzer.clear();
 }
 
-int SoundEditor::reportLoaded()
+SoundEditor::EditorStatus SoundEditor::announceLoaded()
 {
-    succeed();
     queue([this] {
         emit SoundLoadingStarted();
         emit SoundLoadingPerc(100);
         emit SoundLoadingDone(1);
     });
-    return NoError;
+    return {};
 }
 
-int SoundEditor::loadSoundFromFile(const QString &path)
+int SoundEditor::loadSoundFromFile(const QString &path) { return report(takeSoundFromFile(path)); }
+
+int SoundEditor::loadSoundFromRecorder(const SoundSource &recorder) { return report(takeOver(recorder, true)); }
+
+int SoundEditor::loadSoundFromEditor(const SoundSource &editor) { return report(takeOver(editor, false)); }
+
+SoundEditor::EditorStatus SoundEditor::takeSoundFromFile(const QString &path)
 {
     auto sound = readSoundFile(path.toStdString());
     if (!sound)
-        return fail(Unreadable, sound.reason());
+        return failWith(Unreadable, sound.reason());
     if (insertsOnLoad())
         insertAtLoadPosition(std::move(sound).value());
     else
         replaceSound(std::make_shared<Sound>(std::move(sound).value()));
-    return reportLoaded();
+    return announceLoaded();
 }
 
-int SoundEditor::takeOver(const SoundSource &source, bool honourLoadMode)
+SoundEditor::EditorStatus SoundEditor::takeOver(const SoundSource &source, bool honourLoadMode)
 {
     const SoundPtr sound = source.currentSound();
     if (!sound || sound->empty())
-        return fail(NoSound, tr("There is no sound to take over."));
+        return failWith(NoSound, tr("There is no sound to take over."));
     if (honourLoadMode && insertsOnLoad())
         insertAtLoadPosition(*sound);
     else // shared, not copied: the first edit copies it while the source still holds it
         replaceSound(std::const_pointer_cast<Sound>(sound));
-    return reportLoaded();
+    return announceLoaded();
 }
-
-int SoundEditor::loadSoundFromRecorder(const SoundSource &recorder) { return takeOver(recorder, true); }
-
-int SoundEditor::loadSoundFromEditor(const SoundSource &editor) { return takeOver(editor, false); }
 
 void SoundEditor::closeSound()
 {
@@ -150,84 +145,86 @@ void SoundEditor::closeSound()
 
 // ---- edits
 
-int SoundEditor::edit(EditOperation operation, const std::function<EditRecord(Sound &)> &change)
+SoundEditor::EditorStatus SoundEditor::edit(EditOperation operation, const std::function<EditRecord(Sound &)> &change)
 {
     if (!m_sound) {
         queue([this, operation] {
             emit SoundEditStarted();
             emit SoundEditDone(operation, 0);
         });
-        return fail(NoSound, tr("No sound is loaded."));
+        return failWith(NoSound, tr("No sound is loaded."));
     }
     EditRecord record = change(editable());
     if (!record.splices.empty())
         m_undo.push(std::move(record));
     m_analyzer.clampToDuration(getDuration());
-    succeed();
     queue([this, operation] {
         emit SoundEditStarted();
         emit SoundEditDone(operation, 1);
     });
-    return NoError;
+    return {};
 }
 
 int SoundEditor::deleteRange(qint64 beginMs, qint64 endMs)
 {
-    return edit(DeleteOp, [&](Sound &s) { return deleteFrames(s, rangeFromMs(s, beginMs, endMs)); });
+    return report(edit(DeleteOp, [&](Sound &s) { return deleteFrames(s, rangeFromMs(s, beginMs, endMs)); }));
 }
 
 int SoundEditor::cropToRange(qint64 beginMs, qint64 endMs)
 {
-    return edit(CropOp, [&](Sound &s) { return cropToFrames(s, rangeFromMs(s, beginMs, endMs)); });
+    return report(edit(CropOp, [&](Sound &s) { return cropToFrames(s, rangeFromMs(s, beginMs, endMs)); }));
 }
 
 int SoundEditor::insertSilence(qint64 positionMs, qint64 lengthMs)
 {
-    return edit(InsertSilenceOp, [&](Sound &s) {
+    return report(edit(InsertSilenceOp, [&](Sound &s) {
         return audio::insertSilence(s, frameAt(s, positionMs), framesForMs(s, lengthMs));
-    });
+    }));
 }
 
 int SoundEditor::flattenRange(qint64 beginMs, qint64 endMs)
 {
-    return edit(FlattenOp, [&](Sound &s) { return flattenFrames(s, rangeFromMs(s, beginMs, endMs)); });
+    return report(edit(FlattenOp, [&](Sound &s) { return flattenFrames(s, rangeFromMs(s, beginMs, endMs)); }));
 }
 
 int SoundEditor::normalize(qint64 beginMs, qint64 endMs, double levelPercent)
 {
-    return edit(NormalizeOp, [&](Sound &s) {
+    return report(edit(NormalizeOp, [&](Sound &s) {
         return normalizeFrames(s, rangeFromMs(s, beginMs, endMs), levelPercent);
-    });
+    }));
 }
 
 int SoundEditor::removeSilence(qint64 fromMs, qint64 toMs, int threshold)
 {
-    return edit(RemoveSilenceOp, [&](Sound &s) {
+    return report(edit(RemoveSilenceOp, [&](Sound &s) {
         return audio::removeSilence(s, rangeFromMs(s, fromMs, toMs), threshold,
                                     framesForMs(s, kShortestRemovedSilenceMs));
-    });
+    }));
 }
 
-int SoundEditor::undo()
+int SoundEditor::undo() { return report(undoLastEdit()); }
+
+SoundEditor::EditorStatus SoundEditor::undoLastEdit()
 {
     if (!m_sound || !m_undo.canUndo()) {
         queue([this] {
             emit SoundEditStarted();
             emit SoundEditDone(UndoOp, 0);
         });
-        return fail(NothingToUndo, tr("There is no edit to undo."));
+        return failWith(NothingToUndo, tr("There is no edit to undo."));
     }
     m_undo.undo(editable());
     m_analyzer.clampToDuration(getDuration());
-    succeed();
     queue([this] {
         emit SoundEditStarted();
         emit SoundEditDone(UndoOp, 1);
     });
-    return NoError;
+    return {};
 }
 
-int SoundEditor::detectAudibleRange(int threshold)
+int SoundEditor::detectAudibleRange(int threshold) { return report(announceAudibleRange(threshold)); }
+
+SoundEditor::EditorStatus SoundEditor::announceAudibleRange(int threshold)
 {
     FrameRange range;
     if (m_sound)
@@ -235,30 +232,32 @@ int SoundEditor::detectAudibleRange(int threshold)
     const qint64 begin = m_sound ? msAt(*m_sound, range.begin) : 0;
     const qint64 end = m_sound ? msAt(*m_sound, range.end) : 0;
     queue([this, begin, end] { emit AudibleRangeDetected(begin, end); });
-    succeed();
-    return NoError;
+    return {};
 }
 
 // ---- clipboard
 
-int SoundEditor::copyToClipboard(qint64 beginMs, qint64 endMs)
+int SoundEditor::copyToClipboard(qint64 beginMs, qint64 endMs) { return report(copyRange(beginMs, endMs)); }
+
+int SoundEditor::pasteFromClipboard() { return report(pasteClip()); }
+
+SoundEditor::EditorStatus SoundEditor::copyRange(qint64 beginMs, qint64 endMs)
 {
     QClipboard *board = clipboard();
     if (!board)
-        return fail(BadParameter, tr("No clipboard is available."));
+        return failWith(BadParameter, tr("No clipboard is available."));
     if (!m_sound || m_sound->empty())
-        return fail(NoSound, tr("No sound is loaded."));
+        return failWith(NoSound, tr("No sound is loaded."));
     const std::string bytes = wavBytes(copyFrames(*m_sound, rangeFromMs(*m_sound, beginMs, endMs)));
     const QByteArray data(bytes.data(), qsizetype(bytes.size()));
     auto *mime = new QMimeData;
     mime->setData(kWavMime, data);
     mime->setData(kWavMimeOld, data);
     board->setMimeData(mime);
-    succeed();
-    return NoError;
+    return {};
 }
 
-int SoundEditor::pasteFromClipboard()
+SoundEditor::EditorStatus SoundEditor::pasteClip()
 {
     QClipboard *board = clipboard();
     const QMimeData *mime = board ? board->mimeData() : nullptr;
@@ -267,7 +266,7 @@ int SoundEditor::pasteFromClipboard()
         data = mime->hasFormat(kWavMime) ? mime->data(kWavMime) : mime->data(kWavMimeOld);
     auto clip = soundFromBytes(data.toStdString());
     if (!clip)
-        return fail(NoClipboardSound, tr("The clipboard holds no sound."));
+        return failWith(NoClipboardSound, tr("The clipboard holds no sound."));
     if (!m_sound || m_sound->empty()) {
         replaceSound(std::make_shared<Sound>());
     }
@@ -312,25 +311,29 @@ QString SoundEditor::getCodecFormatName(int codec, int format) const
 
 int SoundEditor::exportToFile(int sampleRate, int channels, const QString &path)
 {
+    return report(startExport(sampleRate, channels, path));
+}
+
+SoundEditor::EditorStatus SoundEditor::startExport(int sampleRate, int channels, const QString &path)
+{
     if (!m_sound || m_sound->empty()) {
         queue([this] { emit SoundExportDone(0); });
-        return fail(NoSound, tr("There is no sound to export."));
+        return failWith(NoSound, tr("There is no sound to export."));
     }
     SoundPtr snapshot = m_sound;
     const ExportSettings settings = m_export;
     const std::string target = path.toStdString();
-    succeed();
     m_workers.start([this, snapshot, settings, target, sampleRate, channels]() mutable {
         const Status written = exportSound(target, *snapshot, sampleRate, channels, settings);
         snapshot.reset(); // before the event: an edit after it need not copy the sound
         const QString reason = written.ok() ? QString() : written.reason();
         QMetaObject::invokeMethod(this, [this, reason] {
             if (!reason.isEmpty())
-                fail(WriteFailed, reason);
+                report(failWith(WriteFailed, reason));
             emit SoundExportDone(reason.isEmpty() ? 1 : 0);
         }, Qt::QueuedConnection);
     });
-    return NoError;
+    return {};
 }
 
 // ---- analysis

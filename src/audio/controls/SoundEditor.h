@@ -8,6 +8,7 @@
 
 #include "audio/base/Sound.h"
 #include "audio/codec/ExportFormat.h"
+#include "audio/controls/ControlStatus.h"
 #include "audio/controls/WaveformModel.h"
 #include "audio/dsp/UndoStack.h"
 
@@ -97,17 +98,25 @@ signals:
     void SoundExportDone(int result);
 
 private:
-    int fail(ErrorCode code, const QString &reason);
-    void succeed();
+    using EditorStatus = CodedStatus<ErrorCode>;
+    // Records the outcome as the last error (none after a success) and returns its code.
+    int report(const EditorStatus &status);
     void queue(std::function<void()> emitter);
     Sound &editable();
-    int takeOver(const SoundSource &source, bool honourLoadMode);
+    // What the int-returning members above report through getLastError().
+    EditorStatus takeSoundFromFile(const QString &path);
+    EditorStatus takeOver(const SoundSource &source, bool honourLoadMode);
     bool insertsOnLoad() const;
     void insertAtLoadPosition(Sound clip);
     void replaceSound(std::shared_ptr<Sound> sound);
-    int reportLoaded();
+    EditorStatus announceLoaded();
     // Runs `edit` on the sound and reports it as `operation`.
-    int edit(EditOperation operation, const std::function<EditRecord(Sound &)> &edit);
+    EditorStatus edit(EditOperation operation, const std::function<EditRecord(Sound &)> &edit);
+    EditorStatus undoLastEdit();
+    EditorStatus announceAudibleRange(int threshold);
+    EditorStatus copyRange(qint64 beginMs, qint64 endMs);
+    EditorStatus pasteClip();
+    EditorStatus startExport(int sampleRate, int channels, const QString &path);
     void analyze();
 
     std::shared_ptr<Sound> m_sound;
