@@ -64,7 +64,8 @@ struct Project {
     void earlierTake() const
     {
         static const audio::Sound shortTake{kRate, 1, std::vector<float>(kRate / 5, 0.25f)};
-        audio::writeWavFile(take().toStdString(), shortTake, {});
+        if (const Status written = audio::writeWavFile(take().toStdString(), shortTake, {}); !written)
+            qFatal("%s", qPrintable(written.reason()));
     }
 };
 
