@@ -5,6 +5,8 @@
 #include "rename/core/ReDate.h"
 #include "rename/core/RenamePerList.h"
 #include "rename/core/RenameRun.h"
+#include "import/office/Office.h"
+#include "shell/core/AppState.h"
 
 #include "TestSupport.h"
 
@@ -129,6 +131,35 @@ TEST(RenamePerList, SwapEmptyNewNameAndNumbers)
     EXPECT_EQ(QDir(folder.path("Original_Files")).entryList(QDir::Files, QDir::Name),
               (QStringList{"7", "notes.txt", "take1.wav", "take2.wav"}));
     EXPECT_EQ(outcome.projectFolder, folder.path());
+}
+
+// In the program's own folder, rows that would rename its database, settings file or
+// log, or give one of their names, are left out and named in the message.
+TEST(RenamePerList, TheProgramsOwnFilesAreLeftOut)
+{
+    Folder folder;
+    folder.write("Orvane.mdb", "database");
+    folder.write("Error.log", "log");
+    folder.write("take1.wav", "one");
+    folder.write("take2.wav", "two");
+    const QString workbook = folder.path("list.xlsx");
+    ASSERT_TRUE(orv::office::writeXlsxSheet(workbook, {{"Orvane.mdb", "old.mdb"},
+                                                       {"take1.wav", "first.wav"},
+                                                       {"take2.wav", "Error.log"}}));
+    orv::shell::AppState &state = orv::shell::appState();
+    const QString savedProgramFolder = state.programFolder;
+    state.programFolder = folder.path();
+    const PerListOutcome outcome = renamePerList(workbook);
+    state.programFolder = savedProgramFolder;
+
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_TRUE(outcome.message.startsWith("Orvane.mdb, Error.log are Orvane's own files")) << outcome.message;
+    EXPECT_TRUE(outcome.message.endsWith("Renaming completed.")) << outcome.message;
+    EXPECT_EQ(outcome.newNames, QStringList{"first.wav"});
+    EXPECT_EQ(folder.read("Orvane.mdb"), "database");
+    EXPECT_EQ(folder.read("Error.log"), "log");
+    EXPECT_EQ(folder.read("take2.wav"), "two");
+    EXPECT_EQ(folder.read("first.wav"), "one");
 }
 
 TEST(RenamePerList, RefusedListsMoveNothing)

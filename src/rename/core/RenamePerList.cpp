@@ -121,7 +121,7 @@ PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet)
         if (own.isEmpty())
             kept.push_back(pair);
         else
-            leftOut << pair.oldName;
+            leftOut << own; // the own file the row names, old or new
     }
     PerListOutcome outcome = moveAndCopyBack(folder, kept);
     if (!leftOut.isEmpty())
