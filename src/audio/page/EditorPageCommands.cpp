@@ -1,6 +1,8 @@
 // The editor page's edit commands and its script cell with the next and previous steps.
 #include "audio/page/EditorPage.h"
 
+#include "base/Numbers.h"
+
 #include "audio/controls/SoundEditor.h"
 #include "audio/page/RecorderPage.h"
 #include "shell/core/AppState.h"
@@ -9,10 +11,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 
-#include <cmath>
 
 namespace orv::audio {
 
@@ -25,12 +25,7 @@ const QString kNo = QStringLiteral("No");
 
 qint64 leadingWholeNumber(const QString &text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    // The default rounding mode sends a half to the even whole number.
-    return qint64(std::nearbyint(match.captured(0).trimmed().toDouble()));
+    return roundHalfEven(leadingNumber(text));
 }
 
 void EditorPage::wireCommands()
