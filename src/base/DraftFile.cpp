@@ -2,14 +2,17 @@
 
 #include "base/SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -37,6 +40,21 @@ QString systemFailure(const QString &action, const QString &path, int error)
 }
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+int removeLeftDrafts(const QString &folder)
+{
+    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6,8}$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        if (leftOver.match(name).hasMatch() && ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 Result<DraftFile> DraftFile::beside(const QString &target)
 {

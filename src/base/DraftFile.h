@@ -38,6 +38,11 @@ private:
 
 // Text for a failed system call: the action, the path and the system's reason.
 QString systemFailure(const QString &action, const QString &path, int error);
+
+// Removes the drafts a cut-off save left in `folder` (regular files only, also those
+// of earlier versions' six-letter names); returns how many went. Only call it where no
+// save into that folder can be running.
+int removeLeftDrafts(const QString &folder);
 // The system's words for an error number.
 QString systemReason(int error);
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -68,25 +67,10 @@ void cleanOnce(const QString &folder)
     static std::set<QString> cleaned;
     std::lock_guard lock(guard);
     if (cleaned.insert(folder).second)
-        removeInterruptedSaves(folder);
+        files::removeLeftDrafts(folder);
 }
 
 } // namespace
-
-int removeInterruptedSaves(const QString &folder)
-{
-    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6,8}$"));
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (leftOver.match(name).hasMatch() && ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
-            && ::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
-}
 
 Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
 {

@@ -38,9 +38,4 @@ struct SavedTake {
 
 Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations);
 
-// Removes what interrupted saves left in `folder` (hidden ".<name>.part-XXXXXX"
-// files); returns how many went. The first save into a folder in a run of the
-// program does it.
-int removeInterruptedSaves(const QString &folder);
-
 } // namespace orv::take
