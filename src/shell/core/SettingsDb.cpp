@@ -287,6 +287,12 @@ Status SettingsDb::deleteLine(const QString &fileName) const
 
 bool isBusy(const Error &error) { return error.reason.contains(QLatin1String(detail::kBusyReason)); }
 
+QString databaseBusyText(const QString &databasePath, const QString &whatNow)
+{
+    return QStringLiteral("The settings database %1 is busy: another program holds it locked.\n%2")
+        .arg(databasePath, whatNow);
+}
+
 QString Double_Apostrophes(const QString &text)
 {
     QString doubled;

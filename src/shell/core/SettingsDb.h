@@ -93,6 +93,9 @@ private:
 // for longer than it waited: trying again later may succeed, and nothing is damaged.
 bool isBusy(const Error &error);
 
+// What a window says when the database stays locked: the file and why, then `whatNow`.
+QString databaseBusyText(const QString &databasePath, const QString &whatNow);
+
 // Doubles every ASCII apostrophe. Kept for texts that end up inside quoted literals;
 // no statement of ours needs it, since every value is bound.
 QString Double_Apostrophes(const QString &text);

@@ -185,9 +185,8 @@ bool frmFrame::storeExitSettings()
     });
     if (!stored && isBusy(stored.error())) {
         QMessageBox::warning(this, QStringLiteral("Orvane"),
-                             QStringLiteral("The settings database %1 is busy: another program holds it locked.\n"
-                                            "Orvane stays open; quit again in a moment.")
-                                 .arg(appState().databasePath));
+                             databaseBusyText(appState().databasePath,
+                                              QStringLiteral("Orvane stays open; quit again in a moment.")));
         return false;
     }
     if (!stored)

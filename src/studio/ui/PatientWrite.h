@@ -5,7 +5,6 @@
 
 #include "shell/core/SettingsDb.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -31,14 +30,6 @@ auto patiently(const Attempt &attempt) -> decltype(attempt())
     }
     QGuiApplication::restoreOverrideCursor();
     return result;
-}
-
-inline QString databaseBusyText(const QString &databasePath)
-{
-    return QCoreApplication::translate("frmMain",
-                                       "The settings database %1 is busy: another program holds it locked.\n"
-                                       "The text of the current line stays in the window; try again in a moment.")
-        .arg(databasePath);
 }
 
 } // namespace orv::studio

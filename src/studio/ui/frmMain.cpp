@@ -18,6 +18,17 @@
 
 namespace orv::studio {
 
+namespace {
+
+// The busy message of the main window: its text stays for the next write.
+QString busyText(const QString &databasePath)
+{
+    return shell::databaseBusyText(databasePath,
+                                   QStringLiteral("The text of the current line stays in the window; try again in a moment."));
+}
+
+} // namespace
+
 frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
     : QWidget(parent), m_db(db), m_audio(audio),
       m_navigator(db, [] { return shell::appState().stgProjectFolder; })
@@ -121,7 +132,7 @@ bool frmMain::Update_Script()
     if (auto written = patiently([&] { return m_navigator.writeBack(edits); }); !written) {
         // A lock held elsewhere loses nothing: the text stays in the window for the next write.
         if (shell::isBusy(written.error()))
-            message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
+            message(QMessageBox::Warning, QStringLiteral("Orvane"), busyText(m_db.path()));
         else
             ORV_FATAL("frmMain.Update_Script: ", written.reason());
         return false;
@@ -138,7 +149,7 @@ void frmMain::showMove(const Result<Move> &move, const char *label)
 {
     // A move refused by a lock held elsewhere stays on the line, its text untouched.
     if (!move && shell::isBusy(move.error())) {
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), databaseBusyText(m_db.path()));
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), busyText(m_db.path()));
         return;
     }
     if (!move)
