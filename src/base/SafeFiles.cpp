@@ -17,13 +17,6 @@ namespace orv::files {
 
 namespace {
 
-bool entryExists(const QString &path)
-{
-    // A dangling link still holds its name.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 Status copyContent(int from, int to, const QString &source, const QString &target)
 {
     char buffer[1 << 16];
@@ -52,6 +45,13 @@ struct OpenFile {
 };
 
 } // namespace
+
+bool entryExists(const QString &path)
+{
+    // lstat, not stat: a dangling link still holds its name.
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
 
 int renameNoReplace(const QString &from, const QString &to)
 {

@@ -15,7 +15,10 @@ namespace orv::files {
 // hard link where the file system has none). Returns 0, or the errno of the failure.
 int renameNoReplace(const QString &from, const QString &to);
 
-// The same, with the reason in words.
+// True when a folder entry holds `path`, a dangling link too.
+bool entryExists(const QString &path);
+
+// The same as renameNoReplace, with the reason in words.
 Status moveWithoutReplacing(const QString &from, const QString &to);
 
 enum class LastWriteTime { Now, Original };

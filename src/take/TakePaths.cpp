@@ -49,12 +49,6 @@ std::optional<QString> existingTake(const TakePaths &paths)
     return std::nullopt;
 }
 
-bool entryExists(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 QString backupName(const QString &fileName, const QDateTime &lastModified)
 {
     QString time = QLocale().toString(lastModified.time(), regionalTimeFormat());

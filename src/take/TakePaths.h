@@ -4,6 +4,7 @@
 // FileName the name rule accepts.
 
 #include "base/Result.h"
+#include "base/SafeFiles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,8 +29,7 @@ Result<TakePaths> takePaths(const QString &projectFolder, const QString &fileNam
 // The take file of the line that exists (the plain name first), or nothing.
 std::optional<QString> existingTake(const TakePaths &paths);
 
-// True when a directory entry holds `path`, a dangling link too.
-bool entryExists(const QString &path);
+using files::entryExists;
 
 // "<FileName>_BU_<time>.wav": the time of day of the replaced take's last change in
 // the regional time format, with every ":" made "_".
