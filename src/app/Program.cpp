@@ -2,7 +2,7 @@
 
 #include "ImportPort.h"
 
-#include "audio/page/RecorderPage.h"
+#include "recorder/ui/RecorderPage.h"
 #include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
 #include "import/ui/ImportWindow.h"

@@ -4,7 +4,7 @@
 
 #include "shell/core/AppState.h"
 #include "studio/ui/AudioSide.h"
-#include "take/TakeSession.h"
+#include "recorder/core/TakeSession.h"
 
 namespace orv::studio::test {
 

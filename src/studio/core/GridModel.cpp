@@ -1,6 +1,6 @@
 #include "studio/core/GridModel.h"
 
-#include "take/TakeName.h"
+#include "recorder/core/TakeName.h"
 
 #include <QFileInfo>
 

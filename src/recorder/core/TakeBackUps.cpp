@@ -1,0 +1,77 @@
+#include "recorder/core/TakeBackUps.h"
+
+#include "base/SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace orv::take {
+
+namespace {
+
+Status failed(const QString &what, int error)
+{
+    return fail(what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QDateTime lastChange(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QDateTime::currentDateTime();
+    return QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+}
+
+// Tries the free names in turn: another program may take one between the look and the move.
+template <class Place>
+Result<QString> placeInBackUps(const TakePaths &paths, const QString &name, Place place)
+{
+    if (Status folder = ensureBackUpFolder(paths); !folder)
+        return folder.error();
+    const QDir backUps(paths.backUps);
+    Status placed;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString target = backUps.filePath(files::freeName(backUps, name));
+        placed = place(target);
+        if (placed)
+            return target;
+        if (!entryExists(target))
+            break;
+    }
+    return fail(QStringLiteral("The take of line \"%1\" cannot be backed up: ").arg(paths.fileName)
+                + placed.reason());
+}
+
+} // namespace
+
+Status ensureBackUpFolder(const TakePaths &paths)
+{
+    const QByteArray folder = QFile::encodeName(paths.backUps);
+    struct stat info {};
+    if (::lstat(folder.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return {};
+        return fail(QStringLiteral("%1 is not a folder: the earlier take cannot be backed up there.")
+                        .arg(paths.backUps));
+    }
+    if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+        return failed(QStringLiteral("The folder %1 cannot be created").arg(paths.backUps), errno);
+    return {};
+}
+
+Result<QString> moveToBackUps(const TakePaths &paths, const QString &take)
+{
+    return placeInBackUps(paths, backupName(paths.fileName, lastChange(take)),
+                          [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
+}
+
+Result<QString> copyToBackUps(const TakePaths &paths, const QString &take)
+{
+    return placeInBackUps(paths, backupName(paths.fileName, QDateTime::currentDateTime()), [&](const QString &target) { return files::copyWithoutReplacing(take, target); });
+}
+
+} // namespace orv::take

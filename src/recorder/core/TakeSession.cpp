@@ -1,0 +1,187 @@
+#include "recorder/core/TakeSession.h"
+
+#include "base/SafeFiles.h"
+
+namespace orv::take {
+
+TakeSession::TakeSession(AudioPort &audio, DurationStore &durations, QObject *parent)
+    : QObject(parent), m_audio(audio), m_durations(durations)
+{
+}
+
+void TakeSession::showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow)
+{
+    // A folder that moved (a rename run) keeps the line and its tag.
+    const bool sameLine = fileName == m_fileName;
+    m_folder = projectFolder;
+    m_fileName = fileName;
+    // A TAG_ file on disk is a tag whatever the row says, and a row shown again before
+    // its write-back keeps the tag held here: the tag can never split from its take.
+    auto made = paths();
+    const bool tagOnDisk = made && entryExists(made->tag);
+    setTag(taggedInRow.value_or(false) || tagOnDisk || (sameLine && m_tagged));
+}
+
+std::optional<QString> TakeSession::existingTake() const
+{
+    auto made = paths();
+    return made ? take::existingTake(*made) : std::nullopt;
+}
+
+void TakeSession::setTag(bool tagged)
+{
+    if (tagged == m_tagged)
+        return;
+    m_tagged = tagged;
+    emit tagChanged(tagged);
+}
+
+Status TakeSession::setTagged(bool tagged, bool byRenaming)
+{
+    if (byRenaming) {
+        auto made = paths();
+        if (!made)
+            return made.error();
+        const QString &from = tagged ? made->wav : made->tag;
+        const QString &to = tagged ? made->tag : made->wav;
+        if (entryExists(from)) {
+            if (entryExists(to))
+                return fail(QStringLiteral("The take %1 cannot be renamed, because %2 already exists.")
+                                .arg(from, to));
+            if (Status moved = files::moveWithoutReplacing(from, to); !moved)
+                return moved;
+        }
+    }
+    setTag(tagged);
+    return {};
+}
+
+void TakeSession::forgetTag()
+{
+    setTag(false);
+}
+
+void TakeSession::openSetup()
+{
+    m_page = Page::Setup;
+}
+
+void TakeSession::closeSetup(Page returnTo)
+{
+    m_page = returnTo;
+    if (returnTo != Page::Editor && m_state == TakeState::Edited)
+        m_state = TakeState::NoTake;
+}
+
+void TakeSession::openEditor(audio::SoundPtr take)
+{
+    m_page = Page::Editor;
+    m_edit = std::move(take);
+    if (m_state != TakeState::Recorded)
+        m_state = TakeState::Edited;
+}
+
+void TakeSession::closeEditor()
+{
+    m_page = Page::Recorder;
+    m_edit.reset();
+    if (m_state == TakeState::Edited)
+        m_state = TakeState::NoTake;
+}
+
+Status TakeSession::prepareRecording(const audio::WavSpec &format, bool taggedByRenaming)
+{
+    if (m_recording) {
+        // A recording whose save failed is saved before another can replace it.
+        if (auto saved = saveRecording(format, taggedByRenaming); !saved)
+            return saved.error();
+    }
+    // A line whose name cannot have a take is refused before anything is recorded for it.
+    if (m_page == Page::Recorder) {
+        if (auto made = paths(); !made)
+            return made.error();
+    }
+    if (m_audio.isPlaying())
+        m_audio.stopPlayback();
+    return {};
+}
+
+void TakeSession::recordingStarted()
+{
+    if (m_page == Page::Recorder && m_state == TakeState::NoTake) {
+        m_state = TakeState::Recorded;
+        m_recordedFor = m_fileName;
+        m_recordedIn = m_folder;
+    }
+}
+
+bool TakeSession::recordingStopped(bool succeeded)
+{
+    if (m_state != TakeState::Recorded || m_recording)
+        return false;
+    if (!succeeded) {
+        // A failed sound is never kept as the line's take: the next move must not save it.
+        m_state = TakeState::NoTake;
+        return false;
+    }
+    m_recording = m_audio.recordedSound();
+    return true;
+}
+
+AfterPlayback TakeSession::afterPlayback() const
+{
+    if (m_audio.isRecording())
+        return AfterPlayback::KeepRecording;
+    return m_page == Page::Recorder && m_mode == Mode::Review ? AfterPlayback::ReviewNext : AfterPlayback::Idle;
+}
+
+Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool taggedByRenaming)
+{
+    if (m_state != TakeState::Recorded)
+        return fail("No recording waits to be saved.");
+    // A move or the setup page during a recording saves the whole take: the recording
+    // ends first and its full length becomes the line's Duration.
+    if (!m_recording) {
+        if (m_audio.isRecording())
+            m_audio.stopRecording();
+        m_recording = m_audio.recordedSound();
+    }
+    // The line may be left already: its tag then shows in its TAG_ file.
+    bool tagged = m_tagged;
+    if (m_recordedFor != m_fileName || m_recordedIn != m_folder) {
+        auto made = takePaths(m_recordedIn, m_recordedFor);
+        tagged = made && entryExists(made->tag);
+    }
+    auto saved = save(m_recordedIn, m_recordedFor, m_recording, format, taggedByRenaming && tagged);
+    if (saved) {
+        m_recording.reset();
+        m_state = TakeState::NoTake;
+    }
+    return saved;
+}
+
+void TakeSession::discardRecording()
+{
+    m_recording.reset();
+    if (m_state == TakeState::Recorded)
+        m_state = TakeState::NoTake;
+}
+
+Result<SavedTake> TakeSession::saveEdit(const audio::WavSpec &format, bool taggedByRenaming)
+{
+    if (!m_edit)
+        return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(m_fileName));
+    return save(m_folder, m_fileName, m_edit, format, taggedByRenaming && m_tagged);
+}
+
+Result<SavedTake> TakeSession::save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
+                                    const audio::WavSpec &format, bool taggedByRenaming)
+{
+    SaveRequest request{folder, fileName, taggedByRenaming, std::move(sound), format};
+    auto saved = saveTake(request, m_durations);
+    if (saved)
+        emit this->saved(*saved, fileName);
+    return saved;
+}
+
+} // namespace orv::take

@@ -1,0 +1,124 @@
+#pragma once
+// The current line's take: whether a recording or an edit waits to be saved, whether
+// the line is tagged, which page records and in which mode, the take's files and
+// their save. The recorder and editor pages show what it decides; it reaches the
+// audio controls and the Script table only through the two narrow ports below.
+
+#include "audio/base/Sound.h"
+#include "audio/codec/SoundFile.h"
+#include "base/Result.h"
+#include "recorder/core/TakePaths.h"
+#include "recorder/core/TakeSave.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace orv::take {
+
+// What the session needs of the audio controls.
+class AudioPort {
+public:
+    virtual ~AudioPort() = default;
+    virtual bool isRecording() const = 0;
+    virtual void stopRecording() = 0;        // the recording's sound becomes recordedSound()
+    virtual bool isPlaying() const = 0;
+    virtual void stopPlayback() = 0;
+    virtual audio::SoundPtr recordedSound() const = 0;
+};
+
+enum class TakeState {
+    NoTake,    // nothing waits to be saved
+    Recorded,  // a recording for a line runs or waits to be saved
+    Edited,    // the line's take is open on the editor page
+};
+
+enum class Page { Recorder, Setup, Editor };
+enum class Mode { Record, Automatic, Review };
+
+// What the transport shows once a playback has ended.
+enum class AfterPlayback { Idle, ReviewNext, KeepRecording };
+
+class TakeSession : public QObject {
+    Q_OBJECT
+public:
+    TakeSession(AudioPort &audio, DurationStore &durations, QObject *parent = nullptr);
+
+    // The line on show. A new line takes its tag from the Script row (when known) or
+    // a TAG_ file on disk; the same line shown again keeps the tag the session holds.
+    void showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow);
+    const QString &fileName() const { return m_fileName; }
+    const QString &projectFolder() const { return m_folder; }
+    // The line's files, or why its FileName cannot name a take.
+    Result<TakePaths> paths() const { return takePaths(m_folder, m_fileName); }
+    std::optional<QString> existingTake() const;
+    bool takeExists() const { return existingTake().has_value(); }
+
+    // Tagging. With `byRenaming` the take moves to and from its TAG_ name, never over
+    // another file; a refused rename leaves the tag as it was.
+    bool tagged() const { return m_tagged; }
+    Status setTagged(bool tagged, bool byRenaming);
+    // Untag All emptied every TagFile: the current line is untagged without renames.
+    void forgetTag();
+
+    TakeState state() const { return m_state; }
+    Page page() const { return m_page; }
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    bool recording() const { return m_audio.isRecording(); }
+
+    // Pages.
+    void openSetup();                 // test recordings there are never a line's take
+    void closeSetup(Page returnTo);
+    void openEditor(audio::SoundPtr take);
+    void closeEditor();
+
+    // Recording. Before a start any playback stops, so a running recording always
+    // keeps its Stop. A recording on the recorder page becomes the line's take.
+    // Refused for a line whose FileName cannot name a take, and while an earlier
+    // recording still waits for a save that failed and fails again.
+    Status prepareRecording(const audio::WavSpec &format, bool taggedByRenaming);
+    void recordingStarted();
+    // Returns true when the stopped recording is the line's take and should be saved.
+    bool recordingStopped(bool succeeded);
+    AfterPlayback afterPlayback() const;
+
+    // The editor's sound changed (an edit handed over, a recording on the page).
+    void editChanged(audio::SoundPtr sound) { m_edit = std::move(sound); }
+    bool hasEdit() const { return m_edit != nullptr; }
+
+    // Saves the waiting recording (stopping it first) to the line it was recorded for.
+    Result<SavedTake> saveRecording(const audio::WavSpec &format, bool taggedByRenaming);
+    // Saves the editor's sound as the current line's take.
+    Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
+    bool savePending() const { return m_state == TakeState::Recorded; }
+    // A new script replaced the lines: a waiting recording is no line's take any more.
+    void discardRecording();
+
+signals:
+    void tagChanged(bool tagged);
+    void saved(const take::SavedTake &take, const QString &fileName);
+
+private:
+    Result<SavedTake> save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
+                           const audio::WavSpec &format, bool taggedByRenaming);
+    void setTag(bool tagged);
+
+    AudioPort &m_audio;
+    DurationStore &m_durations;
+    QString m_folder;
+    QString m_fileName;
+    bool m_tagged = false;
+    TakeState m_state = TakeState::NoTake;
+    Page m_page = Page::Recorder;
+    Mode m_mode = Mode::Record;
+    // A waiting recording and the line it belongs to; kept in memory until a save
+    // succeeds, also when the window moved on to another line meanwhile.
+    audio::SoundPtr m_recording;
+    QString m_recordedFor;
+    QString m_recordedIn;
+    audio::SoundPtr m_edit;
+};
+
+} // namespace orv::take

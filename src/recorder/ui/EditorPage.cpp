@@ -1,0 +1,282 @@
+// Opening the editor page (or an outside editor), saving the edited take, closing
+// the page, and the page's button states.
+#include "recorder/ui/EditorPage.h"
+
+#include "recorder/ui/LoadFailure.h"
+#include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
+#include "audio/controls/SoundEditor.h"
+#include "recorder/ui/RecorderPage.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/Pixels.h"
+#include "studio/ui/frmMain.h"
+#include "recorder/core/TakeBackUps.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
+
+namespace orv::audio {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool ownEnabled(const QWidget *control)
+{
+    return !control->testAttribute(Qt::WA_Disabled);
+}
+
+} // namespace
+
+bool EditorPage::shown() const
+{
+    return !w.frEditor->isHidden();
+}
+
+bool EditorPage::hasUnsavedEdit() const
+{
+    return shown() && ownEnabled(cbEditorSave);
+}
+
+void EditorPage::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvane"), text, QMessageBox::Ok, &w);
+    box.exec();
+}
+
+bool EditorPage::offerSave(const QString &question)
+{
+    if (!ownEnabled(cbEditorSave))
+        return true;
+    QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"), question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);
+    ask.setDefaultButton(QMessageBox::Yes);
+    const int answer = ask.exec();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        cbEditorSave_Click();
+    return true;
+}
+
+void EditorPage::setCaption(const QString &modeText)
+{
+    m_page.setCaption(modeText);
+}
+
+void EditorPage::cbEdit_Click()
+{
+    shell::AppState &state = shell::appState();
+    if (!w.opWAVEditor[0]->isChecked()) {
+        state.stgOutsideEditor = kYes;
+        Custom_WAV_Editor();
+        return;
+    }
+    // Cleared before the caption is set: the box's own step sets the recorder's caption.
+    w.chAutoRecord->setChecked(false);
+    setCaption(QStringLiteral("Editing Mode - Script: "));
+    m_page.m_stgEditorLoading = kYes;
+    if (!loadTakeForEditing()) {
+        // The recorder page stays as it was, its next take saved as before.
+        m_page.m_stgEditorLoading = kNo;
+        setCaption(QStringLiteral("Recording Mode - Script: "));
+        return;
+    }
+    m_page.m_session.openEditor(m_asr.currentSound());
+    m_stgContentEdited = kNo;
+    m_stgCommentsEdited = kNo;
+    // The comments open hidden, so their toggle starts closed as well.
+    m_stgEditorCommentsOpen = kNo;
+    copyCurrentCell();
+    w.txbComments[7]->hide();
+    cbEditorComments->setText(QStringLiteral("Open Comments"));
+
+    w.frRecorder->hide();
+    w.frSetup->hide();
+    w.frEditor->setFrameStyle(QFrame::Box | QFrame::Plain);
+    w.frEditor->move(std::max(0, (w.width() - w.frEditor->width()) / 2),
+                     std::max(0, (w.height() - w.frEditor->height()) / 2));
+    placeRecordButtonsOnPage();
+    Buttons_frEditor(patterns::EditorIdle);
+    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+    frEditor_Edited(kNo);
+    w.frEditor->show();
+    w.frEditor->raise();
+    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
+        record->raise();
+    w.frVUMeterRecorder->raise();
+    w.frVUMeterPlayer->raise();
+}
+
+bool EditorPage::loadTakeForEditing()
+{
+    take::TakeSession &session = m_page.m_session;
+    const auto existing = session.existingTake();
+    const auto paths = session.paths();
+    const QString take = existing ? *existing : paths ? paths->wav : session.fileName();
+    // A file is never the editor's own sound coming back: a hand-over whose analysis
+    // never ran (the page closed meanwhile) must not keep the file from the editor.
+    m_page.m_soundFromEditor.reset();
+    m_asr.prepareForLoad();
+    m_takeNotLoaded.clear();
+    const bool loaded = existing && m_asr.loadSoundFromFile(take) == 0;
+    if (!loaded) {
+        m_takeNotLoaded = cannotLoadFile(take, existing ? m_asr.lastError() : kNoSuchFile);
+        message(m_takeNotLoaded);
+        return false;
+    }
+    session.editChanged(m_asr.currentSound());
+    return true;
+}
+
+void EditorPage::copyCurrentCell()
+{
+    w.txbFileName[7]->setText(w.txbFileName[studio::kCurrentCell]->text());
+    w.txbContent[7]->loadStored(w.txbContent[studio::kCurrentCell]->storedText());
+    w.txbComments[7]->loadStored(w.txbComments[studio::kCurrentCell]->storedText());
+}
+
+void EditorPage::placeRecordButtonsOnPage()
+{
+    const int top = w.frEditor->y() + 490;
+    const int width = studio::Twips_To_Pixels(700, false);
+    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord}) {
+        const int left = w.frEditor->x() + (record == w.cbStopRecord ? 150 : 60);
+        record->setGeometry(left, top, width, record->height());
+    }
+}
+
+void EditorPage::Custom_WAV_Editor()
+{
+    const auto paths = m_page.m_session.paths();
+    const auto existing = m_page.m_session.existingTake();
+    if (!paths || !existing) {
+        message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
+        return;
+    }
+    if (w.chBUWAVFile->isChecked()) {
+        m_djs.closeSound(0);
+        for (const QString &take : {paths->wav, paths->tag}) {
+            if (!QFileInfo::exists(take))
+                continue;
+            // The outside editor works on the only copy: without its back-up it is not started.
+            if (auto copied = take::copyToBackUps(*paths, take); !copied) {
+                message(copied.reason());
+                return;
+            }
+        }
+    }
+    const QString take = *existing;
+    if (w.opWAVEditor[1]->isChecked())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(take));
+    else if (w.opWAVEditor[2]->isChecked())
+        QProcess::startDetached(w.txbWAVEditor->text(), {take});
+}
+
+void EditorPage::cbBrowse_Click()
+{
+    // Programs here carry no extension, so every file is offered.
+    const QString program = QFileDialog::getOpenFileName(&w, QStringLiteral("Select a Script"));
+    if (!program.isEmpty())
+        w.txbWAVEditor->setText(program);
+}
+
+bool EditorPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int cell = 0; cell < 7; ++cell)
+            if (watched == w.txbDuration[cell])
+                m_page.txbDuration_Click(cell);
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorPage::cbEditorSave_Click()
+{
+    // An edit whose hand-over to the recorder is still waiting goes over first, so the
+    // save writes what the editor shows.
+    if (m_tmrEDTSoundEditDone.isActive())
+        tmrEDTSoundEditDone_Timer();
+    // After a failed load the editor still holds the previous line's sound, which is
+    // not this line's take.
+    if (!m_takeNotLoaded.isEmpty()) {
+        message(m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
+        return;
+    }
+    // The editor's own sound is saved: a test recording on the setup page meanwhile
+    // went into the recorder only.
+    if (!m_page.saveEdit())
+        return;
+    frEditor_Edited(kNo);
+    w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());
+    w.txbComments[studio::kCurrentCell]->loadStored(w.txbComments[7]->storedText());
+    w.Update_Script();
+    m_stgContentEdited = kNo;
+    m_stgCommentsEdited = kNo;
+}
+
+void EditorPage::cbEditorClose_Click()
+{
+    if (!offerSave(QStringLiteral("Do you want to Save before Closing?")))
+        return;
+    w.frEditor->hide();
+    m_page.placeRecordButtons(false);
+    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
+        record->resize(studio::Twips_To_Pixels(1500, false), record->height());
+    w.cbRecorderStartPlay->show();
+    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+    m_page.m_session.closeEditor();
+    setCaption(QStringLiteral("Recording Mode - Script: "));
+    w.frRecorder->show();
+    w.cbRecorderStartPlay->setFocus();
+}
+
+void EditorPage::cbEditorSaveClose_Click()
+{
+    cbEditorSave_Click();
+    cbEditorClose_Click();
+}
+
+void EditorPage::Buttons_frEditor(std::string_view pattern)
+{
+    applyDecisions(w, decideEditorPattern(pattern));
+}
+
+void EditorPage::frEditor_Edited(const QString &vsEdited)
+{
+    applyDecisions(w, decideEditorEdited(vsEdited.toStdString()));
+}
+
+void EditorPage::setRecordingMode()
+{
+    int mode = -1;
+    if (opNew->isChecked()) {
+        mode = 0;
+    } else if (opAppend->isChecked()) {
+        mode = 1;
+    } else if (opInsert->isChecked()) {
+        m_asr.setInsertPosition(m_nSelectionBegin);
+        mode = 3;
+    } else if (opOverwrite->isChecked()) {
+        m_asr.setOverwritePosition(m_nSelectionBegin);
+        mode = 4;
+    }
+    if (mode >= 0)
+        m_asr.setRecordingMode(mode);
+}
+
+} // namespace orv::audio

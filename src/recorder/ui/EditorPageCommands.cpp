@@ -1,0 +1,210 @@
+// The editor page's edit commands and its script cell with the next and previous steps.
+#include "recorder/ui/EditorPage.h"
+
+#include "base/Numbers.h"
+
+#include "audio/controls/SoundEditor.h"
+#include "recorder/ui/RecorderPage.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/frmMain.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+
+namespace orv::audio {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+qint64 leadingWholeNumber(const QString &text)
+{
+    return roundHalfEven(leadingNumber(text));
+}
+
+void EditorPage::wireCommands()
+{
+    const auto onClick = [this](const char *name, auto step) {
+        if (auto *control = w.frEditor->findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(control, &QPushButton::clicked, this, step);
+    };
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    onClick("cbCopy", [this] { cbCopy_Click(); });
+    onClick("cbCut", [this] { cbCut_Click(); });
+    onClick("cbInsertLocation", [this] { cbInsertLocation_Click(); });
+    onClick("cbDeleteSelection", [this] { cbDeleteSelection_Click(); });
+    onClick("cbFlattenSelection", [this] { cbFlattenSelection_Click(); });
+    onClick("cbCroptoSelection", [this] { cbCroptoSelection_Click(); });
+    onClick("cbInsertSilence", [this] { cbInsertSilence_Click(); });
+    onClick("cbUndo", [this] { cbUndo_Click(); });
+    onClick("cbSelectAll", [this] { cbSelectAll_Click(); });
+    onClick("cbApplyBP", [this] { m_page.cbApplyBP_Click(); });
+    onClick("cbZoomIn", [&analyzer] { analyzer.zoomIn(); });
+    onClick("cbZoomOut", [&analyzer] { analyzer.zoomOut(); });
+    onClick("cbZoomFull", [&analyzer] { analyzer.zoomFull(); });
+    onClick("cbZoomSelection", [&analyzer] { analyzer.zoomToSelection(1); });
+    connect(sdrWaveAmp, &QSlider::valueChanged, this, [this] { sdrWaveAmp_Scroll(); });
+}
+
+void EditorPage::cbCopy_Click()
+{
+    const WaveformSelection s = m_edt.waveformAnalyzer().getSelection();
+    if (s.available == 0 || s.begin == s.end)
+        return;
+    m_edt.copyToClipboard(s.begin, s.end);
+    cbInsertLocation->setEnabled(true);
+}
+
+void EditorPage::cbCut_Click()
+{
+    const WaveformSelection s = m_edt.waveformAnalyzer().getSelection();
+    if (s.available == 0 || s.begin == s.end)
+        return;
+    cbCopy_Click();
+    cbDeleteSelection_Click();
+    startEditDone();
+    cbInsertLocation->setEnabled(true);
+}
+
+void EditorPage::cbInsertLocation_Click()
+{
+    const WaveformSelection s = m_edt.waveformAnalyzer().getSelection();
+    m_edt.setInsertPosition(s.available == 1 ? s.begin : 0);
+    m_edt.setLoadMode(SoundEditor::Insert);
+    if (m_edt.pasteFromClipboard() != 0) {
+        message(QStringLiteral("Cannot paste from system clipboard"));
+        return;
+    }
+    startEditDone();
+}
+
+void EditorPage::cbDeleteSelection_Click()
+{
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    const WaveformSelection s = analyzer.getSelection();
+    if (s.available == 0)
+        return;
+    m_edt.deleteRange(s.begin, s.end);
+    analyzer.setSelection(0, 0, 0);
+    startEditDone();
+}
+
+void EditorPage::cbFlattenSelection_Click()
+{
+    const WaveformSelection s = m_edt.waveformAnalyzer().getSelection();
+    if (s.available == 0)
+        return;
+    m_edt.flattenRange(s.begin, s.end);
+    startEditDone();
+}
+
+void EditorPage::cbCroptoSelection_Click()
+{
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    const WaveformSelection s = analyzer.getSelection();
+    if (s.available == 0)
+        return;
+    analyzer.setSelection(0, 0, 0);
+    m_edt.cropToRange(s.begin, s.end);
+    startEditDone();
+}
+
+void EditorPage::cbInsertSilence_Click()
+{
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    const WaveformSelection s = analyzer.getSelection();
+    analyzer.setSelection(0, 0, 0);
+    m_edt.insertSilence(s.available == 1 ? s.begin : 0, leadingWholeNumber(txbInsertSilence->text()));
+    startEditDone();
+}
+
+void EditorPage::cbUndo_Click()
+{
+    m_edt.undo();
+    startEditDone();
+}
+
+void EditorPage::cbSelectAll_Click()
+{
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    analyzer.setSelection(0, 0, 0);
+    if (cbSelectAll->text() == QLatin1String("Select All")) {
+        analyzer.setSelection(1, 0, -1);
+        cbSelectAll->setText(QStringLiteral("De-Select All"));
+    } else {
+        cbSelectAll->setText(QStringLiteral("Select All"));
+    }
+}
+
+void EditorPage::sdrWaveAmp_Scroll()
+{
+    WaveformModel &analyzer = m_edt.waveformAnalyzer();
+    WaveformSettings settings = analyzer.getSettings();
+    m_nWaveAmplitude = 550 - sdrWaveAmp->value();
+    sdrWaveAmp->setToolTip(QString::number(m_nWaveAmplitude));
+    settings.amplitudeZoom = float(m_nWaveAmplitude) / 100.0f;
+    analyzer.setSettings(settings);
+}
+
+void EditorPage::cbEditorComments_Click()
+{
+    if (cbEditorComments->text() != QLatin1String("Open Comments")) {
+        w.txbComments[7]->hide();
+        cbEditorComments->setText(QStringLiteral("Open Comments"));
+        m_stgEditorCommentsOpen = kNo;
+        m_stgCommentsEdited = kNo;
+        return;
+    }
+    m_stgEditorCommentsOpen = kNo;
+    w.txbComments[7]->loadStored(w.txbComments[studio::kCurrentCell]->storedText());
+    w.txbComments[7]->show();
+    cbEditorComments->setText(QStringLiteral("Close Comments"));
+    m_stgEditorCommentsOpen = kYes;
+}
+
+void EditorPage::txbContent_Change()
+{
+    if (m_page.m_stgEditorLoading != kNo || m_stgContentEdited != kNo)
+        return;
+    m_stgContentEdited = kYes;
+    frEditor_Edited(kYes);
+}
+
+void EditorPage::txbComments_Change()
+{
+    if (m_stgEditorCommentsOpen != kYes || m_stgCommentsEdited != kNo)
+        return;
+    m_stgCommentsEdited = kYes;
+    frEditor_Edited(kYes);
+}
+
+void EditorPage::step(bool forward)
+{
+    // Both directions ask the same question.
+    if (!offerSave(QStringLiteral("Do you want to Save before loading the next file?")))
+        return;
+    forward ? w.cbNext_Click() : w.cbPrevious_Click();
+    const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
+    if (w.stgBoundaryMarker == boundary) {
+        message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
+        w.stgBoundaryMarker.clear();
+    }
+    if (!m_page.m_session.takeExists()) {
+        message(forward ? QStringLiteral("Next file has not been recorded yet!")
+                        : QStringLiteral("Previous file has not been recorded yet!"));
+        forward ? w.cbPrevious_Click() : w.cbNext_Click();
+        return;
+    }
+    frEditor_Edited(kNo);
+    m_page.m_stgEditorLoading = kYes;
+    copyCurrentCell();
+    loadTakeForEditing();
+}
+
+} // namespace orv::audio

@@ -1,0 +1,237 @@
+// Opening the setup page from the frame, and leaving it by its Save or Cancel.
+#include "recorder/ui/RecorderPage.h"
+
+#include "audio/controls/ButtonPatterns.h"
+#include "recorder/core/SetupSave.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ErrorLog.h"
+#include "shell/core/ProgramSettings.h"
+#include "studio/core/DeviceMatching.h"
+#include "studio/core/Numbers.h"
+#include "studio/ui/OptionGroups.h"
+#include "studio/ui/Pixels.h"
+#include "studio/ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace orv::audio {
+
+namespace {
+
+using studio::Twips_To_Pixels;
+
+std::optional<QString> askPasswordMasked(QWidget *parent)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, QStringLiteral("Orvane"),
+                                                QStringLiteral("Enter the setup access password:"), QLineEdit::Password,
+                                                QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
+}
+
+void setBackground(QWidget *widget, const char *colour)
+{
+    widget->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
+}
+
+} // namespace
+
+bool RecorderPage::setupAccessGranted()
+{
+    if (m_window->chPassword->checkState() != Qt::Checked)
+        return true;
+    // Without a stored password nothing can match: the page stays closed.
+    const QString password = shell::setupAccessPassword();
+    if (password.isEmpty()) {
+        message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
+                               "access password.").arg(shell::programSettingsPath()));
+        return false;
+    }
+    const auto typed = m_askPassword ? m_askPassword(m_window) : askPasswordMasked(m_window);
+    return typed && *typed == password;
+}
+
+void RecorderPage::mnuSetup()
+{
+    studio::frmMain &w = *m_window;
+    if (pageShown(w.frSetup) || !setupAccessGranted())
+        return;
+    shell::AppState &state = shell::appState();
+    if (pageShown(w.frRecorder))
+        state.stgSetupReturnPage = shell::SetupPage::Recorder;
+    else if (pageShown(w.frEditor))
+        state.stgSetupReturnPage = shell::SetupPage::Editor;
+    w.Update_Script();
+    const bool wasRecording = m_recorder.isRecording();
+    savePendingTake();
+    w.Format_Cells();
+    Record_Progress();
+    w.frRecorder->hide();
+    w.frSetup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    w.frSetup->setLineWidth(1);
+    const QRect outer = w.frameGeometry();
+    w.frSetup->move((outer.width() - w.frSetup->width()) / 2, (outer.height() - w.frSetup->height()) / 2);
+    placeButtonsForSetup();
+    w.setWindowTitle(QStringLiteral("Setup Window"));
+    // Test recordings on the setup page are never a line's take.
+    m_session.openSetup();
+    w.frSetup->show();
+    frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
+    // A recording the step had to end leaves the page's own idle buttons, not its Stop.
+    if (wasRecording)
+        Buttons_frRecorder(patterns::SetupIdle);
+    w.cbStartRecord->show();
+    state.nScalingAtSetup = w.slScaling->value();
+}
+
+void RecorderPage::placeButtonsForSetup()
+{
+    studio::frmMain &w = *m_window;
+    const QPoint panel = w.frSetup->pos();
+    const int width = Twips_To_Pixels(700, false);
+    const auto place = [&](QPushButton *button, int below) {
+        button->setGeometry(panel.x() + 832, panel.y() + below, width, button->height());
+        button->raise();
+    };
+    place(w.cbStartRecord, 265);
+    w.cbPauseRecord->move(15000, w.cbPauseRecord->y());
+    place(w.cbStopRecord, 265);
+    place(w.cbRecorderStartPlay, 310);
+    w.cbRecorderStartPlay->hide();
+    place(w.cbRecorderStopPlay, 310);
+}
+
+bool RecorderPage::refuseWhileBusy()
+{
+    studio::frmMain &w = *m_window;
+    if (!w.cbStopRecord->isHidden()) {
+        message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
+        return true;
+    }
+    if (!w.cbRecorderStopPlay->isHidden()) {
+        message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
+        return true;
+    }
+    return false;
+}
+
+void RecorderPage::cbSaveSetupData_Click()
+{
+    studio::frmMain &w = *m_window;
+    shell::AppState &state = shell::appState();
+    const int scaling = w.slScaling->value();
+    if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
+        state.nScalingAtSetup = scaling;
+        message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
+    }
+    if (refuseWhileBusy())
+        return;
+    if (w.cbxInputDevices->currentText().isEmpty() || w.cbxOutputDevices->currentText().isEmpty()) {
+        message(QStringLiteral("Input and Output devices cannot be blank!"));
+        return;
+    }
+    // Every check that can refuse runs before any row is written, so a refused
+    // save leaves the three rows as they were.
+    const bool asSaved = w.opInitialOutputVolume[0]->isChecked();
+    const auto volume = initialVolumeField(asSaved, w.sdrOutputVolume->value(), w.txbInitialOutputVolume->text());
+    if (!volume) {
+        message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
+        setBackground(w.txbInitialOutputVolume, "#FF0000");
+        return;
+    }
+    if (!asSaved)
+        setBackground(w.txbInitialOutputVolume, "#FFFFFF");
+
+    SetupPageValues page;
+    page.numberCells = studio::chosenOption(w.optNumberCells).value_or(0);
+    page.wavEditor = studio::chosenOption(w.opWAVEditor).value_or(0);
+    page.cellWidth = int(studio::leadingNumber(w.cbxCellWidth->currentText()));
+    page.cellAlignment = w.cbxCellAlignment->currentText();
+    page.textAlignment = w.cbxTextAlignment->currentText();
+    page.password = int(w.chPassword->checkState() == Qt::Checked ? 1 : w.chPassword->checkState() == Qt::Unchecked ? 0 : 2);
+    page.backUpWavFile = w.chBUWAVFile->isChecked() ? 1 : 0;
+    page.wavEditorPath = w.txbWAVEditor->text();
+    page.inputDevice = w.cbxInputDevices->currentText();
+    page.inputChannel = w.cbxInputChannels->currentText();
+    page.frequency = studio::chosenOption(w.opFrequency).value_or(0);
+    page.sampleFormat = studio::chosenOption(w.opRate).value_or(0);
+    page.stereo = w.opChannel[0]->isChecked() ? 0 : 1;
+    page.outputDevice = w.cbxOutputDevices->currentText();
+    page.outputChannel = w.cbxOutputChannels->currentText();
+    page.initialVolume = *volume;
+    page.autoDelay = w.sdrAutoDelay->value();
+    page.comments = w.chComments->isChecked() ? 1 : 0;
+    page.tagFile = w.chTagFile->isChecked() ? 1 : 0;
+    page.tagByRenaming = w.opTagWAVFile[0]->isChecked() ? 0 : 1;
+    page.audioClipAuto = w.opAudioClip[0]->isChecked() ? 0 : 1;
+    page.playTempo = w.sdrPlayTempo->value();
+    page.scaling = scaling;
+    if (auto written = m_db.updateAdminRows(setupRows(page)); !written)
+        ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
+
+    w.Update_Format_Summary();
+    w.Format_Cells();
+    // The grid is filled again from the table: what was typed into the current line
+    // (Cell Formatting saves while the grid is in use) goes to the table first.
+    w.Update_Script();
+    QString current = w.txbFileName[studio::kCurrentCell]->text();
+    w.Populate_Cells(current);
+    w.cbSingleCell->setEnabled(!w.optNumberCells[4]->isChecked());
+    if (w.nDevicesMatched < studio::kAllDevicesMatched) {
+        for (QComboBox *list : {w.cbxInputDevices, w.cbxInputChannels, w.cbxOutputDevices, w.cbxOutputChannels})
+            list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
+        w.nDevicesMatched = studio::kAllDevicesMatched;
+        w.frAudioSetupNeeded->hide();
+    }
+    cbCancelSetupData_Click();
+}
+
+void RecorderPage::cbCancelSetupData_Click()
+{
+    studio::frmMain &w = *m_window;
+    if (refuseWhileBusy())
+        return;
+    shell::AppState &state = shell::appState();
+    m_session.closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && pageShown(w.frEditor)
+                             ? take::Page::Editor
+                             : take::Page::Recorder);
+    w.frSetup->hide();
+    setCaption(QStringLiteral("Recording Mode - Script: "));
+    if (state.stgSetupReturnPage == shell::SetupPage::Editor)
+        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+    else
+        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+    restoreRecorderButtons();
+    selectRecordMode();
+    if (w.chAutoRecord->isChecked())
+        w.chAutoRecord->setChecked(false);
+    w.frRecorder->show();
+}
+
+void RecorderPage::restoreRecorderButtons()
+{
+    studio::frmMain &w = *m_window;
+    const double s = shell::appState().vScaleFactor;
+    const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
+    const int width = Twips_To_Pixels(1500, false);
+    const auto place = [&](QPushButton *button, int topTwips) {
+        button->setGeometry(left, Twips_To_Pixels(int(topTwips * s), true), width, button->height());
+    };
+    place(w.cbStartRecord, 3500);
+    place(w.cbStopRecord, 3500);
+    place(w.cbRecorderStartPlay, 4740);
+    place(w.cbRecorderStopPlay, 4740);
+    w.cbPauseRecord->move(left, w.cbPauseRecord->y());
+    w.cbRecorderPausePlay->move(left, w.cbRecorderPausePlay->y());
+}
+
+} // namespace orv::audio

@@ -1,0 +1,239 @@
+// The take's save on real folders, a real settings database and real WAV files, as
+// one table of faults: after each, the files on disk and the Script row say that
+// nothing was lost, nothing was written outside the project folder and its BU_Takes,
+// and the Duration is stored only for a take that is in place.
+#include "StudioFixture.h"
+#include "audio/codec/SoundFile.h"
+#include "recorder/core/ScriptDurations.h"
+#include "recorder/core/TakeSave.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
+
+#include <csignal>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::take;
+
+namespace {
+
+audio::SoundPtr tone(int ms)
+{
+    return std::make_shared<const audio::Sound>(audio::Sound{48000, 1, std::vector<float>(size_t(48 * ms), 0.25f)});
+}
+
+// Every file and link under `root`, relative to it, hidden ones too; a back-up's
+// time of day shows as "<time>".
+QStringList filesUnder(const QString &root)
+{
+    static const QRegularExpression time(QStringLiteral("_BU_\\d\\d_\\d\\d_\\d\\d"));
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(root).relativeFilePath(it.next()).replace(time, QStringLiteral("_BU_<time>"));
+    found.sort();
+    return found;
+}
+
+qint64 takeLengthMs(const QString &path)
+{
+    auto sound = audio::readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
+// Root passes every permission check; a folder made read-only must refuse it too,
+// so the checks are restored for the time of a case.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            dropped[cap / 32].effective &= ~(1u << (cap % 32));
+        m_active = ::syscall(SYS_capset, &m_header, dropped) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_active)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+struct Fault {
+    const char *what;
+    QString fileName;
+    bool earlierTake;                                   // Line.wav of 200 ms before the save
+    std::function<void(const QString &project)> arrange; // the fault itself, before the save
+    std::function<void(const QString &project)> tidy;    // undone after the save
+    bool saved;                                          // the save succeeds
+    QStringList filesAfter;                              // files under the scratch folder afterwards
+    bool readOnly = false;                               // needs the permission checks
+    bool sizeLimit = false;
+};
+
+} // namespace
+
+TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
+{
+    const QString longName = QString(300, QLatin1Char('n'));
+    const auto readOnly = [](const QString &project) { ::chmod(QFile::encodeName(project).constData(), 0555); };
+    const auto writable = [](const QString &project) { ::chmod(QFile::encodeName(project).constData(), 0755); };
+    const std::vector<Fault> faults{
+        {"parent path", "../../x", false, {}, {}, false, {"Orvane.mdb"}},
+        {"absolute path", "/abs/x", false, {}, {}, false, {"Orvane.mdb"}},
+        {"sub-folder", "a/b", true, {}, {}, false, {"Orvane.mdb", "project/Line.wav"}},
+        {"300-byte name", longName, false, {}, {}, false, {"Orvane.mdb"}},
+        {"read-only folder", "Line", false, readOnly, writable, false, {"Orvane.mdb"}, true},
+        {"read-only folder with a take", "Line", true, readOnly, writable, false, {"Orvane.mdb", "project/Line.wav"}, true},
+        {"full disk", "Line", true, {}, {}, false, {"Orvane.mdb", "project/Line.wav"}, false, true},
+        {"back-up name taken", "Line", true,
+         [](const QString &project) {
+             QDir().mkpath(project + "/BU_Takes");
+             QFile taken(project + "/BU_Takes/Line_BU_10_00_00.wav");
+             taken.open(QIODevice::WriteOnly);
+             taken.write("older back-up");
+         },
+         {}, true, {"Orvane.mdb", "project/BU_Takes/Line_BU_<time>.wav", "project/BU_Takes/Line_BU_<time>_2.wav",
+                    "project/Line.wav"}},
+        {"dangling link as the take", "Line", false,
+         [](const QString &project) { QFile::link("/nowhere/gone.wav", project + "/Line.wav"); }, {}, true,
+         {"Orvane.mdb", "project/BU_Takes/Line_BU_<time>.wav", "project/Line.wav"}},
+        {"BU_Takes a link out of the folder", "Line", true,
+         [](const QString &project) { QFile::link(project + "/../outside", project + "/BU_Takes"); }, {}, false,
+         {"Orvane.mdb", "project/BU_Takes", "project/Line.wav"}},
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        studio::test::StudioFixture f;
+        std::vector<shell::ScriptLine> lines{studio::test::line(1, "Line")};
+        if (fault.fileName != "Line")
+            lines.push_back(studio::test::line(2, fault.fileName));
+        f.setScript(lines);
+        f.sql("UPDATE Script SET Duration = '00:00.200'");
+        const QString project = f.projectFolder;
+        const QString earlier = project + "/Line.wav";
+        if (fault.earlierTake) {
+            ASSERT_TRUE(audio::writeWavFile(earlier.toStdString(), *tone(200), {}).ok());
+            QFile file(earlier);
+            file.open(QIODevice::ReadWrite);
+            file.setFileTime(QDateTime(QDate::currentDate(), QTime(10, 0, 0)), QFileDevice::FileModificationTime);
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        if (fault.arrange)
+            fault.arrange(project);
+
+        ScriptDurations durations(f.db);
+        Result<SavedTake> saved = fail("not run");
+        {
+            WithoutPermissionOverride checked;
+            std::unique_ptr<FileSizeLimit> limit;
+            if (fault.sizeLimit)
+                limit = std::make_unique<FileSizeLimit>(4096);
+            saved = saveTake({project, fault.fileName, false, tone(1500), {}}, durations);
+        }
+        if (fault.tidy)
+            fault.tidy(project);
+        QLocale::setDefault(QLocale::c());
+
+        EXPECT_EQ(saved.ok(), fault.saved) << (saved.ok() ? "" : saved.reason());
+        QStringList expected = fault.filesAfter;
+        expected.sort();
+        EXPECT_EQ(filesUnder(f.dir.path()), expected);
+        const auto row = f.db.findLine(fault.fileName);
+        ASSERT_TRUE(row.ok() && *row);
+        if (fault.saved) {
+            EXPECT_EQ(takeLengthMs(earlier), 1500);
+            EXPECT_EQ((*row)->duration, "00:01.500");
+        } else {
+            EXPECT_FALSE(saved.reason().isEmpty());
+            EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
+            if (fault.earlierTake) {
+                EXPECT_EQ(takeLengthMs(earlier), 200);
+            }
+        }
+    }
+}
+
+TEST(TakeSave, NamesTheLineWhenRefusing)
+{
+    studio::test::StudioFixture f;
+    ScriptDurations durations(f.db);
+    auto saved = saveTake({f.projectFolder, "../x", false, tone(100), {}}, durations);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.reason().contains("\"../x\"")) << saved.reason();
+}
+
+TEST(TakeSave, AStoreRefusedUndoesTheSave)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const QString earlier = f.projectFolder + "/Line.wav";
+    ASSERT_TRUE(audio::writeWavFile(earlier.toStdString(), *tone(200), {}).ok());
+    struct RefusingStore : DurationStore {
+        Status storeDuration(const QString &, const QString &) override { return fail("the database is locked"); }
+    } refusing;
+    auto saved = saveTake({f.projectFolder, "Line", false, tone(900), {}}, refusing);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.reason().contains("the database is locked"));
+    EXPECT_EQ(filesUnder(f.projectFolder), QStringList({"Line.wav"}));
+    EXPECT_EQ(takeLengthMs(earlier), 200);
+}
+
+TEST(TakeSave, LeftOversOfAnInterruptedSaveGoAndTakesFollowTheUmask)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    for (const char *left : {".Line.wav.part-a1B2c3", ".Other.wav.part-XyZ987"}) {
+        QFile part(f.projectFolder + "/" + left);
+        part.open(QIODevice::WriteOnly);
+        part.write(QByteArray(1000, 'x'));
+    }
+    QFile keep(f.projectFolder + "/.notes.part-kept");
+    keep.open(QIODevice::WriteOnly);
+    ScriptDurations durations(f.db);
+    auto saved = saveTake({f.projectFolder, "Line", true, tone(300), {}}, durations);
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(saved->path, f.projectFolder + "/TAG_Line.wav");
+    EXPECT_EQ(filesUnder(f.projectFolder), QStringList({".notes.part-kept", "TAG_Line.wav"}));
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(saved->path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}

@@ -1,0 +1,58 @@
+// Shows the main window with its audio half on the JACK server, to be looked at:
+//   recorder_demo [record | setup | review]
+#include "StudioFixture.h"
+#include "audio/codec/SoundFile.h"
+#include "recorder/ui/RecorderPage.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/Pixels.h"
+#include "studio/ui/frmMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace orv;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    studio::test::StudioFixture fixture;
+    std::vector<shell::ScriptLine> lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back(studio::test::line(i, QStringLiteral("Chapter1_%1").arg(i, 3, 10, QLatin1Char('0')),
+                                           QStringLiteral("<p>Line <b>%1</b>: the quick brown fox jumps over the "
+                                                          "lazy dog.</p>").arg(i)));
+    fixture.setScript(lines);
+    const audio::Sound tone{48000, 1, std::vector<float>(48000, 0.3f)};
+    for (const char *take : {"Chapter1_001.wav", "Chapter1_002.wav"}) {
+        const QString path = fixture.projectFolder + "/" + take;
+        const auto written = audio::writeWavFile(path.toStdString(), tone, audio::WavSpec{});
+        if (!written.ok())
+            qFatal("%s", qPrintable(written.reason()));
+    }
+    fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_001', "
+                               "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
+
+    audio::RecorderPage page(fixture.db);
+    studio::frmMain window(fixture.db, page);
+    window.Form_Load();
+    for (QComboBox *list : {window.cbxInputDevices, window.cbxOutputDevices}) {
+        list->setCurrentIndex(list->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith));
+        list == window.cbxInputDevices ? page.cbxInputDevices_Click() : page.cbxOutputDevices_Click();
+    }
+    const double s = shell::appState().vScaleFactor;
+    window.Scale_Main_Controls();
+    window.Format_Cells();
+    window.resize(studio::scaledPixels(13665, s, false), studio::scaledPixels(10200, s, true));
+    window.show();
+    if (args.contains(QStringLiteral("setup")))
+        page.mnuSetup();
+    if (args.contains(QStringLiteral("review")))
+        window.opRecordReview[1]->setChecked(true);
+    if (args.contains(QStringLiteral("record")))
+        QTimer::singleShot(300, &window, [&] { window.cbStartRecord->click(); });
+    return app.exec();
+}

@@ -1,0 +1,460 @@
+// The built-in wave editor page end to end against the JACK server: a take opened,
+// edited and saved; the transport on player 1; recording into the edited sound; the
+// unsaved-edit question on close and on the next and previous steps; a batch result
+// handed back; the outside editor started on the take after its back-up copies.
+#include "Controls.h"
+#include "PageFixture.h"
+#include "ModalAnswerer.h"
+
+#include "recorder/ui/EditorPage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+
+namespace {
+
+// A take whose halves can be told apart: 0.25 for `first` ms, then 0.5 for `second` ms.
+void writeTwoLevelTake(const QString &path, int first, int second)
+{
+    std::vector<float> samples(size_t(48 * first), 0.25f);
+    samples.resize(size_t(48 * (first + second)), 0.5f);
+    QVERIFY(writeWavFile(path.toStdString(), Sound{48000, 1, samples}, WavSpec{}).ok());
+}
+
+float levelAt(const Sound &sound, qint64 ms)
+{
+    return sound.samples.at(size_t(ms * sound.sampleRate / 1000));
+}
+
+} // namespace
+
+class EditorPageTest : public QObject {
+    Q_OBJECT
+
+    template <class Control = QPushButton>
+    static Control *control(const PageFixture &f, const char *name)
+    {
+        return orv::test::control<Control>(&*f.window, QString::fromLatin1(name));
+    }
+
+    static bool saveEnabled(const PageFixture &f)
+    {
+        return !control(f, "cbEditorSave")->testAttribute(Qt::WA_Disabled);
+    }
+
+    // The current line's take, opened in the built-in editor; returns once the editor shows it.
+    static void openEditor(PageFixture &f, qint64 expectedMs)
+    {
+        QString line = f.currentLine();
+        f.window->Populate_Cells(line);
+        f.window->opWAVEditor[0]->setChecked(true);
+        f.window->cbEdit->click();
+        QVERIFY(!f.window->frEditor->isHidden());
+        QTRY_COMPARE(f.page->editor().getDuration(), expectedMs);
+        QTRY_COMPARE(f.window->txbDuration[7]->text(), SoundEditor::formatTime(expectedMs));
+        QTRY_COMPARE(control<QLabel>(f, "lbStatus")->text(), QStringLiteral("Status: Idle"));
+    }
+
+    // Selects as the mouse does, then runs a command and waits for its hand-over to the recorder.
+    static void edit(PageFixture &f, const char *command, qint64 begin, qint64 end, qint64 expectedMs)
+    {
+        if (begin >= 0)
+            f.page->editor().waveformAnalyzer().setSelection(1, begin, end);
+        control(f, command)->click();
+        QTRY_COMPARE(f.page->editor().getDuration(), expectedMs);
+        QTRY_COMPARE(f.page->recorder().getDuration(), expectedMs);
+        QTRY_VERIFY(saveEnabled(f));
+    }
+
+private slots:
+    void initTestCase() { test::requireJackOrSkip(); }
+
+    void leadingWholeNumberOfTheSilenceBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("letters after") << "250abc" << qint64(250);
+        QTest::newRow("half down to even") << "2.5" << qint64(2);
+        QTest::newRow("half up to even") << "3.5" << qint64(4);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("no number") << "abc" << qint64(0);
+        QTest::newRow("leading blanks") << "  40" << qint64(40);
+    }
+    void leadingWholeNumberOfTheSilenceBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, ms);
+        QCOMPARE(leadingWholeNumber(text), ms);
+    }
+
+    void openEditUndoAndSave()
+    {
+        PageFixture f(2);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 1000, 1000);
+        openEditor(f, 2000);
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Editing Mode - Script: ")));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::Edited);
+        QVERIFY(f.window->frRecorder->isHidden());
+        QVERIFY2(!saveEnabled(f), "a freshly loaded take is not an edit");
+        QVERIFY(!f.page->hasUnsavedEdit());
+
+        // A selection from 0 offers no cursor to play from.
+        f.page->editor().waveformAnalyzer().setSelection(1, 0, 500);
+        QVERIFY(control(f, "cbEditorLocationPlay")->testAttribute(Qt::WA_Disabled));
+        QVERIFY(!control(f, "cbDeleteSelection")->testAttribute(Qt::WA_Disabled));
+
+        edit(f, "cbDeleteSelection", 0, 500, 1500);
+        QVERIFY(f.page->hasUnsavedEdit());
+        control<QLineEdit>(f, "txbInsertSilence")->setText(QStringLiteral("250abc"));
+        edit(f, "cbInsertSilence", 100, 100, 1750);
+        edit(f, "cbUndo", -1, -1, 1500);
+        edit(f, "cbCroptoSelection", 300, 1300, 1000);
+
+        control(f, "cbEditorSave")->click();
+        QTRY_VERIFY(!saveEnabled(f));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(take) && readSoundFile(take.toStdString()).ok()
+                                     && readSoundFile(take.toStdString())->durationMs() == 1000,
+                                 5000);
+        auto saved = readSoundFile(take.toStdString());
+        QCOMPARE(levelAt(*saved, 100), 0.25f);
+        QCOMPARE(levelAt(*saved, 900), 0.5f);
+        QCOMPARE(f.backUps().size(), 1);
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::Files | QDir::Hidden), QStringList({"Line_00001.wav"}));
+        QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(1000));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(1000));
+        QVERIFY2(!f.window->frEditor->isHidden(), "a save keeps the page open");
+
+        // A corrected text, then an edit saved before its hand-over to the recorder ran.
+        f.window->txbContent[7]->setPlainText(QStringLiteral("Corrected line"));
+        QVERIFY(saveEnabled(f));
+        f.page->editor().waveformAnalyzer().setSelection(1, 0, 200);
+        control(f, "cbDeleteSelection")->click();
+        control(f, "cbEditorSave")->click();
+        QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 800);
+        auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
+        QVERIFY(line && *line);
+        QVERIFY2((*line)->content.contains(QLatin1String("Corrected line")), qPrintable((*line)->content));
+        QCOMPARE(f.window->txbContent[3]->toPlainText(), QStringLiteral("Corrected line"));
+    }
+
+    void transportPlaysAndEndsOnce()
+    {
+        PageFixture f(1);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
+        openEditor(f, 2000);
+        PlayerBank &players = f.page->players();
+        QSignalSpy stopped(&players, &PlayerBank::SoundStopped);
+        QSignalSpy done(&players, &PlayerBank::SoundDone);
+        auto *position = control<QLineEdit>(f, "txbEditorPosition");
+
+        f.page->editor().waveformAnalyzer().setSelection(1, 1000, 1300);
+        control(f, "cbEditorSelectionPlay")->click();
+        QTRY_VERIFY(!control(f, "cbEditorStopPlay")->isHidden());
+        QVERIFY(f.window->frEditor->findChild<QWidget *>("frEdit")->testAttribute(Qt::WA_Disabled));
+        QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, 5000);
+        QTest::qWait(200);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(stopped.size(), 0);
+        QVERIFY(control(f, "cbEditorStopPlay")->isHidden());
+        QVERIFY(!control(f, "cbEditorSelectionPlay")->testAttribute(Qt::WA_Disabled));
+        QVERIFY(!control(f, "cbEditorLocationPlay")->testAttribute(Qt::WA_Disabled));
+        QCOMPARE(position->text(), QStringLiteral("00:00.000"));
+
+        for (const char *play : {"cbEditorLocationPlay", "cbEditorStartPlay"}) {
+            stopped.clear();
+            done.clear();
+            control(f, play)->click();
+            QTRY_VERIFY(position->text() != QLatin1String("00:00.000"));
+            QVERIFY(f.page->editor().waveformAnalyzer().positionLineShown());
+            control(f, "cbEditorStopPlay")->click();
+            QTRY_COMPARE(stopped.size(), 1);
+            QTest::qWait(200);
+            QCOMPARE(stopped.size(), 1);
+            QCOMPARE(done.size(), 0);
+            QCOMPARE(position->text(), QStringLiteral("00:00.000"));
+            QVERIFY(!f.page->editor().waveformAnalyzer().positionLineShown());
+            QVERIFY2(f.window->focusWidget() == control(f, play), play);
+        }
+    }
+
+    void recordingAppendsAndInserts()
+    {
+        PageFixture f(1);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        openEditor(f, 1000);
+
+        control<QRadioButton>(f, "opAppend")->setChecked(true);
+        f.record(400);
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > 1200, 5000);
+        QTRY_VERIFY(saveEnabled(f));
+        const qint64 appended = f.page->editor().getDuration();
+        SoundPtr sound = f.page->editor().currentSound();
+        QCOMPARE(levelAt(*sound, 900), 0.25f);
+        QCOMPARE(levelAt(*sound, appended - 50), 0.0f);
+
+        // Insert at the cursor: the original continues after the inserted silence.
+        f.page->editor().waveformAnalyzer().setSelection(1, 500, 500);
+        control<QRadioButton>(f, "opInsert")->setChecked(true);
+        f.record(300);
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > appended + 150, 5000);
+        const qint64 inserted = f.page->editor().getDuration() - appended;
+        sound = f.page->editor().currentSound();
+        QCOMPARE(levelAt(*sound, 450), 0.25f);
+        QCOMPARE(levelAt(*sound, 500 + inserted / 2), 0.0f);
+        QCOMPARE(levelAt(*sound, 500 + inserted + 100), 0.25f);
+        QVERIFY(f.idle());
+    }
+
+    void closeAsksWhileAnEditIsUnsaved()
+    {
+        PageFixture f(1);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 1000, 1000);
+        openEditor(f, 2000);
+        edit(f, "cbDeleteSelection", 0, 1000, 1000);
+
+        orv::test::ModalAnswerer answers;
+        answers.queue(QDialogButtonBox::Cancel);
+        control(f, "cbEditorClose")->click();
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QCOMPARE(answers.seen()[0].title, QStringLiteral("Edit Not Saved!"));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("Do you want to Save before Closing?"));
+        QVERIFY(!f.window->frEditor->isHidden());
+        QVERIFY(f.page->hasUnsavedEdit());
+
+        answers.queue(QDialogButtonBox::No);
+        control(f, "cbEditorClose")->click();
+        QVERIFY(f.window->frEditor->isHidden());
+        QVERIFY(!f.window->frRecorder->isHidden());
+        QVERIFY(!f.page->hasUnsavedEdit());
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
+        QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 2000);
+        QVERIFY(f.backUps().isEmpty());
+
+        openEditor(f, 2000);
+        edit(f, "cbDeleteSelection", 0, 500, 1500);
+        answers.queue(QDialogButtonBox::Yes);
+        control(f, "cbEditorClose")->click();
+        QVERIFY(f.window->frEditor->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(readSoundFile(take.toStdString()).ok()
+                                     && readSoundFile(take.toStdString())->durationMs() == 1500,
+                                 5000);
+        QCOMPARE(answers.seen().size(), size_t(3));
+    }
+
+    void nextAndPreviousOfferToSaveAndLoadTheNewLine()
+    {
+        PageFixture f(3);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00002")), 600, 0);
+        openEditor(f, 1000);
+        edit(f, "cbDeleteSelection", 0, 400, 600);
+
+        orv::test::ModalAnswerer answers;
+        answers.queue(QDialogButtonBox::Cancel);
+        control(f, "cbEditorNext")->click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QVERIFY(saveEnabled(f));
+
+        answers.queue(QDialogButtonBox::No);
+        control(f, "cbEditorNext")->click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QCOMPARE(f.window->txbFileName[7]->text(), QStringLiteral("Line_00002"));
+        QVERIFY(!saveEnabled(f));
+        QTRY_VERIFY(!f.page->editor().currentSound()->empty()
+                    && levelAt(*f.page->editor().currentSound(), 0) == 0.25f
+                    && f.window->txbDuration[7]->text() == SoundEditor::formatTime(600));
+        QCOMPARE(readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString())->durationMs(), 1000);
+
+        // Onto the last line, which has no take: both messages, and back to line 2.
+        control(f, "cbEditorNext")->click();
+        QCOMPARE(answers.titles().size(), 4);
+        QCOMPARE(answers.seen()[2].text, QStringLiteral("Bottom of Script!"));
+        QCOMPARE(answers.seen()[3].text, QStringLiteral("Next file has not been recorded yet!"));
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QCOMPARE(f.window->txbFileName[7]->text(), QStringLiteral("Line_00002"));
+
+        control(f, "cbEditorPrevious")->click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QCOMPARE(answers.seen().back().text, QStringLiteral("Top of Script!"));
+        QTRY_COMPARE(f.window->txbDuration[7]->text(), SoundEditor::formatTime(1000));
+        QVERIFY(!f.window->frEditor->isHidden());
+    }
+
+    void takeThatCannotBeLoaded()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        const QString broken = f.take(QStringLiteral("Line_00002"));
+        QFile garbage(broken);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a sound");
+        garbage.close();
+        orv::test::ModalAnswerer answers;
+
+        // Opening: the recorder page stays as it was, so its next take is still saved.
+        f.window->GoBottomScript();
+        f.window->opWAVEditor[0]->setChecked(true);
+        f.window->cbEdit->click();
+        // The reader's reason follows the path.
+        const QString cannotLoad = QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n');
+        QVERIFY2(answers.seen().back().text.startsWith(cannotLoad), qPrintable(answers.seen().back().text));
+        QVERIFY2(answers.seen().back().text.contains(QLatin1String("not a sound file this program can read")),
+                 qPrintable(answers.seen().back().text));
+        QVERIFY(f.window->frEditor->isHidden());
+        QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+
+        // A step onto it: the previous line's sound is never saved as this line's take.
+        f.window->GoTopScript();
+        openEditor(f, 1000);
+        control(f, "cbEditorComments")->click();
+        control(f, "cbEditorNext")->click();
+        QVERIFY(answers.seen().back().text.startsWith(cannotLoad));
+        QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
+        f.window->txbComments[7]->setPlainText(QStringLiteral("a note"));
+        QVERIFY(saveEnabled(f));
+        control(f, "cbEditorSave")->click();
+        QVERIFY(answers.seen().back().text.endsWith(QLatin1String("Nothing was saved.")));
+        QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
+        QVERIFY(garbage.open(QIODevice::ReadOnly));
+        QCOMPARE(garbage.readAll(), QByteArray("not a sound"));
+        QVERIFY(f.backUps().isEmpty());
+    }
+
+    void batchResultReplacesTheSoundAsAnEdit()
+    {
+        PageFixture f(1);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        openEditor(f, 1000);
+        int opened = 0;
+        f.page->showBatchProcessor = [&opened] { ++opened; };
+        control(f, "cbApplyBP")->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(orv::shell::appState().blApplyBPToEditor);
+
+        const QString result = f.files.dir.filePath(QStringLiteral("result.wav"));
+        writeTwoLevelTake(result, 0, 700);
+        SoundEditor batchEditor;
+        QCOMPARE(batchEditor.loadSoundFromFile(result), 0);
+        f.page->editor().setLoadMode(SoundEditor::Insert);
+        QCOMPARE(f.page->editor().loadSoundFromEditor(batchEditor), 0);
+        QTRY_COMPARE(f.page->recorder().getDuration(), qint64(700));
+        QTRY_VERIFY(saveEnabled(f));
+        QVERIFY(!orv::shell::appState().blApplyBPToEditor);
+        QCOMPARE(f.page->editor().getDuration(), qint64(700));
+    }
+
+    void outsideEditorGetsTheTakeAfterItsBackUps()
+    {
+        PageFixture f(1);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        const QString tagged = f.files.projectFolder + QStringLiteral("/TAG_Line_00001.wav");
+        writeTwoLevelTake(take, 300, 0);
+        writeTwoLevelTake(tagged, 300, 0);
+
+        // A program in a folder with a blank in its name, noting the argument it was given.
+        QTemporaryDir tools;
+        QVERIFY(QDir().mkpath(tools.filePath(QStringLiteral("my editor"))));
+        const QString program = tools.filePath(QStringLiteral("my editor/edit.sh"));
+        const QString noted = tools.filePath(QStringLiteral("argument.txt"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(noted).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+        QString line = f.currentLine();
+        f.window->Populate_Cells(line);
+        f.window->opWAVEditor[2]->setChecked(true);
+        f.window->txbWAVEditor->setText(program);
+        f.window->chBUWAVFile->setChecked(true);
+        for (int round = 0; round < 2; ++round)
+            f.window->cbEdit->click();
+
+        const QString started = QStringLiteral("1|%1\n").arg(take);
+        const auto noteText = [&noted] {
+            QFile file(noted);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, 5000);
+        QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("Yes"));
+        QVERIFY(f.window->frEditor->isHidden());
+        // Two clicks, two takes each: four copies, none replacing another, originals kept.
+        QCOMPARE(f.backUps().size(), 4);
+        for (const QString &name : f.backUps())
+            QVERIFY2(name.startsWith(QLatin1String("Line_00001_BU_")), qPrintable(name));
+        QVERIFY(QFile::exists(take));
+        QVERIFY(QFile::exists(tagged));
+
+        // The outside edit's length is read again by a click on the line's duration box, once.
+        for (int edited : {500, 700}) {
+            writeTwoLevelTake(take, edited, 0);
+            QTest::mouseClick(f.window->txbDuration[3], Qt::LeftButton);
+        }
+        QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(500));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
+        QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("No"));
+    }
+
+    // A test recording on the setup page opened over a pending edit never becomes the
+    // line's take: the editor's Save writes the edit, with the edit's length.
+    void setupTestRecordingLeavesThePendingEditAlone()
+    {
+        PageFixture f(2);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 1000, 1000);
+        openEditor(f, 2000);
+        edit(f, "cbDeleteSelection", 0, 500, 1500);
+
+        f.page->mnuSetup();
+        QVERIFY(!f.window->frSetup->isHidden());
+        f.record(700);
+        orv::test::ModalAnswerer answers;
+        f.window->cbCancelSetupData->click();
+        control(f, "cbEditorSave")->click();
+
+        auto saved = readSoundFile(take.toStdString());
+        QVERIFY(saved.ok());
+        QCOMPARE(saved->durationMs(), qint64(1500));
+        QCOMPARE(levelAt(*saved, 100), 0.25f);
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(1500));
+    }
+
+    // Record pressed while the editor plays: the playback stops first, and its end never
+    // hides the Stop of the running recording, which ends and saves into the edit.
+    void recordDuringEditorPlaybackKeepsItsStop()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 3000, 0);
+        openEditor(f, 3000);
+        control(f, "cbEditorStartPlay")->click();
+        QTRY_COMPARE(f.page->players().getPlayerStatus(1), 1);
+
+        f.window->cbStartRecord->click();
+        QVERIFY(f.page->recorder().isRecording());
+        QCOMPARE(f.page->players().getPlayerStatus(1), 0);
+        QTest::qWait(400);
+        QVERIFY2(!f.window->cbStopRecord->isHidden(), "the recording can be stopped");
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY(!f.page->recorder().isRecording());
+        QTRY_VERIFY(f.page->session().hasEdit());
+
+        // A later recording starts as usual.
+        f.window->cbStartRecord->click();
+        QVERIFY(f.page->recorder().isRecording());
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY(!f.page->recorder().isRecording());
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QString());
+    }
+};
+
+QTEST_MAIN(EditorPageTest)
+#include "tst_editor_page.moc"
