@@ -9,6 +9,7 @@
 #include "audio/dsp/Silence.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -87,10 +88,19 @@ void SoundEditor::insertAtLoadPosition(Sound clip)
     m_undo.push(insertSound(target, frameAt(target, m_insertMs), matched));
 }
 
-void SoundEditor::replaceSound(std::shared_ptr<Sound> sound)
+void SoundEditor::dropUndo(const QString &takePath)
+{
+    m_undo.clear();
+    const QString folder = !m_undoFolder.isEmpty() ? m_undoFolder
+                           : !takePath.isEmpty()   ? QFileInfo(takePath).absolutePath()
+                                                   : QString();
+    m_undoFiles.reset(folder);
+}
+
+void SoundEditor::replaceSound(std::shared_ptr<Sound> sound, const QString &path)
 {
     m_sound = std::move(sound);
-    m_undo.clear();
+    dropUndo(path);
     ++m_analysisGeneration;
     m_analyzer.clear();
 }
@@ -119,7 +129,7 @@ SoundEditor::EditorStatus SoundEditor::takeSoundFromFile(const QString &path)
     if (insertsOnLoad())
         insertAtLoadPosition(std::move(sound).value());
     else
-        replaceSound(std::make_shared<Sound>(std::move(sound).value()));
+        replaceSound(std::make_shared<Sound>(std::move(sound).value()), path);
     return announceLoaded();
 }
 
@@ -138,7 +148,7 @@ SoundEditor::EditorStatus SoundEditor::takeOver(const SoundSource &source, bool 
 void SoundEditor::closeSound()
 {
     m_sound.reset();
-    m_undo.clear();
+    dropUndo({});
     ++m_analysisGeneration;
     m_analyzer.clear();
 }
@@ -155,6 +165,14 @@ SoundEditor::EditorStatus SoundEditor::edit(EditOperation operation, const std::
         return failWith(NoSound, tr("No sound is loaded."));
     }
     EditRecord record = change(editable());
+    if (record.refused) {
+        queue([this, operation] {
+            emit SoundEditStarted();
+            emit SoundEditDone(operation, 0);
+        });
+        return failWith(UndoNotKept, tr("The edit was not made: its undo copy could not be kept (%1).")
+                                         .arg(m_undoFiles.reason()));
+    }
     if (!record.splices.empty())
         m_undo.push(std::move(record));
     m_analyzer.clampToDuration(getDuration());
@@ -167,12 +185,12 @@ SoundEditor::EditorStatus SoundEditor::edit(EditOperation operation, const std::
 
 int SoundEditor::deleteRange(qint64 beginMs, qint64 endMs)
 {
-    return report(edit(DeleteOp, [&](Sound &s) { return deleteFrames(s, rangeFromMs(s, beginMs, endMs)); }));
+    return report(edit(DeleteOp, [&](Sound &s) { return deleteFrames(s, rangeFromMs(s, beginMs, endMs), &m_undoFiles); }));
 }
 
 int SoundEditor::cropToRange(qint64 beginMs, qint64 endMs)
 {
-    return report(edit(CropOp, [&](Sound &s) { return cropToFrames(s, rangeFromMs(s, beginMs, endMs)); }));
+    return report(edit(CropOp, [&](Sound &s) { return cropToFrames(s, rangeFromMs(s, beginMs, endMs), &m_undoFiles); }));
 }
 
 int SoundEditor::insertSilence(qint64 positionMs, qint64 lengthMs)
@@ -184,13 +202,13 @@ int SoundEditor::insertSilence(qint64 positionMs, qint64 lengthMs)
 
 int SoundEditor::flattenRange(qint64 beginMs, qint64 endMs)
 {
-    return report(edit(FlattenOp, [&](Sound &s) { return flattenFrames(s, rangeFromMs(s, beginMs, endMs)); }));
+    return report(edit(FlattenOp, [&](Sound &s) { return flattenFrames(s, rangeFromMs(s, beginMs, endMs), &m_undoFiles); }));
 }
 
 int SoundEditor::normalize(qint64 beginMs, qint64 endMs, double levelPercent)
 {
     return report(edit(NormalizeOp, [&](Sound &s) {
-        return normalizeFrames(s, rangeFromMs(s, beginMs, endMs), levelPercent);
+        return normalizeFrames(s, rangeFromMs(s, beginMs, endMs), levelPercent, &m_undoFiles);
     }));
 }
 
@@ -198,7 +216,7 @@ int SoundEditor::removeSilence(qint64 fromMs, qint64 toMs, int threshold)
 {
     return report(edit(RemoveSilenceOp, [&](Sound &s) {
         return audio::removeSilence(s, rangeFromMs(s, fromMs, toMs), threshold,
-                                    framesForMs(s, kShortestRemovedSilenceMs));
+                                    framesForMs(s, kShortestRemovedSilenceMs), &m_undoFiles);
     }));
 }
 
@@ -213,12 +231,15 @@ SoundEditor::EditorStatus SoundEditor::undoLastEdit()
         });
         return failWith(NothingToUndo, tr("There is no edit to undo."));
     }
-    m_undo.undo(editable());
+    const bool restored = m_undo.undo(editable());
     m_analyzer.clampToDuration(getDuration());
-    queue([this] {
+    queue([this, restored] {
         emit SoundEditStarted();
-        emit SoundEditDone(UndoOp, 1);
+        emit SoundEditDone(UndoOp, restored ? 1 : 0);
     });
+    if (!restored)
+        return failWith(UndoNotKept, tr("The edit could not be undone: its undo copy could not be read back (%1).")
+                                         .arg(m_undoFiles.reason()));
     return {};
 }
 
@@ -273,7 +294,8 @@ SoundEditor::EditorStatus SoundEditor::pasteClip()
     const Sound matched = matching(std::move(clip).value(), *m_sound);
     const bool insert = m_loadMode == Insert && !m_sound->empty();
     return edit(PasteOp, [&](Sound &s) {
-        return insert ? insertSound(s, frameAt(s, m_insertMs), matched) : audio::replaceSound(s, matched);
+        return insert ? insertSound(s, frameAt(s, m_insertMs), matched)
+                      : audio::replaceSound(s, matched, &m_undoFiles);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "audio/base/Sound.h"
 #include "audio/codec/ExportFormat.h"
 #include "audio/controls/ControlStatus.h"
+#include "audio/controls/UndoFiles.h"
 #include "audio/controls/WaveformModel.h"
 #include "audio/dsp/UndoStack.h"
 
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -25,7 +27,7 @@ class SoundEditor : public QObject, public SoundSource {
     Q_OBJECT
 public:
     enum ErrorCode { NoError = 0, NoSound = 1, Unreadable = 2, NoClipboardSound = 3,
-                     WriteFailed = 4, BadParameter = 5, NothingToUndo = 6 };
+                     WriteFailed = 4, BadParameter = 5, NothingToUndo = 6, UndoNotKept = 7 };
     enum LoadMode { Replace = 0, Insert = 3 };
     // Operation codes of SoundEditDone.
     enum EditOperation { DeleteOp = 1, InsertSilenceOp = 2, RemoveSilenceOp = 14, NormalizeOp = 19,
@@ -83,6 +85,14 @@ public:
 
     WaveformModel &waveformAnalyzer() { return m_analyzer; }
 
+    // Where undo copies of long edits go (a scratch folder made inside it), from the
+    // next sound on; by default beside the take loaded from a file, else the system's
+    // temporary folder. Copies from `fromBytes` on go there (16 MB unless set).
+    void setUndoFolder(const QString &folder) { m_undoFolder = folder; }
+    void setUndoOnDiskFrom(qint64 fromBytes) { m_undoFiles.setKeepsFrom(size_t(std::max<qint64>(fromBytes, 0))); }
+    // The scratch folder in use, empty while no copy has needed it.
+    QString undoScratchPath() const { return m_undoFiles.scratchPath(); }
+
 signals:
     void SoundLoadingStarted();
     void SoundLoadingPerc(int percent);
@@ -108,7 +118,8 @@ private:
     EditorStatus takeOver(const SoundSource &source, bool honourLoadMode);
     bool insertsOnLoad() const;
     void insertAtLoadPosition(Sound clip);
-    void replaceSound(std::shared_ptr<Sound> sound);
+    void replaceSound(std::shared_ptr<Sound> sound, const QString &path = {});
+    void dropUndo(const QString &takePath);
     EditorStatus announceLoaded();
     // Runs `edit` on the sound and reports it as `operation`.
     EditorStatus edit(EditOperation operation, const std::function<EditRecord(Sound &)> &edit);
@@ -120,6 +131,8 @@ private:
     void analyze();
 
     std::shared_ptr<Sound> m_sound;
+    QString m_undoFolder;
+    UndoFiles m_undoFiles; // before the stack: its copies go first
     UndoStack m_undo;
     WaveformModel m_analyzer;
     ExportSettings m_export;

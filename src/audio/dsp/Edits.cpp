@@ -30,33 +30,57 @@ EditRecord recordFor(const Sound &sound)
     return record;
 }
 
-// Removes the range and notes how to put it back.
-void cut(Sound &sound, FrameRange r, EditRecord &record)
+// Notes how to put back the `frames` frames at `at` once the range has been replaced;
+// false (the record refused) when the copy could not be kept.
+bool keepUndo(const Sound &sound, FrameRange r, int64_t frames, UndoStore *store, EditRecord &record)
 {
-    record.splices.push_back({r.begin, 0, CompactSamples(framesOf(sound, r))});
+    auto kept = CompactSamples::keep(framesOf(sound, r), store);
+    if (!kept) {
+        record.refused = true;
+        return false;
+    }
+    record.splices.push_back({r.begin, frames, std::move(*kept)});
+    return true;
+}
+
+// Removes the range and notes how to put it back.
+bool cut(Sound &sound, FrameRange r, UndoStore *store, EditRecord &record)
+{
+    if (!keepUndo(sound, r, 0, store, record))
+        return false;
     spliceFrames(sound, r.begin, r.length(), nullptr, 0);
+    return true;
+}
+
+// Takes back the part of an edit already made, once a later copy could not be kept.
+EditRecord refuse(Sound &sound, EditRecord record)
+{
+    revert(sound, record);
+    record.splices.clear();
+    record.refused = true;
+    return record;
 }
 
 } // namespace
 
-EditRecord deleteFrames(Sound &sound, FrameRange range)
+EditRecord deleteFrames(Sound &sound, FrameRange range, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, range);
     if (!r.empty())
-        cut(sound, r, record);
+        cut(sound, r, store, record);
     return record;
 }
 
-EditRecord cropToFrames(Sound &sound, FrameRange keep)
+EditRecord cropToFrames(Sound &sound, FrameRange keep, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, keep);
     const int64_t frames = sound.frames();
-    if (r.end < frames)
-        cut(sound, {r.end, frames}, record);
-    if (r.begin > 0)
-        cut(sound, {0, r.begin}, record);
+    if (r.end < frames && !cut(sound, {r.end, frames}, store, record))
+        return record;
+    if (r.begin > 0 && !cut(sound, {0, r.begin}, store, record))
+        return refuse(sound, std::move(record));
     return record;
 }
 
@@ -71,14 +95,12 @@ EditRecord insertSilence(Sound &sound, int64_t at, int64_t frames)
     return record;
 }
 
-EditRecord flattenFrames(Sound &sound, FrameRange range)
+EditRecord flattenFrames(Sound &sound, FrameRange range, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, range);
-    if (!r.empty()) {
-        record.splices.push_back({r.begin, r.length(), CompactSamples(framesOf(sound, r))});
+    if (!r.empty() && keepUndo(sound, r, r.length(), store, record))
         spliceFrames(sound, r.begin, r.length(), nullptr, r.length());
-    }
     return record;
 }
 
@@ -94,10 +116,11 @@ EditRecord insertSound(Sound &sound, int64_t at, const Sound &clip)
     return record;
 }
 
-EditRecord replaceSound(Sound &sound, const Sound &clip)
+EditRecord replaceSound(Sound &sound, const Sound &clip, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
-    record.splices.push_back({0, clip.frames(), CompactSamples(sound.samples)});
+    if (!keepUndo(sound, {0, sound.frames()}, clip.frames(), store, record))
+        return record;
     sound.samples.assign(clip.samples.begin(), clip.samples.end());
     sound.sampleRate = clip.sampleRate;
     sound.channels = clip.channels;
@@ -114,7 +137,7 @@ Sound copyFrames(const Sound &sound, FrameRange range)
     return copy;
 }
 
-EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent)
+EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, range);
@@ -125,7 +148,8 @@ EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent)
     const float gain = float(target / double(peak));
     if (gain == 1.0f)
         return record;
-    record.splices.push_back({r.begin, r.length(), CompactSamples(framesOf(sound, r))});
+    if (!keepUndo(sound, r, r.length(), store, record))
+        return record;
     float *data = sound.samples.data() + r.begin * sound.channels;
     const size_t n = size_t(r.length() * sound.channels);
     for (size_t i = 0; i < n; ++i)
@@ -133,7 +157,7 @@ EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent)
     return record;
 }
 
-EditRecord removeSilence(Sound &sound, FrameRange range, int threshold, int64_t minFrames)
+EditRecord removeSilence(Sound &sound, FrameRange range, int threshold, int64_t minFrames, UndoStore *store)
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, range);
@@ -143,7 +167,8 @@ EditRecord removeSilence(Sound &sound, FrameRange range, int threshold, int64_t 
     const auto runs = silentRuns(sound, r, threshold, std::min(minFrames, r.length()));
     // From the last run back, so earlier positions stay valid.
     for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-        cut(sound, *it, record);
+        if (!cut(sound, *it, store, record))
+            return refuse(sound, std::move(record));
     return record;
 }
 

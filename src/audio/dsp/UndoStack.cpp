@@ -7,6 +7,12 @@ namespace orv::audio {
 
 namespace {
 
+// Samples converted and written or read at a time when a copy goes through a store.
+constexpr size_t kChunk = size_t(1) << 20;
+
+int16_t toShort(float v) { return int16_t(v * 32768.0f); }
+float toFloat(int16_t v) { return float(v) * (1.0f / 32768.0f); }
+
 bool allExact16Bit(std::span<const float> samples)
 {
     bool exact = true;
@@ -42,21 +48,62 @@ CompactSamples::CompactSamples(std::span<const float> samples) : m_count(samples
 {
     if (allExact16Bit(samples)) {
         m_short.resize(samples.size());
-        std::transform(samples.begin(), samples.end(), m_short.begin(),
-                       [](float v) { return int16_t(v * 32768.0f); });
+        std::transform(samples.begin(), samples.end(), m_short.begin(), toShort);
     } else {
         m_float.assign(samples.begin(), samples.end());
     }
 }
 
-void CompactSamples::copyTo(float *out) const
+std::optional<CompactSamples> CompactSamples::keep(std::span<const float> samples, UndoStore *store)
 {
+    const bool exact = allExact16Bit(samples);
+    const size_t bytes = samples.size() * (exact ? sizeof(int16_t) : sizeof(float));
+    if (!store || samples.empty() || bytes < store->keepsFrom())
+        return CompactSamples(samples);
+    CompactSamples kept;
+    kept.m_count = samples.size();
+    kept.m_pieceShort = exact;
+    kept.m_piece = store->newPiece();
+    if (!kept.m_piece)
+        return std::nullopt;
+    std::vector<int16_t> shorts(exact ? std::min(samples.size(), kChunk) : 0);
+    for (size_t at = 0; at < samples.size(); at += kChunk) {
+        const auto part = samples.subspan(at, std::min(kChunk, samples.size() - at));
+        bool appended = false;
+        if (exact) {
+            std::transform(part.begin(), part.end(), shorts.begin(), toShort);
+            appended = kept.m_piece->append(shorts.data(), part.size() * sizeof(int16_t));
+        } else {
+            appended = kept.m_piece->append(part.data(), part.size_bytes());
+        }
+        if (!appended)
+            return std::nullopt;
+    }
+    if (!kept.m_piece->finish())
+        return std::nullopt;
+    return kept;
+}
+
+bool CompactSamples::copyTo(float *out) const
+{
+    if (m_piece) {
+        if (!m_pieceShort)
+            return m_piece->read(0, out, m_count * sizeof(float));
+        std::vector<int16_t> shorts(std::min(m_count, kChunk));
+        for (size_t at = 0; at < m_count; at += kChunk) {
+            const size_t n = std::min(kChunk, m_count - at);
+            if (!m_piece->read(at * sizeof(int16_t), shorts.data(), n * sizeof(int16_t)))
+                return false;
+            std::transform(shorts.begin(), shorts.begin() + std::ptrdiff_t(n), out + at, toFloat);
+        }
+        return true;
+    }
     if (!m_float.empty()) {
         std::copy(m_float.begin(), m_float.end(), out);
-        return;
+        return true;
     }
-    std::transform(m_short.begin(), m_short.end(), out,
-                   [](int16_t v) { return float(v) * (1.0f / 32768.0f); });
+    std::transform(m_short.begin(), m_short.end(), out, toFloat);
+    return true;
 }
 
 size_t EditRecord::bytes() const
@@ -64,6 +111,14 @@ size_t EditRecord::bytes() const
     size_t total = sizeof(EditRecord);
     for (const Splice &s : splices)
         total += sizeof(Splice) + s.restore.bytes();
+    return total;
+}
+
+size_t EditRecord::storedBytes() const
+{
+    size_t total = 0;
+    for (const Splice &s : splices)
+        total += s.restore.storedBytes();
     return total;
 }
 
@@ -77,7 +132,7 @@ void spliceFrames(Sound &sound, int64_t at, int64_t frames, const float *samples
         std::fill(into, into + n, 0.0f);
 }
 
-void revert(Sound &sound, const EditRecord &record)
+bool revert(Sound &sound, const EditRecord &record)
 {
     if (record.channels > 0 && record.channels != sound.channels) {
         sound.samples.clear();
@@ -85,43 +140,54 @@ void revert(Sound &sound, const EditRecord &record)
     }
     if (record.sampleRate > 0)
         sound.sampleRate = record.sampleRate;
+    bool restored = true;
     for (auto it = record.splices.rbegin(); it != record.splices.rend(); ++it) {
         const int64_t count = int64_t(it->restore.size()) / sound.channels;
         const int64_t at = std::min(it->at, sound.frames());
         const int64_t frames = std::min(it->frames, sound.frames() - at);
-        it->restore.copyTo(makeRoom(sound, at, frames, count));
+        restored &= it->restore.copyTo(makeRoom(sound, at, frames, count));
     }
+    return restored;
 }
 
-UndoStack::UndoStack(size_t maxSteps, size_t maxBytes)
-    : m_maxSteps(std::max<size_t>(maxSteps, 1)), m_maxBytes(maxBytes)
+UndoStack::UndoStack(size_t maxSteps, size_t maxBytes, size_t maxStoredBytes)
+    : m_maxSteps(std::max<size_t>(maxSteps, 1)), m_maxBytes(maxBytes), m_maxStoredBytes(maxStoredBytes)
 {
+}
+
+void UndoStack::dropOldest()
+{
+    m_bytes -= m_records.front().bytes();
+    m_storedBytes -= m_records.front().storedBytes();
+    m_records.pop_front();
 }
 
 void UndoStack::push(EditRecord record)
 {
     m_bytes += record.bytes();
+    m_storedBytes += record.storedBytes();
     m_records.push_back(std::move(record));
-    while (m_records.size() > 1 && (m_records.size() > m_maxSteps || m_bytes > m_maxBytes)) {
-        m_bytes -= m_records.front().bytes();
-        m_records.pop_front();
-    }
+    while (m_records.size() > 1 &&
+           (m_records.size() > m_maxSteps || m_bytes > m_maxBytes || m_storedBytes > m_maxStoredBytes))
+        dropOldest();
 }
 
 bool UndoStack::undo(Sound &sound)
 {
     if (m_records.empty())
         return false;
-    revert(sound, m_records.back());
+    const bool restored = revert(sound, m_records.back());
     m_bytes -= m_records.back().bytes();
+    m_storedBytes -= m_records.back().storedBytes();
     m_records.pop_back();
-    return true;
+    return restored;
 }
 
 void UndoStack::clear()
 {
     m_records.clear();
     m_bytes = 0;
+    m_storedBytes = 0;
 }
 
 } // namespace orv::audio

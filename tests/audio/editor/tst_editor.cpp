@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace orv::audio;
 using orv::audio::test::join;
 using orv::audio::test::silence;
@@ -64,6 +67,51 @@ struct Held : SoundSource {
 
 // 200 ms silence, 600 ms tone, 200 ms silence: 1000 ms at 8 kHz mono.
 Sound take() { return join(join(silence(200), tone(600, 8000, 1, 0.5f, 500.0)), silence(200)); }
+
+// The take with every sample an exact 16-bit value, as a take read from a 16-bit file.
+Sound sixteenBitTake()
+{
+    Sound s = take();
+    for (float &v : s.samples)
+        v = std::round(v * 32768.0f) / 32768.0f;
+    return s;
+}
+
+// The undo copies in an editor's scratch folder: the files of this process open there
+// (they may have no name in it).
+QStringList undoFiles(const SoundEditor &e)
+{
+    QStringList open;
+    if (e.undoScratchPath().isEmpty())
+        return open;
+    const QDir fds("/proc/self/fd");
+    for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (const QString target = QFile::symLinkTarget(fds.filePath(fd)); target.startsWith(e.undoScratchPath() + '/'))
+            open << target;
+    return open;
+}
+
+// Files this process writes stop at `bytes` while it lives (a full disk, as writes see it).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -142,6 +190,138 @@ private slots:
             QCOMPARE(editor->undo(), 0);
         QCOMPARE(editor->currentSound()->samples, original);
         QVERIFY(editor->undo() != 0);
+    }
+
+    void longUndoCopiesGoToDiskAndComeBackExact_data()
+    {
+        QTest::addColumn<bool>("sixteenBit");
+        QTest::newRow("16-bit samples") << true;
+        QTest::newRow("float samples") << false;
+    }
+    void longUndoCopiesGoToDiskAndComeBackExact()
+    {
+        QFETCH(bool, sixteenBit);
+        QTemporaryDir folder;
+        SoundEditor e;
+        e.setUndoFolder(folder.path());
+        e.setUndoOnDiskFrom(1000); // bytes: every edit below keeps more
+        Held held;
+        held.sound = std::make_shared<const Sound>(sixteenBit ? sixteenBitTake() : take());
+        QCOMPARE(e.loadSoundFromEditor(held), 0);
+        const std::vector<std::function<int()>> edits = {
+            [&] { return e.normalize(0, -1, 100.0); },
+            [&] { return e.deleteRange(100, 300); },
+            [&] { return e.flattenRange(0, 400); },
+            [&] { return e.cropToRange(100, 700); },
+            [&] { return e.removeSilence(0, -1, 300); },
+        };
+        std::vector<std::vector<float>> before;
+        std::vector<qsizetype> files;
+        for (const auto &edit : edits) {
+            before.push_back(e.currentSound()->samples);
+            files.push_back(undoFiles(e).size());
+            QCOMPARE(edit(), 0);
+            QVERIFY(e.currentSound()->samples != before.back());
+            // A file per long copy: crop keeps two (both ends), silence one per run.
+            QVERIFY(undoFiles(e).size() > files.back());
+        }
+        QVERIFY(e.undoScratchPath().startsWith(folder.path() + "/.orvane-undo-"));
+        for (int step = int(edits.size()) - 1; step >= 0; --step) {
+            QCOMPARE(e.undo(), 0);
+            QCOMPARE(e.currentSound()->samples, before[size_t(step)]); // exact to the sample
+            QCOMPARE(undoFiles(e).size(), files[size_t(step)]);
+        }
+        QCOMPARE(e.currentSound()->samples, held.sound->samples);
+    }
+
+    void undoFilesGoWhenTheHistoryDropsThem()
+    {
+        QTemporaryDir folder;
+        auto e = std::make_unique<SoundEditor>();
+        e->setUndoFolder(folder.path());
+        e->setUndoOnDiskFrom(1000);
+        QCOMPARE(e->loadSoundFromEditor(source), 0);
+        for (int i = 0; i < 40; ++i) // past the 32 steps the history holds
+            QCOMPARE(e->normalize(0, -1, i % 2 ? 50.0 : 100.0), 0);
+        QCOMPARE(undoFiles(*e).size(), 32);
+        const QString scratch = e->undoScratchPath();
+        QVERIFY(QDir(scratch).exists());
+        QCOMPARE(e->loadSoundFromEditor(source), 0); // a new sound drops the history
+        QVERIFY(!QDir(scratch).exists());
+        QCOMPARE(e->normalize(0, -1, 100.0), 0);
+        QCOMPARE(undoFiles(*e).size(), 1);
+        const QString second = e->undoScratchPath();
+        e->closeSound();
+        QVERIFY(!QDir(second).exists());
+        QCOMPARE(e->normalize(0, -1, 100.0), int(SoundEditor::NoSound));
+        QCOMPARE(e->loadSoundFromEditor(source), 0);
+        QCOMPARE(e->normalize(0, -1, 100.0), 0);
+        const QString third = e->undoScratchPath();
+        e.reset();
+        QVERIFY(!QDir(third).exists());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void aTakeLoadedFromAFileKeepsItsUndoBesideIt()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("take.wav");
+        QVERIFY(writeWavFile(path.toStdString(), sixteenBitTake(), {}).ok());
+        SoundEditor e;
+        e.setUndoOnDiskFrom(1000);
+        QCOMPARE(e.loadSoundFromFile(path), 0);
+        QCOMPARE(e.normalize(0, -1, 100.0), 0);
+        QCOMPARE(QFileInfo(e.undoScratchPath()).absolutePath(), folder.path());
+        QCOMPARE(undoFiles(e).size(), 1);
+    }
+
+    void anUndoCopyThatCannotBeKeptRefusesTheEdit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("operation");
+        for (const char *how : {"disk full", "no folder"}) {
+            QTest::addRow("%s, normalise", how) << how << "normalize" << int(SoundEditor::NormalizeOp);
+            QTest::addRow("%s, crop", how) << how << "crop" << int(SoundEditor::CropOp);
+            QTest::addRow("%s, remove silence", how) << how << "remove silence" << int(SoundEditor::RemoveSilenceOp);
+        }
+    }
+    void anUndoCopyThatCannotBeKeptRefusesTheEdit()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, edit);
+        QFETCH(int, operation);
+        QTemporaryDir folder;
+        SoundEditor e;
+        e.setUndoFolder(how == "no folder" ? folder.filePath("gone/away") : folder.path());
+        e.setUndoOnDiskFrom(2000);
+        Held held;
+        held.sound = std::make_shared<const Sound>(take());
+        QCOMPARE(e.loadSoundFromEditor(held), 0);
+        QCOMPARE(e.deleteRange(900, -1), 0); // 800 silent frames: 1600 bytes, kept in memory
+        QCoreApplication::processEvents();
+        const std::vector<float> before = e.currentSound()->samples;
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", folder.filePath("gone/too").toUtf8()); // nor the temporary folder
+        EventLog log(e);
+        int result = 0;
+        {
+            // Silence at the end stays in memory; at the start (190 or 200 ms: over 3000
+            // bytes as 16-bit values) it goes to a file and does not fit, after the end
+            // has gone: the edit must take that back.
+            FileSizeLimit limit(how == "disk full" ? 2500 : RLIM_INFINITY);
+            result = edit == "normalize" ? e.normalize(0, -1, 100.0)
+                     : edit == "crop"    ? e.cropToRange(190, 800)
+                                         : e.removeSilence(0, -1, 300);
+        }
+        qputenv("TMPDIR", tmp);
+        QCOMPARE(result, int(SoundEditor::UndoNotKept));
+        QVERIFY2(e.lastError().contains("undo") && e.lastError().contains(folder.path()), qPrintable(e.lastError()));
+        QCOMPARE(e.currentSound()->samples, before); // nothing changed, nothing half done
+        QTRY_COMPARE(log.finals(), QStringList{QString("SoundEditDone(%1,0)").arg(operation)});
+        QCOMPARE(undoFiles(e).size(), 0);
+        QCOMPARE(e.undo(), 0); // the history before it is still there
+        QCOMPARE(e.currentSound()->samples, held.sound->samples);
     }
 
     void editsNeverChangeASoundAnotherControlHolds()
