@@ -1,6 +1,8 @@
 // (d) Peak memory of the process while the editor control loads, analyses and edits
-// the take (trim both ends, insert silence, normalise, delete, flatten, undo twice),
-// against the limit of 1.5 x the take's samples as 32-bit floats + 60 MB.
+// the take (trim both ends, insert silence, normalise, delete, flatten, undo four
+// times, the normalise included), against the limit of 1.2 x the take's samples as
+// 32-bit floats. The undo copy of the normalise (the whole take) goes to a file beside
+// the take. Run it on a 60-minute take: ORV_BENCH_WAV=take60.wav.
 
 #include "BenchTake.h"
 
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 
 #include <sys/resource.h>
@@ -59,8 +62,11 @@ void BM_EditingPeakMemory(benchmark::State &state)
         editor.normalize(0, -1, 95.0);
         editor.deleteRange(60000, 70000);
         editor.flattenRange(100000, 101000);
-        editor.undo();
-        editor.undo();
+        for (int i = 0; i < 4; ++i)
+            if (editor.undo() != 0) {
+                state.SkipWithError(qPrintable(editor.lastError()));
+                return;
+            }
         editor.waveformAnalyzer().analyze();
         waitFor(editor, &SoundEditor::WaveAnalysisDone);
     }
@@ -68,8 +74,8 @@ void BM_EditingPeakMemory(benchmark::State &state)
     state.counters["peak_MB"] = peak;
     state.counters["baseline_MB"] = baseline;
     state.counters["samples_MB"] = samplesMb;
-    state.counters["limit_MB"] = 1.5 * samplesMb + 60.0;
-    state.counters["within_limit"] = peak <= 1.5 * samplesMb + 60.0 ? 1 : 0;
+    state.counters["limit_MB"] = 1.2 * samplesMb;
+    state.counters["within_limit"] = peak <= 1.2 * samplesMb ? 1 : 0;
 }
 
 } // namespace
