@@ -30,6 +30,13 @@ QString randomTag()
     return tag;
 }
 
+// A hidden name beside `target` that says whose draft it is.
+QString draftName(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") + randomTag();
+}
+
 } // namespace
 
 QString systemFailure(const QString &action, const QString &path, int error)
@@ -41,29 +48,40 @@ QString systemFailure(const QString &action, const QString &path, int error)
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-int removeLeftDrafts(const QString &folder)
+std::vector<LeftDraft> leftDrafts(const QString &folder)
 {
-    static const QRegularExpression leftOver(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6,8}$"));
-    int removed = 0;
+    static const QRegularExpression leftOver(QStringLiteral("^\\.(.+)\\.part-[A-Za-z0-9]{6,8}$"));
+    std::vector<LeftDraft> found;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const auto match = leftOver.match(name);
         struct stat info {};
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (leftOver.match(name).hasMatch() && ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
-            && ::unlink(path.constData()) == 0)
-            ++removed;
+        const QString path = dir.filePath(name);
+        if (match.hasMatch() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            found.push_back({path, match.captured(1)});
     }
-    return removed;
+    return found;
+}
+
+Result<QString> linkAsDraft(const QString &file, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(file);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = draftName(target);
+        if (::link(from.constData(), QFile::encodeName(path).constData()) == 0)
+            return path;
+        if (errno != EEXIST)
+            return fail(systemFailure("Linking", file, errno));
+    }
+    return fail(systemFailure("Linking", file, EEXIST));
 }
 
 Result<DraftFile> DraftFile::beside(const QString &target)
 {
     if (target.isEmpty())
         return fail("No file name was given for the file to be written.");
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") + randomTag();
+        const QString path = draftName(target);
         // 0666 lets the umask (and any default ACL of the folder) decide the mode, as for any new file.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -75,7 +93,7 @@ Result<DraftFile> DraftFile::beside(const QString &target)
 }
 
 DraftFile::DraftFile(DraftFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path))
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::exchange(other.m_path, QString()))
 {
 }
 
@@ -86,35 +104,53 @@ DraftFile::~DraftFile()
 
 void DraftFile::discard()
 {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_path.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(m_path, QString())).constData());
+}
+
+int DraftFile::flushAndClose()
+{
     if (m_fd < 0)
-        return;
-    ::close(m_fd);
-    ::unlink(QFile::encodeName(m_path).constData());
-    m_fd = -1;
+        return m_path.isEmpty() ? ENOENT : 0;
+    int error = ::fsync(m_fd) == 0 ? 0 : errno;
+    if (::close(std::exchange(m_fd, -1)) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        discard();
+    return error;
+}
+
+Status DraftFile::complete()
+{
+    const QString path = m_path;
+    if (const int error = flushAndClose(); error != 0)
+        return fail(systemFailure("Writing", path, error));
+    return {};
 }
 
 Status DraftFile::place(const QString &target, bool replace)
 {
-    if (::fsync(m_fd) != 0) {
-        const int error = errno;
-        discard();
+    if (const int error = flushAndClose(); error != 0)
         return fail(systemFailure("Writing", target, error));
+    if (replace) {
+        Status replaced = replaceAtomically(m_path, target);
+        if (replaced)
+            release();
+        else
+            discard();
+        return replaced;
     }
-    const int fd = std::exchange(m_fd, -1);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(QFile::encodeName(m_path).constData());
-        return fail(systemFailure("Writing", target, error));
-    }
-    const QByteArray from = QFile::encodeName(m_path);
-    const int error = replace ? (std::rename(from.constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno)
-                              : renameNoReplace(m_path, target);
-    if (error == 0)
+    const int error = renameNoReplace(m_path, target);
+    if (error == 0) {
+        release();
         return {};
-    ::unlink(from.constData());
+    }
+    discard();
     if (error == EEXIST)
         return fail(QStringLiteral("Cannot write %1: a file of that name already exists.").arg(target));
-    return fail(systemFailure(replace ? QStringLiteral("Replacing") : QStringLiteral("Writing"), target, error));
+    return fail(systemFailure(QStringLiteral("Writing"), target, error));
 }
 
 } // namespace orv::files

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 namespace orv::files {
 
@@ -24,13 +25,22 @@ public:
     int fd() const { return m_fd; }
     const QString &path() const { return m_path; }
 
-    // Flushes the draft to disk and renames it to `target`: over an existing file when
-    // `replace`, else refused when the name is taken. On failure the draft is removed.
+    // Flushes the draft to disk and closes it; it stays a draft (removed unless placed).
+    Status complete();
+
+    // Completes the draft and renames it to `target`: over an existing file in one
+    // atomic step when `replace`, else refused when the name is taken. On failure the
+    // draft is removed.
     Status place(const QString &target, bool replace);
+
+    // The completed draft's name was taken over by another step (it was renamed into
+    // place): it is no longer removed here.
+    void release() { m_path.clear(); }
 
 private:
     DraftFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
     void discard();
+    int flushAndClose(); // 0 or the errno; a failure removes the draft
 
     int m_fd = -1;
     QString m_path;
@@ -39,10 +49,20 @@ private:
 // Text for a failed system call: the action, the path and the system's reason.
 QString systemFailure(const QString &action, const QString &path, int error);
 
-// Removes the drafts a cut-off save left in `folder` (regular files only, also those
-// of earlier versions' six-letter names); returns how many went. Only call it where no
-// save into that folder can be running.
-int removeLeftDrafts(const QString &folder);
+// A draft a cut-off save left behind, and the name of the file it was for.
+struct LeftDraft {
+    QString path;
+    QString target; // file name in the same folder
+};
+
+// The drafts in `folder` (regular files only, also those of earlier versions'
+// six-letter names), oldest name first. Only act on them where no save into that
+// folder can be running.
+std::vector<LeftDraft> leftDrafts(const QString &folder);
+
+// Gives `file` a second, hidden draft name beside `target` (a hard link; nothing where
+// the file system refuses links). Returns that name.
+Result<QString> linkAsDraft(const QString &file, const QString &target);
 // The system's words for an error number.
 QString systemReason(int error);
 

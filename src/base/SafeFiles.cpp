@@ -77,6 +77,40 @@ Status moveWithoutReplacing(const QString &from, const QString &to)
     return fail(QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(from, to, systemReason(error)));
 }
 
+Status replaceAtomically(const QString &from, const QString &to)
+{
+    // rename(2) swaps the name in one step: no instant without a whole file under `to`.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return fail(systemFailure("Replacing", to, errno));
+}
+
+Status linkWithoutReplacing(const QString &from, const QString &to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    const int error = errno;
+    switch (error) {
+    case EPERM:      // a file system without hard links, or links to others' files forbidden
+    case EXDEV:
+    case EMLINK:
+    case EOPNOTSUPP:
+        return copyWithoutReplacing(from, to, LastWriteTime::Original);
+    case EEXIST:
+        return fail(QStringLiteral("Cannot keep %1 as %2: a file of that name already exists.").arg(from, to));
+    default:
+        return fail(QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, systemReason(error)));
+    }
+}
+
+Status syncFolder(const QString &folder)
+{
+    const OpenFile dir{::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0 || ::fsync(dir.fd) != 0)
+        return fail(systemFailure("Writing", folder, errno));
+    return {};
+}
+
 Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)
 {
     if (entryExists(to))
@@ -102,17 +136,21 @@ Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTim
     return draft->place(to, false);
 }
 
-QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken)
+QString numberedName(const QString &name, int n)
 {
     const QFileInfo info(name);
-    const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    return info.completeBaseName() + QStringLiteral("_") + QString::number(n) + suffix;
+}
+
+QString freeName(const QDir &folder, const QString &name, const std::function<bool(const QString &)> &alsoTaken)
+{
     const auto taken = [&](const QString &candidate) {
         return entryExists(folder.filePath(candidate)) || (alsoTaken && alsoTaken(candidate));
     };
     QString candidate = name;
     for (int n = 2; taken(candidate); ++n)
-        candidate = base + QStringLiteral("_") + QString::number(n) + suffix;
+        candidate = numberedName(name, n);
     return candidate;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Moves and copies that never replace a file, and the free name a file gets beside others.
+// Moves, links and copies that never replace a file, the one replacement that is done
+// in a single step, and the free name a file gets beside others.
 
 #include "base/Result.h"
 
@@ -21,12 +22,28 @@ bool entryExists(const QString &path);
 // The same as renameNoReplace, with the reason in words.
 Status moveWithoutReplacing(const QString &from, const QString &to);
 
+// The only way one file replaces another: renames `from` over `to` in one atomic step,
+// so at every instant `to` holds the whole old file or the whole new one. Both names
+// must be in one file system (a draft beside its target).
+Status replaceAtomically(const QString &from, const QString &to);
+
+// Gives the file `from` a second name `to` and leaves it where it is: a hard link, or a
+// copy that keeps its mode and last-write time where the file system refuses links.
+// Never replaces: a taken `to` (a dangling link too) is refused.
+Status linkWithoutReplacing(const QString &from, const QString &to);
+
+// Flushes the entries of `folder` (names made, renamed or removed) to disk.
+Status syncFolder(const QString &folder);
+
 enum class LastWriteTime { Now, Original };
 
 // Copies the file `from` to `to` only when `to` does not exist. The copy keeps the
 // original's permissions (and its last-write time when asked) and appears whole or
 // not at all: it is made under a hidden name and renamed without replacing.
 Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time = LastWriteTime::Now);
+
+// "<base>_<n>.<ext>": the n-th name freeName tries for `name`.
+QString numberedName(const QString &name, int n);
 
 // `name` when it is free in `folder`, else "<base>_2.<ext>", "<base>_3.<ext>" ...
 // A name is taken when an entry of the folder holds it (a dangling link too) or when

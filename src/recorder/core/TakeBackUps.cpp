@@ -69,6 +69,29 @@ Result<QString> moveToBackUps(const TakePaths &paths, const QString &take)
                           [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
 }
 
+Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take)
+{
+    struct stat original {};
+    if (::lstat(QFile::encodeName(take).constData(), &original) != 0)
+        return failed(QStringLiteral("The take %1 cannot be backed up").arg(take), errno).error();
+    const QString name = backupName(paths.fileName, lastChange(take));
+    // A save cut off after its back-up left this very file under one of the taken names.
+    const QDir backUps(paths.backUps);
+    QString candidate = name;
+    for (int n = 2; entryExists(backUps.filePath(candidate)); ++n) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(backUps.filePath(candidate)).constData(), &info) == 0
+            && info.st_dev == original.st_dev && info.st_ino == original.st_ino)
+            return BackUpLink{backUps.filePath(candidate), false};
+        candidate = files::numberedName(name, n);
+    }
+    auto placed = placeInBackUps(paths, name,
+                                 [&](const QString &target) { return files::linkWithoutReplacing(take, target); });
+    if (!placed)
+        return placed.error();
+    return BackUpLink{*placed, true};
+}
+
 Result<QString> copyToBackUps(const TakePaths &paths, const QString &take)
 {
     return placeInBackUps(paths, backupName(paths.fileName, QDateTime::currentDateTime()), [&](const QString &target) { return files::copyWithoutReplacing(take, target); });

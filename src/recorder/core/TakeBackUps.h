@@ -16,6 +16,17 @@ Status ensureBackUpFolder(const TakePaths &paths);
 // BU_Takes under the back-up name of its last change. Returns the back-up's path.
 Result<QString> moveToBackUps(const TakePaths &paths, const QString &take);
 
+// A second name in BU_Takes for one of the line's take files, which stays where it is.
+struct BackUpLink {
+    QString path;
+    bool made = false; // false: BU_Takes already held this very file under that name
+};
+
+// Keeps `take` in BU_Takes under the back-up name of its last change without removing
+// it from its place (a hard link, or a copy where links are refused). A back-up name
+// that already holds this very file (a save cut off after its back-up) is used again.
+Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take);
+
 // Copies `take` to BU_Takes under the back-up name of this moment.
 Result<QString> copyToBackUps(const TakePaths &paths, const QString &take);
 

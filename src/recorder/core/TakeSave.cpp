@@ -2,31 +2,17 @@
 
 #include "audio/base/TimeText.h"
 #include "base/DraftFile.h"
-#include "base/SafeFiles.h"
-#include "recorder/core/TakeBackUps.h"
+#include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakePaths.h"
+#include "recorder/core/TakeSaveSteps.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <mutex>
-#include <set>
-#include <vector>
 
 namespace orv::take {
 
 namespace {
-
-struct BackedUp {
-    QString from;
-    QString to;
-};
 
 Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
 {
@@ -46,28 +32,10 @@ Result<files::DraftFile> writeDraft(const QString &target, const SaveRequest &re
     return draft;
 }
 
-// Puts every back-up made so far back where it was, newest first.
-void restore(const std::vector<BackedUp> &backUps)
-{
-    for (auto it = backUps.rbegin(); it != backUps.rend(); ++it)
-        files::renameNoReplace(it->to, it->from);
-}
-
 bool isDirectory(const QString &path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Left-overs come only from a save that was cut off (a failed save removes its own
-// file), so a folder is cleaned at its first save in a run of the program.
-void cleanOnce(const QString &folder)
-{
-    static std::mutex guard;
-    static std::set<QString> cleaned;
-    std::lock_guard lock(guard);
-    if (cleaned.insert(folder).second)
-        files::removeLeftDrafts(folder);
 }
 
 } // namespace
@@ -82,39 +50,42 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
         return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
     if (!isDirectory(paths.folder))
         return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."));
-    cleanOnce(paths.folder);
-
-    const QString &target = paths.target(request.taggedByRenaming);
-    auto draft = writeDraft(target, request);
-    if (!draft)
-        return lineFailure(paths, QStringLiteral("writing"),
-                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, draft.reason()));
-
-    SavedTake saved;
-    std::vector<BackedUp> backUps;
-    const auto undo = [&](const QString &step, const QString &reason) {
-        restore(backUps);
-        return lineFailure(paths, step, reason);
+    // A draft left by a save that was cut off may be the only copy of a take.
+    recoverDraftsOnce(paths.folder, &durations);
+    const auto step = [&](SaveStep done) {
+        if (request.onStep)
+            request.onStep(done);
     };
-    for (const QString *earlier : {&paths.wav, &paths.tag}) {
-        if (!entryExists(*earlier))
-            continue;
-        auto moved = moveToBackUps(paths, *earlier);
-        if (!moved)
-            return undo(QStringLiteral("back-up"), moved.reason());
-        backUps.push_back({*earlier, *moved});
-        saved.backUps << *moved;
-    }
-    if (Status placed = draft->place(target, false); !placed)
-        return undo(QStringLiteral("renaming"), placed.reason());
 
-    saved.path = target;
-    saved.duration = QString::fromStdString(audio::formatTime(request.sound->durationMs()));
-    if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored) {
-        // The new take was placed under a free name just now: removing it harms nothing.
-        ::unlink(QFile::encodeName(target).constData());
+    TakeSaveSteps steps(paths, request.taggedByRenaming);
+    const QString &target = steps.target();
+    auto draft = writeDraft(target, request);
+    const Status written = draft ? draft->complete() : Status(draft.error());
+    if (!written)
+        return lineFailure(paths, QStringLiteral("writing"),
+                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, written.reason()));
+    step(SaveStep::DraftWritten);
+
+    const auto undo = [&](const QString &stepName, const QString &reason) {
+        steps.undo();
+        return lineFailure(paths, stepName, reason);
+    };
+    if (Status kept = steps.backUpEarlier(); !kept)
+        return undo(QStringLiteral("back-up"), kept.reason());
+    step(SaveStep::BackedUp);
+
+    Status placed = steps.place(draft->path());
+    if (steps.placed())
+        draft->release(); // its content holds the take's name now
+    if (!placed)
+        return undo(QStringLiteral("renaming"), placed.reason());
+    step(SaveStep::Placed);
+
+    SavedTake saved{target, steps.backUps(), QString::fromStdString(audio::formatTime(request.sound->durationMs()))};
+    if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored)
         return undo(QStringLiteral("Duration"), stored.reason());
-    }
+    step(SaveStep::DurationStored);
+    steps.finish();
     return saved;
 }
 

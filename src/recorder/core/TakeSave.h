@@ -1,10 +1,12 @@
 #pragma once
-// Saving a line's take so that no step loses anything: the new take is written to
-// a temporary file in the project folder; only when it is complete do the earlier
-// take files move to BU_Takes; then the new file is renamed into place; then the
-// Duration is stored. A failure at any step undoes the steps before it: the earlier
-// take is back where it was, no Duration is stored, and the caller still holds the
-// sound to try again.
+// Saving a line's take so that no step loses anything, not even a kill: the new take
+// is written to a draft in the project folder and flushed to disk; the earlier take
+// files get a second name in BU_Takes and stay where they are; the draft is renamed
+// over the take's name in one atomic step and the folder is flushed; then the Duration
+// is stored. At every instant the take's name holds the whole earlier take or the
+// whole new one. A failure at any step undoes the steps before it: the earlier take is
+// under its name, no back-up or draft is left, no Duration is stored, and the caller
+// still holds the sound to try again.
 
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
@@ -12,6 +14,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace orv::take {
 
@@ -22,17 +26,27 @@ public:
     virtual Status storeDuration(const QString &fileName, const QString &duration) = 0;
 };
 
+// The steps of a save, each reported once it is done.
+enum class SaveStep {
+    DraftWritten,   // the whole new take is in its draft, on disk
+    BackedUp,       // the earlier take files are kept in BU_Takes too
+    Placed,         // the draft holds the take's name; the folder is on disk
+    DurationStored, // the Script row has the new Duration
+};
+
 struct SaveRequest {
     QString projectFolder;
     QString fileName;
     bool taggedByRenaming = false; // saved as TAG_<FileName>.wav
     audio::SoundPtr sound;
     audio::WavSpec spec;
+    // Told of each step as it is done (a crash test stops the save there).
+    std::function<void(SaveStep)> onStep = {};
 };
 
 struct SavedTake {
     QString path;
-    QStringList backUps;  // where the earlier take files went
+    QStringList backUps;  // where the earlier take files are kept
     QString duration;     // "MM:SS.mmm", as stored
 };
 

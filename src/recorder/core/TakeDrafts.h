@@ -1,0 +1,41 @@
+#pragma once
+// Drafts that a cut-off save (a kill, a power cut) left in a project folder. A draft
+// may be the only copy of the newest take, so none is removed blindly: a whole WAV
+// draft newer than its line's take is put in place (the earlier take kept in
+// BU_Takes) and its Duration stored; a whole draft older than the take is kept in
+// BU_Takes; a whole draft that cannot be placed, and a draft of any other file, stays
+// and is named. Only a draft that is not a whole WAV file (its header and data length
+// disagree with its size) is removed.
+
+#include "base/Result.h"
+#include "recorder/core/TakeSave.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orv::take {
+
+struct DraftRecovery {
+    QStringList recovered; // takes now in place, from a whole draft
+    QStringList kept;      // whole drafts left for the user, each with where and why
+    QStringList removed;   // incomplete drafts that were removed
+
+    bool worthTelling() const { return !recovered.isEmpty() || !kept.isEmpty(); }
+    // The text the window shows: what was put in place and what was kept.
+    QString message() const;
+};
+
+// Deals with every draft in `projectFolder`. `durations` (may be null) gets the
+// Duration of each take put in place. Only call it where no save into that folder runs.
+DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations);
+
+// recoverDrafts for the first call with a folder in this run of the program; later
+// calls with the same folder do nothing. The program calls it at its start for the
+// project folder, and a save before its first write into a folder.
+DraftRecovery recoverDraftsOnce(const QString &projectFolder, DurationStore *durations);
+
+// True when `path` holds a whole WAV file: a RIFF/WAVE header whose size, and the
+// chunks' sizes down to the data, add up to the file's size.
+bool isWholeWav(const QString &path);
+
+} // namespace orv::take
