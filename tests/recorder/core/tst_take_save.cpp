@@ -13,14 +13,15 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
 #include <csignal>
+#include <iostream>
+#include <optional>
 #include <functional>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -52,31 +53,7 @@ qint64 takeLengthMs(const QString &path)
     return sound ? sound->durationMs() : -1;
 }
 
-// Root passes every permission check; a folder made read-only must refuse it too,
-// so the checks are restored for the time of a case.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride()
-    {
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            dropped[cap / 32].effective &= ~(1u << (cap % 32));
-        m_active = ::syscall(SYS_capset, &m_header, dropped) == 0;
-    }
-    ~WithoutPermissionOverride()
-    {
-        if (m_active)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-
-private:
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_active = false;
-};
+using orv::test::WithoutPermissionOverride;
 
 class FileSizeLimit {
 public:
@@ -104,7 +81,44 @@ struct Fault {
     QStringList filesAfter;                              // files under the scratch folder afterwards
     bool readOnly = false;                               // needs the permission checks
     bool sizeLimit = false;
+    std::optional<mode_t> umask = {};                    // for the earlier take and the save
+    bool asRoot = false;                                 // arranges files of another user
+    QString step = {};                                   // the step the reason names
 };
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+// Sets the process umask for its time.
+class Umask {
+public:
+    explicit Umask(std::optional<mode_t> mask) : m_before(::umask(mask.value_or(0))) { if (!mask) ::umask(m_before); }
+    ~Umask() { ::umask(m_before); }
+    mode_t mask() const
+    {
+        const mode_t now = ::umask(0);
+        ::umask(now);
+        return now;
+    }
+
+private:
+    mode_t m_before;
+};
+
+void giveAway(const QString &path, mode_t mode)
+{
+    ::chown(QFile::encodeName(path).constData(), orv::test::otherUser(), orv::test::otherUser());
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
 
 } // namespace
 
@@ -136,10 +150,34 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
         {"BU_Takes a link out of the folder", "Line", true,
          [](const QString &project) { QFile::link(project + "/../outside", project + "/BU_Takes"); }, {}, false,
          {"Orvane.mdb", "project/BU_Takes", "project/Line.wav"}},
+        // The link leads to a folder that exists: nothing may be written there.
+        {"BU_Takes a link to a folder outside", "Line", true,
+         [](const QString &project) {
+             QDir().mkpath(project + "/../outside");
+             QFile::link(project + "/../outside", project + "/BU_Takes");
+         },
+         {}, false, {"Orvane.mdb", "project/Line.wav"}}, // the link to a folder is no file, "outside" stays empty
+        // The rename over the take is refused after the back-up was made (a folder with
+        // the sticky bit, the take and the folder another user's): the undo removes the
+        // back-up and the draft and leaves the earlier take as it was.
+        {"rename refused after the back-up", "Line", true,
+         [](const QString &project) {
+             giveAway(project + "/Line.wav", 0644);
+             giveAway(project, 01777);
+         },
+         [](const QString &project) { ::chmod(QFile::encodeName(project).constData(), 0755); }, false,
+         {"Orvane.mdb", "project/Line.wav"}, true, false, {}, true, "(renaming)"},
+        {"umask 077", "Line", true, {}, {}, true,
+         {"Orvane.mdb", "project/BU_Takes/Line_BU_<time>.wav", "project/Line.wav"}, false, false, mode_t(077)},
     };
     for (const Fault &fault : faults) {
         SCOPED_TRACE(fault.what);
+        if (fault.asRoot && ::geteuid() != 0) {
+            std::cout << "row skipped, it needs root to give files away: " << fault.what << std::endl;
+            continue;
+        }
         studio::test::StudioFixture f;
+        const Umask umask(fault.umask);
         std::vector<shell::ScriptLine> lines{studio::test::line(1, "Line")};
         if (fault.fileName != "Line")
             lines.push_back(studio::test::line(2, fault.fileName));
@@ -156,6 +194,8 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         if (fault.arrange)
             fault.arrange(project);
+        const QByteArray earlierBytes = bytesOf(earlier);
+        const mode_t earlierMode = modeOf(earlier);
 
         ScriptDurations durations(f.db);
         Result<SavedTake> saved = fail("not run");
@@ -179,11 +219,17 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
         if (fault.saved) {
             EXPECT_EQ(takeLengthMs(earlier), 1500);
             EXPECT_EQ((*row)->duration, "00:01.500");
+            EXPECT_EQ(modeOf(earlier), 0666 & ~umask.mask()) << "the new take has the mode of any new file";
+            for (const QString &backUp : saved->backUps) {
+                EXPECT_EQ(bytesOf(backUp), earlierBytes) << backUp;
+                EXPECT_EQ(modeOf(backUp), earlierMode) << backUp << ": a back-up keeps the earlier take's mode";
+            }
         } else {
             EXPECT_FALSE(saved.reason().isEmpty());
+            EXPECT_TRUE(saved.reason().contains(fault.step)) << saved.reason();
             EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
             if (fault.earlierTake) {
-                EXPECT_EQ(takeLengthMs(earlier), 200);
+                EXPECT_EQ(bytesOf(earlier), earlierBytes) << "the earlier take, byte for byte";
             }
         }
     }
