@@ -1,0 +1,310 @@
+// A save cut off at any moment, on real folders, a real settings database and real WAV
+// files: the real save runs in a child process that is killed with SIGKILL at each of
+// its steps, and the take's name must hold a whole take (the earlier one or the new
+// one, byte for byte) at every step and after the kill; the next start's recovery then
+// puts the newest whole take in place. The recovery's own table covers every kind of
+// draft a cut-off save can leave.
+#include "StudioFixture.h"
+#include "audio/codec/SoundFile.h"
+#include "recorder/core/ScriptDurations.h"
+#include "recorder/core/TakeDrafts.h"
+#include "recorder/core/TakeSave.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::take;
+
+namespace {
+
+audio::SoundPtr tone(int ms, float level)
+{
+    return std::make_shared<const audio::Sound>(audio::Sound{48000, 1, std::vector<float>(size_t(48 * ms), level)});
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void setTime(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime daysAgo(int days, int hour)
+{
+    return QDateTime(QDate::currentDate().addDays(-days), QTime(hour, 0, 0));
+}
+
+// The two takes of a line: the earlier one on disk, the new one a save writes.
+struct Takes {
+    QByteArray earlier;
+    QByteArray fresh;
+    QString freshDuration = QStringLiteral("00:01.500");
+    audio::SoundPtr freshSound = tone(1500, 0.5f);
+
+    explicit Takes(const QString &scratch)
+    {
+        const QString a = scratch + "/earlier.wav", b = scratch + "/fresh.wav";
+        if (!audio::writeWavFile(a.toStdString(), *tone(200, 0.25f), {}).ok()
+            || !audio::writeWavFile(b.toStdString(), *freshSound, {}).ok())
+            qFatal("cannot write the takes");
+        earlier = bytesOf(a);
+        fresh = bytesOf(b);
+        QFile::remove(a);
+        QFile::remove(b);
+    }
+
+    QString name(const QByteArray &bytes) const
+    {
+        return bytes == earlier ? QStringLiteral("earlier") : bytes == fresh ? QStringLiteral("new") : QStringLiteral("other");
+    }
+
+    // Every file and link under `root` as "<path>=<earlier|new|other>", hidden ones
+    // too; a draft's tag shows as "<tag>".
+    QStringList filesUnder(const QString &root) const
+    {
+        static const QRegularExpression tag(QStringLiteral("\\.part-[A-Za-z0-9]+$"));
+        QStringList found;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString shown = QDir(root).relativeFilePath(path);
+            shown.replace(tag, QStringLiteral(".part-<tag>"));
+            found << shown + QLatin1Char('=') + name(bytesOf(path));
+        }
+        found.sort();
+        return found;
+    }
+};
+
+QString durationOf(const studio::test::StudioFixture &f, const QString &fileName)
+{
+    const auto row = f.db.findLine(fileName);
+    return row.ok() && *row ? (*row)->duration : QStringLiteral("<no row>");
+}
+
+// Runs the real save in a child process that waits at each step until told to go on.
+// `atStep` looks at the files while the child waits; at `killAt` the child is killed
+// with SIGKILL. True when the child died of that kill.
+bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath,
+                  const std::function<void(SaveStep)> &atStep)
+{
+    int up[2], down[2];
+    if (::pipe(up) != 0 || ::pipe(down) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        request.onStep = [&](SaveStep step) {
+            const char done = char(step);
+            char go = 0;
+            if (::write(up[1], &done, 1) != 1 || ::read(down[0], &go, 1) != 1)
+                ::_exit(3);
+        };
+        shell::SettingsDb db(dbPath);
+        ScriptDurations durations(db);
+        const bool saved = saveTake(request, durations).ok();
+        ::_exit(saved ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char done = 0;
+    while (::read(up[0], &done, 1) == 1) {
+        atStep(SaveStep(done));
+        if (SaveStep(done) == killAt) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+        if (::write(down[1], "g", 1) != 1)
+            break;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(up[0]);
+    ::close(down[1]);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
+{
+    const SaveStep steps[] = {SaveStep::DraftWritten, SaveStep::BackedUp, SaveStep::Placed,
+                              SaveStep::DurationStored};
+    for (const bool tagged : {false, true}) {
+        for (const SaveStep killAt : steps) {
+            SCOPED_TRACE(testing::Message() << (tagged ? "tagged, " : "") << "killed after step " << int(killAt));
+            studio::test::StudioFixture f;
+            f.setScript({studio::test::line(1, "Line")});
+            f.sql("UPDATE Script SET Duration = '00:00.200'");
+            const Takes takes(f.dir.path());
+            const QString project = f.projectFolder;
+            writeBytes(project + "/Line.wav", takes.earlier);
+            setTime(project + "/Line.wav", daysAgo(1, 10));
+            const QString take = project + (tagged ? "/TAG_Line.wav" : "/Line.wav");
+
+            // The line's take, whichever of its names holds it.
+            const auto lineTake = [&] {
+                const QByteArray tag = bytesOf(project + "/TAG_Line.wav");
+                return tag != "<missing>" ? tag : bytesOf(project + "/Line.wav");
+            };
+            int seen = 0;
+            const bool killed = saveKilledAt(killAt, {project, "Line", tagged, takes.freshSound, {}}, f.dbPath,
+                                             [&](SaveStep step) {
+                ++seen;
+                const QString holds = takes.name(lineTake());
+                EXPECT_EQ(holds, QString(step < SaveStep::Placed ? "earlier" : "new")) << "at step " << int(step);
+            });
+            ASSERT_TRUE(killed) << "the child was not killed";
+            EXPECT_EQ(seen, int(killAt) + 1);
+            EXPECT_EQ(takes.name(lineTake()), QString(killAt < SaveStep::Placed ? "earlier" : "new"));
+
+            // The next start.
+            ScriptDurations durations(f.db);
+            const DraftRecovery recovery = recoverDrafts(project, &durations);
+            EXPECT_EQ(recovery.recovered, QStringList{take});
+            EXPECT_TRUE(recovery.kept.isEmpty()) << recovery.kept.join("; ");
+            EXPECT_TRUE(recovery.removed.isEmpty()) << recovery.removed.join("; ");
+            const QString taken = tagged ? "TAG_Line.wav=new" : "Line.wav=new";
+            EXPECT_EQ(takes.filesUnder(project), QStringList({"BU_Takes/Line_BU_10_00_00.wav=earlier", taken}));
+            EXPECT_EQ(durationOf(f, "Line"), takes.freshDuration);
+        }
+    }
+}
+
+namespace {
+
+struct LeftOver {
+    const char *what;
+    bool earlierTake;                                            // Line.wav, of yesterday
+    std::function<void(const QString &project, const Takes &)> arrange; // the drafts
+    QStringList filesAfter;                                      // under the project folder
+    int recovered, kept, removed;
+    QString duration;                                            // of the line afterwards
+};
+
+const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
+
+} // namespace
+
+TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
+{
+    const auto whole = [](const QString &name) {
+        return [name](const QString &project, const Takes &takes) { writeBytes(project + name, takes.fresh); };
+    };
+    const std::vector<LeftOver> cases{
+        {"whole draft newer than the take", true, whole(kDraft),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"whole draft, no take", false, whole(kDraft), {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"whole draft older than the take", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + kDraft, takes.fresh);
+             setTime(project + kDraft, daysAgo(2, 9));
+         },
+         {"BU_Takes/Line_BU_09_00_00.wav=new", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
+        {"draft cut short", true,
+         [](const QString &project, const Takes &takes) { writeBytes(project + kDraft, takes.fresh.chopped(100)); },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+        {"draft whose header was never finished", true,
+         [](const QString &project, const Takes &takes) {
+             QByteArray started = takes.fresh;
+             started.replace(4, 4, QByteArray("\x24\0\0\0", 4)); // the size of a header without data
+             writeBytes(project + kDraft, started);
+         },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+        {"empty draft", true, [](const QString &project, const Takes &) { writeBytes(project + kDraft, {}); },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+        {"draft of a file that is no take", true,
+         [](const QString &project, const Takes &) { writeBytes(project + "/.Script.xlsx.part-Zz9Yy8", "PK"); },
+         {".Script.xlsx.part-<tag>=other", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
+        {"whole tagged draft", true, whole("/.TAG_Line.wav.part-a1B2c3"),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "TAG_Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"the take itself under a draft name", false,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + "/Line.wav", takes.fresh);
+             ::link(QFile::encodeName(project + "/Line.wav").constData(), QFile::encodeName(project + kDraft).constData());
+         },
+         {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"two whole drafts of one take", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + "/.Line.wav.part-older1", takes.earlier + QByteArray());
+             setTime(project + "/.Line.wav.part-older1", daysAgo(0, 0).addSecs(-1));
+             writeBytes(project + kDraft, takes.fresh);
+         },
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "BU_Takes/Line_BU_23_59_59.wav=earlier", "Line.wav=new"}, 1, 0, 0,
+         "00:01.500"},
+    };
+    for (const LeftOver &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        f.sql("UPDATE Script SET Duration = '00:00.200'");
+        const Takes takes(f.dir.path());
+        const QString project = f.projectFolder;
+        if (c.earlierTake) {
+            writeBytes(project + "/Line.wav", takes.earlier);
+            setTime(project + "/Line.wav", daysAgo(1, 10));
+        }
+        c.arrange(project, takes);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ScriptDurations durations(f.db);
+        const DraftRecovery recovery = recoverDrafts(project, &durations);
+        QLocale::setDefault(QLocale::c());
+
+        QStringList expected = c.filesAfter;
+        expected.sort();
+        EXPECT_EQ(takes.filesUnder(project), expected);
+        EXPECT_EQ(recovery.recovered.size(), c.recovered) << recovery.recovered.join("; ");
+        EXPECT_EQ(recovery.kept.size(), c.kept) << recovery.kept.join("; ");
+        EXPECT_EQ(recovery.removed.size(), c.removed) << recovery.removed.join("; ");
+        EXPECT_EQ(durationOf(f, "Line"), c.duration);
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept > 0);
+        if (recovery.worthTelling()) {
+            for (const QString &named : recovery.recovered + recovery.kept)
+                EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
+        }
+    }
+}
+
+// The program's start deals with a folder once; the first save into a folder does it
+// when the start did not.
+TEST(TakeDrafts, RecoveryRunsOnceAFolderAndBeforeTheFirstSave)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line"), studio::test::line(2, "Other")});
+    const Takes takes(f.dir.path());
+    writeBytes(f.projectFolder + "/.Other.wav.part-a1B2c3d4", takes.fresh);
+    ScriptDurations durations(f.db);
+    auto saved = saveTake({f.projectFolder, "Line", false, tone(300, 0.1f), {}}, durations);
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(bytesOf(f.projectFolder + "/Other.wav"), takes.fresh) << "placed before the first save";
+    EXPECT_EQ(durationOf(f, "Other"), takes.freshDuration);
+
+    writeBytes(f.projectFolder + "/.Other.wav.part-e5F6g7h8", takes.earlier.chopped(10));
+    EXPECT_FALSE(recoverDraftsOnce(f.projectFolder + "/", &durations).worthTelling());
+    EXPECT_TRUE(QFile::exists(f.projectFolder + "/.Other.wav.part-e5F6g7h8")) << "only once a run";
+}
