@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
 #include <sys/stat.h>
@@ -115,4 +116,73 @@ TEST(SafeFiles, CopyNeverReplacesAndLeavesNothingWhenRefused)
     EXPECT_EQ(read(dir.filePath("kept.wav")), "kept");
     EXPECT_TRUE(QFileInfo(dir.filePath("link.wav")).isSymLink());
     EXPECT_EQ(entries(dir.path()), before);
+}
+
+TEST(SafeFiles, ReplaceIsOneStepAndLeavesTheTargetWhenRefused)
+{
+    QTemporaryDir dir;
+    const QString draft = dir.filePath(".take.wav.part-a1B2c3d4"), take = dir.filePath("take.wav");
+    touch(draft, "new");
+    touch(take, "old");
+    ASSERT_TRUE(replaceAtomically(draft, take).ok());
+    EXPECT_EQ(read(take), "new");
+    EXPECT_EQ(entries(dir.path()), QStringList{"take.wav"});
+    const orv::Status refused = replaceAtomically(dir.filePath("missing"), take);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.reason().contains(take)) << refused.reason();
+    EXPECT_EQ(read(take), "new");
+}
+
+TEST(SafeFiles, LinkKeepsTheFileInPlaceAndNeverReplaces)
+{
+    QTemporaryDir dir;
+    const QString take = dir.filePath("take.wav"), second = dir.filePath("second.wav");
+    touch(take, "take");
+    touch(dir.filePath("kept.wav"), "kept");
+    QFile::link(dir.filePath("gone.wav"), dir.filePath("link.wav"));
+    ASSERT_TRUE(linkWithoutReplacing(take, second).ok());
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(take).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "a second name of the same file, no copy";
+    const QStringList before = entries(dir.path());
+    for (const QString &to : {dir.filePath("kept.wav"), dir.filePath("link.wav"), second})
+        EXPECT_FALSE(linkWithoutReplacing(take, to).ok()) << to;
+    EXPECT_FALSE(linkWithoutReplacing(dir.filePath("missing.wav"), dir.filePath("new.wav")).ok());
+    EXPECT_EQ(read(dir.filePath("kept.wav")), "kept");
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.wav")).isSymLink());
+    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_TRUE(syncFolder(dir.path()).ok());
+    EXPECT_FALSE(syncFolder(dir.filePath("missing")).ok());
+}
+
+// The system refuses a hard link to another user's file the linker may not write
+// (protected hard links): the second name is then a copy with the file's mode and date.
+TEST(SafeFiles, WhereALinkIsRefusedTheSecondNameIsAFaithfulCopy)
+{
+    QFile protectedLinks("/proc/sys/fs/protected_hardlinks");
+    if (::geteuid() != 0 || !protectedLinks.open(QIODevice::ReadOnly) || protectedLinks.readAll().trimmed() != "1")
+        GTEST_SKIP() << "needs root (to give a file away) and protected hard links";
+    QTemporaryDir dir;
+    const QString take = dir.filePath("take.wav"), second = dir.filePath("second.wav");
+    touch(take, QByteArray(100000, 't'));
+    QFile file(take);
+    const QDateTime written = QDateTime::fromString("2020-05-01T10:00:00", Qt::ISODate);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(::chown(QFile::encodeName(take).constData(), orv::test::otherUser(), orv::test::otherUser()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(take).constData(), 0444), 0);
+    {
+        orv::test::WithoutPermissionOverride checked;
+        const orv::Status kept = linkWithoutReplacing(take, second);
+        ASSERT_TRUE(kept.ok()) << kept.reason();
+    }
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(take).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    EXPECT_EQ(read(second), read(take));
+    EXPECT_EQ(b.st_mode & 07777, 0444u);
+    EXPECT_EQ(QFileInfo(second).lastModified(), written);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"second.wav", "take.wav"}));
 }
