@@ -1,6 +1,6 @@
 # Orvane: `make run` installs what running needs, builds the program and starts it;
 # `make test` installs what testing needs too, builds everything and runs every test
-# (with a private JACK server); `make fuzz` builds the fuzz targets with clang and
+# (with a private JACK server) and lists the skipped cases; `make fuzz` builds the fuzz targets with clang and
 # runs each for FUZZ_SECONDS.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -29,8 +29,9 @@ run: deps-run configure
 	@cmake --build $(BUILD) -j$(JOBS) --target Orvane orvane_settings_files
 	tools/run.sh $(BUILD)/bin
 
+# Ends with the list of skipped cases; one that tests/skip-allowlist.txt does not name fails the run.
 test: build
-	tools/with-jack.sh ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+	tools/with-jack.sh tools/run-tests.sh $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -20,11 +20,15 @@ FONT_PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-wine fontconfig
 )
 
-# Tests, benchmarks and the window pictures only.
+# Tests, benchmarks and the window pictures only. LibreOffice (without its windows) reads the
+# old binary Office files and checks that what we write opens; locales-all brings a locale
+# that writes numbers with a decimal comma (de_DE.UTF-8).
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox
   python3-docx python3-openpyxl
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  locales-all
 )
 
 # `make fuzz` only.
@@ -37,10 +41,14 @@ case "${1:-test}" in
   *)    echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
 esac
 
+# One question to dpkg for all of them: a package it does not know is simply not listed.
+declare -A installed=()
+while read -r package want ok state; do
+  [[ "$want $ok $state" == "install ok installed" ]] && installed[${package%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
 missing=()
 for package in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

@@ -259,8 +259,14 @@ void tst_batch_run::haltsAndFailuresMidRun()
     QFETCH(QString, failExport);
     QFETCH(QString, halt);
     QFETCH(QStringList, written);
-    for (const char *name : {"a.wav", "b.wav", "c.wav"})
-        QFile(project(name)).open(QIODevice::WriteOnly);
+    // Real takes of different lengths, so that each original is told apart by its bytes.
+    QMap<QString, QByteArray> originals;
+    double seconds = 1.0;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+        writeTake(name, take(48000, 1, seconds += 0.25));
+        originals[name] = bytesOf(project(name));
+        QVERIFY(!originals[name].isEmpty());
+    }
     AnsweringEditor editor;
     editor.failLoadOf = failLoad;
     editor.wrongAnswerOn = wrongAnswer;
@@ -280,8 +286,10 @@ void tst_batch_run::haltsAndFailuresMidRun()
         QCOMPARE(halted[0][0].toString(), halt.contains("%1") ? halt.arg(raw("b.wav")) : halt);
         QVERIFY(!editor.calls.contains("load ZZ_TEMP_c.wav"));
     }
-    // Every original keeps its own name in Raw_Files, the one that stopped the run too.
+    // Every original keeps its own name and its bytes in Raw_Files, the one that stopped the run too.
     QCOMPARE(rawFiles(), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+        QVERIFY2(bytesOf(raw(it.key())) == it.value(), qPrintable(it.key()));
     QCOMPARE(QDir(project()).entryList(QDir::Files, QDir::Name), written);
 }
 
@@ -322,7 +330,10 @@ void tst_batch_run::realEditorLoadAndExportFailures()
 {
     writeTake("a.wav");
     writeTake("b.wav", take(48000, 1, 0.05)); // shorter than the cut: nothing is left to write
-    writeTake("c.wav");
+    writeTake("c.wav", take(48000, 1, 2.5));
+    QMap<QString, QByteArray> originals;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"})
+        originals[name] = bytesOf(project(name));
     orv::audio::SoundEditor edtx;
     SoundEditorAdapter editor(edtx);
     BatchRun run(editor);
@@ -336,6 +347,8 @@ void tst_batch_run::realEditorLoadAndExportFailures()
     QCOMPARE(finished[0][1].toStringList(), QStringList{"b.wav: There is no sound to export."});
     QCOMPARE(QDir(project()).entryList(QDir::Files, QDir::Name), (QStringList{"a.wav", "c.wav"}));
     QCOMPARE(rawFiles(), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+        QVERIFY2(bytesOf(raw(it.key())) == it.value(), qPrintable(it.key()));
 
     // A damaged take halts the next run there; the take before it is written.
     QVERIFY(QDir(m_tmp->path()).mkpath("second/Raw_Files"));
@@ -345,6 +358,8 @@ void tst_batch_run::realEditorLoadAndExportFailures()
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("RIFF\x10\0\0\0WAVEjunkjunkjunk");
     damaged.close();
+    const QByteArray damagedBytes = bytesOf(second + "/b.wav");
+    QVERIFY(!damagedBytes.isEmpty());
     QVERIFY(QFile::copy(raw("c.wav"), second + "/c.wav"));
     RunSetup s = setup({"a.wav", "b.wav", "c.wav"});
     s.projectFolder = second;
@@ -356,6 +371,9 @@ void tst_batch_run::realEditorLoadAndExportFailures()
     QVERIFY(!run.isRunning());
     QCOMPARE(QDir(second).entryList(QDir::Files, QDir::Name), QStringList{"a.wav"});
     QCOMPARE(QDir(second + "/Raw_Files").entryList(QDir::Files, QDir::Name), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    QCOMPARE(bytesOf(second + "/Raw_Files/a.wav"), originals["a.wav"]);
+    QCOMPARE(bytesOf(second + "/Raw_Files/b.wav"), damagedBytes);
+    QCOMPARE(bytesOf(second + "/Raw_Files/c.wav"), originals["c.wav"]);
 }
 
 void tst_batch_run::peakLandsOnTheTargetAfterConversion_data()

@@ -72,7 +72,7 @@ run_program() { # server the caller asks for (empty: the default one)
   cat "$WORK/report"
 }
 if [[ -r /proc/asound/cards ]] && grep -q '^ *[0-9]' /proc/asound/cards; then
-  echo "skip run.sh without a device: this machine has a sound card"
+  echo "SKIP   : tools_jack_scripts::runWithoutADevice() this machine has a sound card"
 else
   IFS='|' read -r folder server state <<<"$(run_program "")"
   [[ $folder == "$WORK/home" ]] || fail "run.sh: the program ran in '$folder', not the home folder"

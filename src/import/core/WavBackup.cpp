@@ -14,10 +14,12 @@ namespace orv::import {
 
 namespace {
 
+// Asked with the rights the moves themselves run with (the effective ones), as the
+// moves would find them.
 bool writableFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    return ::access(native.constData(), W_OK | X_OK) == 0;
+    return ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // A free name in the back-up folder that no other file of this move has been given.

@@ -12,7 +12,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 using namespace orv::audio;
 
@@ -72,29 +75,44 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+// Starts a JACK server named `name` and waits until it answers; false (the server
+// stopped, its output printed) when it does not.
+static bool startServer(QProcess &server, const QString &jackd, const QString &name)
 {
-    const QString jackd = QStandardPaths::findExecutable("jackd");
-    if (jackd.isEmpty())
-        return 77;
-    // A fixed name: a server that ever ends uncleanly leaves its entry in JACK's
-    // server registry, and only a later server of the same name reclaims it.
-    const QString name = QStringLiteral("orvloss");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    QCoreApplication app(argc, argv);
-    QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(jackd, {"--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"});
     if (!server.waitForStarted(5000))
-        return 77;
+        return false;
     const QString wait = QStandardPaths::findExecutable("jack_wait");
-    // Another run may hold the name: then our server has ended and the test is skipped.
-    if (wait.isEmpty() || QProcess::execute(wait, {"-w", "-t", "10"}) != 0 || server.state() != QProcess::Running) {
-        server.kill();
-        server.waitForFinished();
+    if (!wait.isEmpty() && QProcess::execute(wait, {"-w", "-t", "10"}) == 0 && server.state() == QProcess::Running)
+        return true;
+    server.kill();
+    server.waitForFinished();
+    std::fprintf(stderr, "The JACK server %s did not start:\n%s\n", qPrintable(name), server.readAll().constData());
+    return false;
+}
+
+int main(int argc, char **argv)
+{
+    const QString jackd = QStandardPaths::findExecutable("jackd");
+    if (jackd.isEmpty()) {
+        std::fprintf(stderr, "jackd is not installed: skipped.\n");
         return 77;
     }
+    // A name of this checkout's own, after the server tools/with-jack.sh names for it, so
+    // runs from other checkouts never meet this one. A server that ends uncleanly leaves
+    // its entry in JACK's machine-wide server list, and only a later server of the same
+    // name reclaims it: so the name is the same from run to run, and only when a run
+    // from the same checkout holds it does this one take a name with its process id.
+    const QByteArray own = qgetenv("JACK_DEFAULT_SERVER");
+    const QString name = (own.isEmpty() ? QStringLiteral("orvloss-%1").arg(::getuid()) : QString::fromUtf8(own)) + "-loss";
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    QCoreApplication app(argc, argv);
+    QProcess server;
+    if (!startServer(server, jackd, name)
+        && !startServer(server, jackd, name + "-" + QString::number(QCoreApplication::applicationPid())))
+        return 1;
     DeviceLossTest test(server);
     const int result = QTest::qExec(&test, argc, argv);
     if (server.state() != QProcess::NotRunning) {

@@ -8,6 +8,7 @@
 #include "shell/core/SettingsDb.h"
 
 #include "TestSupport.h"
+#include "PermissionChecks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -301,16 +302,19 @@ TEST_F(ImportRunTest, aFolderThatCannotTakeTheWavFilesIsRefused)
     EXPECT_EQ(outcome.failure->refusal, Refusal::Folder);
     EXPECT_EQ(snapshot(), before);
 
-    // A folder without write access (the superuser writes anyway).
-    if (::geteuid() == 0)
-        return;
+    // A folder without write access (as root too: the override rights are given up).
     QFile::remove(project(kPreviousBatchFolder));
     QFile::setPermissions(project(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     before = snapshot();
-    outcome = import(word(true));
+    {
+        const orv::test::WithoutPermissionOverride asAUser;
+        outcome = import(word(true));
+    }
     QFile::setPermissions(project(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.failure->refusal, Refusal::Folder);
+    EXPECT_TRUE(outcome.failure->text.contains(QStringLiteral("\"%1\" cannot be written to.").arg(project())))
+        << outcome.failure->text; // found before anything is tried
     EXPECT_EQ(snapshot(), before);
 }
 
