@@ -2,6 +2,7 @@
 
 #include "ImportPort.h"
 
+#include "recorder/ui/DraftsAtStart.h"
 #include "recorder/ui/RecorderPage.h"
 #include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
@@ -19,7 +20,7 @@
 
 namespace orv::app {
 
-Program::Program() = default;
+Program::Program() : m_drafts(std::make_unique<audio::DraftsAtStart>()) {}
 Program::~Program() = default;
 
 QWidget *Program::createMainWindow()
@@ -32,6 +33,7 @@ QWidget *Program::createMainWindow()
     m_main->setObjectName(QStringLiteral("frmMain"));
     m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
     m_main->setImportWindowOpener([this] { showImport(); });
+    m_drafts->recover(*m_db); // before the first line shows its take
     m_main->Form_Load();
     return m_main;
 }
@@ -77,7 +79,10 @@ shell::FrameLinks Program::frameLinks()
     shell::MainWindowLink &main = links.main;
     main.create = [this] { return createMainWindow(); };
     main.scaleControls = [this](double) { m_main->Scale_Main_Controls(); };
-    main.Check_Directory = [this] { m_main->Check_Directory(); };
+    main.Check_Directory = [this] {
+        m_main->Check_Directory();
+        m_drafts->tell(m_main);
+    };
     main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
     main.currentFileName = [this] { return m_main->txbFileName[3]->text(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };

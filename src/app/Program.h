@@ -8,7 +8,7 @@
 
 namespace orv::shell { class SettingsDb; }
 namespace orv::studio { class frmMain; }
-namespace orv::audio { class RecorderPage; }
+namespace orv::audio { class RecorderPage; class DraftsAtStart; }
 
 namespace orv::app {
 
@@ -32,6 +32,7 @@ private:
     std::unique_ptr<audio::RecorderPage> m_audio;
     studio::frmMain *m_main = nullptr;
     std::unique_ptr<ImportPort> m_importPort;
+    std::unique_ptr<audio::DraftsAtStart> m_drafts;
 };
 
 } // namespace orv::app

@@ -2,6 +2,7 @@
 // menu, a Word import through the import window into the main window, and the exit.
 
 #include "app/Program.h"
+#include "audio/codec/SoundFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -196,6 +198,52 @@ private slots:
         QVERIFY(settings.findLine("a")->value().comments.contains("typed as the session ended"));
         QCOMPARE(QString::fromUtf8(readLog(dir.path())).count("Program exited"), exitsLogged + 1);
         QVERIFY(answerer.seen().empty());
+        delete frame.data();
+    }
+
+    // A save of line "b" was cut off by a kill after its whole new take was written to
+    // the draft: the next start puts that take in place before the line shows, keeps
+    // the earlier take in BU_Takes, stores the Duration and names the take in one box.
+    void aTakeWhoseSaveWasCutOffIsInPlaceAtTheNextStart()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        shell::setProgramTerminator(recordExit);
+        g_exitCode = -1;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("Orvane.mdb");
+        QCOMPARE(test::makeSettingsDb(db), QString());
+        QVERIFY(QDir(dir.path()).mkpath("project"));
+        const QString project = dir.filePath("project");
+        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'b' WHERE F1 = 3;"
+                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (2, 'b', 'Second', '', '', '00:00.200', '');")
+                                       .arg(project)),
+                 QString());
+        const auto tone = [](int ms) { return audio::Sound{48000, 1, std::vector<float>(size_t(48 * ms), 0.25f)}; };
+        QVERIFY(audio::writeWavFile((project + "/b.wav").toStdString(), tone(200), {}).ok());
+        QFile earlier(project + "/b.wav");
+        QVERIFY(earlier.open(QIODevice::ReadWrite));
+        QVERIFY(earlier.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        earlier.close();
+        QVERIFY(audio::writeWavFile((project + "/.b.wav.part-a1B2c3d4").toStdString(), tone(1500), {}).ok());
+
+        test::ModalAnswerer answerer;
+        app::Program program;
+        QPointer<shell::frmFrame> frame = shell::startProgram(program.frameLinks(), dir.path());
+        QVERIFY(frame);
+        auto *main = frame->findChild<studio::frmMain *>("frmMain");
+        QVERIFY(main);
+        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+        QCOMPARE(answerer.titles(), QStringList{"Takes Recovered"});
+        QVERIFY2(answerer.seen().front().text.contains(project + "/b.wav"), qPrintable(answerer.seen().front().text));
+        QCOMPARE(main->txbDuration[3]->text(), QString("00:01.500"));
+        QCOMPARE(shell::SettingsDb(db).findLine("b")->value().duration, QString("00:01.500"));
+        QCOMPARE(audio::readSoundFile((project + "/b.wav").toStdString())->durationMs(), qint64(1500));
+        QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), qsizetype(1));
+        QCOMPARE(QDir(project).entryList(QDir::Files | QDir::Hidden), QStringList{"b.wav"});
+        QVERIFY(frame->mnuQuit_Click());
+        QCOMPARE(g_exitCode, 0);
         delete frame.data();
     }
 };

@@ -1,0 +1,30 @@
+#include "recorder/ui/DraftsAtStart.h"
+
+#include "recorder/core/ScriptDurations.h"
+#include "shell/ui/MessageBoxes.h"
+#include "studio/core/SetupRows.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace orv::audio {
+
+void DraftsAtStart::recover(const shell::SettingsDb &db)
+{
+    auto row = db.readAdmin(3);
+    auto script = row ? studio::readCurrentScript(*row) : Result<studio::CurrentScript>(row.error());
+    if (!script || !QFileInfo(script->projectFolder).isDir())
+        return;
+    take::ScriptDurations durations(db);
+    m_found = take::recoverDraftsOnce(script->projectFolder, &durations);
+}
+
+void DraftsAtStart::tell(QWidget *parent)
+{
+    const take::DraftRecovery found = std::exchange(m_found, {});
+    if (found.worthTelling())
+        shell::showMessage(parent, found.message(), QStringLiteral("Takes Recovered"), QMessageBox::Information);
+}
+
+} // namespace orv::audio
