@@ -4,6 +4,8 @@
 #include "studio/core/ScriptNavigator.h"
 #include "StudioFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "QStringPrinting.h"
@@ -121,6 +123,30 @@ TEST(Grid, TakePathsNeverLeaveTheProjectFolder)
         EXPECT_FALSE(isUsableFileName(QString::fromLatin1(name)) && takeExists("/tmp", QString::fromLatin1(name)))
             << name;
     EXPECT_TRUE(isUsableFileName(QStringLiteral("Bob's line")));
+}
+
+// The grid asks the take core for a line's files: the same names the save writes, none
+// for a name that cannot have a take, and none at the file system's root when no
+// project folder is chosen.
+TEST(Grid, TakePathsAreTheTakeCoresNames)
+{
+    const struct {
+        QString folder, name, wav, tag;
+    } cases[] = {
+        {"/p", "Line", "/p/Line.wav", "/p/TAG_Line.wav"},
+        {"/p/", "Line", "/p/Line.wav", "/p/TAG_Line.wav"},
+        {"", "Line", "", ""},
+        {"/p", "../x", "", ""},
+        {"/p", QString(201, QLatin1Char('n')), "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(takePath(c.folder, c.name), c.wav) << c.folder << " " << c.name;
+        EXPECT_EQ(tagTakePath(c.folder, c.name), c.tag) << c.folder << " " << c.name;
+    }
+    QTemporaryDir dir;
+    QFile(dir.filePath("Line.wav")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(takeExists(dir.path() + "/", "Line"));
+    EXPECT_FALSE(takeExists("", "Line"));
 }
 
 struct LayoutCase {

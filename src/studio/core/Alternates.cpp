@@ -4,6 +4,7 @@
 #include "studio/core/Numbers.h"
 
 #include "base/SafeFiles.h"
+#include "recorder/core/TakePaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +15,6 @@
 namespace orv::studio {
 
 namespace {
-
-const QString kBackUpFolder = QStringLiteral("BU_Takes");
 
 Status moveToBackUps(const QString &take, const QDir &backUpFolder, const QString &fileName)
 {
@@ -92,14 +91,14 @@ Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder
 {
     if (!isUsableFileName(fileName))
         return fail(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take."));
-    const QString backUps = projectFolder + QLatin1Char('/') + kBackUpFolder;
-    const QString wav = takePath(projectFolder, fileName);
-    const QString tag = tagTakePath(projectFolder, fileName);
-    if ((QFileInfo::exists(wav) || QFileInfo::exists(tag)) && !QDir().mkpath(backUps))
-        return fail(QStringLiteral("The folder ") + backUps + QStringLiteral(" could not be created."));
-    for (const QString &take : {wav, tag})
-        if (auto moved = moveToBackUps(take, QDir(backUps), fileName); !moved)
-            return moved;
+    // Without a project folder the line has no take files to keep.
+    if (auto paths = take::takePaths(projectFolder, fileName)) {
+        if ((QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag)) && !QDir().mkpath(paths->backUps))
+            return fail(QStringLiteral("The folder ") + paths->backUps + QStringLiteral(" could not be created."));
+        for (const QString &take : {paths->wav, paths->tag})
+            if (auto moved = moveToBackUps(take, QDir(paths->backUps), fileName); !moved)
+                return moved;
+    }
     return db.deleteLine(fileName);
 }
 

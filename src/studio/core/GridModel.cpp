@@ -1,6 +1,7 @@
 #include "studio/core/GridModel.h"
 
 #include "recorder/core/TakeName.h"
+#include "recorder/core/TakePaths.h"
 
 #include <QFileInfo>
 
@@ -54,21 +55,22 @@ bool isUsableFileName(const QString &fileName)
 
 QString takePath(const QString &projectFolder, const QString &fileName)
 {
-    return projectFolder + QLatin1Char('/') + fileName + QLatin1String(".wav");
+    auto paths = take::takePaths(projectFolder, fileName);
+    return paths ? paths->wav : QString();
 }
 
 QString tagTakePath(const QString &projectFolder, const QString &fileName)
 {
-    return projectFolder + QLatin1String("/TAG_") + fileName + QLatin1String(".wav");
+    auto paths = take::takePaths(projectFolder, fileName);
+    return paths ? paths->tag : QString();
 }
 
 bool takeExists(const QString &projectFolder, const QString &fileName)
 {
-    if (projectFolder.isEmpty() || !isUsableFileName(fileName) || fileName == kTopOfScript
-        || fileName == kBottomOfScript || fileName == kEmptyCell)
+    if (fileName == kTopOfScript || fileName == kBottomOfScript || fileName == kEmptyCell)
         return false;
-    return QFileInfo::exists(takePath(projectFolder, fileName))
-        || QFileInfo::exists(tagTakePath(projectFolder, fileName));
+    auto paths = take::takePaths(projectFolder, fileName);
+    return paths && (QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag));
 }
 
 void markTakes(GridFill &fill, const QString &projectFolder)

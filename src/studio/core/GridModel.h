@@ -44,6 +44,8 @@ GridFill buildGrid(const shell::ScriptLine &current, const std::vector<shell::Sc
 // A FileName names a file only when the take's one name rule allows it (nothing that could
 // leave the project folder or grow past the file system's limit).
 bool isUsableFileName(const QString &fileName);
+// The line's take files as the take core names them; empty for a name that cannot have a
+// take or without a project folder.
 QString takePath(const QString &projectFolder, const QString &fileName);
 QString tagTakePath(const QString &projectFolder, const QString &fileName);
 // The take exists as <FileName>.wav or TAG_<FileName>.wav; markers never have one.
