@@ -25,9 +25,11 @@ INSERT INTO Admin VALUES (2,  'Setup_Audio',    '[DS] default', 'Input 1', '4', 
 INSERT INTO Admin VALUES (3,  'Current_Script', '',     '',     '<NewScript>','',     '',   NULL, NULL, NULL,   NULL);
 INSERT INTO Admin VALUES (4,  'Import_Options', '0',    '1',    '0',          '1',    '200','1',  '1',  '1',    '1');
 INSERT INTO Admin VALUES (5,  'Import_Batch',   '0',    'No',   '0',          '0',    'Arial','12','0', '1',    NULL);
-INSERT INTO Admin VALUES (6,  'Import_Naming',  '0',    '',     NULL,         '1',    '1',  '',   NULL, NULL,   NULL);
-INSERT INTO Admin VALUES (7,  'Setup_Recorder', '10',   '1',    '1',          '0',    '0',  '100','100',NULL,   NULL);
-INSERT INTO Admin VALUES (12, 'BP_Silence',     '0',    '0',    '0',          '0',    '-26','0',  '0',  NULL,   NULL);
-INSERT INTO Admin VALUES (13, 'BP_Normalize',   '0',    '0',    '0',          NULL,   NULL, NULL, NULL, NULL,   NULL);
-INSERT INTO Admin VALUES (14, 'BP_Output',      '0',    '0',    '4',          '1',    '1',  '',   '',   '',     NULL);
+INSERT INTO Admin VALUES (6,  'Import_Naming',  '0',    'ACME', NULL,         '1000', '5',  'English',NULL,NULL, NULL);
+INSERT INTO Admin VALUES (7,  'Setup_Recorder', '10',   '1',    '1',          '0',    '0',  '0',  '100',NULL,   NULL);
+INSERT INTO Admin VALUES (12, 'BP_Silence',     '0',    '0',    '500',        '500',  '-26','300','50', NULL,   NULL);
+INSERT INTO Admin VALUES (13, 'BP_Normalize',   '0',    '0.0',  '0',          NULL,   NULL, NULL, NULL, NULL,   NULL);
+-- The output format is that of the delivered recording format (row 2): a run that
+-- only cuts, sets silences or normalises writes the takes back in their own format.
+INSERT INTO Admin VALUES (14, 'BP_Output',      '1',    '0',    '4',          '1',    '0',  '',   '',   '',     NULL);
 COMMIT;

@@ -139,7 +139,7 @@ void tst_frmImport::loadShowsTheStoredSettings_data()
     QTest::newRow("design values") << QString()
         << QStringList{"opImport_1=checked", "ptExcel=shown", "ptWord=hidden", "cbFirstBatch=shown",
                        "cbNewScript=hidden", "cbNextBatch=disabled", "txbBatchNumber=1", "frNaming=enabled",
-                       "chAutoNaming=unchecked", "txbPrefix=disabled", "txbPreview_2=3.wav"};
+                       "chAutoNaming=unchecked", "txbPrefix=disabled", "txbPreview_2=ACME1010English.wav"};
     QTest::newRow("PowerPoint") << "UPDATE Admin SET F8='2' WHERE F1=4"
         << QStringList{"opImport_2=checked", "frImportDetails=hidden", "frImportBatch=hidden",
                        "chAutoNaming=checked", "txbPrefix=enabled"};

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -186,6 +187,19 @@ private slots:
         QVERIFY2(f.window->opRecordReview[0]->isChecked(), "the last line ends the review");
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
+    }
+
+    // The delivered settings review the takes at their own speed.
+    void reviewPlaysAtTheDeliveredTempo()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"), 150);
+        f.window->opRecordReview[1]->setChecked(true);
+        QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
+        QCOMPARE(f.window->sdrPlayTempo->value(), 0);
+        auto *tempo = f.window->findChild<QLabel *>(QStringLiteral("lbPlayTempo"));
+        QVERIFY(tempo && !tempo->isHidden());
+        QCOMPARE(tempo->text(), QStringLiteral("Play Tempo (+0 %)"));
     }
 
     void playbackOfTheTakeWithPauseResumeAndStop()
