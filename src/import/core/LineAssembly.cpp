@@ -80,7 +80,9 @@ private:
             if (m_table.isEmpty(row, k + 1))
                 continue;
             const SourceCell cell = m_table.cell(row, k + 1);
-            merged = any ? m_merge(merged, cell.html, false) : cell.html;
+            // Cells are separated by a line break (the one the split-row option puts
+            // between rows), so words of different cells never run together.
+            merged = any ? m_merge(merged, cell.html, true) : cell.html;
             any = true;
         }
         if (!any) {

@@ -199,7 +199,8 @@ TEST(LineAssembly, marksNewestFirstAndTheCorrectionsCount)
         {cell("b/" + QString(250, 'b')), cell("w"), cell("")}, // cleaned and cut: one mark
     }, 3);
     LineOptions options;
-    const auto merge = [](const QString &a, const QString &b, bool) { return a + b; };
+    // The break the merge is asked for shows as "|".
+    const auto merge = [](const QString &a, const QString &b, bool lineBreak) { return a + (lineBreak ? "|" : "") + b; };
     const AssembledBatch batch = assembleLines(table, {1, 7}, options, merge);
 
     struct Expected { QString name, marks, content, comments; };
@@ -222,10 +223,11 @@ TEST(LineAssembly, marksNewestFirstAndTheCorrectionsCount)
     }
     EXPECT_EQ(batch.corrections, 10);
 
-    // Two content columns merge in column order; the comments move one column on.
+    // Two content columns merge in column order with a line break between the cells;
+    // the comments move one column on.
     options.contentColumns = 2;
     const AssembledBatch merged = assembleLines(table, {1, 1}, options, merge);
-    EXPECT_EQ(merged.lines[0].content, "<p>one</p><p>note</p>");
+    EXPECT_EQ(merged.lines[0].content, "<p>one</p>|<p>note</p>");
     EXPECT_EQ(merged.lines[0].comments, "");
 }
 

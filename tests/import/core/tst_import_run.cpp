@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -318,16 +319,42 @@ TEST_F(ImportRunTest, aFolderThatCannotTakeTheWavFilesIsRefused)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Several content cells make one rich text, each cell on a line of its own, so the
+// words of different cells never touch; the cells keep their formatting.
 TEST_F(ImportRunTest, contentColumnsMergeIntoOneRichText)
 {
-    ImportRequest request = word(true, QStringLiteral("1"));
-    request.settings.contentColumns = QStringLiteral("2");
-    auto outcome = import(request);
-    ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
-    const auto line = m_db.readScript()->front();
-    EXPECT_EQ(QTextDocumentPlain(line.content), "Welcome homewarm");
-    EXPECT_TRUE(line.content.contains("font-weight"));
-    EXPECT_EQ(line.comments, "");
+    struct Case {
+        const char *what;
+        FileType type;
+        const char *document;
+    };
+    const Case cases[] = {
+        {"Word table", FileType::Word, "script.docx"},
+        {"Excel sheet", FileType::Excel, "script.xlsx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportRequest request = word(true, QStringLiteral("2"));
+        request.fileType = c.type;
+        request.settings.fileType = c.type;
+        request.documentPath = project(QString::fromLatin1(c.document));
+        request.sheetName = QStringLiteral("Script");
+        request.settings.contentColumns = QStringLiteral("2");
+        auto outcome = import(request);
+        ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
+        const auto lines = m_db.readScript();
+        ASSERT_EQ(lines->size(), size_t(2));
+        const auto plain = [](const QString &html) {
+            QTextDocument document;
+            document.setHtml(html);
+            return document.toPlainText();
+        };
+        EXPECT_EQ(plain(lines->at(0).content), "Welcome home\nwarm");
+        EXPECT_TRUE(lines->at(0).content.contains("font-weight")) << "the first cell keeps its bold";
+        // An empty second cell adds no line; an empty first one leaves no gap either.
+        EXPECT_EQ(plain(lines->at(1).content), "Second line");
+        EXPECT_EQ(lines->at(0).comments, "");
+    }
 }
 
 TEST(WavBackup, movesNeverReplaceAFile)
