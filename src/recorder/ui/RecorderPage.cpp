@@ -146,8 +146,11 @@ void RecorderPage::cbInputControlPanel_Click()
 {
     const int device = m_window->cbxInputDevices->currentIndex();
     m_recorder.asioInputDevices().stopDevice(device);
-    m_recorder.asioInputDevices().showControlPanel(device);
-    message(QStringLiteral("Click OK once the Control Panel has been closed."));
+    // Only a panel that opened is waited for; otherwise the user learns why none did.
+    if (m_recorder.asioInputDevices().showControlPanel(device) == 0)
+        message(QStringLiteral("Click OK once the Control Panel has been closed."));
+    else
+        message(m_recorder.asioInputDevices().lastError());
     // The input restarts unless the chosen output already runs on the server.
     if (!m_players.asioOutputDevices().isStarted(outputDevice())) {
         m_recorder.asioInputDevices().startDevice(device);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 using namespace orv::audio;
@@ -270,6 +271,36 @@ private slots:
                      qPrintable(answers.seen()[0].text));
             QVERIFY(answers.seen()[0].text.contains(iniPath));
         }
+    }
+
+    // The Panel button waits for a control panel only when one opened; with no JACK
+    // control program to start, it says why nothing opened.
+    void panelButtonTellsWhyNoPanelOpened()
+    {
+        QTemporaryDir programs;
+        const QByteArray path = qgetenv("PATH");
+        const auto panelMessage = [&](bool installed) {
+            if (installed) {
+                QFile program(programs.filePath(QStringLiteral("qjackctl")));
+                program.open(QIODevice::WriteOnly);
+                program.write("#!/bin/sh\nexit 0\n");
+                program.close();
+                program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            PageFixture f(2);
+            f.page->mnuSetup();
+            if (f.window->cbInputControlPanel->isHidden())
+                return QStringLiteral("<no Panel button>");
+            orv::test::ModalAnswerer answers;
+            // The programs the button looks for are searched on the PATH.
+            qputenv("PATH", programs.path().toLocal8Bit());
+            f.window->cbInputControlPanel->click();
+            qputenv("PATH", path);
+            return answers.seen().empty() ? QStringLiteral("<no message>") : answers.seen().back().text;
+        };
+        QCOMPARE(panelMessage(false),
+                 QStringLiteral("The JACK driver has no control panel: no JACK control program is installed."));
+        QCOMPARE(panelMessage(true), QStringLiteral("Click OK once the Control Panel has been closed."));
     }
 };
 
