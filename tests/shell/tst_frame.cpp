@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +77,15 @@ struct FakeMain {
     }
 };
 
+// Stands in for the desktop's opening of a file: records what would be opened.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 } // namespace
 
 class tst_Frame : public QObject {
@@ -128,6 +138,40 @@ private slots:
         QVERIFY(!frame.menuItem("mnuImport")->isEnabled()); // no import window linked
         QVERIFY(frame.menuItem("mnuQuit")->isEnabled());
         QVERIFY(frame.menuItem("mnuAbout")->isEnabled());
+    }
+
+    // The build places the manual beside the program; From Local Drive opens it, and
+    // says where to get it when it is not there. The page names every menu shortcut.
+    void localManualOpensThePageBesideTheProgram()
+    {
+        QFile built(qEnvironmentVariable("ORV_BIN_DIR") + "/OV_Manual.html");
+        QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(built.fileName()));
+        const QString page = QString::fromUtf8(built.readAll());
+        QVERIFY(page.contains("<title>Orvane Manual</title>"));
+        frmFrame frame(FrameLinks{});
+        for (QAction *item : frame.findChildren<QAction *>()) {
+            if (item->shortcut().isEmpty())
+                continue;
+            const QString shortcut = item->shortcut().toString(QKeySequence::PortableText);
+            const QString caption = QString(item->text()).remove('&').trimmed();
+            QVERIFY2(page.contains(QRegularExpression(QRegularExpression::escape(shortcut) + "[\\s\\S]{0,600}?"
+                                                      + QRegularExpression::escape(caption))),
+                     qPrintable(shortcut + " " + caption));
+        }
+
+        QTemporaryDir dir;
+        appState().programFolder = dir.path();
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+        orv::test::ModalAnswerer answerer;
+        frame.menuItem("mnuManualLocal")->trigger();
+        QCOMPARE(answerer.titles(), QStringList({"No PDF!"}));
+        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(built.copy(dir.filePath("OV_Manual.html")));
+        frame.menuItem("mnuManualLocal")->trigger();
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(opened.urls, QList<QUrl>({QUrl::fromLocalFile(dir.filePath("OV_Manual.html"))}));
+        QCOMPARE(answerer.titles(), QStringList({"No PDF!"}));
     }
 
     void startsScaledAndQuitStoresTheLine()

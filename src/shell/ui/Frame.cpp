@@ -327,7 +327,8 @@ void frmFrame::mnuManualInternet_Click()
 
 void frmFrame::mnuManualLocal_Click()
 {
-    const QString manual = appState().programFolder + QStringLiteral("/OV_Manual.pdf");
+    // The build places the manual as a web page beside the program.
+    const QString manual = appState().programFolder + QStringLiteral("/OV_Manual.html");
     if (!QFileInfo(manual).isFile()) {
         showMessage(this,
                     QStringLiteral("The manual cannot be found. You can get it from %1, Download page.").arg(web::siteHost()),
