@@ -89,7 +89,9 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(main->isHidden());
         import::ImportDialogs dialogs;
-        dialogs.chooseFile = [&](QWidget *, const QString &, const QString &) { return project + "/script.docx"; };
+        dialogs.chooseFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+            return project + "/script.docx";
+        };
         dialogs.message = [](QWidget *, QMessageBox::Icon, const QString &, const QString &, QMessageBox::StandardButtons) {
             return QMessageBox::Ok;
         };

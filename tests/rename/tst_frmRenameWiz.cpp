@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStorageInfo>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -41,6 +43,7 @@ private slots:
     void renamePerListFillsTheSelectedList();
     void closeShowsTheMainWindowAndReopensAfresh();
     void programFolderListsNoneOfTheProgramsOwnFiles();
+    void opensOnTheProjectFolderAndShowsIt();
 
 private:
     template <class T = QWidget>
@@ -86,6 +89,7 @@ void tst_frmRenameWiz::init()
         write(name, name);
     m_startFolder = QDir::currentPath();
     QDir::setCurrent(m_tmp->path());
+    orv::shell::appState().stgProjectFolder.clear();
     m_answerer = std::make_unique<orv::test::ModalAnswerer>();
     m_window = std::make_unique<frmRenameWiz>();
     m_mainShown = 0;
@@ -99,6 +103,7 @@ void tst_frmRenameWiz::cleanup()
     m_window.reset();
     m_answerer.reset();
     QDir::setCurrent(m_startFolder);
+    orv::shell::appState().stgProjectFolder.clear();
     m_tmp.reset();
 }
 
@@ -416,6 +421,39 @@ void tst_frmRenameWiz::programFolderListsNoneOfTheProgramsOwnFiles()
     QCOMPARE(messages().size(), 1);
     QVERIFY2(messages().first().startsWith("Error.log, Orvane.ini, Orvane.mdb, " + executable + " are Orvane's own files"),
              qPrintable(messages().first()));
+}
+
+// The window opens on the project folder: its files are listed, the folder list shows
+// the way to it with it chosen, and the drive list the drive it lies on. The list
+// workbook is asked for in that folder too.
+void tst_frmRenameWiz::opensOnTheProjectFolderAndShowsIt()
+{
+    QVERIFY(QDir(m_tmp->path()).mkpath("project/sub"));
+    write("project/take.wav");
+    const QString project = m_tmp->filePath("project");
+    click("cbClose");
+    orv::shell::appState().stgProjectFolder = project;
+    m_window->show();
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"take.wav"});
+    QCOMPARE(m_window->folder(), project + "/");
+    auto *folders = control<orv::rename::FolderList>("Directorylb");
+    QVERIFY(folders->currentItem());
+    QCOMPARE(orv::rename::FolderList::folderOf(folders->currentItem()), project);
+    QCOMPARE(folders->currentItem()->text().trimmed(), QString("project"));
+    QCOMPARE(orv::rename::FolderList::folderOf(folders->item(0)), QString("/"));
+    QCOMPARE(orv::rename::FolderList::folderOf(folders->item(folders->count() - 1)), project + "/sub");
+    const QString drive = control<QComboBox>("Drivelb")->currentText();
+    QVERIFY2(drive == "/" || project.startsWith(drive + "/"), qPrintable(drive));
+    QCOMPARE(drive, QStorageInfo(project).rootPath());
+
+    // A row of the way up opens that folder.
+    emit folders->itemActivated(folders->item(folders->count() - 3));
+    QCOMPARE(m_window->folder(), m_tmp->path() + "/");
+
+    m_answerer->queue(QDialogButtonBox::Cancel);
+    click("cbRenamePerList");
+    QCOMPARE(m_answerer->seen().back().title, QString("Select an Attachment"));
+    QCOMPARE(m_answerer->seen().back().text, project);
 }
 
 QTEST_MAIN(tst_frmRenameWiz)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -53,6 +54,15 @@ void ModalAnswerer::poll()
         } else {
             input->setTextValue(answer.second);
             input->accept();
+        }
+    } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+        // Seen with the folder it opened in; a queued text is the file chosen there.
+        m_seen.push_back({files->windowTitle(), files->directory().absolutePath()});
+        if (answer.first == QDialogButtonBox::Cancel || answer.second.isEmpty()) {
+            files->reject();
+        } else {
+            files->selectFile(answer.second);
+            static_cast<QDialog *>(files)->accept();
         }
     } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
         m_seen.push_back({dialog->windowTitle(), QString()});

@@ -21,7 +21,9 @@ public:
     ModalAnswerer();
 
     // Answers for the coming dialogs, in order; with none queued a dialog is accepted
-    // (OK / Yes). An input dialog takes `inputText` as its answer.
+    // (OK / Yes). An input dialog takes `inputText` as its answer; an open-file dialog
+    // is seen with the folder it opened in as its text, chooses `inputText` when it is
+    // given and is cancelled otherwise.
     void queue(QDialogButtonBox::StandardButton button, const QString &inputText = QString());
 
     const std::vector<SeenDialog> &seen() const { return m_seen; }

@@ -86,7 +86,8 @@ void frmImport::cbFirstBatchExcel_Click()
         return;
     }
     setImportControlsEnabled(false);
-    const QString path = m_dialogs.chooseFile(this, QStringLiteral("Select a Script"), fileFilter(type));
+    const QString path = m_dialogs.chooseFile(this, QStringLiteral("Select a Script"),
+                                              shell::appState().stgProjectFolder, fileFilter(type));
     if (path.isEmpty()) {
         setImportControlsEnabled(true);
         return;

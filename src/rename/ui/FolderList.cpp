@@ -3,12 +3,28 @@
 #include "rename/core/FileList.h"
 
 #include <QDir>
+#include <QStyle>
 
 namespace orv::rename {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+} // namespace
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemActivated, this, &FolderList::open);
+}
+
+QString FolderList::folderOf(const QListWidgetItem *item) { return item->data(kPathRole).toString(); }
+
+void FolderList::addFolder(const QString &name, const QString &path, int depth, bool open)
+{
+    auto *item = new QListWidgetItem(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon),
+                                     QString(depth * 2, QLatin1Char(' ')) + name, this);
+    item->setData(kPathRole, path);
 }
 
 void FolderList::setPath(const QString &folder)
@@ -18,19 +34,26 @@ void FolderList::setPath(const QString &folder)
         return;
     m_path = cleaned;
     clear();
-    QDir dir(m_path);
-    if (!dir.isRoot())
-        addItem(QStringLiteral(".."));
-    QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The way down from the root to the listed folder, which is the chosen row.
+    const QStringList parts = m_path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = QStringLiteral("/");
+    addFolder(path, path, 0, true);
+    for (int depth = 0; depth < parts.size(); ++depth) {
+        path = QDir(path).filePath(parts[depth]);
+        addFolder(parts[depth], path, depth + 1, true);
+    }
+    setCurrentRow(count() - 1);
+    QStringList folders = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     sortNoCase(folders);
-    addItems(folders);
+    for (const QString &name : folders)
+        addFolder(name, QDir(m_path).filePath(name), int(parts.size()) + 1, false);
     setToolTip(m_path);
     emit pathChanged(m_path);
 }
 
 void FolderList::open(QListWidgetItem *item)
 {
-    setPath(QDir(m_path).filePath(item->text()));
+    setPath(folderOf(item));
 }
 
 } // namespace orv::rename

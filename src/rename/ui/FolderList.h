@@ -1,6 +1,6 @@
 #pragma once
-// The folder list: the sub-folders of one folder, with ".." to go up; activating an
-// entry opens it.
+// The folder list: the folder it lists shown as its path from the root, one open folder
+// a row, chosen; below it, its sub-folders. Activating a row opens that folder.
 
 #include <QListWidget>
 
@@ -16,11 +16,15 @@ public:
     // cannot be read shows no sub-folders.
     void setPath(const QString &folder);
 
+    // The full path a row stands for.
+    static QString folderOf(const QListWidgetItem *item);
+
 signals:
     void pathChanged(const QString &folder);
 
 private:
     void open(QListWidgetItem *item);
+    void addFolder(const QString &name, const QString &path, int depth, bool open);
 
     QString m_path;
 };

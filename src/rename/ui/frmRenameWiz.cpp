@@ -2,14 +2,15 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "rename/ui/FolderList.h"
+#include "shell/core/AppState.h"
 #include "shell/ui/MessageBoxes.h"
+#include "shell/ui/OpenFileDialog.h"
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,8 +24,8 @@ namespace {
 
 QString chooseWorkbook(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Select an Attachment"), QString(),
-                                        QStringLiteral("Excel Files (*.xls *.xlsx)"));
+    return shell::chooseExistingFile(parent, QStringLiteral("Select an Attachment"), shell::appState().stgProjectFolder,
+                                     QStringLiteral("Excel Files (*.xls *.xlsx)"));
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "rename/core/FileList.h"
 #include "rename/core/OwnFiles.h"
 #include "rename/ui/FolderList.h"
+#include "shell/core/AppState.h"
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,29 @@ QStringList driveRoots()
             roots << volume.rootPath();
     }
     return roots;
+}
+
+// The entry of the drive list that holds `folder`: the deepest root it lies under.
+int driveIndexOf(const QComboBox *drives, const QString &folder)
+{
+    int found = -1;
+    qsizetype longest = -1;
+    for (int i = 0; i < drives->count(); ++i) {
+        const QString root = drives->itemText(i);
+        const bool holds = root == QLatin1String("/") || folder == root || folder.startsWith(root + QLatin1Char('/'));
+        if (holds && root.size() > longest) {
+            found = i;
+            longest = root.size();
+        }
+    }
+    return found;
+}
+
+// The folder the window opens on: the project folder, else the program's working folder.
+QString startFolder()
+{
+    const QString project = shell::appState().stgProjectFolder;
+    return !project.isEmpty() && QFileInfo(project).isDir() ? project : QDir::currentPath();
 }
 
 } // namespace
@@ -72,7 +97,7 @@ void frmRenameWiz::Form_Load()
     place(lbxSelectedFiles, 7200, 720, 3135, 8055);
     cbClear_Click();
 
-    // The working folder is listed first; there are no drive letters to select after it.
+    // The project folder is listed first, its drive chosen in the drive list.
     {
         const QSignalBlocker quietFilter(txbFileExtFilter);
         txbFileExtFilter->setText(QStringLiteral("*.*"));
@@ -81,7 +106,7 @@ void frmRenameWiz::Form_Load()
     Drivelb->addItems(driveRoots());
     {
         const QSignalBlocker quietFolders(Directorylb);
-        Directorylb->setPath(QDir::currentPath());
+        Directorylb->setPath(startFolder());
     }
     Directorylb_Change();
 }
@@ -101,6 +126,7 @@ void frmRenameWiz::Directorylb_Change()
     QStringList leftOut;
     Filelb->addItems(withoutOwnFiles(Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), &leftOut));
     stgFolder = Directorylb->path().endsWith('/') ? Directorylb->path() : Directorylb->path() + '/';
+    Drivelb->setCurrentIndex(driveIndexOf(Drivelb, Directorylb->path()));
     for (int i = 0; i < Filelb->count(); ++i)
         lbxAvailableFiles->addItem(Filelb->item(i)->text());
     if (!leftOut.isEmpty())

@@ -8,6 +8,7 @@
 #include "shell/core/SettingsDb.h"
 
 #include "Controls.h"
+#include "ModalAnswerer.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -68,6 +69,7 @@ private slots:
     void splitRowsBatchByBatch();
     void powerPointNotesImport();
     void exportOfTheRecordedScript();
+    void fileDialogOpensInTheProjectFolder();
 
 private:
     template <class T = QWidget>
@@ -105,7 +107,7 @@ void tst_frmImport::init()
     m_window = std::make_unique<frmImport>(*m_db, m_documents);
     m_window->setMainWindow(&m_main);
     ImportDialogs dialogs;
-    dialogs.chooseFile = [this](QWidget *, const QString &title, const QString &) {
+    dialogs.chooseFile = [this](QWidget *, const QString &title, const QString &, const QString &) {
         m_messages.append({title, "file chosen"});
         return m_chosenFile;
     };
@@ -445,6 +447,28 @@ void tst_frmImport::exportOfTheRecordedScript()
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QCOMPARE(m_messages.last().title, QString("Project Directory Cannot Be Found!"));
     QVERIFY(!QFile::exists(project("split_As_Recorded.xlsx")));
+}
+
+// The program's own open-file dialog opens in the project folder of the current script.
+void tst_frmImport::fileDialogOpensInTheProjectFolder()
+{
+    QCOMPARE(sql(QString("UPDATE Admin SET F3='%1' WHERE F1=3").arg(project())), QString());
+    ImportDialogs dialogs = standardImportDialogs();
+    dialogs.message = [this](QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
+                             QMessageBox::StandardButtons) {
+        m_messages.append({title, text});
+        return m_answer;
+    };
+    m_window->setDialogs(dialogs);
+    open();
+    orv::test::ModalAnswerer answerer;
+    answerer.queue(QDialogButtonBox::Cancel);
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(answerer.seen().size(), size_t(1));
+    QCOMPARE(answerer.seen()[0].title, QString("Select a Script"));
+    QCOMPARE(answerer.seen()[0].text, project());
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(control("cbFirstBatch")->isEnabled());
 }
 
 QTEST_MAIN(tst_frmImport)
