@@ -88,6 +88,8 @@ private slots:
     void refusalsAndTheDebugView();
     void handOffToTheEditorPage();
     void browseTakesAnotherFolderAndType();
+    void browseOpensInTheProjectFolder();
+    void processedTakesStoreTheirLengths();
 
 private:
     template <class T = QWidget>
@@ -320,15 +322,25 @@ void tst_frmBatchProcessor::refusalsAndTheDebugView()
     QCOMPARE(log->pos(), QPoint(orv::shell::Twips_To_Pixels(8760, false), orv::shell::Twips_To_Pixels(1320, true)));
     QCOMPARE(m_answerer->seen().back().text, QString("Password:"));
 
-    // Opened again, the folder already has its Raw_Files: refused, and Process does nothing.
+    // Opened again, the folder has the empty Raw_Files of the first opening: used as it is.
+    const size_t seen = m_answerer->seen().size();
     control<QPushButton>("cbClose")->click();
     QVERIFY(!m_window->isLoaded());
     QApplication::processEvents();
     m_window->showWindow();
-    QVERIFY(m_answerer->seen().back().text.startsWith("The Project folder cannot contain a 'Raw_Files' folder"));
+    QCOMPARE(m_answerer->seen().size(), seen);
     QVERIFY(!control<QPushButton>("cbProcess")->isHidden());
-    type("txbSilencedB", "-30");
-    process();
+    QCOMPARE(control<QLineEdit>("txbProjectFiles")->text(), QString("1"));
+
+    // Raw_Files holding the originals of an earlier run: refused, and Process cannot be pressed.
+    control<QPushButton>("cbClose")->click();
+    QApplication::processEvents();
+    QFile earlier(raw("earlier.wav"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    m_window->showWindow();
+    QVERIFY(m_answerer->seen().back().text.startsWith("The Project folder cannot contain a 'Raw_Files' folder"));
+    QVERIFY(control<QPushButton>("cbProcess")->isHidden());
     QCOMPARE(adminField(12, 7), QString("-19.9"));
     QVERIFY(QFile::exists(project("a.wav")));
 }
@@ -364,7 +376,7 @@ void tst_frmBatchProcessor::browseTakesAnotherFolderAndType()
     for (const char *name : {"x.aiff", "y.AIFF"})
         QVERIFY(orv::audio::writeAiffFile((other + "/" + name).toStdString(), take(), {}).ok());
     QString chosen = other + "/x.aiff";
-    m_window->setFileChooser([&chosen](QWidget *) { return chosen; });
+    m_window->setFileChooser([&chosen](QWidget *, const QString &) { return chosen; });
     m_window->showWindow();
     control<QPushButton>("cbBrowse")->click();
     QCOMPARE(orv::shell::appState().stgProjectFolder, other);
@@ -378,14 +390,56 @@ void tst_frmBatchProcessor::browseTakesAnotherFolderAndType()
     QVERIFY(orv::audio::readSoundFile((other + "/y..wav").toStdString()).ok());
     QVERIFY(QFile::exists(project("a.wav")));
 
-    // Browse on a folder that already has Raw_Files: refused, and Process stays inert.
+    // Browse on a folder whose Raw_Files holds files: refused, and Process cannot be pressed.
     chosen = project("a.wav");
-    QVERIFY(QDir(project()).mkdir("Raw_Files") || QDir(raw()).exists());
+    QVERIFY(QDir(raw()).exists());
+    QFile earlier(raw("earlier.wav"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
     control<QPushButton>("cbBrowse")->click();
     QVERIFY(m_answerer->seen().back().text.startsWith("The Project folder cannot contain"));
-    process();
+    QVERIFY(control<QPushButton>("cbProcess")->isHidden());
     QVERIFY(!m_window->isRunning());
     QVERIFY(QFile::exists(project("a.wav")));
+}
+
+// Browse's open-file dialog opens in the project folder.
+void tst_frmBatchProcessor::browseOpensInTheProjectFolder()
+{
+    writeTake("a.wav");
+    m_window->showWindow();
+    m_answerer->queue(QDialogButtonBox::Cancel);
+    control<QPushButton>("cbBrowse")->click();
+    QCOMPARE(m_answerer->seen().size(), size_t(1));
+    QCOMPARE(m_answerer->seen()[0].title, QString("Select an audio file"));
+    QCOMPARE(m_answerer->seen()[0].text, project());
+    QCOMPARE(orv::shell::appState().stgProjectFolder, project());
+}
+
+// After a run every line whose take was processed holds the processed take's length;
+// a file that is no line's take changes no line.
+void tst_frmBatchProcessor::processedTakesStoreTheirLengths()
+{
+    QCOMPARE(orv::test::execSql(m_db->path(),
+                                "INSERT INTO Script VALUES (1, 'one', 'One', '', '', '00:02.000', '');"
+                                "INSERT INTO Script VALUES (2, 'two', 'Two', '', '', '00:02.000', 'Tag');"
+                                "INSERT INTO Script VALUES (3, 'three', 'Three', '', '', '00:09.999', '');"),
+             QString());
+    writeTake("one.wav");
+    writeTake("TAG_two.wav");
+    writeTake("other.wav");
+    m_window->showWindow();
+    control<QCheckBox>("chCutEnd")->setChecked(true);
+    type("txbCutStart", "100");
+    type("txbCutEnd", "300");
+    process();
+    waitForTheEnd();
+    QCOMPARE(control<QLabel>("lbConversion")->text(), QString("3 Files Have Been Processed!"));
+    const auto duration = [this](const char *name) { return m_db->findLine(name).value().value().duration; };
+    QCOMPARE(duration("one"), QString("00:01.600"));
+    QCOMPARE(duration("two"), QString("00:01.600"));
+    QCOMPARE(duration("three"), QString("00:09.999"));
+    QVERIFY(m_answerer->seen().empty());
 }
 
 QTEST_MAIN(tst_frmBatchProcessor)

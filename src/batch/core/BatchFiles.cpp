@@ -25,6 +25,19 @@ QStringList listAudioFiles(const QString &folder, const QString &extension)
 
 QString rawFolderOf(const QString &projectFolder) { return projectFolder + QStringLiteral("/") + kRawFolderName; }
 
+bool rawFolderHoldsFiles(const QString &projectFolder)
+{
+    const QFileInfo raw(rawFolderOf(projectFolder));
+    if (!raw.exists() && !raw.isSymLink())
+        return false;
+    // A folder it cannot list may hold anything.
+    if (!raw.isDir() || raw.isSymLink() || !raw.isReadable())
+        return true;
+    return !QDir(raw.filePath())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 Result<std::vector<RunFile>> moveIntoRawFolder(const QString &folder, const QStringList &names,
                                                const QString &rawFolder)
 {

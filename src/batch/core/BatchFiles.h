@@ -22,6 +22,11 @@ QStringList listAudioFiles(const QString &folder, const QString &extension);
 
 QString rawFolderOf(const QString &projectFolder);
 
+// Whether the project folder's Raw_Files holds anything: the originals of an earlier
+// run, which a new run must not mix with its own. A missing or empty Raw_Files can be
+// used; anything else under that name (a file, a folder with entries) cannot.
+bool rawFolderHoldsFiles(const QString &projectFolder);
+
 using files::freeName;
 using files::moveWithoutReplacing;
 

@@ -46,6 +46,8 @@ Status BatchRun::start(RunSetup setup)
     m_setup = std::move(setup);
     m_files.clear();
     m_failures.clear();
+    m_written.clear();
+    m_exportPath.clear();
     m_pipeline.reset();
     if (m_setup.handOff) {
         m_files.push_back({m_setup.files.front(), QString()});
@@ -199,6 +201,7 @@ void BatchRun::exportFile()
     }
     // The peak is set once more after any change of rate or channels, which moves it.
     const double peak = m_setup.boxes.normalize ? m_setup.values.normalizePercent : 0.0;
+    m_exportPath = *path;
     (void)m_editor.exportToFile(m_setup.output, peak, *path);
     emit logged(QStringLiteral("Exit Export"));
 }
@@ -209,6 +212,9 @@ void BatchRun::onExportDone(int result)
         return;
     if (result != 1)
         m_failures << currentName() + QStringLiteral(": ") + m_editor.lastErrorText();
+    else if (!m_exportPath.isEmpty())
+        m_written << m_exportPath;
+    m_exportPath.clear();
     m_exportDoneTimer.start();
 }
 

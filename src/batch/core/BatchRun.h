@@ -44,6 +44,8 @@ public:
     bool isRunning() const { return m_running; }
     // The files of the run with their names in Raw_Files.
     const std::vector<RunFile> &files() const { return m_files; }
+    // The paths of the results written so far in this run.
+    const QStringList &writtenFiles() const { return m_written; }
 
 signals:
     // A file is about to load (index from 0 of `count`).
@@ -91,6 +93,8 @@ private:
     int m_editOp = 0;
     std::optional<FilePipeline> m_pipeline;
     QStringList m_failures;
+    QStringList m_written;
+    QString m_exportPath;   // the result the export under way writes
 };
 
 } // namespace orv::batch

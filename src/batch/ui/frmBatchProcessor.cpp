@@ -9,13 +9,13 @@
 #include "shell/core/ErrorLog.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/MessageBoxes.h"
+#include "shell/ui/OpenFileDialog.h"
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,10 +64,9 @@ void selectText(QComboBox *box, const std::optional<QString> &text)
         box->setCurrentIndex(index);
 }
 
-QString chooseAudioFile(QWidget *parent)
+QString chooseAudioFile(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Select an audio file"), QString(),
-                                        QStringLiteral("*.* (*)"));
+    return shell::chooseExistingFile(parent, QStringLiteral("Select an audio file"), folder, QStringLiteral("*.* (*)"));
 }
 
 QString &projectFolder() { return shell::appState().stgProjectFolder; }
@@ -144,10 +143,28 @@ void frmBatchProcessor::resetProgress(int count)
 
 void frmBatchProcessor::showRawFilesRefusal()
 {
+    // Nothing is prepared: Process would have no files to run.
+    cbProcess->hide();
     shell::showMessage(this, QStringLiteral("The Project folder cannot contain a 'Raw_Files' folder at the beginning of "
                                             "the Batch Processing. Close the Batch Processing window, rename the "
                                             "'Raw_Files' folder or move it outside of the Project folder before "
                                             "proceeding."));
+}
+
+// Raw_Files of the project folder for the coming run: made when missing, an empty one
+// (left by an earlier opening) used as it is; one that holds the originals of an
+// earlier run is refused. False when refused.
+bool frmBatchProcessor::useRawFolder(const QString &label)
+{
+    const QString raw = rawFolderOf(projectFolder());
+    if (rawFolderHoldsFiles(projectFolder())) {
+        showRawFilesRefusal();
+        return false;
+    }
+    if (!QFileInfo(raw).isDir() && !QDir(projectFolder()).mkdir(kRawFolderName))
+        ORV_FATAL(label, QStringLiteral("The folder \"%1\" cannot be created.").arg(raw));
+    stgRawFolder = raw;
+    return true;
 }
 
 // Finds the files of the project folder and prepares its Raw_Files folder (or, opened
@@ -173,19 +190,14 @@ void frmBatchProcessor::prepareFolder()
         markFolderMissing();
         return;
     }
-    if (QFileInfo::exists(rawFolderOf(folder))) {
-        showRawFilesRefusal();
+    if (!useRawFolder(QStringLiteral("frmBatchProcessor.Form_Load: ")))
         return;
-    }
-    if (!QDir(folder).mkdir(kRawFolderName))
-        ORV_FATAL(QStringLiteral("frmBatchProcessor.Form_Load: "),
-                  QStringLiteral("The folder \"%1\" cannot be created.").arg(rawFolderOf(folder)));
-    stgRawFolder = rawFolderOf(folder);
     // One listing after the folder exists gives both the count and the files.
     names = listAudioFiles(folder, QStringLiteral("wav"));
     showFileCount(int(names.size()));
     if (names.isEmpty()) {
         setBackground(txbProjectFiles, kRed, QPalette::Base);
+        cbProcess->hide();
         return;
     }
     resetProgress(int(names.size()));
@@ -263,7 +275,7 @@ void frmBatchProcessor::Save_BatchProcessor_Data()
 
 void frmBatchProcessor::cbBrowse_Click()
 {
-    const QString chosenPath = m_chooseFile ? m_chooseFile(this) : QString();
+    const QString chosenPath = m_chooseFile ? m_chooseFile(this, projectFolder()) : QString();
     if (chosenPath.isEmpty())
         return;
     const QFileInfo file(chosenPath);
@@ -275,14 +287,8 @@ void frmBatchProcessor::cbBrowse_Click()
     // Until a folder is prepared the old folder's files must not be run in the new one.
     stgFiles.clear();
     m_filesListed = false;
-    if (QFileInfo::exists(rawFolderOf(projectFolder()))) {
-        showRawFilesRefusal();
+    if (!useRawFolder(QStringLiteral("frmBatchProcessor.cbBrowse_Click: ")))
         return;
-    }
-    if (!QDir(projectFolder()).mkdir(kRawFolderName))
-        ORV_FATAL(QStringLiteral("frmBatchProcessor.cbBrowse_Click: "),
-                  QStringLiteral("The folder \"%1\" cannot be created.").arg(rawFolderOf(projectFolder())));
-    stgRawFolder = rawFolderOf(projectFolder());
     const QStringList names = stgFileExtension.isEmpty() ? QStringList()
                                                           : listAudioFiles(projectFolder(), stgFileExtension);
     showFileCount(int(names.size()));

@@ -53,8 +53,10 @@ public:
     void setMainEditor(audio::SoundEditor *editor) { m_mainEditor = editor; }
     // Runs whenever the window closes: a run may have moved the project's takes.
     void setOnClosed(std::function<void()> closed) { m_onClosed = std::move(closed); }
-    // The open-file dialog of Browse (tests answer it themselves); empty means Cancel.
-    void setFileChooser(std::function<QString(QWidget *parent)> chooser) { m_chooseFile = std::move(chooser); }
+    // The open-file dialog of Browse, opening in `folder` (tests answer it themselves);
+    // empty means Cancel.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &folder)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Whether MP3 files can be written (the encoder is linked in; tests can say no).
     void setMp3Available(std::function<bool()> available) { m_mp3Available = std::move(available); }
 
@@ -78,6 +80,7 @@ private:
     void cbClose_Click();
     void unload();
     void showRawFilesRefusal();
+    bool useRawFolder(const QString &label);
 
     // Layout (frmBatchProcessorLayout.cpp)
     void buildControls();
@@ -123,6 +126,7 @@ private:
     void showFileStarted(int index, int count, const QString &name);
     void showFinished(int written, const QStringList &failures);
     void showHalted(const QString &message);
+    void storeProcessedLengths();
     void showHandedBack(bool taken);
     void setFramesEnabled(bool enabled);
     void Label15_Click();
@@ -133,7 +137,7 @@ private:
     QWidget *m_mainWindow = nullptr;
     audio::SoundEditor *m_mainEditor = nullptr;
     std::function<void()> m_onClosed;
-    std::function<QString(QWidget *)> m_chooseFile;
+    FileChooser m_chooseFile;
     std::function<bool()> m_mp3Available;
 
     // Controls, rebuilt at every load.

@@ -6,6 +6,9 @@
 #include "audio/controls/SoundEditor.h"
 #include "batch/core/Levels.h"
 #include "batch/editor/SoundEditorAdapter.h"
+#include "recorder/core/ScriptDurations.h"
+#include "recorder/core/TakeLength.h"
+#include "recorder/core/TakePaths.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/ui/MessageBoxes.h"
@@ -172,9 +175,38 @@ void frmBatchProcessor::setFramesEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
+// Every line whose take the run wrote anew gets the new length as its Duration, so the
+// main window and the exported script show the processed takes' lengths.
+void frmBatchProcessor::storeProcessedLengths()
+{
+    const QStringList &written = m_run->writtenFiles();
+    if (written.isEmpty())
+        return;
+    const auto lines = m_db.readScript();
+    if (!lines) {
+        shell::showMessage(this, lines.reason());
+        return;
+    }
+    const QString folder = shell::appState().stgProjectFolder;
+    take::ScriptDurations durations(m_db);
+    QStringList failures;
+    for (const shell::ScriptLine &line : *lines) {
+        const auto paths = take::takePaths(folder, line.fileName);
+        const auto take = paths ? take::existingTake(*paths) : std::nullopt;
+        if (!take || !written.contains(*take))
+            continue;
+        if (const auto stored = take::storeTakeLength(folder, line.fileName, durations); !stored)
+            failures << line.fileName + QStringLiteral(": ") + stored.reason();
+    }
+    if (!failures.isEmpty())
+        shell::showMessage(this, QStringLiteral("The new length of these takes could not be stored:\n") +
+                                     failures.join(QLatin1Char('\n')));
+}
+
 void frmBatchProcessor::showFinished(int written, const QStringList &failures)
 {
     m_filesListed = false; // the files now lie in Raw_Files: Browse prepares the next run
+    storeProcessedLengths();
     setFramesEnabled(true);
     cbClose->move(cbClose->x(), shell::Twips_To_Pixels(8520, true));
     cbProcess->hide();
@@ -192,6 +224,7 @@ void frmBatchProcessor::showFinished(int written, const QStringList &failures)
 void frmBatchProcessor::showHalted(const QString &message)
 {
     m_filesListed = false;
+    storeProcessedLengths();
     setFramesEnabled(true);
     cbProcess->hide();
     pbConversion->hide();
