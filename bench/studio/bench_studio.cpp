@@ -70,7 +70,7 @@ void BM_NextLineWithWriteBack(benchmark::State &state)
     window.Form_Load();
     for (auto _ : state) {
         window.cbNext_Click();
-        if (window.stgAtBottom == QLatin1String("Yes")) {
+        if (window.atBottom()) {
             state.PauseTiming();
             window.GoTopScript();
             state.ResumeTiming();

@@ -172,6 +172,14 @@ void tst_frmRenameWiz::flipSwitchesLayout()
     QCOMPARE(flip->text(), QString("  Flip Horizontal"));
     QVERIFY(selected->x() > available->x());
     QVERIFY(available->height() < designedHeight); // 7860 against the designed 8055 twips
+
+    // A reworded caption changes nothing: the lists flip from where they are.
+    flip->setText(QString("  Flip Vertical"));
+    click("cbFlip");
+    QVERIFY(selected->y() > available->y());
+    flip->setText(QString("  Flip Horizontal"));
+    click("cbFlip");
+    QVERIFY(selected->x() > available->x());
 }
 
 void tst_frmRenameWiz::fieldsExcludeEachOther()

@@ -91,7 +91,7 @@ public slots:
 class tst_Frame : public QObject {
     Q_OBJECT
 private slots:
-    void init() { g_exitCode = -1; setProgramTerminator(recordExit); appState().stgEmptyScript = false; }
+    void init() { g_exitCode = -1; setProgramTerminator(recordExit); appState().blEmptyScript = false; }
 
     void missingDatabaseEndsWithItsMessage()
     {
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(orv::test::makeSettingsDb(dir.filePath("Orvane.mdb")), QString());
         FakeMain main;
         FrameLinks links = main.links();
-        links.main.create = [&main] { main.calls << "create"; appState().stgEmptyScript = true; return new QWidget; };
+        links.main.create = [&main] { main.calls << "create"; appState().blEmptyScript = true; return new QWidget; };
         orv::test::ModalAnswerer answerer;
         frmFrame *frame = startProgram(links, dir.path());
         QCOMPARE(main.calls, QStringList({"create", "Check_Directory", "showEmptyScript", "showImport"}));

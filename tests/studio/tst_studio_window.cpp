@@ -1,4 +1,5 @@
 // The main window driven by its controls' names on the offscreen platform.
+#include "ModalAnswerer.h"
 #include "WindowFixture.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(w.content(3)->toPlainText().endsWith(QStringLiteral("l'été \"ok\"")));
         w.main->GoBottomScript();
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
-        QCOMPARE(w.main->stgAtBottom, QStringLiteral("Yes"));
+        QVERIFY(w.main->atBottom());
         QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
         QString missing = QStringLiteral("Nobody");
@@ -152,7 +153,7 @@ private slots:
         w.main->GoTopScript();
         QCOMPARE(w.audio.calls.count("savePendingTake"), 1);
 
-        state.stgOutsideEditor = QStringLiteral("Yes");
+        state.blOutsideEditor = true;
         w.main->cbNext_Click();
         QVERIFY(w.audio.calls.contains("txbDuration_Click"));
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
@@ -177,7 +178,7 @@ private slots:
     void emptyScriptStartsAndNothingMoves()
     {
         Window w({});
-        QVERIFY(orv::shell::appState().stgEmptyScript);
+        QVERIFY(orv::shell::appState().blEmptyScript);
         QVERIFY(w.main->windowTitle().isEmpty());
         w.main->Fill_Empty_Script();
         for (int cell = 0; cell < 7; ++cell)
@@ -303,6 +304,33 @@ private slots:
         QCOMPARE(w.control<QPushButton>("cbInsertAlternate")->text(), QStringLiteral("Insert Alternate"));
         QVERIFY(w.content(3)->styleSheet().contains("#FFFFC0"));
         QVERIFY(!w.control<QPushButton>("cbEdit")->isEnabled());
+    }
+
+    // Reworded captions change no step: the comments toggle and the alternate button
+    // follow the window's own state.
+    void stepsFollowStateNotCaptions()
+    {
+        orv::test::ModalAnswerer answers;   // a question asked by mistake is answered, never hangs
+        Window w({test::line(1, "A"), test::line(2, "B")}, "A");
+        auto *comments = w.control<QPushButton>("cbOpenComments");
+        auto *cell = w.control<RichCell>("txbComments_3");
+        QVERIFY(cell->isHidden());
+        comments->setText(QStringLiteral("Show the Comments"));
+        QTest::mouseClick(comments, Qt::LeftButton);
+        QVERIFY(!cell->isHidden());
+        comments->setText(QStringLiteral("Open Comments"));
+        QTest::mouseClick(comments, Qt::LeftButton);
+        QVERIFY(cell->isHidden());
+
+        auto *alternate = w.control<QPushButton>("cbInsertAlternate");
+        alternate->setText(QStringLiteral("Add an Alternate"));
+        QTest::mouseClick(alternate, Qt::LeftButton);
+        QVERIFY2(w.cellName(3).startsWith(QLatin1String("A_Alt_")), qPrintable(w.cellName(3)));
+        QVERIFY(answers.seen().empty());
+        alternate->setText(QStringLiteral("Insert Alternate"));
+        QTest::mouseClick(alternate, Qt::LeftButton);   // deletes, after its question
+        QCOMPARE(answers.titles(), QStringList{QStringLiteral("Deleting Alternate!")});
+        QCOMPARE(w.cellName(3), QStringLiteral("A"));
     }
 
     void missingDevicesAndProjectFolderAreReported()

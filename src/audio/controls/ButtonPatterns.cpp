@@ -83,12 +83,10 @@ std::vector<ControlDecision> decideEditorPattern(std::string_view pattern)
     return decide(editorPatternSlots(), pattern);
 }
 
-std::vector<ControlDecision> decideEditorEdited(std::string_view edited)
+std::vector<ControlDecision> decideEditorEdited(bool edited)
 {
-    if (edited != "Yes" && edited != "No")
-        return {};
-    const bool yes = edited == "Yes";
-    return {{"cbEditorSave", {}, yes}, {"cbEditorSaveClose", {}, yes}, {"chEditorTAGOnly", {}, !yes}, {"cbApplyBP", {}, !yes}};
+    return {{"cbEditorSave", {}, edited}, {"cbEditorSaveClose", {}, edited}, {"chEditorTAGOnly", {}, !edited},
+            {"cbApplyBP", {}, !edited}};
 }
 
 void applyDecisions(const std::vector<ControlDecision> &decisions, ControlStates &states)

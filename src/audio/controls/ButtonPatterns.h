@@ -56,8 +56,8 @@ struct ControlDecision {
 // Decisions in position order; unchanged ("2") and unread positions give none.
 std::vector<ControlDecision> decideRecorderPattern(std::string_view pattern);
 std::vector<ControlDecision> decideEditorPattern(std::string_view pattern);
-// The editor page's save controls for "Yes" (edited) or "No" (saved); other texts: none.
-std::vector<ControlDecision> decideEditorEdited(std::string_view edited);
+// The editor page's save controls: `edited` (the sound differs from the saved take) or saved.
+std::vector<ControlDecision> decideEditorEdited(bool edited);
 
 // A control's own flags, for cores and tests that keep states without widgets.
 struct ControlFlags {

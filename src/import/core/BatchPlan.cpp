@@ -39,9 +39,9 @@ QString batchLabel(const QString &batchNumberText, int filesImported, int firstR
         .arg(lastRow);
 }
 
-QString batchInProgressAfter(int totalRows, int lastRow)
+bool batchInProgressAfter(int totalRows, int lastRow)
 {
-    return totalRows > lastRow ? QStringLiteral("Yes") : QStringLiteral("No");
+    return totalRows > lastRow;
 }
 
 QString nextBatchCaption(const QString &batchNumberText, const QString &batchSizeText)

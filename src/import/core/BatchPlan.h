@@ -29,8 +29,8 @@ Result<BatchRows> planBatch(int batchesDone, int size, bool ignoreFirstRow, int 
 // "Batch 2: 200 files (Rows 201-400)".
 QString batchLabel(const QString &batchNumberText, int filesImported, int firstRow, int lastRow);
 
-// "Yes" while rows remain after the batch, else "No".
-QString batchInProgressAfter(int totalRows, int lastRow);
+// Rows remain after the batch.
+bool batchInProgressAfter(int totalRows, int lastRow);
 
 // The caption of Import Next Batch while a batch import is in progress.
 QString nextBatchCaption(const QString &batchNumberText, const QString &batchSizeText);

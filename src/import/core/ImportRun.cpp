@@ -336,14 +336,14 @@ ImportReport BatchImport::finish(const AssembledBatch &batch)
     case Layout::SplitRows:
         s.lastRow = m_stopRow;
         s.totalRows = m_totalRows;
-        s.batchInProgress = m_stopRow > 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+        s.batchInProgress = m_stopRow > 0;
         s.sourceObject = m_sourceObject;
         s.batchLabel = batchLabel(s.batchNumber, files, m_rows.first, m_lastRowImported);
         break;
     case Layout::SlideNotes:
         // Nothing of a presentation is left for a next batch; the row counts of an
         // earlier batch import are kept as they were.
-        s.batchInProgress = QStringLiteral("No");
+        s.batchInProgress = false;
         s.batchLabel = batchLabel(s.batchNumber, files, 1, files);
         break;
     }

@@ -83,7 +83,7 @@ Result<ImportSettings> loadImportSettings(const shell::SettingsDb &db)
     s.dropIllegalCharacters = choice == 1;
 
     ORV_TRY_SET(s.firstRow, number(*batch, 3));
-    s.batchInProgress = text(*batch, 4);
+    s.batchInProgress = text(*batch, 4) == QLatin1String("Yes");
     ORV_TRY_SET(s.lastRow, number(*batch, 5));
     ORV_TRY_SET(s.totalRows, number(*batch, 6));
     s.fontName = text(*batch, 7);
@@ -113,7 +113,7 @@ importSettingsRows(const ImportSettings &s)
         {4, {{3, flag(s.ignoreFirstRow)}, {4, s.contentColumns}, {5, flag(s.splitRows)},
              {6, s.batchNumber}, {7, s.batchSize}, {8, n(int(s.fileType))}, {9, n(s.exportType)},
              {10, flag(s.addBlankLine)}, {11, flag(s.dropIllegalCharacters)}}},
-        {5, {{3, n(s.firstRow)}, {4, s.batchInProgress}, {5, n(s.lastRow)}, {6, n(s.totalRows)},
+        {5, {{3, n(s.firstRow)}, {4, s.batchInProgress ? QStringLiteral("Yes") : QStringLiteral("No")}, {5, n(s.lastRow)}, {6, n(s.totalRows)},
              {7, s.fontName}, {8, s.fontSize}, {9, flag(s.fontBold)}, {10, n(s.formatScript)},
              {11, s.characterLimit}}},
         {6, {{3, flag(s.autoNaming)}, {4, s.prefix}, {6, s.startText}, {7, s.incrementText},

@@ -34,7 +34,7 @@ struct ImportSettings {
 
     // Import_Batch (5). F11 keeps the file-name character limit of the batch import.
     int firstRow = 0;               // F3
-    QString batchInProgress = "No"; // F4
+    bool batchInProgress = false;   // F4, stored as the text "Yes" or "No"
     int lastRow = 0;                // F5
     int totalRows = 0;              // F6
     QString fontName = "Arial";     // F7
@@ -51,7 +51,7 @@ struct ImportSettings {
     QString suffix;                 // F8
 
     QString batchLabel;             // not read: the label is written from the batch
-    bool batchIsInProgress() const { return batchInProgress == QStringLiteral("Yes"); }
+    bool batchIsInProgress() const { return batchInProgress; }
 };
 
 Result<ImportSettings> loadImportSettings(const shell::SettingsDb &db);

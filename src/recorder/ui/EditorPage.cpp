@@ -33,9 +33,6 @@ namespace orv::audio {
 
 namespace {
 
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
 bool ownEnabled(const QWidget *control)
 {
     return !control->testAttribute(Qt::WA_Disabled);
@@ -83,25 +80,25 @@ void EditorPage::cbEdit_Click()
 {
     shell::AppState &state = shell::appState();
     if (!w.opWAVEditor[0]->isChecked()) {
-        state.stgOutsideEditor = kYes;
+        state.blOutsideEditor = true;
         Custom_WAV_Editor();
         return;
     }
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
     w.chAutoRecord->setChecked(false);
     setCaption(QStringLiteral("Editing Mode - Script: "));
-    m_page.m_stgEditorLoading = kYes;
+    m_page.m_blEditorLoading = true;
     if (!loadTakeForEditing()) {
         // The recorder page stays as it was, its next take saved as before.
-        m_page.m_stgEditorLoading = kNo;
+        m_page.m_blEditorLoading = false;
         setCaption(QStringLiteral("Recording Mode - Script: "));
         return;
     }
     m_page.m_session.openEditor(m_asr.currentSound());
-    m_stgContentEdited = kNo;
-    m_stgCommentsEdited = kNo;
+    m_blContentEdited = false;
+    m_blCommentsEdited = false;
     // The comments open hidden, so their toggle starts closed as well.
-    m_stgEditorCommentsOpen = kNo;
+    m_blEditorCommentsOpen = false;
     copyCurrentCell();
     w.txbComments[7]->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
@@ -114,7 +111,7 @@ void EditorPage::cbEdit_Click()
     placeRecordButtonsOnPage();
     Buttons_frEditor(patterns::EditorIdle);
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
-    frEditor_Edited(kNo);
+    frEditor_Edited(false);
     w.frEditor->show();
     w.frEditor->raise();
     for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
@@ -221,12 +218,12 @@ void EditorPage::cbEditorSave_Click()
     // went into the recorder only.
     if (!m_page.saveEdit())
         return;
-    frEditor_Edited(kNo);
+    frEditor_Edited(false);
     w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());
     w.txbComments[studio::kCurrentCell]->loadStored(w.txbComments[7]->storedText());
     w.Update_Script();
-    m_stgContentEdited = kNo;
-    m_stgCommentsEdited = kNo;
+    m_blContentEdited = false;
+    m_blCommentsEdited = false;
 }
 
 void EditorPage::cbEditorClose_Click()
@@ -256,9 +253,9 @@ void EditorPage::Buttons_frEditor(std::string_view pattern)
     applyDecisions(w, decideEditorPattern(pattern));
 }
 
-void EditorPage::frEditor_Edited(const QString &vsEdited)
+void EditorPage::frEditor_Edited(bool edited)
 {
-    applyDecisions(w, decideEditorEdited(vsEdited.toStdString()));
+    applyDecisions(w, decideEditorEdited(edited));
 }
 
 void EditorPage::setRecordingMode()

@@ -47,7 +47,7 @@ public:
     void cbEditorSave_Click();
     void cbEditorClose_Click();
     void cbEditorSaveClose_Click();
-    void frEditor_Edited(const QString &vsEdited);
+    void frEditor_Edited(bool edited);   // the editor's sound differs from the saved take
     void cbBrowse_Click();
     void Buttons_frEditor(std::string_view pattern);
 
@@ -174,9 +174,10 @@ private:
     bool m_blLocationAvailable = false;
     bool m_blSelectionAvailable = false;
     qint64 m_nSelectionBegin = 0;
-    QString m_stgContentEdited = QStringLiteral("No");
-    QString m_stgCommentsEdited = QStringLiteral("No");
-    QString m_stgEditorCommentsOpen = QStringLiteral("No");
+    bool m_blContentEdited = false;
+    bool m_blCommentsEdited = false;
+    bool m_blEditorCommentsOpen = false;
+    bool m_blAllSelected = false;        // cbSelectAll deselects on its next click
     int m_nWaveAmplitude = 0;
     // Why the take of a step could not be loaded; empty once a take is loaded.
     QString m_takeNotLoaded;

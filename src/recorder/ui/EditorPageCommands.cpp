@@ -16,13 +16,6 @@
 
 namespace orv::audio {
 
-namespace {
-
-const QString kYes = QStringLiteral("Yes");
-const QString kNo = QStringLiteral("No");
-
-} // namespace
-
 qint64 leadingWholeNumber(const QString &text)
 {
     return roundHalfEven(leadingNumber(text));
@@ -134,12 +127,10 @@ void EditorPage::cbSelectAll_Click()
 {
     WaveformModel &analyzer = m_edt.waveformAnalyzer();
     analyzer.setSelection(0, 0, 0);
-    if (cbSelectAll->text() == QLatin1String("Select All")) {
+    m_blAllSelected = !m_blAllSelected;
+    if (m_blAllSelected)
         analyzer.setSelection(1, 0, -1);
-        cbSelectAll->setText(QStringLiteral("De-Select All"));
-    } else {
-        cbSelectAll->setText(QStringLiteral("Select All"));
-    }
+    cbSelectAll->setText(m_blAllSelected ? QStringLiteral("De-Select All") : QStringLiteral("Select All"));
 }
 
 void EditorPage::sdrWaveAmp_Scroll()
@@ -154,34 +145,34 @@ void EditorPage::sdrWaveAmp_Scroll()
 
 void EditorPage::cbEditorComments_Click()
 {
-    if (cbEditorComments->text() != QLatin1String("Open Comments")) {
+    if (m_blEditorCommentsOpen) {
         w.txbComments[7]->hide();
         cbEditorComments->setText(QStringLiteral("Open Comments"));
-        m_stgEditorCommentsOpen = kNo;
-        m_stgCommentsEdited = kNo;
+        m_blEditorCommentsOpen = false;
+        m_blCommentsEdited = false;
         return;
     }
-    m_stgEditorCommentsOpen = kNo;
+    // Closed while the stored comments load, so loading them is not an edit.
     w.txbComments[7]->loadStored(w.txbComments[studio::kCurrentCell]->storedText());
     w.txbComments[7]->show();
     cbEditorComments->setText(QStringLiteral("Close Comments"));
-    m_stgEditorCommentsOpen = kYes;
+    m_blEditorCommentsOpen = true;
 }
 
 void EditorPage::txbContent_Change()
 {
-    if (m_page.m_stgEditorLoading != kNo || m_stgContentEdited != kNo)
+    if (m_page.m_blEditorLoading || m_blContentEdited)
         return;
-    m_stgContentEdited = kYes;
-    frEditor_Edited(kYes);
+    m_blContentEdited = true;
+    frEditor_Edited(true);
 }
 
 void EditorPage::txbComments_Change()
 {
-    if (m_stgEditorCommentsOpen != kYes || m_stgCommentsEdited != kNo)
+    if (!m_blEditorCommentsOpen || m_blCommentsEdited)
         return;
-    m_stgCommentsEdited = kYes;
-    frEditor_Edited(kYes);
+    m_blCommentsEdited = true;
+    frEditor_Edited(true);
 }
 
 void EditorPage::step(bool forward)
@@ -201,8 +192,8 @@ void EditorPage::step(bool forward)
         forward ? w.cbPrevious_Click() : w.cbNext_Click();
         return;
     }
-    frEditor_Edited(kNo);
-    m_page.m_stgEditorLoading = kYes;
+    frEditor_Edited(false);
+    m_page.m_blEditorLoading = true;
     copyCurrentCell();
     loadTakeForEditing();
 }

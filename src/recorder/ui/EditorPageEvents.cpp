@@ -176,7 +176,7 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
     if (m_asr.loadSoundFromEditor(m_edt) == 0)
         m_page.m_soundFromEditor = edited;
     m_page.m_session.editChanged(m_edt.currentSound());
-    frEditor_Edited(QStringLiteral("Yes"));
+    frEditor_Edited(true);
 }
 
 void EditorPage::playFrom(const QString &mode)

@@ -199,7 +199,7 @@ private:
     // overlap can never send an older sound back over a newer edit.
     std::weak_ptr<const Sound> m_soundFromEditor;
     bool blCameFromEditor() const;
-    QString m_stgEditorLoading = QStringLiteral("No");
+    bool m_blEditorLoading = false;  // a take loads for editing: its finalisation is not an edit
     // Only the automatic recording's own save moves on to the next line.
     bool m_advanceAfterExport = false;
     bool m_refusingInput = false;

@@ -177,7 +177,7 @@ void RecorderPage::reviewStep()
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(w.sdrAutoDelay->value() * 100));
     w.cbNext_Click();
-    if (w.stgAtBottom == QLatin1String("Yes"))
+    if (w.atBottom())
         selectRecordMode();
     if (!w.txbRecordFlag[studio::kCurrentCell]->isHidden()) {
         w.txbReviewProgress->setText(

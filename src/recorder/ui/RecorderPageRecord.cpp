@@ -167,10 +167,10 @@ void RecorderPage::tmrASRRecordingFinalizationDone_Timer()
     settings.resolutionCode = take::analyzerResolution(m_recorder.getDuration());
     analyzer.setSettings(settings);
     analyzer.analyze();
-    if (m_stgEditorLoading == QLatin1String("Yes"))
-        m_stgEditorLoading = QStringLiteral("No");
+    if (m_blEditorLoading)
+        m_blEditorLoading = false;
     else
-        m_editorPage->frEditor_Edited(QStringLiteral("Yes"));
+        m_editorPage->frEditor_Edited(true);
 }
 
 void RecorderPage::ASR_RecordingDuration(qint64 ms)

@@ -77,7 +77,7 @@ void RecorderPage::txbDuration_Click(int)
 {
     shell::AppState &state = shell::appState();
     // Only a take handed to an outside editor can have a new length.
-    if (state.stgOutsideEditor != QLatin1String("Yes"))
+    if (!state.blOutsideEditor)
         return;
     const auto take = m_session.existingTake();
     auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
@@ -92,7 +92,7 @@ void RecorderPage::txbDuration_Click(int)
         message(stored.reason());
         return;
     }
-    state.stgOutsideEditor = QStringLiteral("No");
+    state.blOutsideEditor = false;
 }
 
 } // namespace orv::audio

@@ -98,6 +98,7 @@ private:
     std::vector<NamePair> Pairs;
     int nLastFile = 0;
     bool m_loaded = false;
+    bool m_listsSideBySide = false; // the lists as the last layOutLists placed them
 
     std::function<void()> m_showMainWindow;
     std::function<QSize()> m_mainWindowSize;

@@ -173,6 +173,7 @@ void frmRenameWiz::cbRemoveAll_Click() { moveEntries(lbxSelectedFiles, lbxAvaila
 
 void frmRenameWiz::layOutLists(bool sideBySide)
 {
+    m_listsSideBySide = sideBySide;
     if (sideBySide) {
         place(lbxAvailableFiles, 2880, 720, 3135, 7860);
         place(lbxSelectedFiles, 7200, 720, 3135, 7860);
@@ -196,7 +197,7 @@ void frmRenameWiz::layOutLists(bool sideBySide)
 
 void frmRenameWiz::cbFlip_Click()
 {
-    layOutLists(cbFlip->text() == kFlipVertical);
+    layOutLists(!m_listsSideBySide);
 }
 
 void frmRenameWiz::cbClear_Click()

@@ -25,10 +25,10 @@ struct AppState {
 
     // The current take, as other windows see it; the take side keeps it up to date.
     QString stgWAVFile;            // <project folder>/<FileName>.wav; empty when the name cannot have a take
-    QString stgOutsideEditor = "No";
+    bool blOutsideEditor = false;  // the take was handed to an outside editor; its length is read again
 
     // Flags passed between windows.
-    bool stgEmptyScript = false;   // the main window found no Script line at start-up
+    bool blEmptyScript = false;   // the main window found no Script line at start-up
     SetupPage stgSetupReturnPage = SetupPage::None;
     int nScalingAtSetup = 0;       // the scale slider when the setup page opened; 0 until it opens
     bool blApplyBPToEditor = false;

@@ -90,7 +90,7 @@ void frmFrame::MDIForm_Load()
 
     if (m_links.main.Check_Directory)
         m_links.main.Check_Directory();
-    if (appState().stgEmptyScript && m_links.main.showEmptyScript) {
+    if (appState().blEmptyScript && m_links.main.showEmptyScript) {
         m_links.main.showEmptyScript();
         showMessage(this,
                     QStringLiteral("The last script was not imported due to a formatting error.\n"

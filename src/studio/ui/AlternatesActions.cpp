@@ -15,18 +15,12 @@
 
 namespace orv::studio {
 
-namespace {
-
-const QString kInsertAlternate = QStringLiteral("Insert Alternate");
-
-} // namespace
-
 void frmMain::cbInsertAlternate_Click()
 {
-    if (cbInsertAlternate->text() == kInsertAlternate)
-        insertAlternate();
-    else
+    if (m_currentIsAlternate)
         deleteAlternate();
+    else
+        insertAlternate();
 }
 
 void frmMain::insertAlternate()

@@ -61,10 +61,8 @@ void frmMain::cbTagFile_Click()
     else
         UnTag_WAV_File();
     showTagState(m_audio.lineTagged());
-    if (tag && m_audio.lineTagged() && chTagFile->isChecked()) {
-        txbComments[kCurrentCell]->show();
-        cbOpenComments->setText(QStringLiteral("Close Comments"));
-    }
+    if (tag && m_audio.lineTagged() && chTagFile->isChecked())
+        showComments(true);
 }
 
 void frmMain::Tag_WAV_File()

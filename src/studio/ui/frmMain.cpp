@@ -91,7 +91,7 @@ void frmMain::Form_Load()
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
-        state.stgEmptyScript = true;
+        state.blEmptyScript = true;
         return;
     }
     nScriptLineCount = (*resume)->lineCount;
@@ -183,7 +183,7 @@ void frmMain::GoBottomScript()
 
 void frmMain::step(Direction direction, const char *label)
 {
-    if (shell::appState().stgOutsideEditor == QLatin1String("Yes"))
+    if (shell::appState().blOutsideEditor)
         m_audio.txbDuration_Click(kCurrentCell);
     leaveSingleCellView();
     const int neighbour = direction == Direction::Next ? 2 : 4;

@@ -80,7 +80,7 @@ public:
     void showTagState(bool tagged);
 
     // Window-level state other windows read.
-    QString stgAtBottom;
+    bool atBottom() const { return m_atBottom; }   // the current line is the script's last
     QString stgBoundaryMarker;
     int nDevicesMatched = 0;
     int nScriptLineCount = 0;
@@ -199,6 +199,7 @@ private:
     void alignAllCells();
     void placeCell(QWidget *cell, const CellPlace &place);
     void leaveSingleCellView();
+    void showComments(bool open);
     void restoreHeldLayout();
     void step(Direction direction, const char *label);
     void showMove(const Result<Move> &move, const char *label);
@@ -227,6 +228,9 @@ private:
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
     bool m_playerMeterShown = false;
+    bool m_atBottom = false;
+    bool m_commentsOpen = false;        // the current line's comments cell is shown
+    bool m_currentIsAlternate = false;  // cbInsertAlternate deletes instead of inserting
 };
 
 } // namespace orv::studio

@@ -45,12 +45,13 @@ void frmMain::showGrid(const GridFill &grid)
         txbContent[cell]->loadStored(grid.cells[cell].content);
         txbFileName[cell]->setText(grid.cells[cell].fileName);
     }
-    stgAtBottom = grid.atBottom ? QStringLiteral("Yes") : QStringLiteral("No");
+    m_atBottom = grid.atBottom;
     stgBoundaryMarker = grid.boundaryMarker;
 
-    const bool alternate = grid.isAlternate();
-    cbInsertAlternate->setText(alternate ? QStringLiteral("Delete Alternate") : QStringLiteral("Insert Alternate"));
-    txbContent[kCurrentCell]->setStyleSheet(alternate ? kAlternateColour : kCurrentColour);
+    m_currentIsAlternate = grid.isAlternate();
+    cbInsertAlternate->setText(m_currentIsAlternate ? QStringLiteral("Delete Alternate")
+                                                    : QStringLiteral("Insert Alternate"));
+    txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
     cbStartRecord->show();
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
@@ -138,16 +139,20 @@ void frmMain::Format_Cells()
 
 void frmMain::Comments()
 {
-    const bool open = !txbCommentsPlain->text().isEmpty() && chComments->isChecked();
+    showComments(!txbCommentsPlain->text().isEmpty() && chComments->isChecked());
+}
+
+void frmMain::showComments(bool open)
+{
+    m_commentsOpen = open;
     txbComments[kCurrentCell]->setHidden(!open);
     cbOpenComments->setText(open ? kCloseComments : kOpenComments);
 }
 
 void frmMain::cbOpenComments_Click()
 {
-    const bool opening = cbOpenComments->text() == kOpenComments;
-    txbComments[kCurrentCell]->setHidden(!opening);
-    cbOpenComments->setText(opening ? kCloseComments : kOpenComments);
+    const bool opening = !m_commentsOpen;
+    showComments(opening);
     if (optNumberCells[kSingleCellLayout]->isChecked()) {
         const CellPlace &current = *gridLayout(kSingleCellLayout).cells[kCurrentCell];
         placeCell(txbContent[kCurrentCell],

@@ -141,19 +141,19 @@ TEST(ButtonPatterns, UnreadPositionsChangeNothing)
     EXPECT_TRUE(decideEditorPattern("22220222222022022220202000").empty());
 }
 
-TEST(ButtonPatterns, EditedStateSwitchesTheSaveControlsAndIgnoresOtherTexts)
+TEST(ButtonPatterns, EditedStateSwitchesTheSaveControls)
 {
     ControlStates states;
-    applyDecisions(decideEditorEdited("Yes"), states);
+    applyDecisions(decideEditorEdited(true), states);
     EXPECT_TRUE(states["cbEditorSave"].enabled);
     EXPECT_TRUE(states["cbEditorSaveClose"].enabled);
     EXPECT_FALSE(states["chEditorTAGOnly"].enabled);
     EXPECT_FALSE(states["cbApplyBP"].enabled);
-    applyDecisions(decideEditorEdited("No"), states);
+    applyDecisions(decideEditorEdited(false), states);
     EXPECT_FALSE(states["cbEditorSave"].enabled);
+    EXPECT_FALSE(states["cbEditorSaveClose"].enabled);
+    EXPECT_TRUE(states["chEditorTAGOnly"].enabled);
     EXPECT_TRUE(states["cbApplyBP"].enabled);
-    EXPECT_TRUE(decideEditorEdited("x").empty());
-    EXPECT_TRUE(decideEditorEdited("yes").empty());
 }
 
 } // namespace

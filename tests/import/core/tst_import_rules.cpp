@@ -140,18 +140,18 @@ TEST(LineChecks, longNamesAreCutToTheLimitAndToWhatAFileNameHolds)
 
 TEST(BatchPlan, rowsOfEachBatch)
 {
-    struct Case { int done, size; bool ignore; int total; int first, last; QString inProgress; };
+    struct Case { int done, size; bool ignore; int total; int first, last; bool inProgress; };
     const Case cases[] = {
-        {0, 200, false, 450, 1, 200, "Yes"},
-        {1, 200, false, 450, 201, 400, "Yes"},
-        {2, 200, false, 450, 401, 450, "No"},
-        {0, 200, true, 450, 2, 201, "Yes"},
-        {1, 200, true, 450, 202, 401, "Yes"},
-        {2, 200, true, 450, 402, 450, "No"},
-        {1, 200, false, 400, 201, 400, "No"},
-        {0, 200, false, 150, 1, 150, "No"},
-        {0, 500, false, 500, 1, 500, "No"},
-        {0, 200, false, 1, 1, 1, "No"},
+        {0, 200, false, 450, 1, 200, true},
+        {1, 200, false, 450, 201, 400, true},
+        {2, 200, false, 450, 401, 450, false},
+        {0, 200, true, 450, 2, 201, true},
+        {1, 200, true, 450, 202, 401, true},
+        {2, 200, true, 450, 402, 450, false},
+        {1, 200, false, 400, 201, 400, false},
+        {0, 200, false, 150, 1, 150, false},
+        {0, 500, false, 500, 1, 500, false},
+        {0, 200, false, 1, 1, 1, false},
     };
     for (const Case &c : cases) {
         auto rows = planBatch(c.done, c.size, c.ignore, c.total);

@@ -143,6 +143,32 @@ private slots:
         QCOMPARE(f.window->txbContent[3]->toPlainText(), QStringLiteral("Corrected line"));
     }
 
+    // Reworded captions change no step: Select All and the comments toggle follow the page's state.
+    void selectAllAndCommentsFollowStateNotCaptions()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
+        openEditor(f, 2000);
+        WaveformModel &analyzer = f.page->editor().waveformAnalyzer();
+        auto *selectAll = control(f, "cbSelectAll");
+        selectAll->setText(QStringLiteral("Select Everything"));
+        selectAll->click();
+        QCOMPARE(analyzer.getSelection().available, 1);
+        QCOMPARE(selectAll->text(), QStringLiteral("De-Select All"));
+        selectAll->setText(QStringLiteral("Select All"));
+        selectAll->click();
+        QCOMPARE(analyzer.getSelection().available, 0);
+        QCOMPARE(selectAll->text(), QStringLiteral("Select All"));
+
+        auto *comments = control(f, "cbEditorComments");
+        comments->setText(QStringLiteral("Close Comments"));
+        comments->click();
+        QVERIFY(!f.window->txbComments[7]->isHidden());
+        comments->setText(QStringLiteral("Open Comments"));
+        comments->click();
+        QVERIFY(f.window->txbComments[7]->isHidden());
+    }
+
     void transportPlaysAndEndsOnce()
     {
         PageFixture f(1);
@@ -385,7 +411,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, 5000);
-        QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("Yes"));
+        QVERIFY(orv::shell::appState().blOutsideEditor);
         QVERIFY(f.window->frEditor->isHidden());
         // Two clicks, two takes each: four copies, none replacing another, originals kept.
         QCOMPARE(f.backUps().size(), 4);
@@ -401,7 +427,7 @@ private slots:
         }
         QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(500));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
-        QCOMPARE(orv::shell::appState().stgOutsideEditor, QStringLiteral("No"));
+        QVERIFY(!orv::shell::appState().blOutsideEditor);
     }
 
     // A test recording on the setup page opened over a pending edit never becomes the
