@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include <sys/mman.h>
@@ -32,14 +33,47 @@ void onThreads(int count, const Work &work)
         t.join();
 }
 
+constexpr size_t kLargestSpare = (size_t(512) << 20) / sizeof(float);
+
+std::mutex spareLock;
+std::vector<float> spare; // guarded by spareLock
+
+// The spare buffer when it can take `count` values and is not more than twice that,
+// else nothing.
+std::vector<float> takeSpare(size_t count)
+{
+    std::vector<float> taken;
+    std::lock_guard lock(spareLock);
+    if (spare.capacity() >= count && spare.capacity() / 2 <= count)
+        taken.swap(spare);
+    return taken;
+}
+
 } // namespace
+
+void keepSpare(std::vector<float> &&samples)
+{
+    if (samples.capacity() * sizeof(float) < kParallelFrom || samples.capacity() > kLargestSpare)
+        return;
+    std::vector<float> dropped;
+    {
+        std::lock_guard lock(spareLock);
+        if (samples.capacity() > spare.capacity()) {
+            dropped.swap(spare);
+            spare.swap(samples);
+        }
+    }
+    samples = {}; // the caller's buffer is given up either way
+}
 
 void sizeForLoad(std::vector<float> &samples, size_t count, size_t headroom)
 {
+    samples = takeSpare(count + headroom);
+    const bool reused = samples.capacity() > 0;
     samples.clear();
     samples.reserve(count + headroom);
     const size_t bytes = count * sizeof(float);
-    if (bytes >= kParallelFrom) {
+    if (bytes >= kParallelFrom && !reused) {
         auto *base = reinterpret_cast<char *>(samples.data());
         const uintptr_t from = (uintptr_t(base) + kHugePage - 1) & ~(kHugePage - 1);
         const uintptr_t to = (uintptr_t(base) + bytes) & ~(kHugePage - 1);

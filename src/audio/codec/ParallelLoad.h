@@ -8,9 +8,12 @@
 
 namespace orv::audio {
 
-// Gives `samples` `count` zeroed values and room for `headroom` more, faulting the
-// pages in on several threads (in 2 MB pages where the kernel allows).
+// Gives `samples` `count` zeroed values and room for `headroom` more: the buffer an
+// earlier sound left (see keepSpare) when it is large enough, else fresh memory whose
+// pages are faulted in on several threads (in 2 MB pages where the kernel allows).
 void sizeForLoad(std::vector<float> &samples, size_t count, size_t headroom);
+// Keeps `samples`' storage for the next sizeForLoad (one buffer, up to 512 MB).
+void keepSpare(std::vector<float> &&samples);
 
 // True for formats whose frames can be read from any position exactly (plain PCM and
 // float): those are decoded in parallel.

@@ -206,6 +206,8 @@ Result<Sound> readSoundFile(const std::string &path)
     }
 }
 
+void recycleSamples(std::vector<float> &&samples) { keepSpare(std::move(samples)); }
+
 Status writeWavFile(const std::string &path, const Sound &sound, const WavSpec &spec)
 {
     const int subtype = wavSubtype(spec.format);

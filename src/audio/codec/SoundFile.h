@@ -7,11 +7,16 @@
 #include "base/Result.h"
 
 #include <string>
+#include <vector>
 
 namespace orv::audio {
 
 // WAV (every subtype libsndfile reads), AIFF, MP3 and the other formats libsndfile knows.
 Result<Sound> readSoundFile(const std::string &path);
+// Hands a sound's sample storage back for the next load to reuse: its pages are in
+// memory already, so that load faults in nothing new. One buffer is kept at a time,
+// up to 512 MB; a buffer that another sound still needs must not be given.
+void recycleSamples(std::vector<float> &&samples);
 
 struct WavSpec {
     int sampleRate = 0; // 0 = the sound's own

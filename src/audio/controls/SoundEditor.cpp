@@ -97,8 +97,17 @@ void SoundEditor::dropUndo(const QString &takePath)
     m_undoFiles.reset(folder);
 }
 
+void SoundEditor::letGo()
+{
+    // Nobody else holds it (no player, no analysis): its buffer serves the next load.
+    if (m_sound && m_sound.use_count() == 1)
+        recycleSamples(std::move(m_sound->samples));
+    m_sound.reset();
+}
+
 void SoundEditor::replaceSound(std::shared_ptr<Sound> sound, const QString &path)
 {
+    letGo();
     m_sound = std::move(sound);
     dropUndo(path);
     ++m_analysisGeneration;
@@ -147,7 +156,7 @@ SoundEditor::EditorStatus SoundEditor::takeOver(const SoundSource &source, bool 
 
 void SoundEditor::closeSound()
 {
-    m_sound.reset();
+    letGo();
     dropUndo({});
     ++m_analysisGeneration;
     m_analyzer.clear();

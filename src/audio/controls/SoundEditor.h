@@ -118,6 +118,7 @@ private:
     EditorStatus takeOver(const SoundSource &source, bool honourLoadMode);
     bool insertsOnLoad() const;
     void insertAtLoadPosition(Sound clip);
+    void letGo();
     void replaceSound(std::shared_ptr<Sound> sound, const QString &path = {});
     void dropUndo(const QString &takePath);
     EditorStatus announceLoaded();

@@ -275,6 +275,33 @@ private slots:
         QCOMPARE(undoFiles(e).size(), 1);
     }
 
+    void takeAfterTakeReusesTheBufferOfTheOneBefore()
+    {
+        // 48 s at 48 kHz stereo: 18 MB as floats, a buffer worth keeping.
+        QTemporaryDir folder;
+        const QString path = folder.filePath("long.wav");
+        Sound long_ = sixteenBitTake();
+        long_.sampleRate = 48000;
+        long_.channels = 2;
+        long_.samples.resize(size_t(48 * 48000 * 2), 0.25f);
+        QVERIFY(writeWavFile(path.toStdString(), long_, {}).ok());
+        SoundEditor e;
+        QCOMPARE(e.loadSoundFromFile(path), 0);
+        const float *first = e.currentSound()->samples.data();
+        QCOMPARE(e.loadSoundFromFile(path), 0); // the first is still held while this one loads
+        const float *second = e.currentSound()->samples.data();
+        QCOMPARE(e.loadSoundFromFile(path), 0);
+        QCOMPARE(e.currentSound()->samples.data(), first);
+        QCOMPARE(e.currentSound()->samples, long_.samples);
+        Held player; // a buffer someone else still holds is never reused
+        player.sound = e.currentSound();
+        QCOMPARE(e.loadSoundFromFile(path), 0);
+        QCOMPARE(e.currentSound()->samples.data(), second);
+        QCOMPARE(e.loadSoundFromFile(path), 0);
+        QVERIFY(e.currentSound()->samples.data() != first);
+        QCOMPARE(player.sound->samples, long_.samples);
+    }
+
     void anUndoCopyThatCannotBeKeptRefusesTheEdit_data()
     {
         QTest::addColumn<QString>("how");
