@@ -5,10 +5,12 @@
 //                                  the peak level of each channel
 //   audio_work chain FILE OUT      cut the silence at both ends (1 % of full scale),
 //                                  normalise to -0.5 dB, write OUT as 16-bit WAV at 44.1 kHz
+//   audio_work mp3 FILE OUT        write OUT as 128 kbps constant-bit-rate MP3
 //   audio_work reload FILE COUNT   load the take COUNT times in one process, as an
 //                                  editor loads take after take; prints the page
 //                                  faults and kernel time of each load
 
+#include "audio/codec/Mp3File.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/dsp/Edits.h"
 #include "audio/dsp/Levels.h"
@@ -33,7 +35,7 @@ constexpr int64_t kPeakBlock = 256;
 
 int usageText()
 {
-    std::fprintf(stderr, "usage: audio_work peaks FILE | chain FILE OUT | reload FILE COUNT\n");
+    std::fprintf(stderr, "usage: audio_work peaks FILE | chain FILE OUT | mp3 FILE OUT | reload FILE COUNT\n");
     return 2;
 }
 
@@ -64,6 +66,17 @@ int chain(const char *path, const char *out)
     cropToFrames(*sound, audibleRange(*sound, kThreshold));
     normalizeFrames(*sound, {0, sound->frames()}, 100.0 * std::pow(10.0, -0.5 / 20.0));
     const orv::Status written = writeWavFile(out, *sound, {44100, 0, SampleFormat::Pcm16});
+    if (!written)
+        std::fprintf(stderr, "audio_work: %s\n", qPrintable(written.reason()));
+    return written ? 0 : 1;
+}
+
+int mp3(const char *path, const char *out)
+{
+    auto sound = load(path);
+    if (!sound)
+        return 1;
+    const orv::Status written = writeMp3File(out, *sound, {0, 0, 128});
     if (!written)
         std::fprintf(stderr, "audio_work: %s\n", qPrintable(written.reason()));
     return written ? 0 : 1;
@@ -108,6 +121,8 @@ int main(int argc, char **argv)
         return peaks(argv[2]);
     if (argc == 4 && !std::strcmp(argv[1], "chain"))
         return chain(argv[2], argv[3]);
+    if (argc == 4 && !std::strcmp(argv[1], "mp3"))
+        return mp3(argv[2], argv[3]);
     if (argc == 4 && !std::strcmp(argv[1], "reload"))
         return reload(argv[2], std::atoi(argv[3]));
     return usageText();

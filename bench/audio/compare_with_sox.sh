@@ -1,68 +1,99 @@
 #!/usr/bin/env bash
-# Runs the audio benchmarks and the same work through sox and lame on the same
-# generated take (10 minutes, 48 kHz, stereo, 16 bit), in one run, and prints the
-# ratios (ours / theirs: below 1 is faster). Ours and theirs take turns, three rounds
-# each, and the medians are compared, so a busy machine weighs on both sides alike.
-# Usage: bench/audio/compare_with_sox.sh [build dir]
+# Sets our audio work beside sox and lame doing the same work on the same take, whole
+# process against whole process: each side is one fresh process per run (start-up,
+# loading and writing included), timed from outside, both sides in turns over several
+# rounds, medians compared (ours / theirs: below 1 is faster). Outputs are checked
+# equal in length and peak. Then the page faults of take after take in one process,
+# and the peak memory while editing.
+# Usage: bench/audio/compare_with_sox.sh [build dir] [rounds]
+#   ORV_BENCH_WAV=take.wav  use this take instead of a generated 10-minute one
+#   ORV_LONG_WAV=take.wav   the take the memory benchmark edits (default: the same)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
+rounds=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-take=$work/take.wav
 
-echo "Generating $take (2 s silence, 596 s pink noise, 2 s silence)..."
-sox -n -r 48000 -c 2 -b 16 "$take" synth 596 pinknoise vol 0.3 pad 2 2
-cmake --build "$build" -j4 --target bench_audio_speed bench_audio_memory >/dev/null
-export ORV_BENCH_WAV=$take
-speed=$build/bench/audio/bench_audio_speed
+take=${ORV_BENCH_WAV:-}
+if [ -z "$take" ]; then
+  take=$work/take.wav
+  echo "Generating $take (2 s silence, 596 s pink noise, 2 s silence, 48 kHz stereo 16 bit)..."
+  sox -n -r 48000 -c 2 -b 16 "$take" synth 596 pinknoise vol 0.1 pad 2 2
+fi
+cmake --build "$build" -j4 --target audio_work bench_audio_memory >/dev/null
+ours=$build/bench/audio/audio_work
+# "Single-threaded": every thread of ours on one CPU, as sox runs on one.
+one_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
 
-# Wall time in ms of one run of a benchmark of ours (one iteration in a fresh process,
-# as their command runs), and of one command of theirs.
-ours_ms() {
-  "$speed" --benchmark_filter="^$1" --benchmark_min_time=0.000001 --benchmark_format=json 2>/dev/null |
-    python3 -c 'import json,sys; print(round(json.load(sys.stdin)["benchmarks"][0]["real_time"]))'
-}
-theirs_ms() {
+wall_ms() { # command...: wall time of one whole run in ms
   local start end
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
   end=$(date +%s%N)
   echo $(( (end - start) / 1000000 ))
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { python3 -c "print(f'{$1/$2:.2f}')"; }
 
-compare() { # label, our benchmark, target, their command...
-  local label=$1 name=$2 target=$3
-  shift 3
-  local ours=() theirs=()
-  for _ in 1 2 3; do
-    ours+=("$(ours_ms "$name")")
-    theirs+=("$(theirs_ms "$@")")
+declare -A runs
+# label: sides run in turn, each command given as one string.
+compare() {
+  local label=$1 target=$2
+  shift 2
+  local sides=("$@") i
+  for ((r = 0; r < rounds; r++)); do
+    for i in "${!sides[@]}"; do
+      rm -f "$work"/out_*
+      runs[$label/$i]+=" $(eval "wall_ms ${sides[$i]}")"
+    done
   done
-  local o t
-  o=$(median "${ours[@]}")
-  t=$(median "${theirs[@]}")
-  printf '%-46s %8s %10s %7s %8s   (%s x real time)\n' "$label" "$o" "$t" \
-    "$(python3 -c "print(f'{$o/$t:.2f}')")" "<= $target" "$(python3 -c "print(round(600000/$o))")"
+  local theirs
+  theirs=$(median ${runs[$label/$((${#sides[@]} - 1))]})
+  for i in "${!sides[@]}"; do
+    local m
+    m=$(median ${runs[$label/$i]})
+    printf '  %-62s %7s ms' "${sides[$i]//$work\//}" "$m"
+    if [ "$i" -lt $((${#sides[@]} - 1)) ]; then
+      printf '   ratio %s (goal <= %s)\n' "$(ratio "$m" "$theirs")" "$target"
+    else
+      printf '   (peer)\n'
+    fi
+  done
 }
 
-echo
-printf '%-46s %8s %10s %7s %8s\n' "work (median of 3, ms)" "ours" "theirs" "ratio" "target"
-compare "(a) load + peak analysis" BM_LoadAndPeaks 1.0 sox "$take" -n stat
-compare "(b) trim, normalise, 44.1 kHz, 16-bit WAV" BM_TrimNormalizeResampleExport 1.0 \
-  sox "$take" -D -b 16 "$work/sox_chain.wav" \
-  silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100
-compare "(c) MP3 128 kbps CBR" BM_Mp3Cbr128Export 1.1 lame --quiet --cbr -b 128 "$take" "$work/lame.mp3"
-echo "  theirs: (a) sox FILE -n stat"
-echo "          (b) sox FILE -D -b 16 OUT silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100"
-echo "          (c) lame --cbr -b 128 FILE OUT"
+# Length (s), peak and RMS level (dB) of a WAV, as sox reports them.
+levels() { sox "$1" -n stats 2>&1 | awk '/^Length s/ { l = $3 } /^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 } END { print l, p, r }'; }
 
-"$build/bench/audio/bench_audio_memory" --benchmark_format=json 2>/dev/null | python3 -c '
+echo
+echo "Whole process, wall ms, median of $rounds interleaved rounds (take: ${take//$work\//})"
+echo "(a) load + peaks"
+compare a 1.0 "$ours peaks $take" "taskset -c $one_cpu $ours peaks $take" "sox $take -n stats"
+echo "(b) cut silence at both ends (1 %), normalise -0.5 dB, 44.1 kHz 16-bit WAV, dither off"
+compare b 0.5 "$ours chain $take $work/out_ours.wav" \
+  "sox $take -D -b 16 $work/out_sox.wav silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100"
+"$ours" chain "$take" "$work/ours.wav"
+sox "$take" -D -b 16 "$work/sox.wav" silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100 2>/dev/null
+read -r ol op or < <(levels "$work/ours.wav")
+read -r sl sp sr < <(levels "$work/sox.wav")
+echo "    outputs: ours ${ol} s, peak ${op} dB, RMS ${or} dB; sox ${sl} s, peak ${sp} dB, RMS ${sr} dB"
+python3 -c "import sys; sys.exit(0 if abs($ol-$sl) <= 0.02 and abs($op-($sp)) <= 0.1 and abs($or-($sr)) <= 0.05 else 1)" ||
+  { echo "    OUTPUTS DIFFER"; exit 1; }
+echo "(c) MP3 128 kbps CBR"
+compare c 1.1 "$ours mp3 $take $work/out_ours.mp3" "lame --quiet --cbr -b 128 $take $work/out_lame.mp3"
+
+echo
+echo "(d) take after take in one process (an editor loading line after line): the second"
+echo "    load on reuses the first one's buffer"
+"$ours" reload "$take" 3 | sed 's/^/    /'
+
+long=${ORV_LONG_WAV:-$take}
+echo
+echo "(e) peak memory while editing ${long//$work\//} (load, analyse, trim, silence, normalise, delete, flatten, undo x4)"
+ORV_BENCH_WAV=$long "$build/bench/audio/bench_audio_memory" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 m = json.load(sys.stdin)["benchmarks"][0]
 peak, samples, limit = m["peak_MB"], m["samples_MB"], m["limit_MB"]
-verdict = "within" if peak <= limit else "OVER"
-print(f"(d) peak memory while editing: {peak:.0f} MB (samples as float32 {samples:.0f} MB, "
-      f"limit 1.5 x samples + 60 MB = {limit:.0f} MB): {verdict}")'
+print(f"    {peak:.0f} MB = {peak / samples:.2f} x the samples as float32 ({samples:.0f} MB); "
+      f"limit 1.2 x = {limit:.0f} MB: {\"within\" if peak <= limit else \"OVER\"}")'

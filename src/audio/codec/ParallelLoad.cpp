@@ -1,5 +1,7 @@
 #include "audio/codec/ParallelLoad.h"
 
+#include "audio/base/Cpus.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -17,10 +19,7 @@ namespace {
 constexpr size_t kParallelFrom = size_t(16) << 20; // bytes; below this one thread is quicker
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 
-int workers()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
+int workers() { return std::clamp(usableCpus(), 1, 4); }
 
 template <class Work>
 void onThreads(int count, const Work &work)
@@ -79,11 +78,13 @@ void sizeForLoad(std::vector<float> &samples, size_t count, size_t headroom)
         const uintptr_t to = (uintptr_t(base) + bytes) & ~(kHugePage - 1);
         if (to > from)
             ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+        // On one CPU the resize below faults the pages in: no pass before it.
         const int n = workers();
         const size_t part = bytes / size_t(n);
-        onThreads(n, [&](int i) {
-            std::memset(base + part * size_t(i), 0, i == n - 1 ? bytes - part * size_t(i) : part);
-        });
+        if (n > 1)
+            onThreads(n, [&](int i) {
+                std::memset(base + part * size_t(i), 0, i == n - 1 ? bytes - part * size_t(i) : part);
+            });
     }
     samples.resize(count); // the pages are in: this is a quick second pass
 }

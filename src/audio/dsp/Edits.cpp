@@ -1,6 +1,7 @@
 #include "audio/dsp/Edits.h"
 
 #include "audio/dsp/Levels.h"
+#include "audio/dsp/Parallel.h"
 #include "audio/dsp/Silence.h"
 
 #include <algorithm>
@@ -151,9 +152,10 @@ EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent, 
     if (!keepUndo(sound, r, r.length(), store, record))
         return record;
     float *data = sound.samples.data() + r.begin * sound.channels;
-    const size_t n = size_t(r.length() * sound.channels);
-    for (size_t i = 0; i < n; ++i)
-        data[i] = std::clamp(data[i] * gain, -1.0f, 1.0f);
+    inParts(size_t(r.length() * sound.channels), 1, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            data[i] = std::clamp(data[i] * gain, -1.0f, 1.0f);
+    });
     return record;
 }
 

@@ -1,8 +1,11 @@
 #include "audio/dsp/Levels.h"
 
+#include "audio/dsp/Parallel.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 namespace orv::audio {
@@ -80,14 +83,18 @@ std::vector<int> peakLevels(std::span<const float> samples, int channels)
 
 float peakAmplitude(const Sound &sound, FrameRange range)
 {
-    const float *data = sound.samples.data();
-    const size_t from = size_t(range.begin * sound.channels);
-    const size_t to = size_t(range.end * sound.channels);
+    const float *data = sound.samples.data() + range.begin * sound.channels;
+    std::mutex lock;
     float peak = 0.0f;
-    for (size_t i = from; i < to; ++i) {
-        const float v = std::fabs(data[i]);
-        peak = v > peak ? v : peak;
-    }
+    inParts(size_t(range.length() * sound.channels), 1, [&](size_t from, size_t to) {
+        float part = 0.0f;
+        for (size_t i = from; i < to; ++i) {
+            const float v = std::fabs(data[i]);
+            part = v > part ? v : part;
+        }
+        std::lock_guard hold(lock);
+        peak = std::max(peak, part);
+    });
     return peak;
 }
 
@@ -127,7 +134,7 @@ PeakCache buildPeakCache(const Sound &sound, int64_t framesPerBlock,
                 stopped = true;
         }
     };
-    const int parts = sound.samples.size() >= kParallelSamples ? 4 : 1;
+    const int parts = sound.samples.size() >= kParallelSamples ? std::clamp(usableCpus(), 1, 4) : 1;
     std::vector<std::thread> helpers;
     const int64_t per = blocks / parts;
     for (int p = 1; p < parts; ++p)

@@ -1,6 +1,9 @@
 #include "audio/dsp/UndoStack.h"
 
+#include "audio/dsp/Parallel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace orv::audio {
@@ -13,14 +16,37 @@ constexpr size_t kChunk = size_t(1) << 20;
 int16_t toShort(float v) { return int16_t(v * 32768.0f); }
 float toFloat(int16_t v) { return float(v) * (1.0f / 32768.0f); }
 
+// Nonzero when a sample is not an exact 16-bit value (a loop the compiler vectorises).
+uint32_t offTheGrid(const float *samples, size_t count)
+{
+    uint32_t off = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float x = samples[i] * 32768.0f;
+        const float c = std::min(std::max(x, -32768.0f), 32767.0f);
+        off |= uint32_t(c != x) | uint32_t(float(int32_t(c)) != c);
+    }
+    return off;
+}
+
 bool allExact16Bit(std::span<const float> samples)
 {
-    bool exact = true;
-    for (float v : samples) {
-        const float x = v * 32768.0f;
-        exact &= (x == std::nearbyint(x)) & (x >= -32768.0f) & (x <= 32767.0f);
-    }
-    return exact;
+    std::atomic<bool> all = true;
+    inParts(samples.size(), 1, [&](size_t from, size_t to) {
+        // Chunk by chunk, so a sound that is not exact is known early.
+        for (size_t at = from; at < to && all; at += 4096)
+            if (offTheGrid(samples.data() + at, std::min<size_t>(to - at, 4096)))
+                all = false;
+    });
+    return all;
+}
+
+// Each sample as its 16-bit value (exact ones only).
+void toShorts(std::span<const float> samples, int16_t *out)
+{
+    inParts(samples.size(), 1, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = toShort(samples[i]);
+    });
 }
 
 // Opens or closes a gap so that `count` frames take the place of `frames` frames at
@@ -47,8 +73,9 @@ float *makeRoom(Sound &sound, int64_t at, int64_t frames, int64_t count)
 CompactSamples::CompactSamples(std::span<const float> samples) : m_count(samples.size())
 {
     if (allExact16Bit(samples)) {
-        m_short.resize(samples.size());
-        std::transform(samples.begin(), samples.end(), m_short.begin(), toShort);
+        // Not zeroed first: the threads that fill it fault its pages in.
+        m_short.reset(new int16_t[samples.size()]);
+        toShorts(samples, m_short.get());
     } else {
         m_float.assign(samples.begin(), samples.end());
     }
@@ -102,7 +129,7 @@ bool CompactSamples::copyTo(float *out) const
         std::copy(m_float.begin(), m_float.end(), out);
         return true;
     }
-    std::transform(m_short.begin(), m_short.end(), out, toFloat);
+    std::transform(m_short.get(), m_short.get() + m_count, out, toFloat);
     return true;
 }
 

@@ -46,14 +46,14 @@ public:
     static std::optional<CompactSamples> keep(std::span<const float> samples, UndoStore *store);
     size_t size() const { return m_count; }
     // Bytes held in memory, and in a store.
-    size_t bytes() const { return m_short.size() * sizeof(int16_t) + m_float.size() * sizeof(float); }
+    size_t bytes() const { return (m_short ? m_count * sizeof(int16_t) : 0) + m_float.size() * sizeof(float); }
     size_t storedBytes() const { return m_piece ? m_count * (m_pieceShort ? sizeof(int16_t) : sizeof(float)) : 0; }
     // False when a store could not give the samples back.
     bool copyTo(float *out) const;
 
 private:
     size_t m_count = 0;
-    std::vector<int16_t> m_short;
+    std::unique_ptr<int16_t[]> m_short;
     std::vector<float> m_float;
     std::unique_ptr<UndoPiece> m_piece;
     bool m_pieceShort = false;
