@@ -241,6 +241,27 @@ TEST_F(CodecTest, ConversionMixesChannelsAndKeepsLength)
     EXPECT_EQ(resampled.channels, 2);
 }
 
+TEST_F(CodecTest, StereoResampledAChannelPerThreadMatchesEachChannelAlone)
+{
+    // Long enough for several blocks; the channels differ so a swap or a shift shows.
+    const Sound left = tone(30000, 48000, 1, 0.5f, 440.0), right = tone(30000, 48000, 1, 0.3f, 1234.0);
+    Sound stereo = left;
+    stereo.channels = 2;
+    stereo.samples.resize(left.samples.size() * 2);
+    for (size_t f = 0; f < left.samples.size(); ++f) {
+        stereo.samples[2 * f] = left.samples[f];
+        stereo.samples[2 * f + 1] = right.samples[f];
+    }
+    const Sound both = convertSound(stereo, 44100, 0);
+    const Sound l = convertSound(left, 44100, 0), r = convertSound(right, 44100, 0);
+    ASSERT_EQ(both.frames(), l.frames());
+    ASSERT_EQ(both.frames(), 30 * 44100);
+    for (int64_t f = 0; f < both.frames(); ++f) {
+        ASSERT_EQ(both.samples[size_t(2 * f)], l.samples[size_t(f)]) << f;
+        ASSERT_EQ(both.samples[size_t(2 * f + 1)], r.samples[size_t(f)]) << f;
+    }
+}
+
 TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
 {
     const std::string good = file("good.wav");
