@@ -52,6 +52,20 @@ TEST_F(Navigation, EveryMoveWritesTheLineBackExactly)
     EXPECT_EQ(stored("A").content, QStringLiteral("Text of A")) << "only the current line is written";
 }
 
+TEST_F(Navigation, ALineLeftAsItWasShownIsNotWrittenAgain)
+{
+    fixture.setScript({test::line(1, "A"), test::line(2, "B"), test::line(3, "C")});
+    // The window holds its own form of the stored text; left untouched, nothing is written.
+    navigator.lineShown(editsOf("B", "<p>B as shown</p>"));
+    ASSERT_TRUE(navigator.step(editsOf("B", "<p>B as shown</p>"), "C", Direction::Next).ok());
+    EXPECT_EQ(stored("B").content, QStringLiteral("Text of B"));
+    // Any field that differs is a change: the whole line is written.
+    navigator.lineShown(editsOf("C", "<p>C</p>"));
+    ASSERT_TRUE(navigator.step(editsOf("C", "<p>C</p>", {}, {}, "0:01.0"), "<Bottom of Script>", Direction::Next).ok());
+    EXPECT_EQ(stored("C").content, QStringLiteral("<p>C</p>"));
+    EXPECT_EQ(stored("C").duration, QStringLiteral("0:01.0"));
+}
+
 TEST_F(Navigation, EndsStayAfterWritingBack)
 {
     fixture.setScript({test::line(1, "A"), test::line(2, "B")});

@@ -144,6 +144,25 @@ private slots:
         QVERIFY(w.stored("Line_00003").content.contains(QStringLiteral(" kept")));
     }
 
+    // Passing over a line without touching it writes nothing: its stored text stays as
+    // it was, while a line typed into is written as before.
+    void anUntouchedLineKeepsItsStoredText()
+    {
+        Window w(test::numberedLines(4), "Line_00002");
+        const QString stored = w.stored("Line_00002").content;
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("cbPrevious"), Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QCOMPARE(w.cellName(3), QStringLiteral("Line_00003"));
+        QCOMPARE(w.stored("Line_00002").content, stored);
+        QCOMPARE(w.stored("Line_00003").content, QStringLiteral("Text of Line_00003"));
+
+        w.content(3)->moveCursor(QTextCursor::End);
+        w.content(3)->insertPlainText(QStringLiteral(" typed"));
+        QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+        QVERIFY(w.stored("Line_00003").content.contains(QStringLiteral("Text of Line_00003 typed")));
+    }
+
     void pendingTakeAndOutsideEdit()
     {
         Window w(test::numberedLines(4), "Line_00002");

@@ -37,8 +37,13 @@ Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) c
 
 Status ScriptNavigator::writeBack(const LineEdits &current) const
 {
-    return m_db.updateLine(current.fileName, current.content, current.comments, current.tagFile,
-                           current.duration);
+    if (m_unchanged == current)
+        return {};
+    Status written = m_db.updateLine(current.fileName, current.content, current.comments, current.tagFile,
+                                     current.duration);
+    if (written)
+        m_unchanged = current;
+    return written;
 }
 
 Result<std::optional<ResumePoint>> ScriptNavigator::resumePoint(const QString &storedName) const

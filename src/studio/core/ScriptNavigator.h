@@ -17,6 +17,8 @@ struct LineEdits {
     QString comments;
     QString tagFile;
     QString duration;
+
+    bool operator==(const LineEdits &) const = default;
 };
 
 enum class MoveKind {
@@ -50,7 +52,11 @@ public:
     // the table gives the first line; an empty table gives nothing.
     Result<std::optional<GridFill>> fill(const QString &fileName) const;
 
+    // Writes the current line back, unless it is what the window showed (or last
+    // wrote) for that line: an untouched line keeps its stored text and costs no write.
     Status writeBack(const LineEdits &current) const;
+    // What the window holds for a line it has just shown, before any edit.
+    void lineShown(LineEdits shown) const { m_unchanged = std::move(shown); }
 
     // The start-up line: nothing when the table is empty.
     Result<std::optional<ResumePoint>> resumePoint(const QString &storedName) const;
@@ -69,6 +75,8 @@ private:
 
     const shell::SettingsDb &m_db;
     FolderSource m_projectFolder;
+    // The current line as shown or last written: a write-back of the same is skipped.
+    mutable std::optional<LineEdits> m_unchanged;
 };
 
 } // namespace orv::studio

@@ -56,6 +56,7 @@ void frmMain::showGrid(const GridFill &grid)
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
     alignAllCells();
+    m_navigator.lineShown(currentEdits());
 }
 
 void frmMain::showCurrentLine(const GridFill &grid)
