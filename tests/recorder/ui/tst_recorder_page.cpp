@@ -3,6 +3,7 @@
 // failure during a recording.
 #include "PageFixture.h"
 #include "ModalAnswerer.h"
+#include "LoopGaps.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -277,46 +278,64 @@ private slots:
     // Figures through the whole page, beside bench/audio's figures of the controls: the
     // start latency, stop-to-saved for a 30 s take and the longest gap between ticks of
     // the UI thread while it recorded. Half a minute long, so it runs only when asked.
+    // The page's figures through the real window: the UI thread's longest stall at the
+    // start, during and at the stop of a 30 s recording and of its playback, beside an
+    // idle thread's in the same process (what the machine's scheduler alone costs).
     void thirtySecondTakeFigures()
     {
         if (qEnvironmentVariableIsEmpty("ORV_PAGE_FIGURES"))
             QSKIP("set ORV_PAGE_FIGURES=1 to take the page's figures");
         PageFixture f(1);
+        QThread idleThread;
+        test::LoopGaps idle(&idleThread);
+        test::LoopGaps ui;
         QElapsedTimer clock;
-        qint64 longestGap = 0;
-        qint64 lastTick = 0;
-        QTimer probe;
-        probe.setInterval(5);
-        connect(&probe, &QTimer::timeout, this, [&] {
-            const qint64 now = clock.elapsed();
-            longestGap = std::max(longestGap, now - lastTick);
-            lastTick = now;
-        });
         qint64 savedAt = -1;
         connect(&f.page->session(), &orv::take::TakeSession::saved, this, [&] { savedAt = clock.elapsed(); });
         qint64 stoppedAt = -1;
         connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] { stoppedAt = clock.elapsed(); });
+        bool playing = false;
+        connect(&f.page->players(), &PlayerBank::SoundPlaying, this, [&] { playing = true; });
+        QTest::qWait(300);
 
         clock.start();
+        ui.setPhase("record start");
         f.window->cbStartRecord->click();
-        const qint64 started = clock.elapsed();
-        lastTick = started;
-        probe.start();
+        QTest::qWait(300);
+        ui.setPhase("recording");
         QTest::qWait(30000);
-        probe.stop();
         const qint64 stopClicked = clock.elapsed();
+        ui.setPhase("record stop");
         f.window->cbStopRecord->click();
         const qint64 stopReturned = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
+        QTest::qWait(300);
         qInfo("stop call %lld ms, stopped event after %lld ms", stopReturned - stopClicked, stoppedAt - stopClicked);
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(sound.ok());
         qInfo("record button to first captured sample: about %lld ms (wall time %lld ms, take %lld ms)",
-              (stopClicked - 0) - sound->durationMs(), stopClicked, qint64(sound->durationMs()));
+              stopClicked - sound->durationMs(), stopClicked, qint64(sound->durationMs()));
         qInfo("stop to saved (take on disk, Duration stored): %lld ms", savedAt - stopClicked);
-        qInfo("longest gap of the UI thread while recording: %lld ms", longestGap);
-        QVERIFY2(longestGap < 1000, "the UI thread kept running during the recording");
+
+        ui.setPhase("play start");
+        f.window->cbRecorderStartPlay->click();
+        QTRY_VERIFY_WITH_TIMEOUT(playing, 5000);
+        QTest::qWait(300);
+        ui.setPhase("playing");
+        QTest::qWait(10000);
+        ui.setPhase("play stop");
+        f.window->cbRecorderStopPlay->click();
+        QTest::qWait(300);
+        ui.setPhase("after");
+
+        for (const auto &[phase, gap] : ui.longest())
+            qInfo("longest gap of the UI thread, %-12s %6.1f ms (its own work %5.1f ms)", phase.c_str(),
+                  gap.wallUs / 1000.0, gap.cpuUs / 1000.0);
+        const test::LoopGaps::Gap peer = idle.longestOverall();
+        qInfo("peer: longest gap of an idle thread in the same process  %6.1f ms (its own work %5.1f ms)",
+              peer.wallUs / 1000.0, peer.cpuUs / 1000.0);
+        QVERIFY2(ui.longest()["recording"].wallUs < 1000000, "the UI thread kept running during the recording");
     }
 };
 
