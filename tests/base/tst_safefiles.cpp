@@ -10,6 +10,7 @@
 #include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
+#include <iostream>
 #include <sys/stat.h>
 
 using namespace orv::files;
@@ -156,33 +157,57 @@ TEST(SafeFiles, LinkKeepsTheFileInPlaceAndNeverReplaces)
     EXPECT_FALSE(syncFolder(dir.filePath("missing")).ok());
 }
 
-// The system refuses a hard link to another user's file the linker may not write
-// (protected hard links): the second name is then a copy with the file's mode and date.
+// Where the system refuses a hard link (another file system; another user's file the
+// linker may not write, under protected hard links) the second name is a copy with the
+// file's content, mode and date.
 TEST(SafeFiles, WhereALinkIsRefusedTheSecondNameIsAFaithfulCopy)
 {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/orv-XXXXXX"));
     QFile protectedLinks("/proc/sys/fs/protected_hardlinks");
-    if (::geteuid() != 0 || !protectedLinks.open(QIODevice::ReadOnly) || protectedLinks.readAll().trimmed() != "1")
-        GTEST_SKIP() << "needs root (to give a file away) and protected hard links";
-    QTemporaryDir dir;
-    const QString take = dir.filePath("take.wav"), second = dir.filePath("second.wav");
-    touch(take, QByteArray(100000, 't'));
-    QFile file(take);
-    const QDateTime written = QDateTime::fromString("2020-05-01T10:00:00", Qt::ISODate);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
-    file.close();
-    ASSERT_EQ(::chown(QFile::encodeName(take).constData(), orv::test::otherUser(), orv::test::otherUser()), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(take).constData(), 0444), 0);
-    {
-        orv::test::WithoutPermissionOverride checked;
-        const orv::Status kept = linkWithoutReplacing(take, second);
-        ASSERT_TRUE(kept.ok()) << kept.reason();
+    const bool linksProtected = protectedLinks.open(QIODevice::ReadOnly) && protectedLinks.readAll().trimmed() == "1";
+    const struct {
+        const char *what;
+        bool otherUser;      // the file is given away, not put on another file system
+        bool canRun;
+    } cases[] = {
+        {"another file system", false, elsewhere.isValid()},
+        {"another user's file", true, ::geteuid() == 0 && linksProtected},
+    };
+    int ran = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.canRun) {
+            std::cout << "case not possible on this machine: " << c.what << std::endl;
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString take = (c.otherUser ? dir.path() : elsewhere.path()) + "/take.wav";
+        const QString second = dir.filePath("second.wav");
+        touch(take, QByteArray(100000, 't'));
+        QFile file(take);
+        const QDateTime written = QDateTime::fromString("2020-05-01T10:00:00", Qt::ISODate);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(take).constData(), orv::test::otherUser(), orv::test::otherUser()), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(take).constData(), 0444), 0);
+        {
+            orv::test::WithoutPermissionOverride checked;
+            const orv::Status kept = linkWithoutReplacing(take, second);
+            ASSERT_TRUE(kept.ok()) << kept.reason();
+        }
+        struct stat a {}, b {};
+        ASSERT_EQ(::stat(QFile::encodeName(take).constData(), &a), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
+        EXPECT_FALSE(a.st_dev == b.st_dev && a.st_ino == b.st_ino) << "a copy, as no link was allowed";
+        EXPECT_EQ(read(second), read(take));
+        EXPECT_EQ(b.st_mode & 07777, 0444u);
+        EXPECT_EQ(QFileInfo(second).lastModified(), written);
+        EXPECT_TRUE(entries(dir.path()).contains("second.wav"));
+        EXPECT_EQ(entries(dir.path()).size(), c.otherUser ? 2 : 1);
+        ++ran;
     }
-    struct stat a {}, b {};
-    ASSERT_EQ(::stat(QFile::encodeName(take).constData(), &a), 0);
-    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
-    EXPECT_NE(a.st_ino, b.st_ino);
-    EXPECT_EQ(read(second), read(take));
-    EXPECT_EQ(b.st_mode & 07777, 0444u);
-    EXPECT_EQ(QFileInfo(second).lastModified(), written);
-    EXPECT_EQ(entries(dir.path()), (QStringList{"second.wav", "take.wav"}));
+    if (ran == 0)
+        GTEST_SKIP() << "no case of a refused link can be made on this machine";
 }
