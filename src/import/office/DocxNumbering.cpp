@@ -3,8 +3,15 @@
 namespace orv::office {
 namespace {
 
-QString roman(int value, bool upper)
+// Beyond these a label would grow with the number itself (a list starting at 2^31-1 in
+// letters is 82 million characters): such numbers are shown as digits, as short as any.
+constexpr int kMaxRomanValue = 3999;   // the largest value roman numerals write without overlines
+constexpr int kMaxLetterRepeat = 4;    // "zzzz" is item 104; later items show as digits
+
+QString roman(qint64 value, bool upper)
 {
+    if (value <= 0 || value > kMaxRomanValue)
+        return QString::number(value);
     static const struct { int value; const char *text; } kDigits[] = {
         {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
         {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
@@ -15,18 +22,18 @@ QString roman(int value, bool upper)
     return upper ? out.toUpper() : out;
 }
 
-QString letters(int value, bool upper)
+QString letters(qint64 value, bool upper)
 {
     // Word repeats the letter: a..z, aa..zz, aaa..
-    if (value <= 0)
+    if (value <= 0 || (value - 1) / 26 + 1 > kMaxLetterRepeat)
         return QString::number(value);
-    const QChar letter = QChar((upper ? 'A' : 'a') + (value - 1) % 26);
-    return QString((value - 1) / 26 + 1, letter);
+    const QChar letter = QChar(char16_t((upper ? 'A' : 'a') + (value - 1) % 26));
+    return QString(qsizetype((value - 1) / 26 + 1), letter);
 }
 
-QString ordinal(int value)
+QString ordinal(qint64 value)
 {
-    const int lastTwo = value % 100;
+    const qint64 lastTwo = value % 100;
     const char *suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
         switch (value % 10) {
@@ -56,7 +63,7 @@ QString bulletText(QString text)
 
 } // namespace
 
-QString formatListNumber(int value, const QString &format)
+QString formatListNumber(qint64 value, const QString &format)
 {
     if (format == QLatin1String("decimalZero"))
         return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
@@ -161,7 +168,7 @@ QString DocxNumbering::next(int numId, int level)
         if (!label.contains(placeholder))
             continue;
         const Level other = levelOf(instance, k);
-        const int value = counters.started[std::size_t(k)] ? counters.value[std::size_t(k)] : other.start;
+        const qint64 value = counters.started[std::size_t(k)] ? counters.value[std::size_t(k)] : other.start;
         const QString format = current.legal ? QStringLiteral("decimal") : other.format;
         label.replace(placeholder, formatListNumber(value, format));
     }

@@ -38,7 +38,8 @@ private:
         bool used = false;
     };
     struct Counters {
-        std::array<int, 9> value{};
+        // 64 bits: a list may start at the largest int a file can state and go on.
+        std::array<qint64, 9> value{};
         std::array<bool, 9> started{};
     };
 
@@ -49,6 +50,6 @@ private:
     std::map<int, Counters> m_counters; // per abstract list: numbers continue across its instances
 };
 
-QString formatListNumber(int value, const QString &format);
+QString formatListNumber(qint64 value, const QString &format);
 
 } // namespace orv::office

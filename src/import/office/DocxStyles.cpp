@@ -105,9 +105,8 @@ RunProperties readRunProperties(const pugi::xml_node &rPr, const ThemeFonts &the
         } else if (!std::strcmp(name, "highlight")) {
             p.highlight = highlightColor(xml::attr(n, "val").value());
         } else if (!std::strcmp(name, "sz")) {
-            const double halfPoints = xml::attr(n, "val").as_double();
-            if (halfPoints > 0)
-                p.sizePt = halfPoints / 2;
+            if (const double pt = fontSizeOrUnknown(xml::attr(n, "val").as_double() / 2); pt > 0)
+                p.sizePt = pt;
         } else if (!std::strcmp(name, "rFonts")) {
             QString font = themeFont(xml::attr(n, "asciiTheme").value(), theme);
             if (font.isEmpty())

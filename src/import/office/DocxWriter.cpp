@@ -2,6 +2,7 @@
 // newly added table has.
 
 #include "Office.h"
+#include "Package.h"
 
 #include "base/SaveFile.h"
 
@@ -146,7 +147,8 @@ std::string documentXml(const std::vector<QStringList> &rows)
     return xml;
 }
 
-// Zips the parts in memory; the buffers must outlive zip_close, which reads them.
+} // namespace
+
 Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::string>> &parts)
 {
     zip_error_t error;
@@ -188,8 +190,6 @@ Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::strin
         return fail("The document could not be assembled (read).");
     return bytes;
 }
-
-} // namespace
 
 Status writeDocxTable(const QString &path, const std::vector<QStringList> &rows)
 {

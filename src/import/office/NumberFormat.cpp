@@ -4,10 +4,27 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv::office {
 namespace {
+
+// Bounds on what a format code can ask for, so a cell's text never grows with a number
+// written in the file. Excel itself shows at most 30 decimals and keeps a format code
+// under 256 characters; fractions of a second go to thousandths in Excel, nine digits
+// here still fit the tick count in 64 bits.
+constexpr int kMaxDecimals = 30;
+constexpr int kMaxPadding = 255;
+constexpr int kMaxSecondDigits = 9;
+
+// A value no cell of Excel can hold (NaN, infinity, or one that overflowed while being
+// scaled) is shown as Excel's error for a number it cannot show.
+const QString &numberError()
+{
+    static const QString text = QStringLiteral("#NUM!");
+    return text;
+}
 
 // Splits a code into its sections at ";" outside quotes, brackets and escapes.
 QStringList sections(const QString &code)
@@ -98,8 +115,10 @@ std::vector<Token> tokenize(const QString &section)
                 addLiteral(QString(c));
                 continue;
             }
+            // Runs of one date letter are one token, and so are runs of zeros (the digits
+            // of a fraction of a second).
             if (!tokens.empty() && !tokens.back().literal && tokens.back().text.back().toLower() == c.toLower() &&
-                QStringLiteral("ymdhs").contains(c.toLower()))
+                QStringLiteral("ymdhs0").contains(c.toLower()))
                 tokens.back().text += c;
             else
                 tokens.push_back({false, QString(c)});
@@ -167,17 +186,24 @@ QString formatNumeric(double value, const std::vector<Token> &tokens)
     const QString intPart = dot >= 0 ? mantissa.left(dot) : mantissa;
     const QString fracPart = dot >= 0 ? mantissa.mid(dot + 1) : QString();
     const bool grouping = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int fixedDecimals = int(fracPart.count(QLatin1Char('0')));
-    const int maxDecimals = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')) + fracPart.count(QLatin1Char('?')));
+    const int minInt = int(std::min<qsizetype>(intPart.count(QLatin1Char('0')), kMaxPadding));
+    const int fixedDecimals = int(std::min<qsizetype>(fracPart.count(QLatin1Char('0')), kMaxDecimals));
+    const int maxDecimals = int(std::min<qsizetype>(
+        fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')) + fracPart.count(QLatin1Char('?')), kMaxDecimals));
+    if (!std::isfinite(value))
+        return numberError();
 
     int exponent = 0;
     if (ePos >= 0 && value != 0) {
-        const int intDigits = std::max(1, int(intPart.count(QLatin1Char('0')) + intPart.count(QLatin1Char('#'))));
+        // A finite non-zero value has a decimal exponent between -324 and 308.
+        const int intDigits = int(std::clamp<qsizetype>(intPart.count(QLatin1Char('0')) + intPart.count(QLatin1Char('#')), 1, kMaxPadding));
         exponent = int(std::floor(std::log10(std::fabs(value)))) - (intDigits - 1);
         if (intDigits > 1) // engineering style: exponent a multiple of the integer digits
-            exponent = int(std::floor(double(exponent + intDigits - 1) / intDigits)) * intDigits - (intDigits > 1 ? 0 : 0);
-        value /= std::pow(10.0, exponent);
+            exponent = int(std::floor(double(exponent + intDigits - 1) / intDigits)) * intDigits;
+        // In two steps: 10^-324 alone is below the smallest double.
+        value = value / std::pow(10.0, exponent / 2) / std::pow(10.0, exponent - exponent / 2);
+        if (!std::isfinite(value))
+            return numberError();
     }
     QString number = QString::number(std::fabs(value), 'f', maxDecimals);
     QString intDigits = number.section(QLatin1Char('.'), 0, 0);
@@ -198,7 +224,7 @@ QString formatNumeric(double value, const std::vector<Token> &tokens)
     if (ePos >= 0) {
         const QString expPattern = pattern.mid(ePos + 1);
         const bool plus = expPattern.startsWith(QLatin1Char('+'));
-        const int expDigits = std::max(1, int(expPattern.count(QLatin1Char('0'))));
+        const int expDigits = int(std::clamp<qsizetype>(expPattern.count(QLatin1Char('0')), 1, kMaxPadding));
         out += pattern[ePos];
         out += exponent < 0 ? QStringLiteral("-") : (plus ? QStringLiteral("+") : QString());
         out += QStringLiteral("%1").arg(std::abs(exponent), expDigits, 10, QLatin1Char('0'));
@@ -222,7 +248,7 @@ QString formatDate(double serial, const std::vector<Token> &tokens, bool date190
             tokens[i + 1].text == QLatin1String(".")) {
             fractionShown = true;
             if (i + 2 < tokens.size())
-                fractionDigits = int(tokens[i + 2].text.count(QLatin1Char('0')));
+                fractionDigits = int(std::min<qsizetype>(tokens[i + 2].text.count(QLatin1Char('0')), kMaxSecondDigits));
         }
     const double scale = fractionShown ? std::pow(10.0, fractionDigits) : 1.0;
     qint64 ticks = qint64(std::llround(fraction * 86400.0 * scale));
@@ -245,7 +271,8 @@ QString formatDate(double serial, const std::vector<Token> &tokens, bool date190
         if (t.text == QLatin1String("AM/PM") || t.text == QLatin1String("A/P"))
             twelveHour = true;
     const int hour = int(secondsOfDay / 3600), minute = int(secondsOfDay / 60 % 60), second = int(secondsOfDay % 60);
-    const double totalHours = double(days) * 24 + hour;
+    // Elapsed time in whole seconds: 9999-12-31 is 2.6e11 seconds, beyond an int.
+    const qint64 elapsedSeconds = days * 86400 + secondsOfDay;
 
     QString out;
     bool lastWasHour = false;
@@ -258,7 +285,7 @@ QString formatDate(double serial, const std::vector<Token> &tokens, bool date190
         const QString lower = t.text.toLower();
         const QChar kind = lower[0];
         const int n = int(lower.size());
-        auto twoDigits = [&](int v, bool pad) { return pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v); };
+        auto twoDigits = [&](qint64 v, bool pad) { return pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v); };
         if (kind == QLatin1Char('y')) {
             out += n <= 2 ? twoDigits(date.year() % 100, true) : QString::number(date.year());
         } else if (kind == QLatin1Char('m') && !lower.startsWith(QLatin1Char('['))) {
@@ -294,10 +321,10 @@ QString formatDate(double serial, const std::vector<Token> &tokens, bool date190
             out += twoDigits(second, n == 2);
         } else if (lower.startsWith(QLatin1Char('['))) {
             const QChar unit = lower[1];
-            const double elapsed = unit == QLatin1Char('h') ? totalHours
-                                 : unit == QLatin1Char('m') ? totalHours * 60 + minute
-                                                            : (totalHours * 60 + minute) * 60 + second;
-            out += twoDigits(int(elapsed), lower.size() > 3);
+            const qint64 elapsed = unit == QLatin1Char('h') ? elapsedSeconds / 3600
+                                 : unit == QLatin1Char('m') ? elapsedSeconds / 60
+                                                            : elapsedSeconds;
+            out += twoDigits(elapsed, lower.size() > 3);
         } else if (t.text == QLatin1String("AM/PM")) {
             out += hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
         } else if (t.text == QLatin1String("A/P")) {
@@ -363,6 +390,8 @@ bool isDateFormat(const QString &code)
 
 QString formatGeneral(double value)
 {
+    if (!std::isfinite(value))
+        return numberError();
     if (value == 0)
         return QStringLiteral("0");
     const double magnitude = std::fabs(value);
@@ -399,6 +428,8 @@ QString formatGeneral(double value)
 
 QString numberValueText(double value)
 {
+    if (!std::isfinite(value))
+        return numberError();
     QString s = QString::number(value, 'g', 15).toUpper();
     // "1E+15" rather than "1E+15" with padded exponents such as "1E+015".
     return s;
@@ -417,6 +448,8 @@ QString formatNumber(double value, const QString &code, bool date1904)
     }
     if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 || section.trimmed().isEmpty())
         return formatGeneral(negativeSection ? std::fabs(value) : value);
+    if (!std::isfinite(value))
+        return numberError();
     const std::vector<Token> tokens = tokenize(section);
     if (hasDateTokens(tokens)) {
         if (value < 0 || value > 2958465.0) // before 1900 or after 9999: Excel shows ####

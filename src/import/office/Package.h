@@ -12,7 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class QByteArray;
 struct zip;
 struct zip_stat;
 struct libdeflate_decompressor;
@@ -101,5 +104,8 @@ private:
 
 // Resolves `target` relative to the folder of `sourcePart`; empty when it leaves the package.
 std::string resolvePartName(const std::string &sourcePart, const std::string &target);
+
+// Zips the parts in memory, in order, into the bytes of a package (the writers' last step).
+Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::string>> &parts);
 
 } // namespace orv::office

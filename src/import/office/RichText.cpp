@@ -9,6 +9,12 @@
 #endif
 
 namespace orv::office {
+
+double fontSizeOrUnknown(double pt)
+{
+    constexpr double kLargestFontPt = 1638;
+    return pt > 0 && pt <= kLargestFontPt ? pt : 0; // NaN fails both tests
+}
 namespace {
 
 // The subset of what QTextDocument::toHtml writes that setHtml needs to read a cell

@@ -19,6 +19,10 @@ struct RunFormat {
     bool operator==(const RunFormat &) const = default;
 };
 
+// A font size read from a document, in points: kept when a program could have written
+// it (above 0, at most Word's 1638), else unknown (0), so NaN or 1e308 never reach a style.
+double fontSizeOrUnknown(double pt);
+
 // A run format with the inline style its spans carry, worked out once per format
 // rather than once per run.
 struct SpanFormat {

@@ -8,8 +8,9 @@
 #include <charconv>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace orv::office {
 namespace {
@@ -155,7 +156,49 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, X
 
 namespace {
 
-void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
+// Excel's grid: a row or column outside it is no cell Excel wrote.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+// A shared string's index: decimal digits only ("1e3" and "-1" are no index), inside the table.
+bool readSharedIndex(std::string_view value, std::size_t tableSize, int &index)
+{
+    int parsed = -1;
+    const char *end = value.data() + value.size();
+    const auto read = std::from_chars(value.data(), end, parsed);
+    if (read.ec != std::errc() || read.ptr != end || parsed < 0 || std::size_t(parsed) >= tableSize)
+        return false;
+    index = parsed;
+    return true;
+}
+
+// A cell's number, read the same in every locale. Text that is no number, or a number no
+// cell can hold (NaN, infinity, beyond the largest double), leaves false.
+bool readNumber(std::string_view value, double &number)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!value.empty() && isBlank(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && isBlank(value.back()))
+        value.remove_suffix(1);
+    if (value.empty()) {
+        number = 0; // an empty value reads as zero, as it always did
+        return true;
+    }
+    if (value.front() == '+')
+        value.remove_prefix(1);
+    double parsed = 0;
+    const char *end = value.data() + value.size();
+    const auto read = std::from_chars(value.data(), end, parsed);
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(parsed))
+        return false;
+    number = parsed;
+    return true;
+}
+
+// Reads a cell's value; false when the cell cannot be as written (a shared string index
+// outside the table).
+[[nodiscard]] bool readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
 {
     const std::string_view type = p.attr("t");
     bool hasValue = false;
@@ -171,10 +214,10 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
         }
     }
     if (type == "inlineStr" || !hasValue)
-        return;
+        return true;
     if (type == "s") {
         cell.type = XlsxCellType::SharedString;
-        std::from_chars(value.data(), value.data() + value.size(), cell.string);
+        return readSharedIndex(value, sheet.shared->strings.size(), cell.string);
     } else if (type == "str" || type == "e" || type == "d") {
         cell.type = type == "e" ? XlsxCellType::Error : XlsxCellType::LocalString;
         cell.string = int(sheet.local.size());
@@ -182,10 +225,14 @@ void readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
     } else if (type == "b") {
         cell.type = XlsxCellType::Boolean;
         cell.number = value == "1" || value == "true" ? 1 : 0;
-    } else {
+    } else if (readNumber(value, cell.number)) {
         cell.type = XlsxCellType::Number;
-        cell.number = std::strtod(std::string(value).c_str(), nullptr);
+    } else {
+        cell.type = XlsxCellType::Error; // shown as Excel shows a number it cannot hold
+        cell.string = int(sheet.local.size());
+        sheet.local.push_back({formatGeneral(std::numeric_limits<double>::quiet_NaN()), {}});
     }
+    return true;
 }
 
 // The stated dimension ("A1:D10000") sizes the storage; it is only a hint.
@@ -211,20 +258,24 @@ void reserveFor(std::string_view ref, SheetData &sheet)
     sheet.local.reserve(std::size_t(std::min(rows * columns, 1000000L)));
 }
 
-XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet)
+// Reads a row; `damaged` is set when a row, a column or a cell cannot be as written.
+XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged)
 {
     XlsxRow row;
     row.firstCell = std::uint32_t(sheet.cells.size());
     row.row = p.intAttr("r", previousRow + 1);
+    if (row.row < 1 || row.row > kMaxRows)
+        damaged = true;
     int column = 0;
     for (const int d = p.depth(); p.nextChild(d);) {
-        if (!p.is("c"))
+        if (!p.is("c") || damaged)
             continue;
         XlsxCell cell;
         const int refColumn = columnOf(p.attr("r"));
         cell.column = column = refColumn > 0 ? refColumn : column + 1;
         cell.style = p.intAttr("s", 0);
-        readCell(p, cell, sheet);
+        if (!readCell(p, cell, sheet) || column > kMaxColumns)
+            damaged = true;
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
             sheet.cells.push_back(cell);
     }
@@ -251,22 +302,22 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
     sheet->shared = wb.shared;
     XmlPull p(bytes->data(), bytes->data() + bytes->size());
     int rowNumber = 0;
-    bool sorted = true;
+    bool sorted = true, damaged = false;
     while (p.nextChild(0))
         for (const int w = p.depth(); p.nextChild(w);)
             if (p.is("dimension"))
                 reserveFor(p.attr("ref"), *sheet);
             else if (p.is("sheetData"))
-                for (const int d = p.depth(); p.nextChild(d);) {
+                for (const int d = p.depth(); p.nextChild(d) && !damaged;) {
                     if (!p.is("row"))
                         continue;
-                    XlsxRow row = readRow(p, rowNumber, *sheet);
+                    XlsxRow row = readRow(p, rowNumber, *sheet, damaged);
                     sorted = sorted && row.row > rowNumber;
                     rowNumber = row.row;
                     if (row.cellCount > 0)
                         sheet->rows.push_back(row);
                 }
-    if (p.malformed() || !p.sawRoot("worksheet"))
+    if (damaged || p.malformed() || !p.sawRoot("worksheet"))
         return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
                                        .arg(QString::fromStdString(entry.part)));
     if (!sorted)

@@ -25,7 +25,8 @@ QString indexedColor(int index)
 
 QString applyTint(const QString &rgb, double tint)
 {
-    if (rgb.size() != 7 || tint == 0)
+    // A tint runs from -1 (black) to 1 (white); anything else is no tint a program wrote.
+    if (rgb.size() != 7 || !(tint >= -1 && tint <= 1) || tint == 0)
         return rgb;
     QString out = QStringLiteral("#");
     for (int i = 0; i < 3; ++i) {
@@ -103,7 +104,7 @@ RunFormat readXlsxFont(const pugi::xml_node &font, const std::vector<QString> &t
         else if (!std::strcmp(name, "strike"))
             f.strike = xml::isOn(n);
         else if (!std::strcmp(name, "sz"))
-            f.sizePt = xml::attr(n, "val").as_double(0);
+            f.sizePt = fontSizeOrUnknown(xml::attr(n, "val").as_double(0));
         else if (!std::strcmp(name, "name") || !std::strcmp(name, "rFont"))
             f.font = xml::attrText(n, "val");
         else if (!std::strcmp(name, "color"))

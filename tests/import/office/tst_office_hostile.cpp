@@ -1,0 +1,209 @@
+// Documents with extreme numbers in them, each made here from a few lines of XML: every
+// one reads with the right text and a bounded length, or is refused as damaged.
+
+#include "import/office/Office.h"
+#include "import/office/Package.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
+
+#include <string>
+#include <vector>
+
+using namespace orv::office;
+
+namespace {
+
+const char *const kRelsHead = R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+const std::string kOfficeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+std::string rel(const char *id, const char *type, const char *target)
+{
+    return std::string("<Relationship Id=\"") + id + "\" Type=\"" + kOfficeRel + type + "\" Target=\"" + target + "\"/>";
+}
+
+class HostileDocument : public ::testing::Test {
+protected:
+    QString write(const char *name, const std::vector<std::pair<const char *, std::string>> &parts)
+    {
+        auto bytes = zipParts(parts);
+        EXPECT_TRUE(bytes.ok());
+        const QString path = m_dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*bytes);
+        return path;
+    }
+
+    // A document whose one table cell is one list paragraph per item in `items`, the
+    // list's first level having `format` and `start`.
+    QString wordList(const char *format, const char *start, int items)
+    {
+        std::string body;
+        for (int i = 1; i <= items; ++i)
+            body += "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                    "<w:r><w:t>item" + std::to_string(i) + "</w:t></w:r></w:p>";
+        const std::string ns = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+        return write("list.docx", {
+            {"_rels/.rels", kRelsHead + rel("rId1", "officeDocument", "word/document.xml") + "</Relationships>"},
+            {"word/_rels/document.xml.rels", kRelsHead + rel("rId1", "numbering", "numbering.xml") + "</Relationships>"},
+            {"word/document.xml", "<w:document " + ns + "><w:body><w:tbl><w:tr><w:tc>" + body +
+                                      "</w:tc></w:tr></w:tbl></w:body></w:document>"},
+            {"word/numbering.xml", "<w:numbering " + ns + "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
+                                       "<w:start w:val=\"" + start + "\"/><w:numFmt w:val=\"" + format +
+                                       "\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"space\"/></w:lvl></w:abstractNum>"
+                                       "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"},
+        });
+    }
+
+    // A workbook of one sheet with the given sheet data, shared strings and styles.
+    QString workbook(const std::string &sheetData, const std::string &sharedStrings = "<si><t>only</t></si>",
+                     const std::string &numberFormat = "General", const std::string &fontSize = "11")
+    {
+        const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+        return write("book.xlsx", {
+            {"_rels/.rels", kRelsHead + rel("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>"},
+            {"xl/_rels/workbook.xml.rels", kRelsHead + rel("rId1", "worksheet", "worksheets/sheet1.xml") +
+                                               rel("rId2", "sharedStrings", "sharedStrings.xml") +
+                                               rel("rId3", "styles", "styles.xml") + "</Relationships>"},
+            {"xl/workbook.xml", "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+            {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
+            {"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedStrings + "</sst>"},
+            {"xl/styles.xml", "<styleSheet " + ns + "><numFmts><numFmt numFmtId=\"200\" formatCode=\"" + numberFormat +
+                                  "\"/></numFmts><fonts><font><sz val=\"" + fontSize +
+                                  "\"/></font></fonts><cellXfs><xf numFmtId=\"0\" fontId=\"0\"/>"
+                                  "<xf numFmtId=\"200\" fontId=\"0\"/></cellXfs></styleSheet>"},
+        });
+    }
+
+    // The shown text of A1 in a workbook whose A1 holds `value` in the custom format.
+    QString shown(const std::string &value, const std::string &numberFormat)
+    {
+        auto wb = Workbook::open(workbook("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + value + "</v></c></row>", "", numberFormat));
+        if (!wb)
+            return wb.reason();
+        auto sheet = wb->sheetAt(0);
+        return sheet ? sheet->displayText(1, 1) : sheet.reason();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(HostileDocument, ListNumbersStayShortAndCountOnPastTheLargestInt)
+{
+    // A letter or roman label grows with its number: past a few letters or 3999 the
+    // number shows as digits, and counting on past 2^31-1 neither wraps nor stops.
+    const struct { const char *format, *start; const char *labels; } cases[] = {
+        {"lowerLetter", "2147483647", "2147483647. item1|2147483648. item2"},
+        {"upperLetter", "2147483647", "2147483647. item1|2147483648. item2"},
+        {"upperRoman", "2147483647", "2147483647. item1|2147483648. item2"},
+        {"decimal", "2147483647", "2147483647. item1|2147483648. item2"},
+        {"decimal", "4294967296", "2147483647. item1|2147483648. item2"}, // the file's number stops at the largest int
+        {"lowerLetter", "27", "aa. item1|bb. item2"},
+        {"lowerLetter", "104", "zzzz. item1|105. item2"},
+        {"lowerRoman", "3999", "mmmcmxcix. item1|4000. item2"},
+        {"ordinal", "2147483647", "2147483647th. item1|2147483648th. item2"},
+        {"decimal", "-1", "-1. item1|0. item2"},
+    };
+    for (const auto &c : cases) {
+        auto doc = WordDocument::open(wordList(c.format, c.start, 2), ListNumbers::AsText);
+        ASSERT_TRUE(doc.ok()) << doc.reason();
+        const WordCell *cell = doc->table(1)->cell(1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text, QString::fromLatin1(c.labels).replace(QLatin1Char('|'), QLatin1Char('\r')))
+            << c.format << " from " << c.start;
+        EXPECT_LT(cell->html().size(), 4000) << c.format << " from " << c.start;
+    }
+}
+
+TEST_F(HostileDocument, ElapsedTimesCountInSixtyFourBits)
+{
+    const struct { const char *value, *format, *shown; } cases[] = {
+        {"30000", "[ss]", "2592000000"},
+        {"2958465", "[mm]", "4260189600"},
+        {"2958465", "[h]:mm:ss", "71003160:00:00"},
+        {"2958465.5", "[h]:mm:ss", "#######"}, // past 9999-12-31
+        {"0.0000142824074074", "mm:ss.000", "00:01.234"},
+        {"1.5", "[h]:mm", "36:00"},
+        {"0.5", "hh:mm:ss.000000000000000000000000000000", "12:00:00.000000000"}, // nine digits at most
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown(c.value, c.format), c.shown) << c.value << " in " << c.format;
+}
+
+TEST_F(HostileDocument, NumbersNoCellCanHoldAreMarkedAsErrors)
+{
+    const std::string manyZeros = "0." + std::string(5000, '0');
+    const struct { std::string value, format, shown; } cases[] = {
+        {"NaN", "m/d/yyyy", "#NUM!"},
+        {"nan", "General", "#NUM!"},
+        {"inf", "0.00E+00", "#NUM!"},
+        {"-inf", "[ss]", "#NUM!"},
+        {"1e400", "0.00", "#NUM!"},
+        {"1e3x", "0", "#NUM!"},
+        {"1e308", "0.00E+00", "1.00E+308"},
+        {"-1e308", "0.00E+00", "-1.00E+308"},
+        {"4.9e-324", "0.00E+00", "4.94E-324"},
+        {"1e308", "0%", "#NUM!"},                       // a hundred times it is past the largest double
+        {"1.5", manyZeros, "1.5" + std::string(29, '0')}, // 30 decimals at most
+        {" 2.5 ", "0.0", "2.5"},
+        {"+3", "0", "3"},
+    };
+    for (const auto &c : cases) {
+        const QString text = shown(c.value, c.format);
+        EXPECT_EQ(text, QString::fromStdString(c.shown)) << c.value << " in " << c.format.substr(0, 20);
+        EXPECT_LT(text.size(), 400);
+    }
+}
+
+TEST_F(HostileDocument, CellsOutsideTheSheetOrItsStringsAreRefusedAsDamaged)
+{
+    const char *const damaged = "is damaged: its part xl/worksheets/sheet1.xml is not a readable worksheet.";
+    const struct { const char *sheetData; const char *reason; } cases[] = {
+        {R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", nullptr},
+        {R"(<row r="1"><c r="A1" t="s"><v>99999</v></c></row>)", damaged},
+        {R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)", damaged}, // one past the table's one string
+        {R"(<row r="1"><c r="A1" t="s"><v>-1</v></c></row>)", damaged},
+        {R"(<row r="1"><c r="A1" t="s"><v>4294967296</v></c></row>)", damaged},
+        {R"(<row r="1"><c r="A1" t="s"><v>1e3</v></c></row>)", damaged},
+        {R"(<row r="1"><c r="A1" t="s"><v></v></c></row>)", damaged},
+        {R"(<row r="1048576"><c r="XFD1048576" t="s"><v>0</v></c></row>)", nullptr}, // Excel's last cell
+        {R"(<row r="1048577"><c t="s"><v>0</v></c></row>)", damaged},
+        {R"(<row r="0"><c t="s"><v>0</v></c></row>)", damaged},
+        {R"(<row r="2147483647"><c t="s"><v>0</v></c></row><row><c t="s"><v>0</v></c></row>)", damaged},
+        {R"(<row r="1"><c r="XFE1" t="s"><v>0</v></c></row>)", damaged},
+    };
+    for (const auto &c : cases) {
+        auto wb = Workbook::open(workbook(c.sheetData));
+        ASSERT_TRUE(wb.ok()) << wb.reason();
+        auto sheet = wb->sheetAt(0);
+        if (!c.reason) {
+            ASSERT_TRUE(sheet.ok()) << c.sheetData << ": " << sheet.reason();
+            const UsedRange used = sheet->usedRange();
+            EXPECT_EQ(sheet->displayText(used.firstRow, used.firstColumn), "only") << c.sheetData;
+            continue;
+        }
+        ASSERT_FALSE(sheet.ok()) << c.sheetData;
+        EXPECT_EQ(sheet.reason(), QStringLiteral("\"book.xlsx\" ") + QLatin1String(c.reason)) << c.sheetData;
+    }
+}
+
+TEST_F(HostileDocument, FontSizesNoProgramWritesAreLeftOut)
+{
+    for (const char *size : {"NaN", "inf", "1e308", "-5", "0"}) {
+        auto wb = Workbook::open(workbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", "<si><t>only</t></si>", "General", size));
+        ASSERT_TRUE(wb.ok()) << wb.reason();
+        const RichCell cell = wb->sheetAt(0)->richCell(1, 1);
+        EXPECT_EQ(cell.text, "only");
+        EXPECT_FALSE(cell.html.contains("font-size")) << size << ": " << cell.html;
+    }
+    auto wb = Workbook::open(workbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", "<si><t>only</t></si>", "General", "409"));
+    ASSERT_TRUE(wb.ok()) << wb.reason();
+    EXPECT_TRUE(wb->sheetAt(0)->richCell(1, 1).html.contains("font-size:409pt")) << wb->sheetAt(0)->richCell(1, 1).html;
+}
