@@ -44,3 +44,101 @@ one = re.sub(rb'r:id="[^"]*"', b'r:id="rId2"', first)
 presentation = re.sub(rb"<p:sldIdLst>.*</p:sldIdLst>", b"<p:sldIdLst>" + one + b"</p:sldIdLst>",
                       presentation, flags=re.S)
 write("pptx", "slides_notes", [presentation, slide, notes])
+
+
+# Hand-made extreme inputs in the part form: list numbers at the edge of an int, elapsed
+# times past an int, values no cell can hold, indexes outside their tables. Each is a
+# seed (so mutations start from the edges) and, having once made a reader misbehave, a
+# regression.
+W = b'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+STYLES = b"<w:styles " + W + b"/>"
+
+
+def word_list(fmt, start, items=3, override=None):
+    body = b"".join(b'<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr></w:pPr>'
+                    b"<w:r><w:t>item</w:t></w:r></w:p>" for _ in range(items))
+    document = (b"<w:document " + W + b"><w:body><w:tbl><w:tr><w:tc>" + body +
+                b"</w:tc></w:tr></w:tbl></w:body></w:document>")
+    lvl = (b'<w:lvl w:ilvl="0"><w:start w:val="' + start + b'"/><w:numFmt w:val="' + fmt +
+           b'"/><w:lvlText w:val="%1."/></w:lvl>')
+    num = b'<w:num w:numId="1"><w:abstractNumId w:val="0"/>'
+    if override:
+        num += b'<w:lvlOverride w:ilvl="0"><w:startOverride w:val="' + override + b'"/></w:lvlOverride>'
+    numbering = (b"<w:numbering " + W + b'><w:abstractNum w:abstractNumId="0">' + lvl +
+                 b"</w:abstractNum>" + num + b"</w:num></w:numbering>")
+    return [document, STYLES, numbering]
+
+
+def word_sizes(size):
+    document = (b"<w:document " + W + b"><w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:rPr><w:sz w:val=\"" + size +
+                b"\"/></w:rPr><w:t>big</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>")
+    return [document, STYLES, b"<w:numbering " + W + b"/>"]
+
+
+X = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+WORKBOOK = (b"<workbook " + X + b' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+            b'<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>')
+
+
+def workbook(cells, code=b"General", strings=b"<si><t>only</t></si>"):
+    sheet = b"<worksheet " + X + b"><sheetData>" + cells + b"</sheetData></worksheet>"
+    styles = (b"<styleSheet " + X + b'><numFmts><numFmt numFmtId="200" formatCode="' + code +
+              b'"/></numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="200"/></cellXfs></styleSheet>')
+    return [WORKBOOK, sheet, b"<sst " + X + b">" + strings + b"</sst>", styles]
+
+
+def values(*vs):
+    return b"".join(b'<row r="%d"><c r="A%d" s="1"><v>' % (i + 1, i + 1) + v + b"</v></c></row>"
+                    for i, v in enumerate(vs))
+
+
+def shared(*indexes):
+    return b"".join(b'<row r="%d"><c t="s"><v>' % (i + 1) + v + b"</v></c></row>" for i, v in enumerate(indexes))
+
+
+P = b'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"'
+R = b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+
+
+def deck(slide_id, notes):
+    presentation = (b"<p:presentation " + P + b" " + R + b'><p:sldIdLst><p:sldId id="' + slide_id +
+                    b'" r:id="rId2"/></p:sldIdLst></p:presentation>')
+    slide = b"<p:sld " + P + b"><p:cSld><p:spTree/></p:cSld></p:sld>"
+    return [presentation, slide, b"<p:notes " + P + b"><p:cSld><p:spTree>" + notes + b"</p:spTree></p:cSld></p:notes>"]
+
+
+def note_shape(text, size=b"1800"):
+    return (b'<p:sp><p:txBody><a:p><a:r><a:rPr sz="' + size + b'"/><a:t>' + text +
+            b"</a:t></a:r></a:p></p:txBody></p:sp>")
+
+
+EXTREMES = {
+    "docx": {
+        "letters_from_int_max": word_list(b"lowerLetter", b"2147483647"),
+        "upper_letters_past_int": word_list(b"upperLetter", b"4294967296"),
+        "roman_from_int_max": word_list(b"upperRoman", b"2147483647"),
+        "ordinal_from_int_min": word_list(b"ordinal", b"-2147483648"),
+        "override_to_int_max": word_list(b"lowerLetter", b"1", override=b"2147483647"),
+        "font_size_1e308": word_sizes(b"1e308"),
+        "font_size_nan": word_sizes(b"NaN"),
+    },
+    "xlsx": {
+        "elapsed_seconds": workbook(values(b"30000", b"2958465", b"NaN"), b"[ss]"),
+        "elapsed_hours": workbook(values(b"2958465", b"1e308", b"-1"), b"[h]:mm"),
+        "scientific_edges": workbook(values(b"inf", b"1e308", b"4.9e-324", b"-1e308", b"1e400"), b"0.00E+00"),
+        "date_nan": workbook(values(b"NaN", b"inf", b"2958466"), b"m/d/yyyy h:mm:ss.000000000000000000000"),
+        "many_decimals": workbook(values(b"1e308", b"1.5"), b"0." + b"0" * 400),
+        "shared_index_edges": workbook(shared(b"99999", b"-1", b"4294967296", b"1e3", b"")),
+        "rows_past_the_grid": workbook(b'<row r="2147483647"><c t="s"><v>0</v></c></row><row><c r="XFE1" t="s"><v>0</v></c></row>'),
+    },
+    "pptx": {
+        "slide_id_edges": deck(b"4294967296", note_shape(b"notes", b"2147483647")),
+        "notes_size_nan": deck(b"-1", note_shape(b"notes", b"NaN") * 3),
+    },
+}
+
+for target, seeds in EXTREMES.items():
+    for name, pieces in seeds.items():
+        for folder in ("corpus", "regressions"):
+            with open(os.path.join(HERE, target, folder, "extreme_" + name), "wb") as f:
+                f.write(b"\0".join(pieces))
