@@ -1,6 +1,8 @@
-// Runs a fuzz target over files under the normal build: its seed corpus and every input
-// that once crashed or hung it. An input that still crashes ends the run (and the test);
-// one that takes too long fails it.
+// Runs a fuzz target over files: its seed corpus and every input that once crashed or
+// hung it. `make test` builds it with AddressSanitizer and UndefinedBehaviorSanitizer
+// (tests/fuzz/): an input that crashes, meets undefined behaviour, asks for one block
+// over kLargestAllocationMb or takes the process past kMemoryCeilingMb ends the run
+// (and the test); one that takes too long fails it.
 
 #include "FuzzInput.h"
 
@@ -12,9 +14,34 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
+// Every input here is under a megabyte: reading one never needs a block of more than
+// kLargestAllocationMb (the office readers' largest part is 96 MB, and only for a file
+// that holds one) or more than kMemoryCeilingMb resident in all. A header that makes a
+// reader reserve gigabytes, or a label that grows with a number, passes neither.
+#define ORV_LARGEST_ALLOCATION_MB "128"
+#define ORV_MEMORY_CEILING_MB "1024"
+
+extern "C" const char *__asan_default_options()
+{
+    return "max_allocation_size_mb=" ORV_LARGEST_ALLOCATION_MB ":allocator_may_return_null=0"
+           ":hard_rss_limit_mb=" ORV_MEMORY_CEILING_MB ":detect_leaks=0:abort_on_error=1";
+}
+
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+
 namespace {
 
 constexpr qint64 kSlowInputMs = 10000;
+constexpr long kMemoryCeilingKb = 1024L * 1024L; // the same ceiling, checked after each input
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 QStringList inputsUnder(const QString &folder)
 {
@@ -50,6 +77,12 @@ int main(int argc, char **argv)
             if (timer.elapsed() > kSlowInputMs) {
                 std::fprintf(stderr, "  took %lld ms\n", static_cast<long long>(timer.elapsed()));
                 ++failed;
+            }
+            if (const long peak = peakResidentKb(); peak > kMemoryCeilingKb) {
+                // The background check of the sanitizer may miss a short peak; this one cannot.
+                std::fprintf(stderr, "  the process reached %ld MB resident\n", peak / 1024);
+                ++failed;
+                break;
             }
             ++replayed;
         }

@@ -1,4 +1,5 @@
-// The sound-file reader on arbitrary bytes: a take as the player and the editor load it.
+// The sound-file reader on arbitrary bytes: a take as the player and the editor load it,
+// and a short recording joined to it as the recorder and the editor join one.
 
 #include "audio/codec/SoundFile.h"
 #include "common/FuzzInput.h"
@@ -11,9 +12,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString path = orv::fuzz::writeInput(data, size, "wav");
     auto sound = orv::audio::readSoundFile(path.toStdString());
-    if (!sound)
+    if (!sound) {
         orv::fuzz::explain(sound.reason());
-    else // every sample read is touched, so a short buffer shows
-        (void)std::accumulate(sound->samples.begin(), sound->samples.end(), 0.0f);
+        return 0;
+    }
+    // Every sample read is touched, so a short buffer shows.
+    (void)std::accumulate(sound->samples.begin(), sound->samples.end(), 0.0f);
+    // Then 50 ms recorded at 48 kHz joins it, as an appended recording or a pasted clip
+    // does: converted to the take's rate and channels, which the header stated.
+    orv::audio::Sound clip;
+    clip.sampleRate = 48000;
+    clip.samples.assign(2400, 0.25f);
+    const orv::audio::Sound joined = orv::audio::convertSound(clip, sound->sampleRate, sound->channels);
+    (void)std::accumulate(joined.samples.begin(), joined.samples.end(), 0.0f);
     return 0;
 }

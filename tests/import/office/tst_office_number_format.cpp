@@ -2,6 +2,8 @@
 
 #include "import/office/NumberFormat.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace orv::office;
@@ -48,4 +50,16 @@ TEST(OfficeNumberFormat, GeneralFitsElevenCharacters)
         EXPECT_EQ(formatGeneral(c.value), QString::fromUtf8(c.shown)) << c.shown;
     EXPECT_EQ(numberValueText(1e15), "1E+15");
     EXPECT_EQ(numberValueText(0.1 + 0.2), "0.3");
+}
+
+TEST(OfficeNumberFormat, ValuesNoCellCanHoldShowAsNumberErrors)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double value : {nan, inf, -inf})
+        for (const char *code : {"General", "m/d/yyyy", "[ss]", "0.00E+00", "0%", "#,##0.00", "@", "\"x\""}) {
+            EXPECT_EQ(formatNumber(value, QString::fromLatin1(code), false), "#NUM!") << value << " in " << code;
+            EXPECT_EQ(formatNumber(value, QString::fromLatin1(code), true), "#NUM!") << value << " in " << code;
+        }
+    EXPECT_EQ(formatGeneral(nan), "#NUM!");
+    EXPECT_EQ(numberValueText(inf), "#NUM!");
 }
