@@ -95,6 +95,41 @@ TEST(RenameRun, ClashesAndBadNamesRenameNothing)
     }
 }
 
+TEST(RenameRun, ControlCharactersInNewNamesAreRefusedLikeASlash)
+{
+    const QString refused[] = {"line\nbreak.wav", "tab\t.wav", "cr\r.wav", QString("esc") + QChar(0x1B) + ".wav",
+                               QString("del") + QChar(0x7F) + ".wav", QString("bell") + QChar(0x07), QString(QChar(0x1F)),
+                               "sub/1.wav"};
+    for (const QString &name : refused) {
+        Folder folder;
+        folder.write("1.wav");
+        orv::Status renamed = renameAll(folder.path(), {{"1.wav", name}});
+        ASSERT_FALSE(renamed.ok()) << name;
+        EXPECT_EQ(renamed.reason(), "Nothing was renamed: \"" + name + "\" cannot be a file name.");
+        EXPECT_EQ(folder.names(), QStringList{"1.wav"});
+    }
+    // Blanks and text beyond ASCII are names; a file that has a control character in its
+    // name can still be given a clean one.
+    Folder folder;
+    folder.write("old\nname.wav");
+    folder.write("2.wav");
+    const QString accepted = QString::fromUtf8("spaced name \xc3\xa9\xe2\x9c\x93 \xc2\xa0.wav");
+    ASSERT_TRUE(renameAll(folder.path(), {{"old\nname.wav", "clean.wav"}, {"2.wav", accepted}}).ok());
+    EXPECT_EQ(folder.names(), (QStringList{"clean.wav", accepted}));
+}
+
+TEST(RenamePerList, ControlCharactersInNewNamesAreRefused)
+{
+    Folder folder;
+    folder.write("a.wav", "a");
+    const QString workbook = folder.path("list.xlsx");
+    ASSERT_TRUE(orv::office::writeXlsxSheet(workbook, {{"a.wav", "line\nbreak.wav"}}).ok());
+    const PerListOutcome outcome = renamePerList(workbook);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.message, "Nothing was renamed. Row 1 of the list: \"line\nbreak.wav\" cannot be a file name.");
+    EXPECT_EQ(folder.names(), (QStringList{"a.wav", "list.xlsx"}));
+}
+
 TEST(RenameRun, RenamesInListOrder)
 {
     Folder folder;

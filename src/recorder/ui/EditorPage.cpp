@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -166,23 +167,37 @@ void EditorPage::Custom_WAV_Editor()
         message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
         return;
     }
+    QStringList backUps;
     if (w.chBUWAVFile->isChecked()) {
         m_djs.closeSound(0);
         for (const QString &take : {paths->wav, paths->tag}) {
             if (!QFileInfo::exists(take))
                 continue;
             // The outside editor works on the only copy: without its back-up it is not started.
-            if (auto copied = take::copyToBackUps(*paths, take); !copied) {
+            auto copied = take::copyToBackUps(*paths, take);
+            if (!copied) {
                 message(copied.reason());
                 return;
             }
+            backUps << *copied;
         }
     }
     const QString take = *existing;
-    if (w.opWAVEditor[1]->isChecked())
+    if (w.opWAVEditor[1]->isChecked()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(take));
-    else if (w.opWAVEditor[2]->isChecked())
-        QProcess::startDetached(w.txbWAVEditor->text(), {take});
+    } else if (w.opWAVEditor[2]->isChecked()) {
+        QProcess editor;
+        editor.setProgram(w.txbWAVEditor->text());
+        editor.setArguments({take});
+        if (!editor.startDetached()) {
+            // Nothing touched the take: copies of it in BU_Takes would pass for the
+            // back-ups of an edit that never happened.
+            for (const QString &copy : std::as_const(backUps))
+                QFile::remove(copy);
+            message(QStringLiteral("The editor \"%1\" could not be started: %2")
+                        .arg(editor.program(), editor.errorString()));
+        }
+    }
 }
 
 void EditorPage::cbBrowse_Click()

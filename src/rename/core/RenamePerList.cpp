@@ -29,7 +29,8 @@ Status checkList(const QDir &folder, const std::vector<NamePair> &pairs)
     for (size_t row = 0; row < pairs.size(); ++row) {
         const NamePair &pair = pairs[row];
         const QString where = QStringLiteral("Row %1 of the list: ").arg(row + 1);
-        if (!isBareName(pair.oldName) || !isBareName(pair.newName))
+        // A row that keeps its file's name gives no new one.
+        if (!isBareName(pair.oldName) || (pair.newName != pair.oldName && !isNewName(pair.newName)))
             return fail(where + QStringLiteral("\"%1\" cannot be a file name.")
                                     .arg(isBareName(pair.oldName) ? pair.newName : pair.oldName));
         if (!QFileInfo(folder.filePath(pair.oldName)).isFile())

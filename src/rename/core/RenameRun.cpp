@@ -27,7 +27,7 @@ Status checkRenames(const QString &folder, const std::vector<NamePair> &pairs)
     for (const NamePair &pair : pairs) {
         if (pair.oldName == pair.newName)
             continue;
-        if (!isBareName(pair.newName))
+        if (!isNewName(pair.newName))
             return refuse(QStringLiteral("\"%1\" cannot be a file name.").arg(pair.newName));
         if (!isBareName(pair.oldName) || !QFileInfo(inFolder(folder, pair.oldName)).isFile())
             return refuse(QStringLiteral("the file \"%1\" is not in %2.").arg(pair.oldName, folder));

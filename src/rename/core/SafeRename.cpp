@@ -2,6 +2,7 @@
 
 #include "base/SafeFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +12,13 @@ bool isBareName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains('/') && !name.contains('\\') && !name.contains(QChar(0));
+}
+
+bool isNewName(const QString &name)
+{
+    return isBareName(name) && std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F;
+    });
 }
 
 Status renameNoReplace(const QString &from, const QString &to)

@@ -430,6 +430,39 @@ private slots:
         QVERIFY(!orv::shell::appState().blOutsideEditor);
     }
 
+    // An editor that cannot start says so, naming the program and why; the copies made
+    // for the edit that never happened are gone again, the takes themselves untouched.
+    void outsideEditorThatCannotStartSaysWhy()
+    {
+        PageFixture f(1);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 300, 0);
+        QTemporaryDir tools;
+        const QString notExecutable = tools.filePath(QStringLiteral("editor.txt"));
+        QFile plain(notExecutable);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const struct { QString program; const char *reason; } cases[] = {
+            {tools.filePath(QStringLiteral("missing editor")), "No such file or directory"},
+            {notExecutable, "Permission denied"},
+        };
+        for (const auto &c : cases) {
+            QString line = f.currentLine();
+            f.window->Populate_Cells(line);
+            f.window->opWAVEditor[2]->setChecked(true);
+            f.window->txbWAVEditor->setText(c.program);
+            f.window->chBUWAVFile->setChecked(true);
+            orv::test::ModalAnswerer answers;
+            f.window->cbEdit->click();
+            QCOMPARE(answers.seen().size(), size_t(1));
+            const QString text = answers.seen()[0].text;
+            QVERIFY2(text.startsWith(QStringLiteral("The editor \"%1\" could not be started: ").arg(c.program)), qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String(c.reason)), qPrintable(text));
+            QCOMPARE(f.backUps().size(), 0);
+            QVERIFY(QFile::exists(take));
+        }
+    }
+
     // A test recording on the setup page opened over a pending edit never becomes the
     // line's take: the editor's Save writes the edit, with the edit's length.
     void setupTestRecordingLeavesThePendingEditAlone()
