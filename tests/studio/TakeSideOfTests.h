@@ -15,6 +15,7 @@ public:
         session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
     }
     bool lineTagged() const override { return session.tagged(); }
+    void lineShown(bool) override {}
     Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
     void forgetLineTag() override { session.forgetTag(); }
     void savePendingTake() override {}

@@ -1,11 +1,13 @@
 // The studio's windows over the real audio half on the JACK server: the cell-formatting
 // window's Apply stores the setup rows through the setup save, and a take recorded on
 // a line tagged by renaming is saved under its TAG_ name.
+#include "Controls.h"
 #include "ModalAnswerer.h"
 #include "PageFixture.h"
 #include "studio/ui/StudioWindows.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -116,6 +118,37 @@ private slots:
         QVERIFY(QFile::rename(f.files.projectFolder + "/Raw_Files/Line_00001.wav", f.take(QStringLiteral("Line_00001"))));
         f.window->takesChangedOnDisk();
         QVERIFY(!f.window->txbRecordFlag[3]->isHidden() && !f.window->cbRecorderStartPlay->isHidden());
+    }
+    // Every move in review mode keeps reviewing: the take is offered to Play, not to
+    // Record, and the count follows the line; a line without a take ends the review.
+    void movesInReviewModeKeepReviewing()
+    {
+        using orv::test::control;
+        PageFixture f(3);
+        for (const char *name : {"Line_00001", "Line_00002"})
+            f.writeTake(QString::fromLatin1(name));
+        QString current = QStringLiteral("Line_00002");
+        f.window->Populate_Cells(current);
+        control<QAbstractButton>(f.window.get(), "opRecordReview_1")->click();
+        const auto reviewing = [&](const QString &count) {
+            QVERIFY(control<QAbstractButton>(f.window.get(), "opRecordReview_1")->isChecked());
+            QVERIFY(control(f.window.get(), "cbStartRecord")->isHidden());
+            QVERIFY(!control(f.window.get(), "cbRecorderStartPlay")->isHidden());
+            QVERIFY(!control(f.window.get(), "txbReviewProgress")->isHidden());
+            QCOMPARE(control<QLineEdit>(f.window.get(), "txbReviewProgress")->text(), count);
+            QVERIFY(control(f.window.get(), "cbTagFile")->isHidden());
+        };
+        reviewing(QStringLiteral("2/3"));
+        f.window->GoTopScript();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        reviewing(QStringLiteral("1/3"));
+
+        f.window->GoBottomScript();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QVERIFY(control<QAbstractButton>(f.window.get(), "opRecordReview_0")->isChecked());
+        QVERIFY(!control(f.window.get(), "cbStartRecord")->isHidden());
+        QVERIFY(control(f.window.get(), "txbReviewProgress")->isHidden());
+        QVERIFY(!control(f.window.get(), "cbTagFile")->isHidden());
     }
 };
 

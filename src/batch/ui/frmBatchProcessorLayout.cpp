@@ -123,9 +123,10 @@ void frmBatchProcessor::buildControls()
     buildStatusFrame();
     cbClose = bigButton(m_body, QStringLiteral("cbClose"), QStringLiteral("Close"),
                         QStringLiteral("Exit Batch Processing"), 10200, 7560);
-    // Outside the visible area until the debug view moves it in.
+    // Hidden outside the visible area until the debug view moves it in and shows it.
     txbDebug = add<QPlainTextEdit>(m_body, QStringLiteral("txbDebug"), 14000, 1320, 4335, 3405);
     txbDebug->setReadOnly(true);
+    txbDebug->hide();
     txbDelay = textBox(m_body, QStringLiteral("txbDelay"), QStringLiteral("0"), 8760, 7200, 615, 285);
     txbDelay->hide();
     label(m_body, QStringLiteral("Forced delay (msec) between steps "), 9480, 7200, 2655, 255)->hide();
@@ -206,10 +207,11 @@ void frmBatchProcessor::buildOutputFrame()
     opFrequency = options(frResampleSettings, QStringLiteral("opFrequency"),
                           {"8 kHz", "11 kHz", "22 kHz", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "192 kHz"},
                           [](int i) { return QRect(240, 240 + 360 * i, i >= 4 ? 975 : 855, 255); });
-    frRate = frame(frResampleSettings, QStringLiteral("frRate"), QString(), 2280, 120, 1695, 1935);
+    // The two inner frames start below the frame's title, as the rate options do.
+    frRate = frame(frResampleSettings, QStringLiteral("frRate"), QString(), 2280, 240, 1695, 1935);
     opRate = options(frRate, QStringLiteral("opRate"), {"8 bits", "16 bits", "24 bits", "32 bits", "32 bits floating"},
                      [](int i) { return QRect(120, 120 + 360 * i, i == 4 ? 1455 : 855, 255); });
-    Frame11 = frame(frResampleSettings, QStringLiteral("Frame11"), QString(), 4440, 120, 1095, 735);
+    Frame11 = frame(frResampleSettings, QStringLiteral("Frame11"), QString(), 4440, 240, 1095, 735);
     opChannel = options(Frame11, QStringLiteral("opChannel"), {"Mono", "Stereo"},
                         [](int i) { return QRect(120, 120 + 360 * i, 975, 255); });
     frKbps = frame(frResampleSettings, QStringLiteral("frKbps"), QStringLiteral("Constant Bit Rate (kbps)"), 1560,

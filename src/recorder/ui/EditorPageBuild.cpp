@@ -198,7 +198,8 @@ void EditorPage::buildScriptCell()
     w.txbFileName[7]->setGeometry(twipsRect(60, 60, 2280, 320));
     w.txbContent[7]->setGeometry(twipsRect(60, 420, 2280, 2400));
     w.txbComments[7]->setGeometry(twipsRect(60, 2860, 2280, 2380));
-    w.txbDuration[7]->setGeometry(twipsRect(1500, 4700, 1300, 320));
+    // Beside the status line, clear of the recording frame below it.
+    w.txbDuration[7]->setGeometry(twipsRect(9540, 4420, 1300, 320));
     w.txbDuration[7]->setReadOnly(true);
 }
 

@@ -54,6 +54,7 @@ public:
     void txbDuration_Click(int index) override;
     void opRecordReview_Click(int index) override;
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override;
+    void lineShown(bool takeExists) override;
     bool lineTagged() const override { return m_session.tagged(); }
     Status setLineTagged(bool tagged, bool byRenaming) override { return m_session.setTagged(tagged, byRenaming); }
     void forgetLineTag() override { m_session.forgetTag(); }
@@ -141,6 +142,7 @@ private:
     void cbAutoReRecord_Click();
     void sdrAutoDelay_Scroll();
     void selectRecordMode();
+    void showCurrentFileButtons(bool shown);
     void placeRecordButtons(bool automatic);
     void placePlayButtons(bool review);
     void setCaption(const QString &modeText);

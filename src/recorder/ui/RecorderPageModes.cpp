@@ -125,6 +125,7 @@ void RecorderPage::opRecordReview_Click(int)
         setCaption(QStringLiteral("Recording Mode - Script: "));
         w.frCurrentFile->setTitle(QStringLiteral("File Ready to Record"));
         w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(2195, true));
+        showCurrentFileButtons(true);
         placePlayButtons(false);
         const bool take = currentTakeExists();
         w.cbRecorderStartPlay->setVisible(take);
@@ -137,6 +138,7 @@ void RecorderPage::opRecordReview_Click(int)
     setCaption(QStringLiteral("Reviewing Mode - Script: "));
     w.frCurrentFile->setTitle(QStringLiteral("File Currently Reviewed"));
     w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(735, true));
+    showCurrentFileButtons(false);
     w.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), w.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
     setLabel(m_window, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
@@ -144,6 +146,29 @@ void RecorderPage::opRecordReview_Click(int)
     savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(w.sdrPlayTempo->value()));
+    w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+}
+
+// The short review frame has room for the file name only: its buttons would be cut
+// to a sliver, yet still take the focus.
+void RecorderPage::showCurrentFileButtons(bool shown)
+{
+    for (QWidget *button : {static_cast<QWidget *>(m_window->cbSingleCell), static_cast<QWidget *>(m_window->cbTagFile),
+                            static_cast<QWidget *>(m_window->cbInsertAlternate)})
+        button->setVisible(shown);
+}
+
+void RecorderPage::lineShown(bool takeExists)
+{
+    if (m_session.mode() != take::Mode::Review)
+        return;
+    studio::frmMain &w = *m_window;
+    if (!takeExists) {
+        selectRecordMode();
+        return;
+    }
+    w.cbStartRecord->hide();
+    w.cbRecorderStartPlay->show();
     w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
 }
 

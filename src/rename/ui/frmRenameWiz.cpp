@@ -87,7 +87,7 @@ void frmRenameWiz::buildLists()
     Filelb->hide();
 
     label(QStringLiteral("Select file(s) in either list using Click, Shift-Click, or Control-Click, then Add or Remove."),
-          2880, 360, 8055, 255);
+          2880, 360, 7860, 255);
     lbxAvailableFiles = named<QListWidget>(this, QStringLiteral("lbxAvailableFiles"));
     lbxSelectedFiles = named<QListWidget>(this, QStringLiteral("lbxSelectedFiles"));
     for (QListWidget *list : {lbxAvailableFiles, lbxSelectedFiles})
@@ -120,11 +120,12 @@ void frmRenameWiz::buildLists()
 
 void frmRenameWiz::buildRuleFields()
 {
-    const auto box = [this](QLineEdit *&field, const QString &name, const QString &caption, int left, int top, int width) {
+    const auto box = [this](QLineEdit *&field, const QString &name, const QString &caption, int left, int top, int width,
+                            int captionWidth = 1900) {
         field = named<QLineEdit>(this, name);
         place(field, left, top, width, 285);
         if (!caption.isEmpty())
-            label(caption, left, top - 240, std::max(width, 1900), 240)->setWordWrap(false);
+            label(caption, left, top - 240, std::max(width, captionWidth), 240)->setWordWrap(false);
     };
     const auto check = [this](QCheckBox *&field, const QString &name, const QString &text, int left, int top, int width, int height) {
         field = named<QCheckBox>(this, name);
@@ -133,10 +134,10 @@ void frmRenameWiz::buildRuleFields()
     };
     box(txbAddPrefix, QStringLiteral("txbAddPrefix"), QStringLiteral("Add Prefix"), 10440, 960, 3015);
     check(chIncrNumberPrefix, QStringLiteral("chIncrNumberPrefix"), QStringLiteral("Incr. Number (1_)"), 10440, 1320, 1695, 255);
-    check(chIncrLetterPrefix, QStringLiteral("chIncrLetterPrefix"), QStringLiteral("Incr. Letter (A_)"), 12000, 1320, 1455, 255);
+    check(chIncrLetterPrefix, QStringLiteral("chIncrLetterPrefix"), QStringLiteral("Incr. Letter (A_)"), 12135, 1320, 1455, 255);
     box(txbAddSuffix, QStringLiteral("txbAddSuffix"), QStringLiteral("Add Suffix"), 10440, 2280, 3015);
     check(chIncrNumberSuffix, QStringLiteral("chIncrNumberSuffix"), QStringLiteral("Incr. Number (_1)"), 10440, 2640, 1695, 255);
-    check(chIncrLetterSuffix, QStringLiteral("chIncrLetterSuffix"), QStringLiteral("Incr. Letter (_A)"), 12000, 2640, 1455, 255);
+    check(chIncrLetterSuffix, QStringLiteral("chIncrLetterSuffix"), QStringLiteral("Incr. Letter (_A)"), 12135, 2640, 1455, 255);
     box(txbSearchFor, QStringLiteral("txbSearchFor"), QStringLiteral("Search For"), 10440, 3480, 2055);
     box(txbReplaceWith, QStringLiteral("txbReplaceWith"), QStringLiteral("Replace With"), 10440, 4200, 2055);
     check(chCaseSensitive, QStringLiteral("chCaseSensitive"), QStringLiteral("Case Sensitive"), 12600, 3840, 975, 375);
@@ -144,15 +145,15 @@ void frmRenameWiz::buildRuleFields()
     box(txbRemove, QStringLiteral("txbRemove"), QStringLiteral("Remove # Characters"), 10440, 5880, 2055);
     box(txbStartingAt, QStringLiteral("txbStartingAt"), QString(), 12600, 5640, 735);
     label(QStringLiteral("Starting at Character #"), 12600, 5180, 1150, 450); // wraps to two lines
-    box(txbSourceExt, QStringLiteral("txbSourceExt"), QStringLiteral("Change Extension"), 10440, 6840, 1335);
+    box(txbSourceExt, QStringLiteral("txbSourceExt"), QStringLiteral("Change Extension"), 10440, 6840, 1335, 1680);
     box(txbTargetExt, QStringLiteral("txbTargetExt"), QStringLiteral("To"), 12120, 6840, 1335);
 
     cbCancel = actionButton(QStringLiteral("cbCancel"), QStringLiteral("Cancel"));
-    place(cbCancel, 10440, 7680, 1150, 495);
+    place(cbCancel, 10440, 7680, 960, 495);
     cbPreview = actionButton(QStringLiteral("cbPreview"), QStringLiteral("Preview"));
-    place(cbPreview, 11400, 7680, 1150, 495);
+    place(cbPreview, 11460, 7680, 960, 495);
     cbRename = actionButton(QStringLiteral("cbRename"), QStringLiteral("Rename"));
-    place(cbRename, 12300, 7680, 1150, 495);
+    place(cbRename, 12480, 7680, 960, 495);
 
     // Clicks into these boxes and focus leaving them have handlers of their own.
     for (QLineEdit *field : {txbInsert, txbRemove, txbSourceExt, txbTargetExt})
@@ -161,7 +162,7 @@ void frmRenameWiz::buildRuleFields()
 
 void frmRenameWiz::buildReDate()
 {
-    label(QStringLiteral("Add/Remove"), 10245, 8760, 1100, 255);
+    label(QStringLiteral("Add/Remove"), 10350, 8760, 1035, 255);
     txbDateModified = named<QLineEdit>(this, QStringLiteral("txbDateModified"));
     place(txbDateModified, 11385, 8685, 495, 285);
     label(QStringLiteral("hrs. to 'Date Modified'"), 11925, 8760, 1800, 255)->setWordWrap(false);
@@ -169,11 +170,11 @@ void frmRenameWiz::buildReDate()
     txbNewDate->setReadOnly(true);
     place(txbNewDate, 10920, 9075, 2175, 285);
     cbReDateCancel = actionButton(QStringLiteral("cbReDateCancel"), QStringLiteral("Cancel"));
-    place(cbReDateCancel, 10440, 9420, 1150, 495);
+    place(cbReDateCancel, 10440, 9420, 960, 495);
     cbReDatePreview = actionButton(QStringLiteral("cbReDatePreview"), QStringLiteral("Preview"));
-    place(cbReDatePreview, 11400, 9420, 1150, 495);
+    place(cbReDatePreview, 11460, 9420, 960, 495);
     cbReDate = actionButton(QStringLiteral("cbReDate"), QStringLiteral("Re-Date"));
-    place(cbReDate, 12300, 9420, 1150, 495);
+    place(cbReDate, 12480, 9420, 960, 495);
 }
 
 void frmRenameWiz::connectHandlers()

@@ -35,6 +35,9 @@ public:
     // TagFile once it is known; the take side owns whether the line is tagged.
     virtual void showLine(const QString &fileName, std::optional<bool> taggedInRow) = 0;
     virtual bool lineTagged() const = 0;
+    // After the grid shows a line: review mode goes on reviewing it (Play, its place in
+    // the count) or, on a line without a take, returns to record mode.
+    virtual void lineShown(bool takeExists) = 0;
     // With `byRenaming` the take moves to or from its TAG_ name; refused, the tag stays.
     virtual Status setLineTagged(bool tagged, bool byRenaming) = 0;
     virtual void forgetLineTag() = 0;                  // Untag All emptied every TagFile

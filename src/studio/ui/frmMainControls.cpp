@@ -201,8 +201,10 @@ void frmMain::Scale_Main_Controls()
     placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
     placeTwips(pbRecordProgress, 11040, 6480, 2295, 255, s);
     placeTwips(txbRecordProgress, 11640, 6240, 1095, 255, s);
-    placeTwips(txbReviewProgress, 11640, 6240, 1095, 255, s);
-    placeTwips(lbFileReviewed, 11640, 6000, 1500, 255, s);
+    // Review mode's label and count lie under the short review frame, clear of the
+    // review sliders that take the record progress's place.
+    placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
+    placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);

@@ -52,9 +52,11 @@ void frmMain::showGrid(const GridFill &grid)
     cbInsertAlternate->setText(m_currentIsAlternate ? QStringLiteral("Delete Alternate")
                                                     : QStringLiteral("Insert Alternate"));
     txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
-    cbStartRecord->show();
+    if (!opRecordReview[1]->isChecked())
+        cbStartRecord->show();
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
+    m_audio.lineShown(grid.cells[kCurrentCell].takeExists);
     alignAllCells();
     m_navigator.lineShown(currentEdits());
 }
