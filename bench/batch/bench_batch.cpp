@@ -1,7 +1,9 @@
 // One batch run over a folder of takes with every step: cut both ends, set the silences
 // at both ends, normalise to -1.4 dB, write 16-bit WAV at 44.1 kHz. The takes come from
 // ORV_BENCH_TAKES (a folder of .wav files) or are generated: 200 takes of 3 s, 48 kHz
-// mono. Each iteration runs on fresh copies; the copying is not timed.
+// mono. Each iteration runs on fresh copies; the copying is not timed. With --run
+// PROJECT it makes one run over the takes in PROJECT and exits, so a script can time
+// the whole process.
 
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 using namespace orv::batch;
@@ -76,6 +79,23 @@ RunSetup everyStep(const QString &project, const QStringList &files)
     return setup;
 }
 
+// One run over the takes already in `project`, as the batch window starts it; true
+// when every file was written.
+bool runOnce(const QString &project, const QStringList &files)
+{
+    QDir().mkpath(project + QStringLiteral("/Raw_Files"));
+    orv::audio::SoundEditor edtx;
+    SoundEditorAdapter editor(edtx);
+    BatchRun run(editor);
+    QEventLoop loop;
+    int written = -1;
+    QObject::connect(&run, &BatchRun::finished, &loop, [&](int count) { written = count; loop.quit(); });
+    QObject::connect(&run, &BatchRun::halted, &loop, &QEventLoop::quit);
+    if (run.start(everyStep(project, files)))
+        loop.exec();
+    return written == int(files.size());
+}
+
 void BM_BatchRunEveryStep(benchmark::State &state)
 {
     QTemporaryDir scratch;
@@ -89,23 +109,13 @@ void BM_BatchRunEveryStep(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString project = scratch.filePath(QStringLiteral("project_%1").arg(++round));
-        QDir().mkpath(project + QStringLiteral("/Raw_Files"));
+        QDir().mkpath(project);
         for (const QString &name : files)
             QFile::copy(takes + QLatin1Char('/') + name, project + QLatin1Char('/') + name);
-        orv::audio::SoundEditor edtx;
-        SoundEditorAdapter editor(edtx);
-        BatchRun run(editor);
-        QEventLoop loop;
-        int written = -1;
-        QObject::connect(&run, &BatchRun::finished, &loop, [&](int count) { written = count; loop.quit(); });
-        QObject::connect(&run, &BatchRun::halted, &loop, &QEventLoop::quit);
         state.ResumeTiming();
-
-        if (run.start(everyStep(project, files)))
-            loop.exec();
-
+        const bool all = runOnce(project, files);
         state.PauseTiming();
-        if (written != int(files.size())) {
+        if (!all) {
             state.SkipWithError("the run did not write every file");
             return;
         }
@@ -121,6 +131,17 @@ BENCHMARK(BM_BatchRunEveryStep)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // bench_batch --run PROJECT: one run over the takes in PROJECT in this fresh
+    // process, for a whole-process timing (compare_with_sox.sh).
+    if (argc == 3 && QByteArray(argv[1]) == "--run") {
+        const QString project = QString::fromLocal8Bit(argv[2]);
+        const QStringList files = QDir(project).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+        if (files.isEmpty() || !runOnce(project, files)) {
+            std::fprintf(stderr, "bench_batch: the run did not write every file\n");
+            return 1;
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

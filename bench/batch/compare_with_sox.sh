@@ -1,53 +1,83 @@
 #!/usr/bin/env bash
-# Runs the batch benchmark and the same chain through sox, one sox process per take as
-# a shell loop runs it, on the same 200 generated takes (3 s, 48 kHz, mono, 16 bit), in
-# one run, and prints the ratio (ours / theirs: below 1 is faster). Ours and theirs take
-# turns, three rounds each, and the medians are compared, so a busy machine weighs on
-# both sides alike.
-# Usage: bench/batch/compare_with_sox.sh [build dir]
+# Sets a batch run of ours beside the same chain through sox on the same 200 generated
+# takes (3 s, 48 kHz, mono, 16 bit), whole process against whole process: ours is one
+# fresh process per run (bench_batch --run, the batch core as the batch window drives
+# it, over a fresh copy of the takes), theirs a shell loop starting one sox per take.
+# Dithering is off on both sides (sox -D; ours never dithers). Both sides take turns
+# over several rounds, medians compared (ours / theirs: below 1 is faster), and the
+# outputs are checked equal in number, length and level.
+# Usage: bench/batch/compare_with_sox.sh [build dir] [rounds]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
+rounds=${2:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 takes=$work/takes
-mkdir -p "$takes" "$work/sox_out"
+mkdir -p "$takes"
 
 echo "Generating 200 takes in $takes (300 ms silence, 2.4 s pink noise, 300 ms silence)..."
 for i in $(seq -w 1 200); do
   sox -n -r 48000 -c 1 -b 16 "$takes/take_$i.wav" synth 2.4 pinknoise vol 0.3 pad 0.3 0.3
 done
-cmake --build "$build" -j3 --target bench_batch >/dev/null
+cmake --build "$build" -j4 --target bench_batch >/dev/null
+ours_cmd=("$build/bench/bench_batch" --run)
+sox_chain=(-D -b 16 trim 0.05 -0.1 silence 1 0.01 1% reverse silence 1 0.01 1% reverse pad 0.2 0.4 rate -h 44100 norm -1.4)
 
-# Wall time in ms of one whole run of ours, and of the sox loop over every take.
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+
+# One run of ours in a fresh process over a fresh copy of the takes (the copy untimed).
 ours_ms() {
-  ORV_BENCH_TAKES=$takes "$build/bench/bench_batch" --benchmark_format=json 2>/dev/null |
-    python3 -c 'import json,sys; print(round(json.load(sys.stdin)["benchmarks"][0]["real_time"]))'
+  rm -rf "$work/project" && cp -r "$takes" "$work/project"
+  local start
+  start=$(date +%s%N)
+  "${ours_cmd[@]}" "$work/project" >/dev/null
+  ms_since "$start"
 }
-theirs_ms() {
-  local start end
+sox_ms() {
+  rm -rf "$work/sox_out" && mkdir -p "$work/sox_out"
+  local start take
   start=$(date +%s%N)
   for take in "$takes"/*.wav; do
-    sox "$take" -b 16 "$work/sox_out/$(basename "$take")" \
-      trim 0.05 -0.1 silence 1 0.01 1% reverse silence 1 0.01 1% reverse pad 0.2 0.4 rate -h 44100 norm -1.4
+    sox "$take" "${sox_chain[@]:0:3}" "$work/sox_out/$(basename "$take")" "${sox_chain[@]:3}"
   done
-  end=$(date +%s%N)
-  echo $(( (end - start) / 1000000 ))
+  ms_since "$start"
 }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 ours=() theirs=()
-for _ in 1 2 3; do
+for ((r = 0; r < rounds; r++)); do
   ours+=("$(ours_ms)")
-  theirs+=("$(theirs_ms)")
+  theirs+=("$(sox_ms)")
 done
 o=$(median "${ours[@]}")
 t=$(median "${theirs[@]}")
+
+# Outputs: the same files, lengths within 20 ms, peaks within 0.1 dB (the RMS level is
+# shown: the two find the edges of the sound a little differently).
+python3 - "$work/project" "$work/sox_out" <<'PY'
+import os, subprocess, sys
+ours, theirs = sys.argv[1], sys.argv[2]
+names = sorted(n for n in os.listdir(theirs) if n.endswith(".wav"))
+assert names == sorted(n for n in os.listdir(ours) if n.endswith(".wav")), "different files"
+def stats(path):
+    out = subprocess.run(["sox", path, "-n", "stats"], capture_output=True, text=True).stderr
+    v = {l[:10].strip(): l[10:].split() for l in out.splitlines()}
+    return float(v["Length s"][0]), float(v["Pk lev dB"][0]), float(v["RMS lev dB"][0])
+worst = [0.0, 0.0, 0.0]
+for n in names:
+    a, b = stats(os.path.join(ours, n)), stats(os.path.join(theirs, n))
+    worst = [max(w, abs(x - y)) for w, x, y in zip(worst, a, b)]
+print("outputs: %d files each; largest differences: length %.3f s, peak %.2f dB, RMS %.2f dB"
+      % (len(names), *worst))
+sys.exit(0 if worst[0] <= 0.02 and worst[1] <= 0.1 else 1)
+PY
+
 echo
-printf '%-58s %8s %8s %7s %8s\n' "200 takes, every step (median of 3, wall ms)" "ours" "sox" "ratio" "target"
-printf '%-58s %8s %8s %7s %8s\n' "cut, silences, normalise -1.4 dB, 44.1 kHz 16-bit WAV" "$o" "$t" \
-  "$(python3 -c "print(f'{$o/$t:.2f}')")" "<= 1.5"
+printf '%-44s %8s %8s %7s %8s\n' "200 takes, every step (median of $rounds, wall ms)" "ours" "sox" "ratio" "goal"
+printf '%-44s %8s %8s %7s %8s\n' "whole process against whole processes" "$o" "$t" \
+  "$(python3 -c "print(f'{$o/$t:.2f}')")" "<= 1.0"
 echo "  rounds: ours ${ours[*]}; sox ${theirs[*]}"
-echo "  sox, per take: sox IN -b 16 OUT trim 0.05 -0.1 silence 1 0.01 1% reverse silence 1 0.01 1% reverse"
-echo "                 pad 0.2 0.4 rate -h 44100 norm -1.4"
+echo "  ours:  ${ours_cmd[*]} PROJECT   (a fresh copy of the takes each round)"
+echo "  sox:   for take in TAKES/*.wav; do sox \$take ${sox_chain[*]:0:3} OUT/\$take ${sox_chain[*]:3}; done"
