@@ -1,17 +1,26 @@
 #!/usr/bin/python3
 """Times our office readers against python-docx and openpyxl on the same files, in one run.
 
-  compare_python.py [--bench PATH] [FILE.docx | FILE.xlsx ...]
+  compare_python.py [--bench PATH] [--sheet NAME] [--rounds N] [FILE.docx | FILE.xlsx ...]
 
 Without files, a 10,000-line script.docx and script.xlsx are written by
-script_documents.py into a temporary folder (never committed). Each file is read whole:
-every table of a document, the first sheet of a workbook. Run with Debian's
+script_documents.py into a temporary folder (never committed); the workbook holds a
+small "Notes" sheet first and the script on the sheet "Script". Each file is read
+whole: every table of a document, the sheet NAME of a workbook (the sheet the import
+reads, "Script" unless given), by name on both sides.
+
+Every read is a cold first read in a fresh process on both sides: ours is
+`bench_office --first-read`, theirs this script run with --peer (the library is
+imported before the clock starts, as ours is loaded before its clock starts). The
+sides take turns over the rounds and the medians are compared; the whole process's
+wall time (start-up included) is shown beside them. Run with Debian's
 /usr/bin/python3; the benchmark binary is looked for in build/bench/import (or give
 --bench PATH).
 """
 import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -20,15 +29,7 @@ import time
 import script_documents
 
 
-def time_python(path):
-    """One read of `path` by the peer, in seconds."""
-    read = read_docx if path.lower().endswith(".docx") else read_xlsx
-    start = time.perf_counter()
-    read(path)
-    return time.perf_counter() - start
-
-
-def read_docx(path):
+def read_docx(path, sheet):
     """python-docx on its fast path: row.cells re-reads the whole table for every row."""
     import docx
     from docx.table import _Cell
@@ -42,13 +43,13 @@ def read_docx(path):
     return count
 
 
-def read_xlsx(path):
-    """openpyxl in read-only mode: each cell's value and font."""
+def read_xlsx(path, sheet):
+    """openpyxl in read-only mode: each cell's value and font, on the sheet named."""
     import openpyxl
 
     wb = openpyxl.load_workbook(path, read_only=True)
     count = 0
-    for row in wb.worksheets[0].iter_rows():
+    for row in wb[sheet].iter_rows():
         for cell in row:
             font = cell.font  # None for the padding of a short row
             count += len(str(cell.value)) + (1 if font is not None and font.b else 0)
@@ -56,54 +57,71 @@ def read_xlsx(path):
     return count
 
 
-def time_ours(bench, files):
-    out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=3"] + files, check=True,
-                         stdout=subprocess.PIPE, text=True).stdout
-    results = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
-        name = b["name"].split("/")[1]  # ReadWord/<file>/real_time
-        seconds, rss = b["real_time"] * unit, b.get("peak_rss_mb", 0)
-        best = results.get(name)
-        results[name] = (min(seconds, best[0]) if best else seconds, max(rss, best[1]) if best else rss)
-    return results
+def peer(path, sheet):
+    """One read in this process, after the import; prints its seconds."""
+    if path.lower().endswith(".docx"):
+        import docx  # noqa: F401  (loaded before the clock, as our program is)
+        read = read_docx
+    else:
+        import openpyxl  # noqa: F401
+        read = read_xlsx
+    start = time.perf_counter()
+    read(path, sheet)
+    print(json.dumps({"seconds": time.perf_counter() - start}))
 
 
-def compare(bench, files, rounds=3):
-    """Both sides take turns, so a busy spell of the machine weighs on both alike; each
-    keeps its best."""
-    python, ours = {}, {}
+def timed(command):
+    """The command's JSON output and its whole wall time in seconds."""
+    start = time.perf_counter()
+    out = subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
+    return json.loads(out), time.perf_counter() - start
+
+
+def compare(bench, files, sheet, rounds):
+    ours_cmd = lambda f: [bench, "--first-read", "--sheet", sheet, f]
+    peer_cmd = lambda f: [sys.executable, os.path.abspath(__file__), "--peer", "--sheet", sheet, f]
+    results = {f: {"ours": [], "ours_process": [], "peer": [], "peer_process": []} for f in files}
     for _ in range(rounds):
         for f in files:
-            name = os.path.basename(f)
-            python[name] = min(python.get(name, float("inf")), time_python(f))
-        for name, (seconds, rss) in time_ours(bench, files).items():
-            best = ours.get(name, (float("inf"), 0))
-            ours[name] = (min(best[0], seconds), max(best[1], rss))
-    print("every cell read with its rich text; best of %d turns on both sides" % rounds)
+            out, wall = timed(ours_cmd(f))
+            results[f]["ours"].append(out[os.path.basename(f)]["seconds"])
+            results[f]["ours_process"].append(wall)
+            out, wall = timed(peer_cmd(f))
+            results[f]["peer"].append(out["seconds"])
+            results[f]["peer_process"].append(wall)
+    print("cold first read, one fresh process per read on both sides; medians of %d interleaved rounds" % rounds)
     for f in files:
         name = os.path.basename(f)
-        peer = "python-docx" if name.lower().endswith(".docx") else "openpyxl"
-        seconds, rss = ours[name]
-        print("%-24s ours %.4f s  %-11s %.4f s  ratio %.1fx  our peak memory %.0f MB"
-              % (name, seconds, peer, python[name], python[name] / seconds, rss))
+        peer_name = "python-docx" if name.lower().endswith(".docx") else "openpyxl"
+        r = {k: statistics.median(v) for k, v in results[f].items()}
+        what = name if name.lower().endswith(".docx") else "%s, sheet %s" % (name, sheet)
+        print("%-30s read: ours %.4f s  %-11s %.4f s  ratio %.1fx   whole process: ours %.3f s  %s %.3f s  ratio %.1fx"
+              % (what, r["ours"], peer_name, r["peer"], r["peer"] / r["ours"], r["ours_process"], peer_name,
+                 r["peer_process"], r["peer_process"] / r["ours_process"]))
+    print("  ours:   %s" % " ".join(ours_cmd("FILE")))
+    print("  theirs: %s   (the read as read_docx / read_xlsx above)" % " ".join(peer_cmd("FILE")))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                         "../../../build/bench/import/bench_office"))
+    parser.add_argument("--sheet", default="Script")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--peer", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("files", nargs="*", metavar="FILE")
     args = parser.parse_args()
+    if args.peer:
+        peer(args.files[0], args.sheet)
+        return 0
     bench = os.path.abspath(args.bench)
     if args.files:
-        compare(bench, [os.path.abspath(f) for f in args.files])
+        compare(bench, [os.path.abspath(f) for f in args.files], args.sheet, args.rounds)
         return 0
     with tempfile.TemporaryDirectory(prefix="orv-office-bench-") as folder:
         script_documents.generate(folder)
-        compare(bench, [os.path.join(folder, "script.docx"), os.path.join(folder, "script.xlsx")])
+        compare(bench, [os.path.join(folder, "script.docx"), os.path.join(folder, "script.xlsx")], args.sheet,
+                args.rounds)
     return 0
 
 

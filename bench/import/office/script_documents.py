@@ -9,7 +9,8 @@ coloured or larger word, an aside), often two or three paragraphs; the comments 
 is often empty, else italic with a bold or coloured note. The Word table carries what
 Word writes beside the text (revision ids, fonts, sizes and language on every run,
 paragraph spacing, cell widths, proofing marks); the shared strings of the workbook
-carry Excel's full run fonts. The same seed always gives the same files.
+carry Excel's full run fonts, and the script is the workbook's second sheet, "Script",
+after a small "Notes" sheet. The same seed always gives the same files.
 """
 import argparse
 import os
@@ -201,8 +202,11 @@ def write_xlsx(path, rows):
     from openpyxl.utils import get_column_letter
 
     wb = openpyxl.Workbook()
-    ws = wb.active
-    ws.title = "Script"
+    notes = wb.active  # a small sheet before the script, as a studio's workbook often has
+    notes.title = "Notes"
+    for row in (["Project", "Recording script"], ["Version", "draft 4"], ["Contact", "the writer"]):
+        notes.append(row)
+    ws = wb.create_sheet("Script")
     wrap = Alignment(wrap_text=True, vertical="top")
     fonts = {"b": Font(name="Calibri", bold=True), "i": Font(name="Calibri", italic=True, color="FF7F7F7F")}
     ws.append(HEADER)
@@ -244,11 +248,12 @@ def to_shared_strings(path, rich):
             items.append(rich.get(plain, "<si><t%s>%s</t></si>" % (space, text)))
         return '%s t="s"><v>%d</v></c>' % (match.group(1), index[plain])
 
-    sheet = "xl/worksheets/sheet1.xml"
-    parts[sheet] = re.sub(r'(<c r="[A-Z]+\d+"(?: s="\d+")?) t="inlineStr"><is>(.*?)</is></c>', shared, parts[sheet],
-                          flags=re.S)
-    parts[sheet] = re.sub(r'<row r="(\d+)">', r'<row r="\1" spans="1:5">', parts[sheet])
-    count = parts[sheet].count('t="s"')
+    count = 0
+    for sheet in sorted(n for n in parts if n.startswith("xl/worksheets/sheet")):
+        parts[sheet] = re.sub(r'(<c r="[A-Z]+\d+"(?: s="\d+")?) t="inlineStr"><is>(.*?)</is></c>', shared,
+                              parts[sheet], flags=re.S)
+        parts[sheet] = re.sub(r'<row r="(\d+)">', r'<row r="\1" spans="1:5">', parts[sheet])
+        count += parts[sheet].count('t="s"')
     parts["xl/sharedStrings.xml"] = (
         '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<sst xmlns="http://schemas.openxmlformats.org/'
         'spreadsheetml/2006/main" count="%d" uniqueCount="%d">%s</sst>' % (count, len(items), "".join(items)))
