@@ -227,8 +227,12 @@ void frmImport::chAutoNaming_Click()
 void frmImport::namingBox_Change()
 {
     const auto preview = namingPreview({txbPrefix->text(), txbStarting->text(), txbIncrement->text(), txbSuffix->text()});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // A name longer than its box shows its start (prefix and number), whole in the tip.
         txbPreview[i]->setText(preview[size_t(i)]);
+        txbPreview[i]->setCursorPosition(0);
+        txbPreview[i]->setToolTip(preview[size_t(i)]);
+    }
 }
 
 void frmImport::cbCancel_Click()

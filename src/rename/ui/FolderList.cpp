@@ -15,6 +15,9 @@ constexpr int kPathRole = Qt::UserRole;
 
 FolderList::FolderList(QWidget *parent) : QListWidget(parent)
 {
+    // The open and closed folder pictures come in different sizes: every row gets one.
+    const int side = fontMetrics().height();
+    setIconSize(QSize(side, side));
     connect(this, &QListWidget::itemActivated, this, &FolderList::open);
 }
 

@@ -198,6 +198,8 @@ void tst_frmImport::namingPreviewFollowsTheBoxes()
     control<QCheckBox>("chAutoNaming")->setChecked(false);
     QVERIFY(!control("txbIncrement")->isEnabled());
     QCOMPARE(control<QLineEdit>("txbPreview_0")->text(), QString("ACME1000English.wav"));
+    // Longer than its box, a name shows from its start.
+    QCOMPARE(control<QLineEdit>("txbPreview_0")->cursorPosition(), 0);
 }
 
 void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()
