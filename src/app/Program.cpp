@@ -3,6 +3,7 @@
 #include "ImportPort.h"
 
 #include "recorder/ui/DraftsAtStart.h"
+#include "audio/io/AudioSystem.h"
 #include "recorder/ui/RecorderPage.h"
 #include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
@@ -19,6 +20,12 @@
 #include <QSlider>
 
 namespace orv::app {
+
+void listSoundDevicesEarly()
+{
+    audio::io::AudioSystem &sound = audio::io::AudioSystem::instance();
+    sound.thread().post([&sound] { (void)sound.ensureInitialized(); });
+}
 
 Program::Program() : m_drafts(std::make_unique<audio::DraftsAtStart>()) {}
 Program::~Program() = default;

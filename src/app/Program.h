@@ -14,6 +14,11 @@ namespace orv::app {
 
 class ImportPort;
 
+// Listing the sound devices is the longest step of the start-up: started early, it runs
+// on the audio thread while the windows are built, and the device lists wait only for
+// what is left of it.
+void listSoundDevicesEarly();
+
 class Program {
 public:
     Program();

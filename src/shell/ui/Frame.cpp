@@ -78,13 +78,11 @@ void frmFrame::MDIForm_Load()
 
     Scale_Windows();
 
-    frmSplash splash;
-    splash.show();
-    splash.repaint();
+    showStartupSplash(); // shown already when the start-up began
     QApplication::processEvents();
     if (m_main)
         m_main->hide();
-    splash.close();
+    closeStartupSplash();
     if (m_main)
         m_main->show();
 

@@ -2,8 +2,10 @@
 
 #include "Twips.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 
 namespace orv::shell {
 
@@ -29,6 +31,33 @@ void frmSplash::paintEvent(QPaintEvent *)
     title.setBold(true);
     painter.setFont(title);
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Orvane"));
+}
+
+namespace {
+QPointer<frmSplash> &startupSplash()
+{
+    static QPointer<frmSplash> splash;
+    return splash;
+}
+} // namespace
+
+void showStartupSplash()
+{
+    if (startupSplash())
+        return;
+    auto *splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    startupSplash() = splash;
+    splash->show();
+    // The window system shows it on its first turn of events, painted.
+    QApplication::processEvents();
+    splash->repaint();
+}
+
+void closeStartupSplash()
+{
+    if (startupSplash())
+        startupSplash()->close();
 }
 
 } // namespace orv::shell

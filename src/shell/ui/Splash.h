@@ -1,5 +1,6 @@
 #pragma once
-// frmSplash: shown for a moment while the main window starts.
+// frmSplash: shown from the start-up's first step until the main window shows, so the
+// user sees the program at once while it builds its windows.
 
 #include <QWidget>
 
@@ -12,5 +13,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// Shows the start-up splash and paints it at once; does nothing while it shows.
+void showStartupSplash();
+// Closes the start-up splash, if it shows.
+void closeStartupSplash();
 
 } // namespace orv::shell

@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "ProgramFonts.h"
 #include "ScreenFit.h"
+#include "Splash.h"
 
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -32,6 +33,8 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
     state.stgBuild = QStringLiteral("Build 415");
     state.programFolder = programFolder;
     setLogFolder(state.programFolder);
+    // The first thing the user sees, before the windows are built.
+    showStartupSplash();
 
     Write_Log(QLocale().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")));
     Write_Log(QStringLiteral("Program launched"));
@@ -44,6 +47,7 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
     if (!QFileInfo(state.databasePath).isFile()) {
         Write_Log(QStringLiteral("Database file Orvane.mdb must be in ") + state.programFolder);
         Write_Log(QStringLiteral("Program execution terminated - No database!"));
+        closeStartupSplash();
         showMessage(nullptr,
                     QStringLiteral("The database Orvane.mdb cannot be found.\n"
                                    "It has been moved or renamed.\n"

@@ -1,0 +1,84 @@
+// The start-up's splash: shown and painted before the windows are built, gone once the
+// frame shows or the start-up ends for want of a database.
+
+#include "shell/core/ProgramSettings.h"
+#include "shell/ui/Frame.h"
+#include "shell/ui/Startup.h"
+
+#include "ModalAnswerer.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orv::shell;
+
+namespace {
+
+void recordExit(int) {}
+
+QWidget *shownSplash()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmSplash") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Counts the paints the splash received.
+class SplashPaints : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("frmSplash"))
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_Splash : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setProgramTerminator(recordExit); }
+
+    void showsPaintedWhileTheMainWindowIsBuilt()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(orv::test::makeSettingsDb(dir.filePath("Orvane.mdb")), QString());
+        SplashPaints paints;
+        qApp->installEventFilter(&paints);
+        bool shownAtCreate = false;
+        int paintsAtCreate = 0;
+        FrameLinks links;
+        links.main.create = [&] {
+            shownAtCreate = shownSplash() != nullptr;
+            paintsAtCreate = paints.count;
+            return new QWidget;
+        };
+        frmFrame *frame = startProgram(links, dir.path());
+        qApp->removeEventFilter(&paints);
+        QVERIFY(frame);
+        QVERIFY2(shownAtCreate, "the splash shows before the main window is built");
+        QVERIFY2(paintsAtCreate > 0, "and it has painted by then");
+        QVERIFY(!shownSplash());
+        QVERIFY(frame->isVisible());
+        delete frame;
+    }
+
+    void goesWhenTheDatabaseIsMissing()
+    {
+        QTemporaryDir dir;
+        orv::test::ModalAnswerer answerer;
+        QVERIFY(startProgram(FrameLinks{}, dir.path()) == nullptr);
+        QVERIFY(!shownSplash());
+    }
+};
+
+QTEST_MAIN(tst_Splash)
+#include "tst_splash.moc"
