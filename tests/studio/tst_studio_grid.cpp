@@ -2,6 +2,7 @@
 #include "studio/core/GridLayout.h"
 #include "studio/core/GridModel.h"
 #include "studio/core/ScriptNavigator.h"
+#include "studio/core/WindowCaption.h"
 #include "StudioFixture.h"
 
 #include <QFile>
@@ -203,3 +204,19 @@ TEST(GridLayouts, WidthAndAlignment)
 }
 
 } // namespace
+
+TEST(WindowCaption, EachModeThenTheScriptAndItsBatch)
+{
+    const struct {
+        CaptionMode mode;
+        const char *caption;
+    } cases[] = {
+        {CaptionMode::Recording, "Recording Mode - Script: /p/s.docx - Batch 1"},
+        {CaptionMode::AutoRecording, "Auto Recording Mode - Script: /p/s.docx - Batch 1"},
+        {CaptionMode::Reviewing, "Reviewing Mode - Script: /p/s.docx - Batch 1"},
+        {CaptionMode::Editing, "Editing Mode - Script: /p/s.docx - Batch 1"},
+        {CaptionMode::Setup, "Setup Window"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mainWindowCaption(c.mode, "/p", "s.docx", "Batch 1"), QString::fromLatin1(c.caption));
+}

@@ -7,7 +7,9 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
+#include "recorder/ui/OperatingModes.h"
 #include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
@@ -72,9 +74,9 @@ bool EditorPage::offerSave(const QString &question)
     return true;
 }
 
-void EditorPage::setCaption(const QString &modeText)
+void EditorPage::setCaption(studio::CaptionMode mode)
 {
-    m_page.setCaption(modeText);
+    m_page.setCaption(mode);
 }
 
 void EditorPage::cbEdit_Click()
@@ -87,15 +89,15 @@ void EditorPage::cbEdit_Click()
     }
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
     w.chAutoRecord->setChecked(false);
-    setCaption(QStringLiteral("Editing Mode - Script: "));
-    m_page.m_blEditorLoading = true;
+    setCaption(studio::CaptionMode::Editing);
+    m_page.takes().setEditorLoading(true);
     if (!loadTakeForEditing()) {
         // The recorder page stays as it was, its next take saved as before.
-        m_page.m_blEditorLoading = false;
-        setCaption(QStringLiteral("Recording Mode - Script: "));
+        m_page.takes().setEditorLoading(false);
+        setCaption(studio::CaptionMode::Recording);
         return;
     }
-    m_page.m_session.openEditor(m_asr.currentSound());
+    m_page.session().openEditor(m_asr.currentSound());
     m_blContentEdited = false;
     m_blCommentsEdited = false;
     // The comments open hidden, so their toggle starts closed as well.
@@ -123,13 +125,13 @@ void EditorPage::cbEdit_Click()
 
 bool EditorPage::loadTakeForEditing()
 {
-    take::TakeSession &session = m_page.m_session;
+    take::TakeSession &session = m_page.session();
     const auto existing = session.existingTake();
     const auto paths = session.paths();
     const QString take = existing ? *existing : paths ? paths->wav : session.fileName();
     // A file is never the editor's own sound coming back: a hand-over whose analysis
     // never ran (the page closed meanwhile) must not keep the file from the editor.
-    m_page.m_soundFromEditor.reset();
+    m_page.takes().soundFromEditor(nullptr);
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
     const bool loaded = existing && m_asr.loadSoundFromFile(take) == 0;
@@ -161,8 +163,8 @@ void EditorPage::placeRecordButtonsOnPage()
 
 void EditorPage::Custom_WAV_Editor()
 {
-    const auto paths = m_page.m_session.paths();
-    const auto existing = m_page.m_session.existingTake();
+    const auto paths = m_page.session().paths();
+    const auto existing = m_page.session().existingTake();
     if (!paths || !existing) {
         message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
         return;
@@ -231,7 +233,7 @@ void EditorPage::cbEditorSave_Click()
     }
     // The editor's own sound is saved: a test recording on the setup page meanwhile
     // went into the recorder only.
-    if (!m_page.saveEdit())
+    if (!m_page.takes().saveEdit())
         return;
     frEditor_Edited(false);
     w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());
@@ -246,13 +248,13 @@ void EditorPage::cbEditorClose_Click()
     if (!offerSave(QStringLiteral("Do you want to Save before Closing?")))
         return;
     w.frEditor->hide();
-    m_page.placeRecordButtons(false);
+    m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
         record->resize(studio::Twips_To_Pixels(1500, false), record->height());
     w.cbRecorderStartPlay->show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    m_page.m_session.closeEditor();
-    setCaption(QStringLiteral("Recording Mode - Script: "));
+    m_page.session().closeEditor();
+    setCaption(studio::CaptionMode::Recording);
     w.frRecorder->show();
     w.cbRecorderStartPlay->setFocus();
 }

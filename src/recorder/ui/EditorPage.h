@@ -5,6 +5,8 @@
 // cell, and saves the edited take through the recorder page's save. It builds its
 // controls inside frmMain's frEditor frame and belongs to the RecorderPage.
 
+#include "studio/core/WindowCaption.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -75,7 +77,7 @@ private:
     // Opening, saving and closing.
     bool loadTakeForEditing();
     void placeRecordButtonsOnPage();
-    void setCaption(const QString &modeText);
+    void setCaption(studio::CaptionMode mode);
 
     // Editor events.
     void showStatus(const QString &text);

@@ -5,6 +5,7 @@
 
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/frmMain.h"
 
@@ -161,7 +162,7 @@ void EditorPage::cbEditorComments_Click()
 
 void EditorPage::txbContent_Change()
 {
-    if (m_page.m_blEditorLoading || m_blContentEdited)
+    if (m_page.takes().editorLoading() || m_blContentEdited)
         return;
     m_blContentEdited = true;
     frEditor_Edited(true);
@@ -186,14 +187,14 @@ void EditorPage::step(bool forward)
         message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
         w.stgBoundaryMarker.clear();
     }
-    if (!m_page.m_session.takeExists()) {
+    if (!m_page.session().takeExists()) {
         message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
         forward ? w.cbPrevious_Click() : w.cbNext_Click();
         return;
     }
     frEditor_Edited(false);
-    m_page.m_blEditorLoading = true;
+    m_page.takes().setEditorLoading(true);
     copyCurrentCell();
     loadTakeForEditing();
 }

@@ -7,6 +7,7 @@
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
@@ -174,8 +175,8 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
     m_edt.waveformAnalyzer().analyze();
     m_asr.setRecordingMode(0);
     if (m_asr.loadSoundFromEditor(m_edt) == 0)
-        m_page.m_soundFromEditor = edited;
-    m_page.m_session.editChanged(m_edt.currentSound());
+        m_page.takes().soundFromEditor(edited);
+    m_page.session().editChanged(m_edt.currentSound());
     frEditor_Edited(true);
 }
 

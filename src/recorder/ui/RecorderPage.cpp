@@ -1,49 +1,33 @@
-// The audio half's start-up, the device lists and the small helpers every step uses.
+// The audio half's start-up, its hand-over points and the recording progress; each
+// step goes to the part whose job it is.
 #include "recorder/ui/RecorderPage.h"
 
+#include "recorder/ui/DevicePanel.h"
 #include "recorder/ui/EditorPage.h"
+#include "recorder/ui/LoadFailure.h"
+#include "recorder/ui/MeterPanel.h"
+#include "recorder/ui/OperatingModes.h"
+#include "recorder/ui/PlaybackReview.h"
+#include "recorder/ui/SetupPageSteps.h"
+#include "recorder/ui/TakeRecorder.h"
 
+#include "audio/codec/SoundFile.h"
+#include "audio/controls/ButtonPatterns.h"
+#include "recorder/core/RecordProgress.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "studio/ui/frmMain.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QMouseEvent>
+#include <QProgressBar>
 #include <QSlider>
 
 namespace orv::audio {
 
-namespace {
-
-const QString kAsioPrefix = QStringLiteral("[ASIO] ");
-const QString kDsPrefix = QStringLiteral("[DS] ");
-
-QString deviceEntry(int type, const QString &name)
-{
-    return (type == 1 ? kAsioPrefix : kDsPrefix) + name;
-}
-
-// A step that follows an event runs on the next turn of the event loop, once the
-// handler of the event has returned; it waits for nothing else.
-void oneShot(QTimer &timer)
-{
-    timer.setInterval(0);
-    timer.setSingleShot(true);
-}
-
-} // namespace
-
-RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObject(parent), m_db(db)
-{
-    oneShot(m_tmrASRRecordingFinalizationDone);
-    oneShot(m_tmrASRWaveAnalysisDone);
-    oneShot(m_tmrASRSoundExportDone);
-    m_tmrDJSPlayDone.setInterval(50);
-}
+RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObject(parent), m_db(db) {}
 
 RecorderPage::~RecorderPage() = default;
 
@@ -51,10 +35,11 @@ void RecorderPage::initialise(studio::frmMain &window)
 {
     m_window = &window;
     window.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    buildMeters();
+    m_meters = std::make_unique<MeterPanel>(window, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
-    if (m_players.getOutputDeviceCount() == 0) {
+    m_devices = std::make_unique<DevicePanel>(*this);
+    if (!m_devices->fillDeviceLists()) {
         message(QStringLiteral("No output device detected and/or connected: Orvane will now close. If you are running "
                                "under Windows Vista or higher, jack-sensing could disable an existing sound card if no "
                                "speaker is physically connected. So try plugging some speakers into the sound card "
@@ -62,20 +47,27 @@ void RecorderPage::initialise(studio::frmMain &window)
         shell::endProgram(1); // whoever started the program learns that it could not run
         return;
     }
-    for (int device = 0; device < m_players.getOutputDeviceCount(); ++device)
-        window.cbxOutputDevices->addItem(
-            deviceEntry(m_players.getOutputDeviceType(device), m_players.getOutputDeviceName(device)));
-    m_players.setSeekStep(1, 500);
-
-    for (int device = 0; device < m_recorder.getInputDeviceCount(); ++device)
-        window.cbxInputDevices->addItem(
-            deviceEntry(m_recorder.getInputDeviceType(device), m_recorder.getInputDeviceName(device)));
-
-    // Before any entry is chosen both players go to the system's default output.
-    window.cbxOutputDevices->setCurrentIndex(-1);
-    cbxOutputDevices_Click();
+    m_takes = std::make_unique<TakeRecorder>(*this);
+    m_playback = std::make_unique<PlaybackReview>(*this);
+    m_modes = std::make_unique<OperatingModes>(*this);
+    m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this, window);
+}
+
+void RecorderPage::wireControls()
+{
+    m_devices->wire();
+    m_takes->wire();
+    m_playback->wire();
+    m_modes->wire();
+    m_setup->wire();
+    m_window->pbRecordProgress->installEventFilter(this);
+}
+
+void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
+{
+    m_askPassword = std::move(prompt);
 }
 
 void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
@@ -89,129 +81,91 @@ void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedI
 
 void RecorderPage::shutDown()
 {
-    m_players.asioOutputDevices().stopAll();
+    if (m_devices)
+        m_devices->shutDown();
+    else
+        m_players.asioOutputDevices().stopAll();
 }
 
 void RecorderPage::cbxInputDevices_Click()
 {
-    studio::frmMain &w = *m_window;
-    m_recorder.asioInputDevices().stopAll();
-    const int device = w.cbxInputDevices->currentIndex();
-    if (device < 0)
-        return;
-    if (m_recorder.getInputDeviceType(device) == 0) {
-        if (m_recorder.openInputDevice(device) != 0) {
-            message(QStringLiteral("The selected device is not accessible"));
-            // The last accepted entry comes back; a second refusal of it ends the chain.
-            if (m_refusingInput || device == m_nInputDeviceIndex)
-                return;
-            m_refusingInput = true;
-            w.cbxInputDevices->setCurrentIndex(m_nInputDeviceIndex);
-            cbxInputDevices_Click();
-            m_refusingInput = false;
-            return;
-        }
-    } else {
-        m_recorder.asioInputDevices().startDevice(device);
-    }
-    m_nInputDeviceIndex = device;
-    Update_cbxInputChannels();
-    w.cbInputControlPanel->setVisible(w.cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
-}
-
-void RecorderPage::Update_cbxInputChannels()
-{
-    studio::frmMain &w = *m_window;
-    const int device = w.cbxInputDevices->currentIndex();
-    const int count = m_recorder.getInputChannelCount(device);
-    w.cbxInputChannels->clear();
-    if (count == 0) {
-        w.cbxInputChannels->addItem(QStringLiteral("No input channel detected"));
-        w.cbStartRecord->hide();
-        return;
-    }
-    if (m_recorder.getInputDeviceType(device) != 0) {
-        for (int channel = 0; channel <= count - 1; channel += 2)
-            w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel) + QStringLiteral(" + ")
-                                        + m_recorder.getInputChannelName(device, channel + 1));
-        w.cbxInputChannels->setCurrentIndex(0);
-        return;
-    }
-    for (int channel = 0; channel < count; ++channel)
-        w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel));
-    w.cbxInputChannels->setCurrentIndex(m_recorder.getSelectedInputChannel(device));
-}
-
-void RecorderPage::cbInputControlPanel_Click()
-{
-    const int device = m_window->cbxInputDevices->currentIndex();
-    m_recorder.asioInputDevices().stopDevice(device);
-    // Only a panel that opened is waited for; otherwise the user learns why none did.
-    if (m_recorder.asioInputDevices().showControlPanel(device) == 0)
-        message(QStringLiteral("Click OK once the Control Panel has been closed."));
-    else
-        message(m_recorder.asioInputDevices().lastError());
-    // The input restarts unless the chosen output already runs on the server.
-    if (!m_players.asioOutputDevices().isStarted(outputDevice())) {
-        m_recorder.asioInputDevices().startDevice(device);
-        m_nInputDeviceIndex = device;
-    }
-}
-
-int RecorderPage::outputDevice() const
-{
-    return m_window ? m_window->cbxOutputDevices->currentIndex() : -1;
+    m_devices->cbxInputDevices_Click();
 }
 
 void RecorderPage::cbxOutputDevices_Click()
 {
-    studio::frmMain &w = *m_window;
-    const int device = outputDevice();
-    m_players.setOutputDevice(0, device);
-    m_players.setOutputDevice(1, device);
-    const bool asio = m_players.getOutputDeviceType(device) == 1;
-    if (asio)
-        Enum_ASIO_Output_Channels();
-    for (QWidget *control : {static_cast<QWidget *>(w.sdrOutputVolume), static_cast<QWidget *>(w.cbxOutputChannels),
-                             static_cast<QWidget *>(w.opInitialOutputVolume[0]),
-                             static_cast<QWidget *>(w.opInitialOutputVolume[1]),
-                             static_cast<QWidget *>(w.txbInitialOutputVolume)})
-        control->setVisible(asio);
-    for (const char *label : {"lbOutputVolume", "lbOutputChannels", "lbInitialOutputVolume"})
-        if (auto *shown = w.findChild<QWidget *>(QString::fromLatin1(label)))
-            shown->setVisible(asio);
-    if (asio)
-        sdrOutputVolume_Scroll();
+    m_devices->cbxOutputDevices_Click();
 }
 
-void RecorderPage::Enum_ASIO_Output_Channels()
+void RecorderPage::Save_Recording()
 {
-    studio::frmMain &w = *m_window;
-    AsioOutputDevices &outputs = m_players.asioOutputDevices();
-    w.cbxOutputChannels->clear();
-    const int asio = outputs.getAsioIndex(outputDevice());
-    const int count = outputs.getChannelCount(asio);
-    if (count == 0) {
-        w.cbxOutputChannels->addItem(QStringLiteral("No output channel detected"));
-        w.cbxOutputChannels->setEnabled(false);
-        return;
+    m_takes->Save_Recording();
+}
+
+void RecorderPage::savePendingTake()
+{
+    m_takes->savePendingTake();
+}
+
+void RecorderPage::discardPendingTake()
+{
+    m_session.discardRecording();
+}
+
+void RecorderPage::opRecordReview_Click(int index)
+{
+    m_modes->opRecordReview_Click(index);
+}
+
+void RecorderPage::lineShown(bool takeExists)
+{
+    if (m_modes)
+        m_modes->lineShown(takeExists);
+}
+
+void RecorderPage::mnuSetup()
+{
+    m_setup->mnuSetup();
+}
+
+void RecorderPage::cbSaveSetupData_Click()
+{
+    m_setup->cbSaveSetupData_Click();
+}
+
+void RecorderPage::cbCancelSetupData_Click()
+{
+    m_setup->cbCancelSetupData_Click();
+}
+
+void RecorderPage::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
+{
+    m_meters->frVUMeter_Show(vsVUMeter, vsLocation);
+}
+
+void RecorderPage::Buttons_frRecorder(std::string_view pattern)
+{
+    applyDecisions(*m_window, decideRecorderPattern(pattern));
+}
+
+void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
+{
+    for (const ControlDecision &decision : decisions) {
+        auto *control = window.findChild<QWidget *>(QString::fromStdString(decision.control));
+        if (!control)
+            continue;
+        if (decision.visible)
+            control->setVisible(*decision.visible);
+        if (decision.enabled)
+            control->setEnabled(*decision.enabled);
     }
-    for (int channel = 0; channel <= count - 1; channel += 2)
-        w.cbxOutputChannels->addItem(outputs.getChannelName(asio, channel) + QStringLiteral(" + ")
-                                     + outputs.getChannelName(asio, channel + 1));
-    w.cbxOutputChannels->setCurrentIndex(0);
 }
 
-void RecorderPage::sdrOutputVolume_Scroll()
+void RecorderPage::setCaption(studio::CaptionMode mode)
 {
-    studio::frmMain &w = *m_window;
-    const int volume = 100 - w.sdrOutputVolume->value();
-    w.sdrOutputVolume->setToolTip(QString::number(volume));
-    const int device = outputDevice();
-    if (m_players.getOutputDeviceType(device) == 1)
-        m_players.asioOutputDevices().setVolume(m_players.asioOutputDevices().getAsioIndex(device), volume);
-    else
-        m_players.setOutputDeviceChannelVolume(device, w.cbxOutputChannels->currentIndex(), volume);
+    const shell::AppState &state = shell::appState();
+    m_window->setWindowTitle(
+        studio::mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
 }
 
 void RecorderPage::message(const QString &text, const QString &title, bool critical)
@@ -251,6 +205,64 @@ void RecorderPage::cbApplyBP_Click()
     shell::appState().blApplyBPToEditor = true;
     if (showBatchProcessor)
         showBatchProcessor();
+}
+
+bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_window && watched == m_window->pbRecordProgress && event->type() == QEvent::MouseButtonPress)
+        pbRecordProgress_MouseDown(static_cast<QMouseEvent *>(event)->modifiers());
+    return QObject::eventFilter(watched, event);
+}
+
+void RecorderPage::Record_Progress()
+{
+    studio::frmMain &w = *m_window;
+    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, w.pbRecordProgress->maximum());
+    w.pbRecordProgress->setValue(progress.value);
+    w.txbRecordProgress->setText(progress.text);
+    w.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
+                                                         : QStringLiteral("background-color: #FFFFFF;"));
+}
+
+void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    auto lines = m_db.readScript();
+    if (!lines)
+        ORV_FATAL("frmMain.pbRecordProgress_MouseDown: ", lines.reason());
+    QStringList names;
+    for (const shell::ScriptLine &line : *lines)
+        names << line.fileName;
+    auto target = take::firstUnrecordedLine(shell::appState().stgProjectFolder, names);
+    if (!target) {
+        message(QStringLiteral("All files have been recorded!"));
+        return;
+    }
+    m_window->Update_Script();   // the line being left keeps what was typed into it
+    m_window->Populate_Cells(*target);
+}
+
+void RecorderPage::txbDuration_Click(int)
+{
+    shell::AppState &state = shell::appState();
+    // Only a take handed to an outside editor can have a new length.
+    if (!state.blOutsideEditor)
+        return;
+    const auto take = m_session.existingTake();
+    auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
+    if (!sound) {
+        message(cannotLoadFile(take.value_or(m_session.fileName()),
+                               take ? sound.reason() : kNoSuchFile));
+        return;
+    }
+    QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];
+    duration->setText(Recorder::formatTime(sound->durationMs()));
+    if (auto stored = m_durations.storeDuration(m_session.fileName(), duration->text()); !stored) {
+        message(stored.reason());
+        return;
+    }
+    state.blOutsideEditor = false;
 }
 
 } // namespace orv::audio

@@ -1,38 +1,42 @@
 #pragma once
-// The main window's audio half: it owns the recorder, the two players and the
-// sound editor, fills the device lists, drives the record and play buttons, saves
-// takes, keeps the progress, runs the automatic and review modes, and opens and
-// closes the setup page. Constructed before frmMain and handed to it; frmMain's
-// load calls initialise(), which wires the window's audio controls to it.
+// The main window's audio half: it owns the recorder, the two players, the sound
+// editor and the take session, and hands each step to the part whose one job it is:
+// the device lists (DevicePanel), the meters (MeterPanel), recording and saving the
+// take (TakeRecorder), playback and review (PlaybackReview), the operating modes
+// (OperatingModes), the setup page's opening, save and cancel (SetupPageSteps) and
+// the built-in editor (EditorPage). Constructed before frmMain and handed to it;
+// frmMain's load calls initialise(), which makes the parts and wires the controls.
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
+#include "studio/core/WindowCaption.h"
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSession.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
-#include <array>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-class QPushButton;
 class QWidget;
 
 namespace orv::audio {
 
+class DevicePanel;
 class EditorPage;
-class PeakLamp;
-class VuMeter;
+class MeterPanel;
+class OperatingModes;
+class PlaybackReview;
+class SetupPageSteps;
+class TakeRecorder;
 struct ControlDecision;
 
 // Sets the window's controls, found by objectName, as a pattern decided.
@@ -79,102 +83,36 @@ public:
     // The setup page's access password: asks and returns what was typed, or nothing
     // when the user cancelled. The default asks with a masked input dialog.
     using PasswordPrompt = std::function<std::optional<QString>(QWidget *parent)>;
-    void setPasswordPrompt(PasswordPrompt prompt) { m_askPassword = std::move(prompt); }
+    void setPasswordPrompt(PasswordPrompt prompt);
 
     take::TakeSession &session() { return m_session; }
     Recorder &recorder() { return m_recorder; }
     PlayerBank &players() { return m_players; }
     SoundEditor &editor() { return m_editor; }
+    const shell::SettingsDb &db() const { return m_db; }
+    take::ScriptDurations &durations() { return m_durations; }
     EditorPage *editorPage() const { return m_editorPage.get(); }
 
-    // Meters and lamps, for the window's look and for tests.
-    VuMeter *recorderMeter(int channel) const { return m_recorderMeters[channel]; }
-    VuMeter *playerMeter(int channel) const { return m_playerMeters[channel]; }
-    PeakLamp *recorderLamp(int channel) const { return m_recorderLamps[channel]; }
-    PeakLamp *playerLamp(int channel) const { return m_playerLamps[channel]; }
+    // The parts, for each other's steps.
+    studio::frmMain &window() const { return *m_window; }
+    DevicePanel &devices() const { return *m_devices; }
+    MeterPanel &meters() const { return *m_meters; }
+    TakeRecorder &takes() const { return *m_takes; }
+    PlaybackReview &playback() const { return *m_playback; }
+    OperatingModes &modes() const { return *m_modes; }
+    SetupPageSteps &setupSteps() const { return *m_setup; }
+
+    // Small steps every part uses.
+    void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false);
+    bool pageShown(const QWidget *page) const;
+    void setCaption(studio::CaptionMode mode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class EditorPage;
-
-    // Devices.
-    void Update_cbxInputChannels();
-    void Enum_ASIO_Output_Channels();
-    void sdrOutputVolume_Scroll();
-    void cbInputControlPanel_Click();
-    void Set_Output_Format_And_Encode_Mode();
-    int outputDevice() const;
-
-    // Meters.
-    void buildMeters();
-    void resetPeakLamps();
-    void showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right);
-
-    // Recording.
-    void cbStartRecord_Click();
-    void cbPauseRecord_Click();
-    void cbResumeRecord_Click();
-    void cbStopRecord_Click();
-    void ASR_RecordingStopped(int result);
-    void ASR_RecordingStartFailed();
-    void refuseStart();
-    void ASR_RecordingFinalizationDone();
-    void tmrASRRecordingFinalizationDone_Timer();
-    void ASR_RecordingDuration(qint64 ms);
-    void ASR_WaveAnalysisDone();
-    void tmrASRWaveAnalysisDone_Timer();
-    void ASR_VUMeterValueChange(int left, int right);
-    void restoreIdleButtons();
-
-    // Saving.
-    WavSpec takeFormat();
-    bool tagByRenaming() const;
-    bool saveRecording();
-    bool saveEdit();
-    void takeSaved(const take::SavedTake &saved, const QString &fileName);
-    void tmrASRSoundExportDone_Timer();
-    void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
-
-    // Modes.
-    void chAutoRecord_Click();
-    void cbAutoReRecord_Click();
-    void sdrAutoDelay_Scroll();
-    void selectRecordMode();
-    void showCurrentFileButtons(bool shown);
-    void placeRecordButtons(bool automatic);
-    void placePlayButtons(bool review);
-    void setCaption(const QString &modeText);
-    bool currentTakeExists() const;
-
-    // Playback.
-    void cbRecorderStartPlay_Click();
-    bool DJS_Load_Sound();
-    void sdrPlayTempo_Scroll();
-    void cbRecorderPausePlay_Click();
-    void cbRecorderResumePlay_Click();
-    void cbRecorderStopPlay_Click();
-    void DJS_SoundPlaying(int player);
-    void tmrDJSPlayDone_Timer();
-    void releasePlayback(int player);
-    void DJS_SoundStopped(int player);
-    void DJS_SoundDone(int player);
-    void DJS_VUMeterValueChange(int player, int left, int right);
-    void reviewStep();
-    // The buttons after a playback ends; in review mode `inReview` runs instead.
-    void playbackEnded(void (RecorderPage::*inReview)());
-
-    // Setup page.
-    bool setupAccessGranted();
-    bool refuseWhileBusy();
-    void placeButtonsForSetup();
-    void restoreRecorderButtons();
-
     void wireControls();
-    void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false);
-    void refuseSave(const QString &reason);
-    bool pageShown(const QWidget *page) const;
+    void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
 
     const shell::SettingsDb &m_db;
     studio::frmMain *m_window = nullptr;
@@ -184,28 +122,14 @@ private:
     TakeAudioPort m_takeAudio{m_recorder, m_players};
     take::ScriptDurations m_durations{m_db};
     take::TakeSession m_session{m_takeAudio, m_durations};
-
-    std::array<VuMeter *, 2> m_recorderMeters{};
-    std::array<VuMeter *, 2> m_playerMeters{};
-    std::array<PeakLamp *, 2> m_recorderLamps{};
-    std::array<PeakLamp *, 2> m_playerLamps{};
-
-    QTimer m_tmrASRRecordingFinalizationDone;
-    QTimer m_tmrASRWaveAnalysisDone;
-    QTimer m_tmrASRSoundExportDone;
-    QTimer m_tmrDJSPlayDone;
-
-    int m_nInputDeviceIndex = 0;
-    // The sound last handed over from the editor. The recorder holds a sound "came from
-    // the editor" exactly while it holds this very sound, so hand-overs whose steps
-    // overlap can never send an older sound back over a newer edit.
-    std::weak_ptr<const Sound> m_soundFromEditor;
-    bool blCameFromEditor() const;
-    bool m_blEditorLoading = false;  // a take loads for editing: its finalisation is not an edit
-    // Only the automatic recording's own save moves on to the next line.
-    bool m_advanceAfterExport = false;
-    bool m_refusingInput = false;
     PasswordPrompt m_askPassword;
+
+    std::unique_ptr<DevicePanel> m_devices;
+    std::unique_ptr<MeterPanel> m_meters;
+    std::unique_ptr<TakeRecorder> m_takes;
+    std::unique_ptr<PlaybackReview> m_playback;
+    std::unique_ptr<OperatingModes> m_modes;
+    std::unique_ptr<SetupPageSteps> m_setup;
     std::unique_ptr<EditorPage> m_editorPage;
 };
 

@@ -71,11 +71,10 @@ void frmMain::message(QMessageBox::Icon icon, const QString &title, const QStrin
     box.exec();
 }
 
-void frmMain::setCaption(const QString &modeText)
+void frmMain::setCaption(CaptionMode mode)
 {
     const shell::AppState &state = shell::appState();
-    setWindowTitle(modeText + state.stgProjectFolder + QLatin1Char('/') + state.stgScriptName + QStringLiteral(" - ")
-                   + state.stgBatchLabel);
+    setWindowTitle(mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
 }
 
 void frmMain::Form_Load()
@@ -110,7 +109,7 @@ void frmMain::Form_Load()
     if (nDevicesMatched < kAllDevicesMatched)
         showAudioSetupNeeded();
     m_audio.cbxOutputDevices_Click();
-    setCaption(QStringLiteral("Recording Mode - Script: "));
+    setCaption(CaptionMode::Recording);
     cbInputControlPanel->setVisible(cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
 }
 

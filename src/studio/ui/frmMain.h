@@ -8,6 +8,7 @@
 #include "studio/core/GridLayout.h"
 #include "studio/core/ScriptNavigator.h"
 #include "studio/core/SetupRows.h"
+#include "studio/core/WindowCaption.h"
 #include "studio/ui/RichCell.h"
 
 #include <QMessageBox>
@@ -204,7 +205,7 @@ private:
     void step(Direction direction, const char *label);
     void showMove(const Result<Move> &move, const char *label);
     void saveTakeIfPending();
-    void setCaption(const QString &modeText);
+    void setCaption(CaptionMode mode);
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
 
     void applySetupCells(const CellsSetup &cells);

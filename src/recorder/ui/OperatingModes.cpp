@@ -1,11 +1,13 @@
-// The recorder page's operating modes: manual and automatic recording, review.
+#include "recorder/ui/OperatingModes.h"
+
 #include "recorder/ui/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "recorder/core/RecordProgress.h"
+#include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/frmMain.h"
-#include "recorder/core/RecordProgress.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,21 +37,25 @@ void setLabel(const QWidget *window, const char *name, const QString &text)
 
 } // namespace
 
-void RecorderPage::setCaption(const QString &modeText)
+OperatingModes::OperatingModes(RecorderPage &page)
+    : m_page(page), w(page.window()), m_players(page.players()), m_session(page.session())
 {
-    const shell::AppState &state = shell::appState();
-    m_window->setWindowTitle(modeText + state.stgProjectFolder + QLatin1Char('/') + state.stgScriptName
-                             + QStringLiteral(" - ") + state.stgBatchLabel);
 }
 
-bool RecorderPage::currentTakeExists() const
+void OperatingModes::wire()
 {
-    return m_session.takeExists();
+    connect(w.cbAutoReRecord, &QPushButton::clicked, this, &OperatingModes::cbAutoReRecord_Click);
+    connect(w.chAutoRecord, &QCheckBox::toggled, this, [this] { chAutoRecord_Click(); });
+    for (int index = 0; index < 2; ++index)
+        connect(w.opRecordReview[index], &QRadioButton::toggled, this, [this, index](bool chosen) {
+            if (chosen)
+                opRecordReview_Click(index);
+        });
+    connect(w.sdrAutoDelay, &QSlider::valueChanged, this, [this] { sdrAutoDelay_Scroll(); });
 }
 
-void RecorderPage::placeRecordButtons(bool automatic)
+void OperatingModes::placeRecordButtons(bool automatic)
 {
-    studio::frmMain &w = *m_window;
     const double s = shell::appState().vScaleFactor;
     const double left = automatic ? 11400 * s : int(12450 * s) - 750;
     for (QPushButton *button : {w.cbStartRecord, w.cbStopRecord})
@@ -58,9 +64,8 @@ void RecorderPage::placeRecordButtons(bool automatic)
         placeButton(button, (automatic ? 4760 : 4220) * s, left);
 }
 
-void RecorderPage::placePlayButtons(bool review)
+void OperatingModes::placePlayButtons(bool review)
 {
-    studio::frmMain &w = *m_window;
     const double s = shell::appState().vScaleFactor;
     const double left = review ? 11400 * s : int(12450 * s) - 750;
     placeButton(w.cbRecorderStartPlay, (review ? 4040 : 4740) * s, left);
@@ -69,46 +74,44 @@ void RecorderPage::placePlayButtons(bool review)
     placeButton(w.cbRecorderStopPlay, (review ? 4760 : 4740) * s, left);
 }
 
-void RecorderPage::chAutoRecord_Click()
+void OperatingModes::chAutoRecord_Click()
 {
-    studio::frmMain &w = *m_window;
     const bool automatic = w.chAutoRecord->isChecked();
     if (m_session.mode() != take::Mode::Review)
         m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
-    setCaption(automatic ? QStringLiteral("Auto Recording Mode - Script: ") : QStringLiteral("Recording Mode - Script: "));
+    m_page.setCaption(automatic ? studio::CaptionMode::AutoRecording : studio::CaptionMode::Recording);
     placeRecordButtons(automatic);
-    Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
+    m_page.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
     if (!automatic)
-        w.cbRecorderStartPlay->setVisible(currentTakeExists());
+        w.cbRecorderStartPlay->setVisible(m_session.takeExists());
     w.cbStartRecord->setFocus();
 }
 
-void RecorderPage::cbAutoReRecord_Click()
+void OperatingModes::cbAutoReRecord_Click()
 {
-    m_window->cbPrevious_Click();
-    m_window->cbStartRecord->setFocus();
+    w.cbPrevious_Click();
+    w.cbStartRecord->setFocus();
 }
 
-void RecorderPage::sdrAutoDelay_Scroll()
+void OperatingModes::sdrAutoDelay_Scroll()
 {
-    setLabel(m_window, "lbAutoDelay", take::autoDelayCaption(m_window->sdrAutoDelay->value()));
+    setLabel(&w, "lbAutoDelay", take::autoDelayCaption(w.sdrAutoDelay->value()));
 }
 
-void RecorderPage::selectRecordMode()
+void OperatingModes::selectRecordMode()
 {
     // Choosing the option that is already chosen still runs its step.
-    if (m_window->opRecordReview[0]->isChecked())
+    if (w.opRecordReview[0]->isChecked())
         opRecordReview_Click(0);
     else
-        m_window->opRecordReview[0]->setChecked(true);
+        w.opRecordReview[0]->setChecked(true);
 }
 
-void RecorderPage::opRecordReview_Click(int)
+void OperatingModes::opRecordReview_Click(int)
 {
-    studio::frmMain &w = *m_window;
     const bool review = w.opRecordReview[1]->isChecked();
-    if (review && !currentTakeExists()) {
-        message(QStringLiteral("Need to start Review at an already recorded file!"));
+    if (review && !m_session.takeExists()) {
+        m_page.message(QStringLiteral("Need to start Review at an already recorded file!"));
         selectRecordMode();
         return;
     }
@@ -118,32 +121,32 @@ void RecorderPage::opRecordReview_Click(int)
     w.lbFileReviewed->setVisible(review);
     w.txbReviewProgress->setVisible(review);
     if (!review) {
-        Record_Progress();
+        m_page.Record_Progress();
         w.chAutoRecord->show();
         w.chAutoRecord->setChecked(false);
-        Buttons_frRecorder(patterns::RecorderManualChosen);
-        setCaption(QStringLiteral("Recording Mode - Script: "));
+        m_page.Buttons_frRecorder(patterns::RecorderManualChosen);
+        m_page.setCaption(studio::CaptionMode::Recording);
         w.frCurrentFile->setTitle(QStringLiteral("File Ready to Record"));
         w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(2195, true));
         showCurrentFileButtons(true);
         placePlayButtons(false);
-        const bool take = currentTakeExists();
+        const bool take = m_session.takeExists();
         w.cbRecorderStartPlay->setVisible(take);
         w.cbEdit->setEnabled(take);
         m_players.setTempo(0, 0.0f);
         return;
     }
     w.chAutoRecord->hide();
-    Buttons_frRecorder(patterns::RecorderReviewIdle);
-    setCaption(QStringLiteral("Reviewing Mode - Script: "));
+    m_page.Buttons_frRecorder(patterns::RecorderReviewIdle);
+    m_page.setCaption(studio::CaptionMode::Reviewing);
     w.frCurrentFile->setTitle(QStringLiteral("File Currently Reviewed"));
     w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(735, true));
     showCurrentFileButtons(false);
     w.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), w.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
-    setLabel(m_window, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
+    setLabel(&w, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
     w.Update_Script();
-    savePendingTake();
+    m_page.savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(w.sdrPlayTempo->value()));
     w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
@@ -151,18 +154,17 @@ void RecorderPage::opRecordReview_Click(int)
 
 // The short review frame has room for the file name only: its buttons would be cut
 // to a sliver, yet still take the focus.
-void RecorderPage::showCurrentFileButtons(bool shown)
+void OperatingModes::showCurrentFileButtons(bool shown)
 {
-    for (QWidget *button : {static_cast<QWidget *>(m_window->cbSingleCell), static_cast<QWidget *>(m_window->cbTagFile),
-                            static_cast<QWidget *>(m_window->cbInsertAlternate)})
+    for (QWidget *button : {static_cast<QWidget *>(w.cbSingleCell), static_cast<QWidget *>(w.cbTagFile),
+                            static_cast<QWidget *>(w.cbInsertAlternate)})
         button->setVisible(shown);
 }
 
-void RecorderPage::lineShown(bool takeExists)
+void OperatingModes::lineShown(bool takeExists)
 {
     if (m_session.mode() != take::Mode::Review)
         return;
-    studio::frmMain &w = *m_window;
     if (!takeExists) {
         selectRecordMode();
         return;

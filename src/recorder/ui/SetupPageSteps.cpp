@@ -1,4 +1,6 @@
-// Opening the setup page from the frame, and leaving it by its Save or Cancel.
+#include "recorder/ui/SetupPageSteps.h"
+
+#include "recorder/ui/OperatingModes.h"
 #include "recorder/ui/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
@@ -45,57 +47,66 @@ void setBackground(QWidget *widget, const char *colour)
 
 } // namespace
 
-bool RecorderPage::setupAccessGranted()
+SetupPageSteps::SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword)
+    : m_page(page), w(page.window()), m_askPassword(askPassword)
 {
-    if (m_window->chPassword->checkState() != Qt::Checked)
+}
+
+void SetupPageSteps::wire()
+{
+    connect(w.cbSaveSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbSaveSetupData_Click);
+    connect(w.cbCancelSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbCancelSetupData_Click);
+}
+
+bool SetupPageSteps::setupAccessGranted()
+{
+    if (w.chPassword->checkState() != Qt::Checked)
         return true;
     // Without a stored password nothing can match: the page stays closed.
     const QString password = shell::setupAccessPassword();
     if (password.isEmpty()) {
-        message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
+        m_page.message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
                                "access password.").arg(shell::programSettingsPath()));
         return false;
     }
-    const auto typed = m_askPassword ? m_askPassword(m_window) : askPasswordMasked(m_window);
+    const auto typed = m_askPassword ? m_askPassword(&w) : askPasswordMasked(&w);
     return typed && *typed == password;
 }
 
-void RecorderPage::mnuSetup()
+void SetupPageSteps::mnuSetup()
 {
-    studio::frmMain &w = *m_window;
-    if (pageShown(w.frSetup) || !setupAccessGranted())
+    if (m_page.pageShown(w.frSetup) || !setupAccessGranted())
         return;
     shell::AppState &state = shell::appState();
-    if (pageShown(w.frRecorder))
+    if (m_page.pageShown(w.frRecorder))
         state.stgSetupReturnPage = shell::SetupPage::Recorder;
-    else if (pageShown(w.frEditor))
+    else if (m_page.pageShown(w.frEditor))
         state.stgSetupReturnPage = shell::SetupPage::Editor;
     w.Update_Script();
-    const bool wasRecording = m_recorder.isRecording();
-    savePendingTake();
+    const bool wasRecording = m_page.recorder().isRecording();
+    m_page.savePendingTake();
     w.Format_Cells();
-    Record_Progress();
+    m_page.Record_Progress();
     w.frRecorder->hide();
     w.frSetup->setFrameStyle(QFrame::Box | QFrame::Plain);
     w.frSetup->setLineWidth(1);
     const QRect outer = w.frameGeometry();
     w.frSetup->move((outer.width() - w.frSetup->width()) / 2, (outer.height() - w.frSetup->height()) / 2);
     placeButtonsForSetup();
-    w.setWindowTitle(QStringLiteral("Setup Window"));
+    m_page.setCaption(studio::CaptionMode::Setup);
     // Test recordings on the setup page are never a line's take.
-    m_session.openSetup();
+    m_page.session().openSetup();
     w.frSetup->show();
-    frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
+    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
-        Buttons_frRecorder(patterns::SetupIdle);
+        m_page.Buttons_frRecorder(patterns::SetupIdle);
     w.cbStartRecord->show();
     state.nScalingAtSetup = w.slScaling->value();
 }
 
-void RecorderPage::placeButtonsForSetup()
+void SetupPageSteps::placeButtonsForSetup()
 {
-    studio::frmMain &w = *m_window;
     const QPoint panel = w.frSetup->pos();
     const int width = Twips_To_Pixels(700, false);
     const auto place = [&](QPushButton *button, int below) {
@@ -110,33 +121,31 @@ void RecorderPage::placeButtonsForSetup()
     place(w.cbRecorderStopPlay, 310);
 }
 
-bool RecorderPage::refuseWhileBusy()
+bool SetupPageSteps::refuseWhileBusy()
 {
-    studio::frmMain &w = *m_window;
     if (!w.cbStopRecord->isHidden()) {
-        message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
+        m_page.message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
         return true;
     }
     if (!w.cbRecorderStopPlay->isHidden()) {
-        message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
+        m_page.message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
         return true;
     }
     return false;
 }
 
-void RecorderPage::cbSaveSetupData_Click()
+void SetupPageSteps::cbSaveSetupData_Click()
 {
-    studio::frmMain &w = *m_window;
     shell::AppState &state = shell::appState();
     const int scaling = w.slScaling->value();
     if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
         state.nScalingAtSetup = scaling;
-        message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
+        m_page.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
     }
     if (refuseWhileBusy())
         return;
     if (w.cbxInputDevices->currentText().isEmpty() || w.cbxOutputDevices->currentText().isEmpty()) {
-        message(QStringLiteral("Input and Output devices cannot be blank!"));
+        m_page.message(QStringLiteral("Input and Output devices cannot be blank!"));
         return;
     }
     // Every check that can refuse runs before any row is written, so a refused
@@ -144,7 +153,7 @@ void RecorderPage::cbSaveSetupData_Click()
     const bool asSaved = w.opInitialOutputVolume[0]->isChecked();
     const auto volume = initialVolumeField(asSaved, w.sdrOutputVolume->value(), w.txbInitialOutputVolume->text());
     if (!volume) {
-        message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
+        m_page.message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
         setBackground(w.txbInitialOutputVolume, "#FF0000");
         return;
     }
@@ -175,7 +184,7 @@ void RecorderPage::cbSaveSetupData_Click()
     page.audioClipAuto = w.opAudioClip[0]->isChecked() ? 0 : 1;
     page.playTempo = w.sdrPlayTempo->value();
     page.scaling = scaling;
-    if (auto written = m_db.updateAdminRows(setupRows(page)); !written)
+    if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written)
         ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
 
     w.Update_Format_Summary();
@@ -195,31 +204,29 @@ void RecorderPage::cbSaveSetupData_Click()
     cbCancelSetupData_Click();
 }
 
-void RecorderPage::cbCancelSetupData_Click()
+void SetupPageSteps::cbCancelSetupData_Click()
 {
-    studio::frmMain &w = *m_window;
     if (refuseWhileBusy())
         return;
     shell::AppState &state = shell::appState();
-    m_session.closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && pageShown(w.frEditor)
+    m_page.session().closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && m_page.pageShown(w.frEditor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
     w.frSetup->hide();
-    setCaption(QStringLiteral("Recording Mode - Script: "));
+    m_page.setCaption(studio::CaptionMode::Recording);
     if (state.stgSetupReturnPage == shell::SetupPage::Editor)
-        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+        m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     else
-        frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+        m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     restoreRecorderButtons();
-    selectRecordMode();
+    m_page.modes().selectRecordMode();
     if (w.chAutoRecord->isChecked())
         w.chAutoRecord->setChecked(false);
     w.frRecorder->show();
 }
 
-void RecorderPage::restoreRecorderButtons()
+void SetupPageSteps::restoreRecorderButtons()
 {
-    studio::frmMain &w = *m_window;
     const double s = shell::appState().vScaleFactor;
     const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
     const int width = Twips_To_Pixels(1500, false);

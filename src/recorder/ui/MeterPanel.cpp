@@ -1,8 +1,7 @@
-// The recorder's and the player's VU meters with their peak lamps, where the two
-// meter frames sit on each page, and the button-state patterns of the recorder panel.
-#include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/MeterPanel.h"
 
-#include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
 #include "audio/ui/PeakLamp.h"
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
@@ -52,22 +51,27 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
 
 } // namespace
 
-void RecorderPage::buildMeters()
+MeterPanel::MeterPanel(studio::frmMain &window, Recorder &recorder, PlayerBank &players) : w(window)
 {
-    studio::frmMain &w = *m_window;
+    build();
+    connect(&recorder, &Recorder::VUMeterValueChange, this,
+            [this](int left, int right) { showLevels(m_recorderMeters, m_recorderLamps, left, right); });
+    connect(&players, &PlayerBank::VUMeterValueChange, this,
+            [this](int, int left, int right) { showLevels(m_playerMeters, m_playerLamps, left, right); });
+}
+
+void MeterPanel::build()
+{
     const double scale = shell::appState().vScaleFactor;
     buildMeterFrame(w.frVUMeterRecorder, QStringLiteral("Rec"), m_recorderMeters, m_recorderLamps, scale);
     buildMeterFrame(w.frVUMeterPlayer, QStringLiteral("Player"), m_playerMeters, m_playerLamps, scale);
     for (auto *lamps : {&m_recorderLamps, &m_playerLamps})
         for (PeakLamp *lamp : *lamps)
             connect(lamp, &PeakLamp::clicked, this, [this] { resetPeakLamps(); });
-    connect(&m_recorder, &Recorder::VUMeterValueChange, this, &RecorderPage::ASR_VUMeterValueChange);
-    connect(&m_players, &PlayerBank::VUMeterValueChange, this, &RecorderPage::DJS_VUMeterValueChange);
 }
 
-void RecorderPage::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
+void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
 {
-    studio::frmMain &w = *m_window;
     const bool recorder = vsVUMeter == QLatin1String("Recorder");
     w.frVUMeterRecorder->setVisible(recorder);
     w.frVUMeterPlayer->setVisible(!recorder);
@@ -89,14 +93,14 @@ void RecorderPage::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLoc
     }
 }
 
-void RecorderPage::resetPeakLamps()
+void MeterPanel::resetPeakLamps()
 {
     for (auto *lamps : {&m_recorderLamps, &m_playerLamps})
         for (PeakLamp *lamp : *lamps)
             lamp->reset();
 }
 
-void RecorderPage::showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right)
+void MeterPanel::showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right)
 {
     meters[0]->setMeterValue(left);
     meters[1]->setMeterValue(right);
@@ -104,32 +108,16 @@ void RecorderPage::showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakL
     lamps[1]->showLevel(right);
 }
 
-void RecorderPage::ASR_VUMeterValueChange(int left, int right)
+void MeterPanel::clearRecorderMeters()
 {
-    showLevels(m_recorderMeters, m_recorderLamps, left, right);
+    m_recorderMeters[0]->setMeterValue(0);
+    m_recorderMeters[1]->setMeterValue(0);
 }
 
-void RecorderPage::DJS_VUMeterValueChange(int, int left, int right)
+void MeterPanel::clearPlayerMeters()
 {
-    showLevels(m_playerMeters, m_playerLamps, left, right);
-}
-
-void RecorderPage::Buttons_frRecorder(std::string_view pattern)
-{
-    applyDecisions(*m_window, decideRecorderPattern(pattern));
-}
-
-void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
-{
-    for (const ControlDecision &decision : decisions) {
-        auto *control = window.findChild<QWidget *>(QString::fromStdString(decision.control));
-        if (!control)
-            continue;
-        if (decision.visible)
-            control->setVisible(*decision.visible);
-        if (decision.enabled)
-            control->setEnabled(*decision.enabled);
-    }
+    m_playerMeters[0]->setMeterValue(0);
+    m_playerMeters[1]->setMeterValue(0);
 }
 
 } // namespace orv::audio

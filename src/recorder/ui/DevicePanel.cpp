@@ -1,0 +1,178 @@
+#include "recorder/ui/DevicePanel.h"
+
+#include "recorder/ui/RecorderPage.h"
+#include "studio/ui/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace orv::audio {
+
+namespace {
+
+const QString kAsioPrefix = QStringLiteral("[ASIO] ");
+const QString kDsPrefix = QStringLiteral("[DS] ");
+
+QString deviceEntry(int type, const QString &name)
+{
+    return (type == 1 ? kAsioPrefix : kDsPrefix) + name;
+}
+
+} // namespace
+
+DevicePanel::DevicePanel(RecorderPage &page)
+    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players())
+{
+}
+
+bool DevicePanel::fillDeviceLists()
+{
+    if (m_players.getOutputDeviceCount() == 0)
+        return false;
+    for (int device = 0; device < m_players.getOutputDeviceCount(); ++device)
+        w.cbxOutputDevices->addItem(
+            deviceEntry(m_players.getOutputDeviceType(device), m_players.getOutputDeviceName(device)));
+    m_players.setSeekStep(1, 500);
+
+    for (int device = 0; device < m_recorder.getInputDeviceCount(); ++device)
+        w.cbxInputDevices->addItem(
+            deviceEntry(m_recorder.getInputDeviceType(device), m_recorder.getInputDeviceName(device)));
+
+    // Before any entry is chosen both players go to the system's default output.
+    w.cbxOutputDevices->setCurrentIndex(-1);
+    cbxOutputDevices_Click();
+    return true;
+}
+
+void DevicePanel::wire()
+{
+    connect(w.cbInputControlPanel, &QPushButton::clicked, this, &DevicePanel::cbInputControlPanel_Click);
+    connect(w.sdrOutputVolume, &QSlider::valueChanged, this, [this] { sdrOutputVolume_Scroll(); });
+}
+
+void DevicePanel::shutDown()
+{
+    m_players.asioOutputDevices().stopAll();
+}
+
+void DevicePanel::cbxInputDevices_Click()
+{
+    m_recorder.asioInputDevices().stopAll();
+    const int device = w.cbxInputDevices->currentIndex();
+    if (device < 0)
+        return;
+    if (m_recorder.getInputDeviceType(device) == 0) {
+        if (m_recorder.openInputDevice(device) != 0) {
+            m_page.message(QStringLiteral("The selected device is not accessible"));
+            // The last accepted entry comes back; a second refusal of it ends the chain.
+            if (m_refusingInput || device == m_nInputDeviceIndex)
+                return;
+            m_refusingInput = true;
+            w.cbxInputDevices->setCurrentIndex(m_nInputDeviceIndex);
+            cbxInputDevices_Click();
+            m_refusingInput = false;
+            return;
+        }
+    } else {
+        m_recorder.asioInputDevices().startDevice(device);
+    }
+    m_nInputDeviceIndex = device;
+    Update_cbxInputChannels();
+    w.cbInputControlPanel->setVisible(w.cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
+}
+
+void DevicePanel::Update_cbxInputChannels()
+{
+    const int device = w.cbxInputDevices->currentIndex();
+    const int count = m_recorder.getInputChannelCount(device);
+    w.cbxInputChannels->clear();
+    if (count == 0) {
+        w.cbxInputChannels->addItem(QStringLiteral("No input channel detected"));
+        w.cbStartRecord->hide();
+        return;
+    }
+    if (m_recorder.getInputDeviceType(device) != 0) {
+        for (int channel = 0; channel <= count - 1; channel += 2)
+            w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel) + QStringLiteral(" + ")
+                                        + m_recorder.getInputChannelName(device, channel + 1));
+        w.cbxInputChannels->setCurrentIndex(0);
+        return;
+    }
+    for (int channel = 0; channel < count; ++channel)
+        w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel));
+    w.cbxInputChannels->setCurrentIndex(m_recorder.getSelectedInputChannel(device));
+}
+
+void DevicePanel::cbInputControlPanel_Click()
+{
+    const int device = w.cbxInputDevices->currentIndex();
+    m_recorder.asioInputDevices().stopDevice(device);
+    // Only a panel that opened is waited for; otherwise the user learns why none did.
+    if (m_recorder.asioInputDevices().showControlPanel(device) == 0)
+        m_page.message(QStringLiteral("Click OK once the Control Panel has been closed."));
+    else
+        m_page.message(m_recorder.asioInputDevices().lastError());
+    // The input restarts unless the chosen output already runs on the server.
+    if (!m_players.asioOutputDevices().isStarted(outputDevice())) {
+        m_recorder.asioInputDevices().startDevice(device);
+        m_nInputDeviceIndex = device;
+    }
+}
+
+int DevicePanel::outputDevice() const
+{
+    return w.cbxOutputDevices->currentIndex();
+}
+
+void DevicePanel::cbxOutputDevices_Click()
+{
+    const int device = outputDevice();
+    m_players.setOutputDevice(0, device);
+    m_players.setOutputDevice(1, device);
+    const bool asio = m_players.getOutputDeviceType(device) == 1;
+    if (asio)
+        Enum_ASIO_Output_Channels();
+    for (QWidget *control : {static_cast<QWidget *>(w.sdrOutputVolume), static_cast<QWidget *>(w.cbxOutputChannels),
+                             static_cast<QWidget *>(w.opInitialOutputVolume[0]),
+                             static_cast<QWidget *>(w.opInitialOutputVolume[1]),
+                             static_cast<QWidget *>(w.txbInitialOutputVolume)})
+        control->setVisible(asio);
+    for (const char *label : {"lbOutputVolume", "lbOutputChannels", "lbInitialOutputVolume"})
+        if (auto *shown = w.findChild<QWidget *>(QString::fromLatin1(label)))
+            shown->setVisible(asio);
+    if (asio)
+        sdrOutputVolume_Scroll();
+}
+
+void DevicePanel::Enum_ASIO_Output_Channels()
+{
+    AsioOutputDevices &outputs = m_players.asioOutputDevices();
+    w.cbxOutputChannels->clear();
+    const int asio = outputs.getAsioIndex(outputDevice());
+    const int count = outputs.getChannelCount(asio);
+    if (count == 0) {
+        w.cbxOutputChannels->addItem(QStringLiteral("No output channel detected"));
+        w.cbxOutputChannels->setEnabled(false);
+        return;
+    }
+    for (int channel = 0; channel <= count - 1; channel += 2)
+        w.cbxOutputChannels->addItem(outputs.getChannelName(asio, channel) + QStringLiteral(" + ")
+                                     + outputs.getChannelName(asio, channel + 1));
+    w.cbxOutputChannels->setCurrentIndex(0);
+}
+
+void DevicePanel::sdrOutputVolume_Scroll()
+{
+    const int volume = 100 - w.sdrOutputVolume->value();
+    w.sdrOutputVolume->setToolTip(QString::number(volume));
+    const int device = outputDevice();
+    if (m_players.getOutputDeviceType(device) == 1)
+        m_players.asioOutputDevices().setVolume(m_players.asioOutputDevices().getAsioIndex(device), volume);
+    else
+        m_players.setOutputDeviceChannelVolume(device, w.cbxOutputChannels->currentIndex(), volume);
+}
+
+} // namespace orv::audio

@@ -1,0 +1,45 @@
+#pragma once
+// The recorder page's operating modes: manual and automatic recording and review,
+// with the places of the record and play buttons in each.
+
+#include <QObject>
+
+namespace orv::studio {
+class frmMain;
+}
+
+namespace orv::take {
+class TakeSession;
+}
+
+namespace orv::audio {
+
+class PlayerBank;
+class RecorderPage;
+
+class OperatingModes : public QObject {
+    Q_OBJECT
+public:
+    explicit OperatingModes(RecorderPage &page);
+
+    void wire();
+    void opRecordReview_Click(int index);
+    void selectRecordMode();                // chooses Record, running its step even when chosen
+    // After the grid shows a line: review goes on with it, or ends on a line without a take.
+    void lineShown(bool takeExists);
+    void placeRecordButtons(bool automatic);
+
+private:
+    void chAutoRecord_Click();
+    void cbAutoReRecord_Click();
+    void sdrAutoDelay_Scroll();
+    void placePlayButtons(bool review);
+    void showCurrentFileButtons(bool shown);
+
+    RecorderPage &m_page;
+    studio::frmMain &w;
+    PlayerBank &m_players;
+    take::TakeSession &m_session;
+};
+
+} // namespace orv::audio

@@ -1,0 +1,219 @@
+#include "recorder/ui/PlaybackReview.h"
+
+#include "recorder/ui/DevicePanel.h"
+#include "recorder/ui/EditorPage.h"
+#include "recorder/ui/LoadFailure.h"
+#include "recorder/ui/MeterPanel.h"
+#include "recorder/ui/OperatingModes.h"
+#include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
+
+#include "audio/controls/ButtonPatterns.h"
+#include "recorder/core/RecordProgress.h"
+#include "recorder/core/TakeSession.h"
+#include "studio/ui/frmMain.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <chrono>
+#include <thread>
+
+namespace orv::audio {
+
+namespace {
+
+const QString kNoPosition = QStringLiteral("00:00.000");
+// The waveform line trails the reported position by the output's latency.
+constexpr qint64 kLineCorrectionMs = 150;
+
+} // namespace
+
+PlaybackReview::PlaybackReview(RecorderPage &page)
+    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players()),
+      m_session(page.session())
+{
+    m_tmrDJSPlayDone.setInterval(50);
+}
+
+void PlaybackReview::wire()
+{
+    const auto onClick = [this](QPushButton *button, void (PlaybackReview::*step)()) {
+        connect(button, &QPushButton::clicked, this, step);
+    };
+    onClick(w.cbRecorderStartPlay, &PlaybackReview::cbRecorderStartPlay_Click);
+    onClick(w.cbRecorderPausePlay, &PlaybackReview::cbRecorderPausePlay_Click);
+    onClick(w.cbRecorderResumePlay, &PlaybackReview::cbRecorderResumePlay_Click);
+    onClick(w.cbRecorderStopPlay, &PlaybackReview::cbRecorderStopPlay_Click);
+    connect(w.sdrPlayTempo, &QSlider::valueChanged, this, [this] { sdrPlayTempo_Scroll(); });
+    connect(&m_players, &PlayerBank::SoundPlaying, this, &PlaybackReview::DJS_SoundPlaying);
+    connect(&m_players, &PlayerBank::SoundStopped, this, &PlaybackReview::DJS_SoundStopped);
+    connect(&m_players, &PlayerBank::SoundDone, this, &PlaybackReview::DJS_SoundDone);
+    connect(&m_tmrDJSPlayDone, &QTimer::timeout, this, &PlaybackReview::tmrDJSPlayDone_Timer);
+}
+
+// Stop in review mode, or a take that cannot play, ends the review.
+void PlaybackReview::endReview()
+{
+    m_page.modes().selectRecordMode();
+}
+
+void PlaybackReview::cbRecorderStartPlay_Click()
+{
+    w.frVUMeterRecorder->hide();
+    w.frVUMeterPlayer->show();
+    // A waiting recording, an edit or the setup page's test recording plays from the recorder.
+    if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
+        m_players.loadSoundFromRecorder(0, m_recorder);
+    } else if (!DJS_Load_Sound()) {
+        // Nothing plays, so the transport keeps its idle buttons; a take another window
+        // moved away shows the line's flags and buttons anew.
+        playbackEnded(&PlaybackReview::endReview);
+        if (!m_session.takeExists())
+            w.takesChangedOnDisk();
+        return;
+    }
+    m_players.play(0);
+    if (m_page.pageShown(w.frRecorder))
+        m_page.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
+                                                                  : patterns::RecorderPlayingReview);
+    else if (m_page.pageShown(w.frSetup))
+        m_page.Buttons_frRecorder(patterns::SetupPlaying);
+}
+
+bool PlaybackReview::DJS_Load_Sound()
+{
+    // Only a take that is on disk is loaded; a missing one is named as the line's own
+    // take (its TAG_ name only when the line is tagged by renaming).
+    const auto take = m_session.existingTake();
+    if (!take) {
+        const auto paths = m_session.paths();
+        m_page.message(cannotLoadFile(paths ? paths->target(m_session.tagged() && m_page.takes().tagByRenaming()) : m_session.fileName(),
+                               kNoSuchFile));
+        return false;
+    }
+    if (m_players.loadSoundFromFile(0, *take) != 0) {
+        m_page.message(cannotLoadFile(*take, m_players.lastError()));
+        return false;
+    }
+    return true;
+}
+
+void PlaybackReview::sdrPlayTempo_Scroll()
+{
+    const int tempo = w.sdrPlayTempo->value();
+    if (auto *label = w.findChild<QLabel *>(QStringLiteral("lbPlayTempo")))
+        label->setText(take::playTempoCaption(tempo));
+    m_players.setTempo(0, float(tempo));
+}
+
+void PlaybackReview::cbRecorderPausePlay_Click()
+{
+    m_players.pause(0);
+    w.cbRecorderPausePlay->hide();
+    w.cbRecorderResumePlay->show();
+}
+
+void PlaybackReview::cbRecorderResumePlay_Click()
+{
+    m_players.resume(0);
+    w.cbRecorderPausePlay->show();
+    w.cbRecorderResumePlay->hide();
+}
+
+void PlaybackReview::cbRecorderStopPlay_Click()
+{
+    m_players.stop(0);
+    // Stop in review mode ends the review.
+    playbackEnded(&PlaybackReview::endReview);
+}
+
+void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
+{
+    // A recording started meanwhile keeps its buttons: its Stop must stay reachable.
+    if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
+        return;
+    if (m_page.pageShown(w.frRecorder)) {
+        if (m_session.mode() != take::Mode::Review)
+            m_page.Buttons_frRecorder(patterns::RecorderIdle);
+        else
+            (this->*inReview)();
+    } else if (m_page.pageShown(w.frSetup)) {
+        m_page.Buttons_frRecorder(patterns::SetupIdle);
+    } else if (m_page.editorPage() && m_page.editorPage()->shown()) {
+        m_page.editorPage()->playbackEnded();
+    }
+    if (w.opAudioClip[1]->isChecked())
+        m_page.meters().resetPeakLamps();
+}
+
+void PlaybackReview::DJS_SoundPlaying(int player)
+{
+    m_tmrDJSPlayDone.start();
+    // A start that arrives after a recording began (the recording stopped the playback)
+    // leaves the recording's buttons.
+    if (player == 1 && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
+        m_page.editorPage()->playerStarted();
+}
+
+void PlaybackReview::tmrDJSPlayDone_Timer()
+{
+    const bool asioOutput = m_players.getOutputDeviceType(m_page.devices().outputDevice()) == 1;
+    for (int player = 0; player < m_players.playerCount(); ++player) {
+        if (m_players.getPlayerStatus(player) != 1)
+            continue;
+        const qint64 line = m_players.getPosition(player) - (asioOutput ? 0 : kLineCorrectionMs);
+        if (player == 0) {
+            w.txbRecPosition->setText(m_players.formatPosition(0));
+            m_recorder.waveformAnalyzer().setPositionLine(0, line);
+        } else {
+            m_page.editorPage()->playerPosition(line, m_players.formatPosition(player));
+        }
+    }
+}
+
+void PlaybackReview::releasePlayback(int player)
+{
+    m_tmrDJSPlayDone.stop();
+    m_players.closeSound(0);
+    w.txbRecPosition->setText(kNoPosition);
+    m_page.editorPage()->playerReleased(player);
+}
+
+void PlaybackReview::DJS_SoundStopped(int player)
+{
+    releasePlayback(player);
+    if (m_page.editorPage()->shown() && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
+        m_page.editorPage()->playbackEnded();
+}
+
+void PlaybackReview::DJS_SoundDone(int player)
+{
+    releasePlayback(player);
+    m_page.meters().clearPlayerMeters();
+    playbackEnded(&PlaybackReview::reviewStep);
+}
+
+void PlaybackReview::reviewStep()
+{
+    // The pause holds the window as a whole: nothing is handled until it ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(w.sdrAutoDelay->value() * 100));
+    w.cbNext_Click();
+    if (w.atBottom())
+        m_page.modes().selectRecordMode();
+    if (!w.txbRecordFlag[studio::kCurrentCell]->isHidden()) {
+        w.txbReviewProgress->setText(
+            take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+        cbRecorderStartPlay_Click();
+    } else {
+        m_page.modes().selectRecordMode();
+    }
+    w.cbEdit->setEnabled(false);
+}
+
+} // namespace orv::audio

@@ -1,0 +1,54 @@
+#pragma once
+// Playing the current line's take (or the recorder's sound) on player 0, the
+// players' events for both players, and the review loop that plays line after line.
+
+#include <QObject>
+#include <QTimer>
+
+namespace orv::studio {
+class frmMain;
+}
+
+namespace orv::take {
+class TakeSession;
+}
+
+namespace orv::audio {
+
+class PlayerBank;
+class Recorder;
+class RecorderPage;
+
+class PlaybackReview : public QObject {
+    Q_OBJECT
+public:
+    explicit PlaybackReview(RecorderPage &page);
+
+    void wire();
+    void sdrPlayTempo_Scroll();
+
+private:
+    void cbRecorderStartPlay_Click();
+    bool DJS_Load_Sound();
+    void cbRecorderPausePlay_Click();
+    void cbRecorderResumePlay_Click();
+    void cbRecorderStopPlay_Click();
+    void DJS_SoundPlaying(int player);
+    void tmrDJSPlayDone_Timer();
+    void releasePlayback(int player);
+    void DJS_SoundStopped(int player);
+    void DJS_SoundDone(int player);
+    void reviewStep();
+    void endReview();
+    // The buttons after a playback ends; in review mode `inReview` runs instead.
+    void playbackEnded(void (PlaybackReview::*inReview)());
+
+    RecorderPage &m_page;
+    studio::frmMain &w;
+    Recorder &m_recorder;
+    PlayerBank &m_players;
+    take::TakeSession &m_session;
+    QTimer m_tmrDJSPlayDone;
+};
+
+} // namespace orv::audio

@@ -1,0 +1,43 @@
+#pragma once
+// Opening the setup page from the frame (behind its access password), and leaving
+// it by its Save, which writes the setup rows, or its Cancel.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace orv::studio {
+class frmMain;
+}
+
+namespace orv::audio {
+
+class RecorderPage;
+
+class SetupPageSteps : public QObject {
+    Q_OBJECT
+public:
+    using PasswordPrompt = std::function<std::optional<QString>(QWidget *parent)>;
+    SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword);
+
+    void wire();
+    void mnuSetup();
+    void cbSaveSetupData_Click();
+    void cbCancelSetupData_Click();
+
+private:
+    bool setupAccessGranted();
+    bool refuseWhileBusy();
+    void placeButtonsForSetup();
+    void restoreRecorderButtons();
+
+    RecorderPage &m_page;
+    studio::frmMain &w;
+    const PasswordPrompt &m_askPassword;
+};
+
+} // namespace orv::audio

@@ -1,0 +1,326 @@
+#include "recorder/ui/TakeRecorder.h"
+
+#include "recorder/ui/EditorPage.h"
+#include "recorder/ui/MeterPanel.h"
+#include "recorder/ui/RecorderPage.h"
+
+#include "audio/controls/ButtonPatterns.h"
+#include "recorder/core/RecordingFormat.h"
+#include "recorder/core/TakeSession.h"
+#include "studio/ui/OptionGroups.h"
+#include "studio/ui/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <utility>
+
+namespace orv::audio {
+
+namespace {
+
+// A step that follows an event runs on the next turn of the event loop, once the
+// handler of the event has returned; it waits for nothing else.
+void oneShot(QTimer &timer)
+{
+    timer.setInterval(0);
+    timer.setSingleShot(true);
+}
+
+} // namespace
+
+TakeRecorder::TakeRecorder(RecorderPage &page)
+    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players()),
+      m_editor(page.editor()), m_session(page.session())
+{
+    oneShot(m_tmrASRRecordingFinalizationDone);
+    oneShot(m_tmrASRWaveAnalysisDone);
+    oneShot(m_tmrASRSoundExportDone);
+}
+
+void TakeRecorder::wire()
+{
+    const auto onClick = [this](QPushButton *button, void (TakeRecorder::*step)()) {
+        connect(button, &QPushButton::clicked, this, step);
+    };
+    onClick(w.cbStartRecord, &TakeRecorder::cbStartRecord_Click);
+    onClick(w.cbPauseRecord, &TakeRecorder::cbPauseRecord_Click);
+    onClick(w.cbResumeRecord, &TakeRecorder::cbResumeRecord_Click);
+    onClick(w.cbStopRecord, &TakeRecorder::cbStopRecord_Click);
+    connect(&m_recorder, &Recorder::RecordingStopped, this, &TakeRecorder::ASR_RecordingStopped);
+    connect(&m_recorder, &Recorder::RecordingStartFailed, this, &TakeRecorder::ASR_RecordingStartFailed);
+    connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &TakeRecorder::ASR_RecordingFinalizationDone);
+    connect(&m_recorder, &Recorder::RecordingDuration, this, &TakeRecorder::ASR_RecordingDuration);
+    connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &TakeRecorder::ASR_WaveAnalysisDone);
+    connect(&m_session, &take::TakeSession::saved, this, &TakeRecorder::takeSaved);
+    connect(&m_tmrASRRecordingFinalizationDone, &QTimer::timeout, this,
+            &TakeRecorder::tmrASRRecordingFinalizationDone_Timer);
+    connect(&m_tmrASRWaveAnalysisDone, &QTimer::timeout, this, &TakeRecorder::tmrASRWaveAnalysisDone_Timer);
+    connect(&m_tmrASRSoundExportDone, &QTimer::timeout, this, &TakeRecorder::tmrASRSoundExportDone_Timer);
+}
+
+void TakeRecorder::Set_Output_Format_And_Encode_Mode()
+{
+    if (const auto format = studio::chosenOption(w.opRate))
+        m_recorder.setSampleFormat(*format);
+}
+
+void TakeRecorder::cbStartRecord_Click()
+{
+    w.frVUMeterRecorder->show();
+    w.frVUMeterPlayer->hide();
+    Set_Output_Format_And_Encode_Mode();
+    if (const auto frequency = studio::chosenOption(w.opFrequency))
+        m_recorder.setSampleRate(take::frequencyHz(*frequency));
+    m_recorder.setChannels(take::channelCount(w.opChannel[0]->isChecked()));
+    const bool onRecorderPage = m_page.pageShown(w.frRecorder);
+    const bool onSetupPage = m_page.pageShown(w.frSetup);
+    const bool onEditorPage = !onRecorderPage && !onSetupPage && m_page.pageShown(w.frEditor);
+    // A recording never starts under a playback: its end would show the idle buttons
+    // and hide the Stop of the running recording. An earlier recording whose save
+    // failed is saved first, or this one is not started.
+    const bool earlierWaiting = m_session.savePending();
+    if (Status ready = m_session.prepareRecording(takeFormat(), tagByRenaming()); !ready) {
+        earlierWaiting ? refuseSave(ready.reason()) : m_page.message(ready.reason());
+        return;
+    }
+    if (onRecorderPage || onSetupPage)
+        m_recorder.setRecordingMode(0);
+    else if (onEditorPage)
+        m_page.editorPage()->setRecordingMode();
+
+    const int device = w.cbxInputDevices->currentIndex();
+    const int entry = w.cbxInputChannels->currentIndex();
+    const int started = m_recorder.getInputDeviceType(device) == 1
+                            ? m_recorder.startRecordingFromAsioDevice(device, 2 * entry, 2)
+                            : m_recorder.startRecordingFromDevice(device, entry);
+    if (started != 0) {
+        refuseStart();
+        return;
+    }
+    if (onRecorderPage)
+        m_page.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
+                                                                     : patterns::RecorderRecordingManual);
+    else if (onSetupPage)
+        m_page.Buttons_frRecorder(patterns::SetupRecording);
+    else if (onEditorPage)
+        m_page.editorPage()->Buttons_frEditor(patterns::EditorRecording);
+    w.cbStopRecord->setFocus();
+    m_session.recordingStarted();
+}
+
+void TakeRecorder::refuseStart()
+{
+    m_page.message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
+                           "resample format or the chosen input device is not accessible"));
+}
+
+// The device refused after the start had returned: the page takes back what the
+// start did, so nothing shows a recording that never ran.
+void TakeRecorder::ASR_RecordingStartFailed()
+{
+    m_session.recordingStopped(false);
+    if (m_page.pageShown(w.frSetup) || m_page.pageShown(w.frRecorder))
+        restoreIdleButtons();
+    else if (m_page.pageShown(w.frEditor))
+        m_page.editorPage()->recordingStopped();
+    refuseStart();
+}
+
+void TakeRecorder::cbPauseRecord_Click()
+{
+    m_recorder.pauseRecording();
+    w.cbPauseRecord->hide();
+    w.cbResumeRecord->show();
+}
+
+void TakeRecorder::cbResumeRecord_Click()
+{
+    m_recorder.resumeRecording();
+    w.cbPauseRecord->show();
+    w.cbResumeRecord->hide();
+}
+
+void TakeRecorder::cbStopRecord_Click()
+{
+    m_recorder.stopRecording();
+    // The setup page lies over the editor page when it was opened from there, so it
+    // is asked first: its test buttons are the ones on show.
+    if (m_page.pageShown(w.frSetup)) {
+        m_page.Buttons_frRecorder(patterns::SetupIdle);
+        w.cbRecorderStartPlay->setFocus();
+    } else if (m_page.pageShown(w.frEditor)) {
+        m_page.editorPage()->recordingStopped();
+    }
+    if (w.opAudioClip[1]->isChecked())
+        m_page.meters().resetPeakLamps();
+}
+
+void TakeRecorder::ASR_RecordingStopped(int result)
+{
+    m_page.meters().clearRecorderMeters();
+    // A failed sound is never kept as the line's take: the next move must not save it.
+    const bool lineTake = m_session.recordingStopped(result == 1);
+    if (result != 1) {
+        m_page.message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
+        restoreIdleButtons();
+        return;
+    }
+    if (m_session.page() == take::Page::Editor)
+        m_session.editChanged(m_recorder.currentSound());
+    if (!lineTake)
+        return;
+    m_advanceAfterExport = true;
+    if (!saveRecording())
+        return;
+    w.txbRecordFlag[studio::kCurrentCell]->show();
+    if (m_session.mode() == take::Mode::Record) {
+        w.cbEdit->setEnabled(true);
+        w.cbTagFile->setEnabled(true);
+    }
+}
+
+void TakeRecorder::restoreIdleButtons()
+{
+    if (m_page.pageShown(w.frSetup))
+        m_page.Buttons_frRecorder(patterns::SetupIdle);
+    else if (m_page.pageShown(w.frRecorder))
+        m_page.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+}
+
+void TakeRecorder::ASR_RecordingFinalizationDone()
+{
+    // A test recording on the setup page stays there, also over the editor page.
+    if (m_page.pageShown(w.frEditor) && !m_page.pageShown(w.frSetup))
+        m_tmrASRRecordingFinalizationDone.start();
+}
+
+void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
+{
+    m_tmrASRRecordingFinalizationDone.stop();
+    WaveformModel &analyzer = m_recorder.waveformAnalyzer();
+    WaveformSettings settings = analyzer.getSettings();
+    settings.resolutionCode = take::analyzerResolution(m_recorder.getDuration());
+    analyzer.setSettings(settings);
+    analyzer.analyze();
+    if (m_blEditorLoading)
+        m_blEditorLoading = false;
+    else
+        m_page.editorPage()->frEditor_Edited(true);
+}
+
+void TakeRecorder::ASR_RecordingDuration(qint64 ms)
+{
+    w.txbDuration[studio::kCurrentCell]->setText(Recorder::formatTime(ms));
+}
+
+void TakeRecorder::ASR_WaveAnalysisDone()
+{
+    m_tmrASRWaveAnalysisDone.start();
+}
+
+bool TakeRecorder::blCameFromEditor() const
+{
+    const SoundPtr held = m_recorder.currentSound();
+    return held && held == m_soundFromEditor.lock();
+}
+
+void TakeRecorder::tmrASRWaveAnalysisDone_Timer()
+{
+    m_tmrASRWaveAnalysisDone.stop();
+    m_recorder.waveformAnalyzer().displayRange(0, -1);
+    if (blCameFromEditor())
+        return;
+    if (m_page.pageShown(w.frSetup))
+        return;
+    m_editor.setLoadMode(0);
+    m_editor.loadSoundFromRecorder(m_recorder);
+}
+
+void TakeRecorder::Save_Recording()
+{
+    saveRecording();
+}
+
+void TakeRecorder::savePendingTake()
+{
+    if (m_session.savePending())
+        saveRecording();
+}
+
+void TakeRecorder::discardPendingTake()
+{
+    m_session.discardRecording();
+}
+
+WavSpec TakeRecorder::takeFormat()
+{
+    Set_Output_Format_And_Encode_Mode();
+    const auto frequency = studio::chosenOption(w.opFrequency);
+    return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(w.opChannel[0]->isChecked()),
+                   SampleFormat(m_recorder.sampleFormat())};
+}
+
+bool TakeRecorder::tagByRenaming() const
+{
+    return w.opTagWAVFile[1]->isChecked();
+}
+
+void TakeRecorder::refuseSave(const QString &reason)
+{
+    // The recording stays in memory: the user can free space or fix the folder and
+    // save again, so this is a message, never the end of the program.
+    m_page.message(reason, QStringLiteral("Take Not Saved!"), true);
+}
+
+bool TakeRecorder::saveRecording()
+{
+    m_players.closeSound(0);
+    auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
+    if (!saved) {
+        m_advanceAfterExport = false;
+        refuseSave(saved.reason());
+    }
+    // The next step runs once this handler has returned, as after the recorder's own export.
+    m_tmrASRSoundExportDone.start();
+    return saved.ok();
+}
+
+bool TakeRecorder::saveEdit()
+{
+    auto saved = m_session.saveEdit(takeFormat(), tagByRenaming());
+    if (!saved)
+        refuseSave(saved.reason());
+    return saved.ok();
+}
+
+void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
+{
+    if (fileName == w.txbFileName[studio::kCurrentCell]->text())
+        w.txbDuration[studio::kCurrentCell]->setText(saved.duration);
+    m_page.Record_Progress();
+}
+
+void TakeRecorder::tmrASRSoundExportDone_Timer()
+{
+    m_tmrASRSoundExportDone.stop();
+    const bool advance = std::exchange(m_advanceAfterExport, false);
+    // A take saved by the switch to review mode leaves the review layout as it is.
+    if (m_session.mode() == take::Mode::Review)
+        return;
+    if (m_session.mode() == take::Mode::Record) {
+        if (m_page.pageShown(w.frRecorder))
+            m_page.Buttons_frRecorder(patterns::RecorderIdle);
+        return;
+    }
+    m_page.Buttons_frRecorder(patterns::RecorderAutoIdle);
+    // Only the automatic recording's own save moves on; a save made by a move or by
+    // opening the setup page leaves the line where that step put it.
+    if (advance)
+        w.cbNext_Click();
+}
+
+} // namespace orv::audio

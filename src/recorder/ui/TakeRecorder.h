@@ -1,0 +1,89 @@
+#pragma once
+// Recording the current line's take with the four record buttons, the recorder's
+// events, and saving the take (or the editor's edit) through the take session.
+
+#include "audio/codec/SoundFile.h"
+#include "audio/base/Sound.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace orv::studio {
+class frmMain;
+}
+
+namespace orv::take {
+class TakeSession;
+struct SavedTake;
+} // namespace orv::take
+
+namespace orv::audio {
+
+class PlayerBank;
+class Recorder;
+class RecorderPage;
+class SoundEditor;
+
+class TakeRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit TakeRecorder(RecorderPage &page);
+
+    void wire();
+
+    void Save_Recording();
+    void savePendingTake();            // a recording waiting for its save
+    void discardPendingTake();
+    bool saveEdit();                   // the editor's sound as the line's take
+    bool tagByRenaming() const;
+    void restoreIdleButtons();
+
+    // The editor's hand-overs: a take loading for editing, a sound it sent back.
+    void setEditorLoading(bool loading) { m_blEditorLoading = loading; }
+    bool editorLoading() const { return m_blEditorLoading; }
+    void soundFromEditor(const SoundPtr &sound) { m_soundFromEditor = sound; }
+
+private:
+    void Set_Output_Format_And_Encode_Mode();
+    void cbStartRecord_Click();
+    void cbPauseRecord_Click();
+    void cbResumeRecord_Click();
+    void cbStopRecord_Click();
+    void refuseStart();
+    void ASR_RecordingStopped(int result);
+    void ASR_RecordingStartFailed();
+    void ASR_RecordingFinalizationDone();
+    void tmrASRRecordingFinalizationDone_Timer();
+    void ASR_RecordingDuration(qint64 ms);
+    void ASR_WaveAnalysisDone();
+    void tmrASRWaveAnalysisDone_Timer();
+    bool blCameFromEditor() const;
+
+    WavSpec takeFormat();
+    bool saveRecording();
+    void refuseSave(const QString &reason);
+    void takeSaved(const take::SavedTake &saved, const QString &fileName);
+    void tmrASRSoundExportDone_Timer();
+
+    RecorderPage &m_page;
+    studio::frmMain &w;
+    Recorder &m_recorder;
+    PlayerBank &m_players;
+    SoundEditor &m_editor;
+    take::TakeSession &m_session;
+
+    QTimer m_tmrASRRecordingFinalizationDone;
+    QTimer m_tmrASRWaveAnalysisDone;
+    QTimer m_tmrASRSoundExportDone;
+    // The sound last handed over from the editor. The recorder holds a sound "came from
+    // the editor" exactly while it holds this very sound, so hand-overs whose steps
+    // overlap can never send an older sound back over a newer edit.
+    std::weak_ptr<const Sound> m_soundFromEditor;
+    bool m_blEditorLoading = false;  // a take loads for editing: its finalisation is not an edit
+    // Only the automatic recording's own save moves on to the next line.
+    bool m_advanceAfterExport = false;
+};
+
+} // namespace orv::audio
