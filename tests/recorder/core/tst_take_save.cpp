@@ -20,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,6 +259,47 @@ TEST(TakeSave, AStoreRefusedUndoesTheSave)
     EXPECT_TRUE(saved.reason().contains("the database is locked"));
     EXPECT_EQ(filesUnder(f.projectFolder), QStringList({"Line.wav"}));
     EXPECT_EQ(takeLengthMs(earlier), 200);
+}
+
+// A failure at the last step, after the new take holds the name and the line's other
+// name (plain or TAG_) went: both names are back as they were, byte for byte, and no
+// back-up, draft or new take is left.
+TEST(TakeSave, AStoreRefusedPutsBothNamesOfTheLineBack)
+{
+    struct RefusingStore : DurationStore {
+        Status storeDuration(const QString &, const QString &) override { return fail("the disk is full"); }
+    } refusing;
+    const struct {
+        const char *what;
+        bool tagged;
+        QStringList earlier; // the line's files before the save
+    } cases[] = {
+        {"no earlier take", false, {}},
+        {"plain over plain", false, {"Line.wav"}},
+        {"tagged over plain", true, {"Line.wav"}},
+        {"plain over tagged", false, {"TAG_Line.wav"}},
+        {"tagged over both", true, {"Line.wav", "TAG_Line.wav"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        std::map<QString, QByteArray> before;
+        int ms = 200;
+        for (const QString &name : c.earlier) {
+            const QString path = f.projectFolder + "/" + name;
+            ASSERT_TRUE(audio::writeWavFile(path.toStdString(), *tone(ms += 100), {}).ok());
+            before[name] = bytesOf(path);
+        }
+        auto saved = saveTake({f.projectFolder, "Line", c.tagged, tone(900), {}}, refusing);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.reason().contains("(Duration)")) << saved.reason();
+        QStringList expected = c.earlier;
+        expected.sort();
+        EXPECT_EQ(filesUnder(f.projectFolder), expected);
+        for (const auto &[name, bytes] : before)
+            EXPECT_EQ(bytesOf(f.projectFolder + "/" + name), bytes) << name;
+    }
 }
 
 TEST(TakeSave, LeftOversOfAnInterruptedSaveGoAndTakesFollowTheUmask)
