@@ -201,7 +201,7 @@ TEST(SafeFiles, WhereALinkIsRefusedTheSecondNameIsAFaithfulCopy)
         ASSERT_EQ(::stat(QFile::encodeName(take).constData(), &a), 0);
         ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &b), 0);
         EXPECT_FALSE(a.st_dev == b.st_dev && a.st_ino == b.st_ino) << "a copy, as no link was allowed";
-        EXPECT_EQ(read(second), read(take));
+        EXPECT_TRUE(read(second) == read(take));
         EXPECT_EQ(b.st_mode & 07777, 0444u);
         EXPECT_EQ(QFileInfo(second).lastModified(), written);
         EXPECT_TRUE(entries(dir.path()).contains("second.wav"));

@@ -301,7 +301,7 @@ TEST(TakeDrafts, RecoveryRunsOnceAFolderAndBeforeTheFirstSave)
     ScriptDurations durations(f.db);
     auto saved = saveTake({f.projectFolder, "Line", false, tone(300, 0.1f), {}}, durations);
     ASSERT_TRUE(saved.ok()) << saved.reason();
-    EXPECT_EQ(bytesOf(f.projectFolder + "/Other.wav"), takes.fresh) << "placed before the first save";
+    EXPECT_EQ(takes.name(bytesOf(f.projectFolder + "/Other.wav")), "new") << "placed before the first save";
     EXPECT_EQ(durationOf(f, "Other"), takes.freshDuration);
 
     writeBytes(f.projectFolder + "/.Other.wav.part-e5F6g7h8", takes.earlier.chopped(10));

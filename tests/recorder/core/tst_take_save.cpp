@@ -222,7 +222,7 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
             EXPECT_EQ((*row)->duration, "00:01.500");
             EXPECT_EQ(modeOf(earlier), 0666 & ~umask.mask()) << "the new take has the mode of any new file";
             for (const QString &backUp : saved->backUps) {
-                EXPECT_EQ(bytesOf(backUp), earlierBytes) << backUp;
+                EXPECT_TRUE(bytesOf(backUp) == earlierBytes) << backUp << " differs from the earlier take";
                 EXPECT_EQ(modeOf(backUp), earlierMode) << backUp << ": a back-up keeps the earlier take's mode";
             }
         } else {
@@ -230,7 +230,7 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
             EXPECT_TRUE(saved.reason().contains(fault.step)) << saved.reason();
             EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
             if (fault.earlierTake) {
-                EXPECT_EQ(bytesOf(earlier), earlierBytes) << "the earlier take, byte for byte";
+                EXPECT_TRUE(bytesOf(earlier) == earlierBytes) << "the earlier take, byte for byte";
             }
         }
     }
@@ -298,7 +298,7 @@ TEST(TakeSave, AStoreRefusedPutsBothNamesOfTheLineBack)
         expected.sort();
         EXPECT_EQ(filesUnder(f.projectFolder), expected);
         for (const auto &[name, bytes] : before)
-            EXPECT_EQ(bytesOf(f.projectFolder + "/" + name), bytes) << name;
+            EXPECT_TRUE(bytesOf(f.projectFolder + "/" + name) == bytes) << name << " differs from before the save";
     }
 }
 
