@@ -24,15 +24,23 @@ Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) c
             return std::optional<GridFill>();
         current = std::move(*first);
     }
-    auto before = m_db.linesBefore(current->fileName, 3);
+    auto grid = fillAround(*current);
+    if (!grid)
+        return grid.error();
+    return std::optional<GridFill>(std::move(*grid));
+}
+
+Result<GridFill> ScriptNavigator::fillAround(const shell::ScriptLine &current) const
+{
+    auto before = m_db.linesBefore(current.fileName, 3);
     if (!before)
         return before.error();
-    auto after = m_db.linesAfter(current->fileName, 3);
+    auto after = m_db.linesAfter(current.fileName, 3);
     if (!after)
         return after.error();
-    GridFill grid = buildGrid(*current, *before, *after);
+    GridFill grid = buildGrid(current, *before, *after);
     markTakes(grid, m_projectFolder());
-    return std::optional<GridFill>(std::move(grid));
+    return grid;
 }
 
 Status ScriptNavigator::writeBack(const LineEdits &current) const
@@ -94,7 +102,11 @@ Result<Move> ScriptNavigator::step(const LineEdits &current, const QString &neig
             return first.error();
         return Move{*first ? MoveKind::Stayed : MoveKind::EmptyScript, std::nullopt};
     }
-    return moved(neighbourName);
+    // The line just found is the new current line: the grid is filled around it.
+    auto grid = fillAround(**found);
+    if (!grid)
+        return grid.error();
+    return Move{MoveKind::Moved, std::move(*grid)};
 }
 
 Result<bool> ScriptNavigator::leaveCurrentLine(const LineEdits &current, const PendingTakeSaver &saveTake) const

@@ -72,6 +72,8 @@ private:
     Result<bool> leaveCurrentLine(const LineEdits &current, const PendingTakeSaver &saveTake) const;
     Result<Move> moveToEnd(const LineEdits &current, const PendingTakeSaver &saveTake, bool top) const;
     Result<Move> moved(const QString &fileName) const;
+    // The grid around a line already read from the table.
+    Result<GridFill> fillAround(const shell::ScriptLine &current) const;
 
     const shell::SettingsDb &m_db;
     FolderSource m_projectFolder;
