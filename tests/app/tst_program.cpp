@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -48,6 +49,53 @@ bool jackAnswers()
 {
     return !qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER");
 }
+
+// A program folder with a fresh settings database and a project folder, its script of
+// lines (name, text, Duration) opened at `resume`; the program's end is recorded.
+struct ProgramFolder {
+    struct Line {
+        const char *name, *text, *duration;
+    };
+
+    ProgramFolder()
+    {
+        shell::setProgramTerminator(recordExit);
+        g_exitCode = -1;
+    }
+
+    // Empty when all went well, else what failed.
+    QString prepare(const QString &resume, const std::vector<Line> &lines)
+    {
+        if (QString failed = test::makeSettingsDb(db); !failed.isEmpty())
+            return failed;
+        if (!QDir(dir.path()).mkpath("project"))
+            return "the project folder could not be made";
+        QString sql = QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = '%2' WHERE F1 = 3;").arg(project, resume);
+        int sort = 0;
+        for (const Line &line : lines)
+            sql += QString("INSERT INTO Script VALUES (%1, '%2', '%3', '', '', '%4', '');")
+                       .arg(++sort).arg(line.name, line.text, line.duration);
+        return test::execSql(db, sql);
+    }
+
+    QTemporaryDir dir;
+    QString db = dir.filePath("Orvane.mdb");
+    QString project = dir.filePath("project");
+};
+
+// The program started on a program folder, its boxes answered.
+struct RunningProgram {
+    explicit RunningProgram(const QString &folder) : frame(shell::startProgram(program.frameLinks(), folder))
+    {
+        if (frame)
+            main = frame->findChild<studio::frmMain *>("frmMain");
+    }
+
+    test::ModalAnswerer answerer;
+    app::Program program;
+    QPointer<shell::frmFrame> frame;
+    studio::frmMain *main = nullptr;
+};
 
 } // namespace
 
@@ -157,18 +205,10 @@ private slots:
     {
         if (!jackAnswers())
             QSKIP("needs the JACK server that make test starts");
-        shell::setProgramTerminator(recordExit);
-        g_exitCode = -1;
-        QTemporaryDir dir;
-        const QString db = dir.filePath("Orvane.mdb");
-        QCOMPARE(test::makeSettingsDb(db), QString());
-        QVERIFY(QDir(dir.path()).mkpath("project"));
-        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'b' WHERE F1 = 3;"
-                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
-                                           "INSERT INTO Script VALUES (2, 'b', 'Second', '', '', '', '');"
-                                           "INSERT INTO Script VALUES (3, 'c', 'Third', '', '', '', '');")
-                                       .arg(dir.filePath("project"))),
-                 QString());
+        ProgramFolder folder;
+        QCOMPARE(folder.prepare("b", {{"a", "First", ""}, {"b", "Second", ""}, {"c", "Third", ""}}), QString());
+        const QTemporaryDir &dir = folder.dir;
+        const QString &db = folder.db;
         test::ModalAnswerer answerer;
         app::Program program;
         QPointer<shell::frmFrame> frame = shell::startProgram(program.frameLinks(), dir.path());
@@ -210,18 +250,10 @@ private slots:
     {
         if (!jackAnswers())
             QSKIP("needs the JACK server that make test starts");
-        shell::setProgramTerminator(recordExit);
-        g_exitCode = -1;
-        QTemporaryDir dir;
-        const QString db = dir.filePath("Orvane.mdb");
-        QCOMPARE(test::makeSettingsDb(db), QString());
-        QVERIFY(QDir(dir.path()).mkpath("project"));
-        const QString project = dir.filePath("project");
-        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'b' WHERE F1 = 3;"
-                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
-                                           "INSERT INTO Script VALUES (2, 'b', 'Second', '', '', '00:00.200', '');")
-                                       .arg(project)),
-                 QString());
+        ProgramFolder folder;
+        QCOMPARE(folder.prepare("b", {{"a", "First", ""}, {"b", "Second", "00:00.200"}}), QString());
+        const QTemporaryDir &dir = folder.dir;
+        const QString &db = folder.db, &project = folder.project;
         const auto tone = [](int ms) { return audio::Sound{48000, 1, std::vector<float>(size_t(48 * ms), 0.25f)}; };
         QVERIFY(audio::writeWavFile((project + "/b.wav").toStdString(), tone(200), {}).ok());
         QFile earlier(project + "/b.wav");
@@ -230,12 +262,11 @@ private slots:
         earlier.close();
         QVERIFY(audio::writeWavFile((project + "/.b.wav.part-a1B2c3d4").toStdString(), tone(1500), {}).ok());
 
-        test::ModalAnswerer answerer;
-        app::Program program;
-        QPointer<shell::frmFrame> frame = shell::startProgram(program.frameLinks(), dir.path());
-        QVERIFY(frame);
-        auto *main = frame->findChild<studio::frmMain *>("frmMain");
-        QVERIFY(main);
+        RunningProgram run(dir.path());
+        QVERIFY(run.main);
+        QPointer<shell::frmFrame> &frame = run.frame;
+        studio::frmMain *main = run.main;
+        const test::ModalAnswerer &answerer = run.answerer;
         QCOMPARE(main->txbFileName[3]->text(), QString("b"));
         QCOMPARE(answerer.titles(), QStringList{"Takes Recovered"});
         QVERIFY2(answerer.seen().front().text.contains(project + "/b.wav"), qPrintable(answerer.seen().front().text));
@@ -244,6 +275,50 @@ private slots:
         QCOMPARE(audio::readSoundFile((project + "/b.wav").toStdString())->durationMs(), qint64(1500));
         QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), qsizetype(1));
         QCOMPARE(QDir(project).entryList(QDir::Files | QDir::Hidden), QStringList{"b.wav"});
+        QVERIFY(frame->mnuQuit_Click());
+        QCOMPARE(g_exitCode, 0);
+        delete frame.data();
+    }
+
+    // A batch run over the project's takes: when the batch window closes, the main window
+    // shows the current line's processed length, and every processed line stores its own
+    // (the exported script reads them from there).
+    void aBatchRunShowsEachProcessedLength()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        ProgramFolder folder;
+        QCOMPARE(folder.prepare("a", {{"a", "First", "00:02.000"}, {"b", "Second", "00:02.000"}, {"c", "Third", ""}}),
+                 QString());
+        const QTemporaryDir &dir = folder.dir;
+        const QString &db = folder.db, &project = folder.project;
+        const audio::Sound take{44100, 1, std::vector<float>(size_t(88200), 0.25f)};
+        for (const char *name : {"a.wav", "b.wav"})
+            QVERIFY(audio::writeWavFile((project + "/" + name).toStdString(), take, {}).ok());
+
+        RunningProgram run(dir.path());
+        QVERIFY(run.main);
+        QPointer<shell::frmFrame> &frame = run.frame;
+        studio::frmMain *main = run.main;
+        QCOMPARE(main->txbFileName[3]->text(), QString("a"));
+        QCOMPARE(main->txbDuration[3]->text(), QString("00:02.000"));
+
+        frame->menuItem("mnuBatchProcessor")->trigger();
+        batch::frmBatchProcessor &window = batch::batchWindow(shell::SettingsDb(db));
+        QVERIFY(window.isVisible());
+        // The delivered steps: the first 50 and the last 300 ms cut.
+        window.findChild<QCheckBox *>("chCutEnd")->setChecked(true);
+        window.findChild<QPushButton *>("cbProcess")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), 30000);
+        window.findChild<QPushButton *>("cbClose")->click();
+        QVERIFY(!window.isVisible());
+
+        QCOMPARE(main->txbFileName[3]->text(), QString("a"));
+        QCOMPARE(main->txbDuration[3]->text(), QString("00:01.650"));
+        shell::SettingsDb settings(db);
+        QCOMPARE(settings.findLine("a")->value().duration, QString("00:01.650"));
+        QCOMPARE(settings.findLine("b")->value().duration, QString("00:01.650"));
+        QCOMPARE(settings.findLine("c")->value().duration, QString(""));
         QVERIFY(frame->mnuQuit_Click());
         QCOMPARE(g_exitCode, 0);
         delete frame.data();

@@ -7,7 +7,7 @@ namespace orv::batch {
 
 class frmBatchProcessor;
 
-// `db` must outlive the window (the program's settings database).
+// The window uses `db` (a handle to the settings file) from its next load on.
 frmBatchProcessor &batchWindow(const shell::SettingsDb &db);
 
 } // namespace orv::batch

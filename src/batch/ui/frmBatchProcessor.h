@@ -9,6 +9,7 @@
 #include "batch/core/BatchSettings.h"
 #include "batch/core/OutputPlan.h"
 #include "batch/core/StepPlan.h"
+#include "shell/core/SettingsDb.h"
 
 #include <QList>
 #include <QWidget>
@@ -27,7 +28,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-namespace orv::shell { class SettingsDb; }
 namespace orv::audio { class SoundEditor; }
 
 namespace orv::batch {
@@ -40,6 +40,9 @@ class frmBatchProcessor : public QWidget {
 public:
     explicit frmBatchProcessor(const shell::SettingsDb &db, QWidget *parent = nullptr);
     ~frmBatchProcessor() override;
+
+    // The settings database the next load and run use (the window keeps its own handle).
+    void setDatabase(const shell::SettingsDb &db) { m_db = db; }
 
     // Shows the window, loading it when it is not loaded; a loaded window comes to the front.
     void showWindow();
@@ -133,7 +136,7 @@ private:
     StepBoxes tickedBoxes() const;
     StepValues stepValues() const;
 
-    const shell::SettingsDb &m_db;
+    shell::SettingsDb m_db;
     QWidget *m_mainWindow = nullptr;
     audio::SoundEditor *m_mainEditor = nullptr;
     std::function<void()> m_onClosed;

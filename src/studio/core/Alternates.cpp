@@ -4,7 +4,6 @@
 #include "studio/core/Numbers.h"
 
 #include "base/SafeFiles.h"
-#include "recorder/core/TakeBackUps.h"
 #include "recorder/core/TakePaths.h"
 
 #include <QDir>
@@ -94,10 +93,8 @@ Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder
         return fail(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take."));
     // Without a project folder the line has no take files to keep.
     if (auto paths = take::takePaths(projectFolder, fileName)) {
-        // BU_Takes must be the project folder's own: a link there could lead the takes anywhere.
-        if (QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag))
-            if (Status folder = take::ensureBackUpFolder(*paths); !folder)
-                return folder;
+        if ((QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag)) && !QDir().mkpath(paths->backUps))
+            return fail(QStringLiteral("The folder ") + paths->backUps + QStringLiteral(" could not be created."));
         for (const QString &take : {paths->wav, paths->tag})
             if (auto moved = moveToBackUps(take, QDir(paths->backUps), fileName); !moved)
                 return moved;
