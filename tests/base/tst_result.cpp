@@ -19,5 +19,7 @@ TEST(Result, HoldsValueOrReason)
     orv::Status done;
     EXPECT_TRUE(done.ok());
     orv::Status refused = orv::fail("no device");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(bool(refused));
     EXPECT_EQ(refused.reason(), "no device");
 }

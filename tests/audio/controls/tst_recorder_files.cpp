@@ -174,11 +174,12 @@ private slots:
         test::EventLog log;
         log.watch(recorder);
         const QString target = m_dir.filePath("never.wav");
-        QVERIFY(recorder.exportToFile(0, 0, target) != 0);
+        QCOMPARE(recorder.exportToFile(0, 0, target), int(io::ErrorCode::NoSound));
         QVERIFY(!QFile::exists(target));
         QCOMPARE(recorder.loadSoundFromFile(writeTone("one.wav", 8000, 1, 0.2)), 0);
-        QVERIFY(recorder.exportToFile(0, 3, target) != 0);
-        QVERIFY(recorder.exportToFile(-1, 0, target) != 0);
+        // Refused as arguments before any writing is tried.
+        QCOMPARE(recorder.exportToFile(0, 3, target), int(io::ErrorCode::BadParameter));
+        QCOMPARE(recorder.exportToFile(-1, 0, target), int(io::ErrorCode::BadParameter));
         QVERIFY(!QFile::exists(target));
         QTRY_COMPARE(log.count("exported:0"), 3);
     }

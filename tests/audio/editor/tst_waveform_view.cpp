@@ -43,7 +43,10 @@ private slots:
         const QImage image = view.grab().toImage();
         QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white)); // outside the wave and selection
         QCOMPARE(image.pixelColor(view.xAt(1000), 5), QColor(220, 0, 0)); // position line
-        QVERIFY(image.pixelColor(150, 5) != QColor(Qt::white)); // selection shaded
+        // The selection is shaded blue and lets the wave show through: light, not opaque.
+        const QColor shade = image.pixelColor(150, 5);
+        QVERIFY2(shade != QColor(Qt::white) && shade.blue() > shade.red() && shade.red() > 128,
+                 qPrintable(shade.name()));
         int rowsWithWave = 0; // two lanes of 100 px, each swinging to 0.8 of its half height
         for (int y = 0; y < 200; ++y) {
             bool wave = false;

@@ -113,6 +113,7 @@ TEST(RecordProgress, CountsWavFilesOfTheFolderOnly)
         touch(project.filePath(name));
     QDir(project.path()).mkdir("BU_Takes");
     touch(project.filePath("BU_Takes/x.wav"));
+    QDir(project.path()).mkdir("folder.wav"); // a folder is no take, whatever its name
 
     const RecordProgress normal = recordProgress(project.path(), 175);
     EXPECT_EQ(normal.count, 3);
