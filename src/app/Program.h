@@ -14,9 +14,9 @@ namespace orv::app {
 
 class ImportPort;
 
-// Listing the sound devices is the longest step of the start-up: started early, it runs
-// on the audio thread while the windows are built, and the device lists wait only for
-// what is left of it.
+// Listing the sound devices is the longest step of the start-up: started before Qt, it
+// runs on the audio thread while Qt connects to the display and the windows are built,
+// and the device lists wait only for what is left of it.
 void listSoundDevicesEarly();
 
 class Program {

@@ -8,12 +8,12 @@
 
 int main(int argc, char **argv)
 {
+    // The sound devices are listed while Qt starts and the windows are built; the user
+    // sees the splash at once.
+    orv::app::listSoundDevicesEarly();
     orv::app::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    // The user sees the program at once; the sound devices are listed while the windows
-    // are built behind the splash.
     orv::shell::showStartupSplash();
-    orv::app::listSoundDevicesEarly();
     orv::app::Program program;
     orv::app::Application::startupFinished();
     return orv::shell::Main(program.frameLinks());
