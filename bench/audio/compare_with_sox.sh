@@ -95,5 +95,6 @@ ORV_BENCH_WAV=$long "$build/bench/audio/bench_audio_memory" --benchmark_format=j
 import json, sys
 m = json.load(sys.stdin)["benchmarks"][0]
 peak, samples, limit = m["peak_MB"], m["samples_MB"], m["limit_MB"]
+verdict = "within" if peak <= limit else "OVER"
 print(f"    {peak:.0f} MB = {peak / samples:.2f} x the samples as float32 ({samples:.0f} MB); "
-      f"limit 1.2 x = {limit:.0f} MB: {\"within\" if peak <= limit else \"OVER\"}")'
+      f"limit 1.2 x = {limit:.0f} MB: {verdict}")'
