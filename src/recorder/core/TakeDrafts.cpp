@@ -64,7 +64,7 @@ public:
     void deal(const Draft &draft)
     {
         const QString &target = draft.left.target;
-        if (!target.endsWith(kWav, Qt::CaseInsensitive)) {
+        if (!target.endsWith(kWav)) { // the name a take save gives, exactly
             keep(draft.left.path, QStringLiteral("the draft of %1, which is no take").arg(target));
             return;
         }

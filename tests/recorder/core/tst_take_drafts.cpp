@@ -241,6 +241,8 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         {"draft of a file that is no take", true,
          [](const QString &project, const Takes &) { writeBytes(project + "/.Script.xlsx.part-Zz9Yy8", "PK"); },
          {".Script.xlsx.part-<tag>=other", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
+        {"whole draft of another file's name", true, whole("/.Line.WAV.part-a1B2c3"),
+         {".Line.WAV.part-<tag>=new", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
         {"whole tagged draft", true, whole("/.TAG_Line.wav.part-a1B2c3"),
          {"BU_Takes/Line_BU_10_00_00.wav=earlier", "TAG_Line.wav=new"}, 1, 0, 0, "00:01.500"},
         {"the take itself under a draft name", false,
