@@ -1,21 +1,35 @@
 // Where the user waits on the audio devices, against the real JACK server (run it
-// through tools/with-jack.sh): stop-to-saved of a take (stop pressed until the take
-// is on disk), and the longest time the UI thread could not turn its event loop
-// while a recording (from just before the start call to the take saved) and a
-// playback (from just before the play call to its end) ran, with how much of that time the thread itself was working, beside
-// the longest gap of an idle peer thread (what the machine's load alone causes).
-// run_audio_thread.sh runs it idle and beside a parallel build.
+// through tools/with-jack.sh):
+// - stop-to-saved of a take: stop pressed until the take is saved as the program saves
+//   it (draft written and flushed, the earlier take backed up, the draft renamed over
+//   the take's name, the Duration stored in a real settings database: take::saveTake).
+//   Its peer is the least any recorder must do to keep the same take: write it as a
+//   WAV and flush it to disk (stop_to_plain_write_ms), timed the same way.
+// - the longest time the UI thread could not turn its event loop while a recording
+//   (from just before the start call to the take saved) and a playback (from just
+//   before the play call to its end) ran, with how much of that time the thread itself
+//   was working. Beside it, peer_thread_gap_ms: the longest gap of an idle thread of
+//   the same process that wakes every 2 ms. It does no work, so it shows what the
+//   machine's load alone costs a waiting thread; the UI thread's gap beyond it is the
+//   program's own doing.
+// run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/io/AudioSystem.h"
+#include "recorder/core/ScriptDurations.h"
+#include "recorder/core/TakeSave.h"
+#include "shell/core/SettingsDb.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +40,9 @@
 #include <thread>
 #include <ctime>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace orv::audio;
 
@@ -166,16 +183,46 @@ int systemDevice(const Control &control, int count)
     return -1;
 }
 
-// Records a take, then stops and saves it as the recorder page does: the export is
-// asked for when the recording has stopped, and the take is saved once SoundExportDone
-// reports it written.
+// A project folder with an earlier take of the line "Line" and a settings database
+// whose Script table holds the line.
+struct Project {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("project"));
+    QString dbPath = dir.filePath(QStringLiteral("Orvane.mdb"));
+    Project()
+    {
+        QDir().mkpath(folder);
+        for (const QString &failed : {orv::bench::makeSettingsDb(dbPath),
+                                      orv::bench::execSql(dbPath, QStringLiteral("INSERT INTO Script (Sort, FileName, "
+                                                                                 "Content) VALUES (1, 'Line', 'text')"))})
+            if (!failed.isEmpty())
+                qFatal("%s", qPrintable(failed));
+        const Sound earlier{kRecordingRate, 1, std::vector<float>(kRecordingRate / 5, 0.25f)};
+        if (const orv::Status written = writeWavFile(folder.toStdString() + "/Line.wav", earlier, {}); !written)
+            qFatal("%s", qPrintable(written.reason()));
+    }
+};
+
+// The peer of the save: the same sound written as a WAV and flushed to disk, nothing more.
+bool plainWrite(const QString &path, const Sound &sound)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = writeWavDescriptor(fd, path.toStdString(), sound, {}).ok() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+// Records a take, then stops and saves it as the recorder page does: once the
+// recording has stopped, its sound is saved as the line's take through the take save.
 void BM_RecordStopAndSave(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Line_00001.wav"));
-    double stopToSaved = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0, peerGap = 0;
+    double stopToSaved = 0, stopToPlain = 0, stopCall = 0, startCall = 0, longestGap = 0, busy = 0, peerGap = 0;
     int overFrame = 0;
     for (auto _ : state) {
+        Project project;
+        orv::shell::SettingsDb db(project.dbPath);
+        orv::take::ScriptDurations durations(db);
         Recorder recorder;
         recorder.setSampleRate(kRecordingRate);
         recorder.setChannels(1);
@@ -185,13 +232,21 @@ void BM_RecordStopAndSave(benchmark::State &state)
             return;
         }
         QElapsedTimer clock;
-        qint64 savedAt = -1;
+        qint64 stoppedAt = -1, savedAt = -1, plainDoneAt = -1;
+        QString failure;
         QObject::connect(&recorder, &Recorder::RecordingStopped, [&](int) {
-            recorder.exportToFile(0, 0, path);
-        });
-        QObject::connect(&recorder, &Recorder::SoundExportDone, [&](int written) {
-            if (written == 1 && QFileInfo::exists(path))
-                savedAt = clock.nsecsElapsed();
+            stoppedAt = clock.nsecsElapsed();
+            const SoundPtr sound = recorder.currentSound();
+            auto saved = orv::take::saveTake({project.folder, QStringLiteral("Line"), false, sound, {}}, durations);
+            if (!saved) {
+                failure = saved.reason();
+                return;
+            }
+            savedAt = clock.nsecsElapsed();
+            // The peer, after the save so as not to disturb it; timed as if it had come first.
+            if (!plainWrite(project.dir.filePath(QStringLiteral("plain.wav")), *sound))
+                failure = QStringLiteral("The plain write failed.");
+            plainDoneAt = stoppedAt + (clock.nsecsElapsed() - savedAt);
         });
         GapProbe probe;
         PeerProbe peer;
@@ -207,8 +262,8 @@ void BM_RecordStopAndSave(benchmark::State &state)
         const qint64 stopPressed = clock.nsecsElapsed();
         recorder.stopRecording();
         const qint64 stopReturned = clock.nsecsElapsed();
-        if (!runUntil([&] { return savedAt >= 0; }, 10000)) {
-            state.SkipWithError("The take was not saved.");
+        if (!runUntil([&] { return plainDoneAt >= 0 || !failure.isEmpty(); }, 10000) || !failure.isEmpty()) {
+            state.SkipWithError(failure.isEmpty() ? "The take was not saved." : qPrintable(failure));
             return;
         }
         probe.stop();
@@ -219,8 +274,10 @@ void BM_RecordStopAndSave(benchmark::State &state)
         startCall = std::max(startCall, ms(started));
         stopCall = std::max(stopCall, ms(stopReturned - stopPressed));
         stopToSaved = std::max(stopToSaved, ms(savedAt - stopPressed));
+        stopToPlain = std::max(stopToPlain, ms(plainDoneAt - stopPressed));
     }
     state.counters["stop_to_saved_ms"] = stopToSaved;
+    state.counters["stop_to_plain_write_ms"] = stopToPlain;
     state.counters["stop_call_ms"] = stopCall;
     state.counters["start_call_ms"] = startCall;
     state.counters["longest_ui_gap_ms"] = longestGap;

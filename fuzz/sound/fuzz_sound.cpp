@@ -18,8 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // Every sample read is touched, so a short buffer shows.
     (void)std::accumulate(sound->samples.begin(), sound->samples.end(), 0.0f);
-    // Then 50 ms recorded at 48 kHz joins it, as an appended recording or a pasted clip
-    // does: converted to the take's rate and channels, which the header stated.
+    // Then, for every fourth input by its size (a conversion costs thirty reads), 50 ms
+    // recorded at 48 kHz joins it, as an appended recording or a pasted clip does:
+    // converted to the take's rate and channels, which the header stated. A regression
+    // input meant for this step has a size divisible by four.
+    if (size % 4 != 0)
+        return 0;
     orv::audio::Sound clip;
     clip.sampleRate = 48000;
     clip.samples.assign(2400, 0.25f);

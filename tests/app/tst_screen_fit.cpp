@@ -1,5 +1,6 @@
 // Every window stays reachable on a small screen: a 1366x768 screen (offscreen, with
-// window frames) and the main window at a scale of 150 %, larger than the screen.
+// window frames) and the main window at a scale of 150 %, larger than the screen; run
+// again with the whole screen at 150 % (QT_SCALE_FACTOR, set by the test list).
 
 #include "app/Program.h"
 #include "shell/core/ProgramSettings.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,6 +44,19 @@ QString makeProgramFolder(const QTemporaryDir &dir)
                              .arg(project));
 }
 
+// A window that scrolls can still be closed: one of its closing buttons is shown whole.
+bool closable(const QWidget *window)
+{
+    if (!window->findChild<const QScrollArea *>(QStringLiteral("screenFitScroll")))
+        return true;
+    for (const char *name : {"cbClose", "cbCancel", "cbOK", "cbSave", "cbScriptClose"}) {
+        const auto *button = window->findChild<const QPushButton *>(QString::fromLatin1(name));
+        if (button && button->isVisibleTo(window) && button->visibleRegion().boundingRect().size() == button->size())
+            return true;
+    }
+    return false;
+}
+
 QWidget *shownWindow(const QString &name)
 {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -59,7 +74,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER"))
             QSKIP("needs the JACK server that make test starts");
-        QCOMPARE(available().size(), QSize(1366, 768));
+        const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        QCOMPARE(available().size(), (QSizeF(1366, 768) / scale).toSize());
         shell::setProgramTerminator(ignoreExit);
         QTemporaryDir dir;
         QCOMPARE(makeProgramFolder(dir), QString());
@@ -92,6 +108,10 @@ private slots:
             QWidget *window = shownWindow(name);
             QVERIFY2(window, name);
             QVERIFY2(available().contains(window->frameGeometry()), name);
+            // Over the main window, below its menus; whatever scrolls, it can be closed.
+            const QWidget *menus = frame->menuWidget();
+            QVERIFY2(window->frameGeometry().top() >= menus->mapToGlobal(QPoint(0, menus->height())).y(), name);
+            QVERIFY2(closable(window), name);
             window->close();
         }
         delete frame;

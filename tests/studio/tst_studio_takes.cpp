@@ -131,6 +131,26 @@ TEST(Alternates, DeleteKeepsBothTakesAndAnyEarlierBackUp)
     EXPECT_EQ(bare.db.countScript().value(), 1);
 }
 
+// BU_Takes as a link to a folder outside the project: the takes are not moved there and
+// the line stays.
+TEST(Alternates, DeleteRefusesABackUpFolderThatLeadsOutside)
+{
+    Folder f;
+    const QString name = "A_Alt_10_00_00";
+    f.setScript({test::line(1, "A"), test::line(1.1, name)});
+    writeFile(f.path(name + ".wav"), "plain take");
+    const QString outside = f.projectFolder + "/../outside";
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::link(outside, f.path("BU_Takes")));
+
+    const auto deleted = deleteAlternate(f.db, f.projectFolder, name);
+    EXPECT_FALSE(deleted.ok());
+    EXPECT_TRUE(deleted.reason().contains("BU_Takes")) << deleted.reason();
+    EXPECT_EQ(readAll(f.path(name + ".wav")), "plain take");
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(f.db.findLine(name).value().has_value());
+}
+
 // A link whose file is gone still holds its name: neither a back-up nor a tag lands on it.
 TEST(Alternates, DanglingLinksKeepTheirNames)
 {

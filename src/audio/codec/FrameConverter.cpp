@@ -3,16 +3,15 @@
 #include <soxr.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <memory>
-#include <thread>
 
 namespace orv::audio {
 
 namespace {
 
 constexpr int64_t kBlockFrames = 1 << 16;
-// Stereo resampled on two threads goes in larger blocks: fewer meetings of the two.
-constexpr int64_t kSplitBlockFrames = 1 << 20;
 
 struct SoxrDeleter {
     void operator()(soxr_t r) const { soxr_delete(r); }
@@ -29,6 +28,77 @@ Result<SoxrHandle> makeResampler(int inRate, int outRate, int channels)
     if (error)
         return fail(QStringLiteral("The sample rate converter could not start: ") + QString::fromUtf8(error));
     return SoxrHandle(r);
+}
+
+// Blocks converted ahead of the sink are larger: the two threads meet once per block.
+constexpr int64_t kAheadBlockFrames = 1 << 20;
+
+// A whole block through the converter (`in` null: what the converter still holds, at
+// the end), into `out`.
+soxr_error_t convertWhole(soxr_t r, const float *in, size_t count, int channels, double ratio, std::vector<float> &out)
+{
+    out.clear();
+    size_t consumed = 0;
+    for (;;) {
+        const size_t room = size_t(double(in ? count - consumed : 0) * ratio) + 4096;
+        const size_t had = out.size() / size_t(channels); // frames
+        out.resize((had + room) * size_t(channels));
+        size_t used = 0, produced = 0;
+        if (soxr_error_t e = soxr_process(r, in ? in + consumed * size_t(channels) : nullptr, in ? count - consumed : 0,
+                                          &used, out.data() + had * size_t(channels), room, &produced))
+            return e;
+        out.resize((had + produced) * size_t(channels));
+        consumed += used;
+        if (produced < room && (in ? consumed >= count : produced == 0))
+            return nullptr;
+    }
+}
+
+// A sound at another rate whose channels need no mixing: the converter works a block
+// ahead of the sink on a thread of its own, so converting the next block and writing
+// this one overlap. One converter, used by one thread at a time (the converters of
+// this library share state between instances: two must never run at once), so the
+// output is the same as converting in line.
+Status streamResampledAhead(const float *data, int64_t frames, int channels, int inRate, int outRate,
+                            const std::function<Status(const float *, int64_t)> &deliver)
+{
+    auto made = makeResampler(inRate, outRate, channels);
+    if (!made)
+        return made.error();
+    const SoxrHandle converter = std::move(made).value();
+    const double ratio = double(outRate) / double(inRate);
+    struct Block {
+        std::vector<float> out;
+        soxr_error_t error = nullptr;
+    } blocks[2];
+    auto convert = [&](Block &b, int64_t at, int64_t n) {
+        b.error = convertWhole(converter.get(), at < frames ? data + at * channels : nullptr, size_t(n), channels,
+                               ratio, b.out);
+    };
+    auto hand = [&](Block &b) -> Status {
+        if (b.error)
+            return fail(QStringLiteral("Sample rate conversion failed: ") + QString::fromUtf8(b.error));
+        const int64_t n = int64_t(b.out.size()) / channels;
+        return n ? deliver(b.out.data(), n) : Status{};
+    };
+    // Blocks up to the end, then one that empties the converter.
+    std::future<void> ahead;
+    int current = 0;
+    for (int64_t at = 0;; at += kAheadBlockFrames) {
+        const int64_t n = std::clamp<int64_t>(frames - at, 0, kAheadBlockFrames);
+        if (ahead.valid())
+            ahead.get(); // the converter is free again
+        std::future<void> next = std::async(std::launch::async, convert, std::ref(blocks[current]), at, n);
+        if (at > 0)
+            if (Status s = hand(blocks[1 - current]); !s)
+                return s; // `next` is waited for on the way out
+        ahead = std::move(next);
+        current = 1 - current;
+        if (at >= frames)
+            break;
+    }
+    ahead.get();
+    return hand(blocks[1 - current]);
 }
 
 } // namespace
@@ -74,11 +144,7 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
 
     // Resample with the smaller channel count: mix down before, duplicate after.
     const int workChannels = std::min(inChannels, outChannels);
-    // Stereo goes through one converter per channel, the two on two threads: each
-    // channel is filtered on its own either way, so the output is the same.
-    const int converters = workChannels == 2 && inRate != outRate ? 2 : 1;
-    const int64_t block = converters > 1 ? kSplitBlockFrames : kBlockFrames;
-    std::vector<float> mixed(size_t(block * workChannels));
+    std::vector<float> mixed(size_t(kBlockFrames * workChannels));
     std::vector<float> expanded;
     if (outChannels > workChannels)
         expanded.resize(size_t(kBlockFrames * 2 * outChannels));
@@ -104,61 +170,25 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
         return {};
     }
 
-    const int perConverter = workChannels / converters;
-    std::vector<SoxrHandle> resamplers;
-    for (int c = 0; c < converters; ++c) {
-        auto made = makeResampler(inRate, outRate, perConverter);
-        if (!made)
-            return made.error();
-        resamplers.push_back(std::move(made).value());
-    }
-    const double ratio = double(outRate) / double(inRate);
-    const int64_t outCapacity = int64_t(double(block) * ratio) + 1024;
-    std::vector<float> converted(size_t(outCapacity * workChannels));
-    std::vector<std::vector<float>> ins(static_cast<size_t>(converters)), outs(static_cast<size_t>(converters));
-    if (converters > 1)
-        for (int c = 0; c < converters; ++c) {
-            ins[size_t(c)].resize(size_t(block));
-            outs[size_t(c)].resize(size_t(outCapacity));
-        }
+    if (workChannels == inChannels)
+        return streamResampledAhead(data, frames, inChannels, inRate, outRate, deliver);
 
-    // One call of every converter on `left` frames from `consumed`; the frames it took
-    // and gave (the same for each).
-    auto step = [&](const float *in, size_t consumed, size_t left, size_t &used, size_t &produced) -> soxr_error_t {
-        if (converters == 1)
-            return soxr_process(resamplers[0].get(), in ? in + consumed * size_t(workChannels) : nullptr, left,
-                                &used, converted.data(), size_t(outCapacity), &produced);
-        size_t usedOther = 0, producedOther = 0;
-        soxr_error_t otherError = nullptr;
-        std::thread other([&] {
-            otherError = soxr_process(resamplers[1].get(), in ? ins[1].data() + consumed : nullptr, left, &usedOther,
-                                      outs[1].data(), size_t(outCapacity), &producedOther);
-        });
-        soxr_error_t error = soxr_process(resamplers[0].get(), in ? ins[0].data() + consumed : nullptr, left, &used,
-                                          outs[0].data(), size_t(outCapacity), &produced);
-        other.join();
-        if (error || otherError)
-            return error ? error : otherError;
-        if (used != usedOther || produced != producedOther)
-            return "the channels went out of step";
-        for (size_t f = 0; f < produced; ++f) {
-            converted[2 * f] = outs[0][f];
-            converted[2 * f + 1] = outs[1][f];
-        }
-        return nullptr;
-    };
+    auto resampler = makeResampler(inRate, outRate, workChannels);
+    if (!resampler)
+        return resampler.error();
+    soxr_t r = resampler->get();
+    const double ratio = double(outRate) / double(inRate);
+    const int64_t outCapacity = int64_t(double(kBlockFrames) * ratio) + 1024;
+    std::vector<float> converted(size_t(outCapacity * workChannels));
 
     auto process = [&](const float *in, int64_t n) -> Status {
-        if (in && converters > 1)
-            for (int64_t f = 0; f < n; ++f) {
-                ins[0][size_t(f)] = in[2 * f];
-                ins[1][size_t(f)] = in[2 * f + 1];
-            }
         size_t consumed = 0;
         do {
             size_t used = 0, produced = 0;
+            const float *from = in ? in + consumed * size_t(workChannels) : nullptr;
             const size_t left = in ? size_t(n) - consumed : 0;
-            if (soxr_error_t e = step(in, consumed, left, used, produced))
+            if (soxr_error_t e = soxr_process(r, from, left, &used, converted.data(),
+                                              size_t(outCapacity), &produced))
                 return fail(QStringLiteral("Sample rate conversion failed: ") + QString::fromUtf8(e));
             consumed += used;
             if (Status s = deliver(converted.data(), int64_t(produced)); !s)
@@ -169,14 +199,14 @@ Status streamConverted(const Sound &sound, int sampleRate, int channels, const F
         return {};
     };
 
-    for (int64_t at = 0; at < frames; at += block) {
-        const int64_t n = std::min(block, frames - at);
-        const float *from = data + at * inChannels;
+    for (int64_t at = 0; at < frames; at += kBlockFrames) {
+        const int64_t n = std::min(kBlockFrames, frames - at);
+        const float *block = data + at * inChannels;
         if (inChannels != workChannels) {
-            mixChannels(from, n, inChannels, workChannels, mixed.data());
-            from = mixed.data();
+            mixChannels(block, n, inChannels, workChannels, mixed.data());
+            block = mixed.data();
         }
-        if (Status s = process(from, n); !s)
+        if (Status s = process(block, n); !s)
             return s;
     }
     return process(nullptr, 0);

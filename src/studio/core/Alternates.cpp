@@ -4,6 +4,7 @@
 #include "studio/core/Numbers.h"
 
 #include "base/SafeFiles.h"
+#include "recorder/core/TakeBackUps.h"
 #include "recorder/core/TakePaths.h"
 
 #include <QDir>
@@ -93,8 +94,10 @@ Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder
         return fail(QStringLiteral("The file name \"") + fileName + QStringLiteral("\" cannot name a take."));
     // Without a project folder the line has no take files to keep.
     if (auto paths = take::takePaths(projectFolder, fileName)) {
-        if ((QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag)) && !QDir().mkpath(paths->backUps))
-            return fail(QStringLiteral("The folder ") + paths->backUps + QStringLiteral(" could not be created."));
+        // BU_Takes must be the project folder's own: a link there could lead the takes anywhere.
+        if (QFileInfo::exists(paths->wav) || QFileInfo::exists(paths->tag))
+            if (Status folder = take::ensureBackUpFolder(*paths); !folder)
+                return folder;
         for (const QString &take : {paths->wav, paths->tag})
             if (auto moved = moveToBackUps(take, QDir(paths->backUps), fileName); !moved)
                 return moved;

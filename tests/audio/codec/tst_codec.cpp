@@ -241,10 +241,11 @@ TEST_F(CodecTest, ConversionMixesChannelsAndKeepsLength)
     EXPECT_EQ(resampled.channels, 2);
 }
 
-TEST_F(CodecTest, StereoResampledAChannelPerThreadMatchesEachChannelAlone)
+TEST_F(CodecTest, ResampledWhileWritingMatchesEachChannelResampledAlone)
 {
-    // Long enough for several blocks; the channels differ so a swap or a shift shows.
-    const Sound left = tone(30000, 48000, 1, 0.5f, 440.0), right = tone(30000, 48000, 1, 0.3f, 1234.0);
+    // Long enough for two blocks of the converter working ahead of the writer; the
+    // channels differ so a swap or a shift shows.
+    const Sound left = tone(30000, 48000, 1, 0.5f, 440.0), right = tone(30000, 48000, 1, 0.3f, 1234.0); // 1.4 M frames;
     Sound stereo = left;
     stereo.channels = 2;
     stereo.samples.resize(left.samples.size() * 2);

@@ -2,9 +2,9 @@
 // one reads with the right text and a bounded length, or is refused as damaged.
 
 #include "import/office/Office.h"
-#include "import/office/Package.h"
 
-#include <QFile>
+#include "HostilePackages.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,72 +12,28 @@
 #include "QStringPrinting.h"
 
 #include <string>
-#include <vector>
 
 using namespace orv::office;
 
 namespace {
 
-const char *const kRelsHead = R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
-const std::string kOfficeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
-std::string rel(const char *id, const char *type, const char *target)
-{
-    return std::string("<Relationship Id=\"") + id + "\" Type=\"" + kOfficeRel + type + "\" Target=\"" + target + "\"/>";
-}
+using namespace orv::test::hostile;
 
 class HostileDocument : public ::testing::Test {
 protected:
-    QString write(const char *name, const std::vector<std::pair<const char *, std::string>> &parts)
+    QString wordList(const char *format, const char *start, int items)
     {
-        auto bytes = zipParts(parts);
-        EXPECT_TRUE(bytes.ok());
-        const QString path = m_dir.filePath(QLatin1String(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
+        const QString path = m_dir.filePath(QStringLiteral("list.docx"));
+        EXPECT_TRUE(writeWordList(path, "<w:tr><w:tc>" + listParagraphs(items) + "</w:tc></w:tr>", format, start));
         return path;
     }
 
-    // A document whose one table cell is one list paragraph per item in `items`, the
-    // list's first level having `format` and `start`.
-    QString wordList(const char *format, const char *start, int items)
-    {
-        std::string body;
-        for (int i = 1; i <= items; ++i)
-            body += "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
-                    "<w:r><w:t>item" + std::to_string(i) + "</w:t></w:r></w:p>";
-        const std::string ns = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
-        return write("list.docx", {
-            {"_rels/.rels", kRelsHead + rel("rId1", "officeDocument", "word/document.xml") + "</Relationships>"},
-            {"word/_rels/document.xml.rels", kRelsHead + rel("rId1", "numbering", "numbering.xml") + "</Relationships>"},
-            {"word/document.xml", "<w:document " + ns + "><w:body><w:tbl><w:tr><w:tc>" + body +
-                                      "</w:tc></w:tr></w:tbl></w:body></w:document>"},
-            {"word/numbering.xml", "<w:numbering " + ns + "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
-                                       "<w:start w:val=\"" + start + "\"/><w:numFmt w:val=\"" + format +
-                                       "\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"space\"/></w:lvl></w:abstractNum>"
-                                       "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"},
-        });
-    }
-
-    // A workbook of one sheet with the given sheet data, shared strings and styles.
     QString workbook(const std::string &sheetData, const std::string &sharedStrings = "<si><t>only</t></si>",
                      const std::string &numberFormat = "General", const std::string &fontSize = "11")
     {
-        const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-        return write("book.xlsx", {
-            {"_rels/.rels", kRelsHead + rel("rId1", "officeDocument", "xl/workbook.xml") + "</Relationships>"},
-            {"xl/_rels/workbook.xml.rels", kRelsHead + rel("rId1", "worksheet", "worksheets/sheet1.xml") +
-                                               rel("rId2", "sharedStrings", "sharedStrings.xml") +
-                                               rel("rId3", "styles", "styles.xml") + "</Relationships>"},
-            {"xl/workbook.xml", "<workbook " + ns + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-            {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
-            {"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedStrings + "</sst>"},
-            {"xl/styles.xml", "<styleSheet " + ns + "><numFmts><numFmt numFmtId=\"200\" formatCode=\"" + numberFormat +
-                                  "\"/></numFmts><fonts><font><sz val=\"" + fontSize +
-                                  "\"/></font></fonts><cellXfs><xf numFmtId=\"0\" fontId=\"0\"/>"
-                                  "<xf numFmtId=\"200\" fontId=\"0\"/></cellXfs></styleSheet>"},
-        });
+        const QString path = m_dir.filePath(QStringLiteral("book.xlsx"));
+        EXPECT_TRUE(writeWorkbook(path, sheetData, sharedStrings, numberFormat, fontSize));
+        return path;
     }
 
     // The shown text of A1 in a workbook whose A1 holds `value` in the custom format.
