@@ -5,7 +5,8 @@
 //
 // Each file given is read whole: every table of a document, the sheet NAME of a
 // workbook (the sheet the import reads; "Script" unless given). Without files, a
-// 10,000-line script.docx and script.xlsx are written once by script_documents.py.
+// 10,000-line script.docx, script.xlsx and script-plain.xlsx are written once by
+// script_documents.py.
 // --first-read reads each file once in this fresh process, as a user's first import
 // does, and prints the seconds of each read as JSON; compare_python.py runs it beside
 // python-docx and openpyxl doing the same, one fresh process per read on both sides.
@@ -138,7 +139,7 @@ QStringList generatedFiles()
     static QTemporaryDir folder;
     if (QProcess::execute("/usr/bin/python3", {ORV_OFFICE_SCRIPT_DOCUMENTS, folder.path()}) != 0)
         return {};
-    return {folder.filePath("script.docx"), folder.filePath("script.xlsx")};
+    return {folder.filePath("script.docx"), folder.filePath("script.xlsx"), folder.filePath("script-plain.xlsx")};
 }
 
 bool registerFile(const QString &path)

@@ -4,8 +4,9 @@
   compare_python.py [--bench PATH] [--sheet NAME] [--rounds N] [FILE.docx | FILE.xlsx ...]
 
 Without files, a 10,000-line script.docx and script.xlsx are written by
-script_documents.py into a temporary folder (never committed); the workbook holds a
-small "Notes" sheet first and the script on the sheet "Script". Each file is read
+script_documents.py into a temporary folder (never committed), and script-plain.xlsx,
+the workbook without text runs; the workbooks hold a small "Notes" sheet first and the
+script on the sheet "Script". Each file is read
 whole: every table of a document, the sheet NAME of a workbook (the sheet the import
 reads, "Script" unless given), by name on both sides.
 
@@ -120,8 +121,8 @@ def main():
         return 0
     with tempfile.TemporaryDirectory(prefix="orv-office-bench-") as folder:
         script_documents.generate(folder)
-        compare(bench, [os.path.join(folder, "script.docx"), os.path.join(folder, "script.xlsx")], args.sheet,
-                args.rounds)
+        compare(bench, [os.path.join(folder, name) for name in ("script.docx", "script.xlsx", "script-plain.xlsx")],
+                args.sheet, args.rounds)
     return 0
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes a recording script as Word and Excel save it: script.docx and script.xlsx.
+"""Writes a recording script as Word and Excel save it: script.docx, script.xlsx and
+script-plain.xlsx (the workbook without text runs).
 
   script_documents.py DIR [--rows N]
 
@@ -196,7 +197,7 @@ def excel_rich_item(paragraphs):
     return "<si>%s</si>" % "".join(runs)
 
 
-def write_xlsx(path, rows):
+def write_xlsx(path, rows, rich_runs=True):
     import openpyxl
     from openpyxl.styles import Alignment, Font
     from openpyxl.utils import get_column_letter
@@ -224,7 +225,7 @@ def write_xlsx(path, rows):
                 cell.font = Font(name="Calibri", bold=True, color="FF" + paragraphs[0][0][1]["color"])
             elif c == 4:
                 cell.font = fonts["i"]
-            if c in (3, 5):
+            if c in (3, 5) and rich_runs:
                 rich[text] = excel_rich_item(paragraphs)
     for c, width in enumerate((18, 14, 60, 16, 36), start=1):
         ws.column_dimensions[get_column_letter(c)].width = width
@@ -271,6 +272,9 @@ def to_shared_strings(path, rich):
 def generate(folder, rows=10000):
     write_docx(os.path.join(folder, "script.docx"), rows)
     write_xlsx(os.path.join(folder, "script.xlsx"), rows)
+    # The same workbook with plain shared strings (line breaks kept, no runs): much
+    # lighter for openpyxl, so the ratio is at its lowest.
+    write_xlsx(os.path.join(folder, "script-plain.xlsx"), rows, rich_runs=False)
 
 
 if __name__ == "__main__":
