@@ -67,14 +67,14 @@ void mainWindowViews(shell::frmFrame &frame, const ViewCheck &check)
 
     frame.menuItem("mnuSetup")->trigger();
     show(&frame, "setup page", check);
-    click(main, "cbCancelSetupData");
+    click(&frame, "cbCancelSetupData");
 
     control<QAbstractButton>(main, "opWAVEditor_0")->setChecked(true);
     click(main, "cbEdit");
     if (control(main, "frEditor")->isHidden())
         qFatal("the editor page did not open");
     show(&frame, "editor page", check);
-    click(main, "cbEditorClose");
+    click(&frame, "cbEditorClose");
 }
 
 } // namespace

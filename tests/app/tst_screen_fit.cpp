@@ -8,9 +8,11 @@
 #include "shell/ui/Startup.h"
 #include "studio/ui/frmMain.h"
 
+#include "Controls.h"
 #include "ModalAnswerer.h"
 #include "OffscreenScreen.h"
 #include "TestSupport.h"
+#include "WindowTour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,18 +32,18 @@ void ignoreExit(int) {}
 
 QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
+// The tour's folder (its current line has a take, so the editor opens) at a scale of 150 %.
 QString makeProgramFolder(const QTemporaryDir &dir)
 {
-    const QString project = dir.filePath("project");
-    if (!QDir().mkpath(project))
-        return "no project folder";
-    if (QString failed = test::makeSettingsDb(dir.filePath("Orvane.mdb")); !failed.isEmpty())
+    if (QString failed = test::makeTourProgramFolder(dir); !failed.isEmpty())
         return failed;
-    return test::execSql(dir.filePath("Orvane.mdb"),
-                         QString("UPDATE Admin SET F3 = '%1', F4 = 'script.docx', F5 = 'a' WHERE F1 = 3;"
-                                 "UPDATE Admin SET F9 = '150' WHERE F1 = 7;"
-                                 "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');")
-                             .arg(project));
+    return test::execSql(dir.filePath("Orvane.mdb"), "UPDATE Admin SET F9 = '150' WHERE F1 = 7;");
+}
+
+bool shownWhole(const QWidget *window, const char *name)
+{
+    const auto *control = test::control(window, QString::fromLatin1(name));
+    return control->isVisible() && control->visibleRegion().boundingRect().size() == control->size();
 }
 
 // A window that scrolls can still be closed: one of its closing buttons is shown whole.
@@ -89,7 +91,7 @@ private slots:
         QVERIFY2(available().contains(frame->frameGeometry()), qPrintable(QString("frame at %1,%2 %3x%4")
                  .arg(frame->frameGeometry().x()).arg(frame->frameGeometry().y())
                  .arg(frame->frameGeometry().width()).arg(frame->frameGeometry().height())));
-        auto *scroll = qobject_cast<QScrollArea *>(frame->centralWidget());
+        auto *scroll = frame->findChild<QScrollArea *>("screenFitScroll");
         QVERIFY(scroll);
         auto *main = frame->findChild<studio::frmMain *>("frmMain");
         QCOMPARE(scroll->widget(), main);
@@ -97,6 +99,23 @@ private slots:
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
         QCOMPARE(main->visibleRegion().boundingRect().bottomRight(), main->rect().bottomRight());
+        scroll->verticalScrollBar()->setValue(0);
+
+        // The set-up and editor pages keep their closing rows in view below the scrolled
+        // part while they are shown, and take them back when they close.
+        frame->menuItem("mnuSetup")->trigger();
+        QApplication::processEvents();
+        QTRY_VERIFY(shownWhole(frame, "cbSaveSetupData") && shownWhole(frame, "cbCancelSetupData"));
+        test::control<QPushButton>(frame, "cbCancelSetupData")->click();
+        QApplication::processEvents();
+        QCOMPARE(test::control(frame, "cbSaveSetupData")->parentWidget()->objectName(), QString("frSetup"));
+        test::control<QAbstractButton>(frame, "opWAVEditor_0")->setChecked(true);
+        test::control<QPushButton>(frame, "cbEdit")->click();
+        QApplication::processEvents();
+        QTRY_VERIFY(shownWhole(frame, "cbEditorClose"));
+        test::control<QPushButton>(frame, "cbEditorClose")->click();
+        QApplication::processEvents();
+        QVERIFY(test::control(frame, "cbEditorClose")->parentWidget()->objectName() != QString("screenFitPinnedRow"));
 
         const std::pair<const char *, const char *> windows[] = {
             {"mnuBatchProcessor", "frmBatchProcessor"}, {"mnuImport", "frmImport"},

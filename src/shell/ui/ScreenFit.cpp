@@ -1,24 +1,23 @@
 #include "ScreenFit.h"
 
+#include "ClosingRow.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
 
 namespace orv::shell {
 
 namespace {
 
 const QString kScrollName = QStringLiteral("screenFitScroll");
-const QString kPinnedRowName = QStringLiteral("screenFitPinnedRow");
 
 QScrollArea *scrollAround(QWidget *content, QWidget *parent)
 {
@@ -32,91 +31,26 @@ QScrollArea *scrollAround(QWidget *content, QWidget *parent)
     return scroll;
 }
 
+const QString kFrameBodyName = QStringLiteral("screenFitBody");
+
+// The main window scrolls inside the frame; below it, a strip for the closing row of
+// the page it shows.
 void scrollCentralWidget(QMainWindow *window)
 {
     QWidget *central = window->centralWidget();
-    if (!central || central->objectName() == kScrollName)
+    if (!central || central->objectName() == kFrameBodyName)
         return;
     central = window->takeCentralWidget();
-    window->setCentralWidget(scrollAround(central, window));
-}
-
-// The buttons that end a window's work. A window that scrolls keeps the row holding the
-// lowest of them below its scrolled part, so it can always be closed.
-bool endsTheWindow(const QWidget *widget)
-{
-    static const QStringList names{QStringLiteral("cbClose"), QStringLiteral("cbOK"), QStringLiteral("cbSave"),
-                                   QStringLiteral("cbCancel"), QStringLiteral("cbScriptClose")};
-    return qobject_cast<const QPushButton *>(widget) && names.contains(widget->objectName());
-}
-
-// A window laid out by a layout: the part of the page's layout that holds the button
-// moves, whole, into the strip.
-QWidget *pinnedPart(QWidget *page, QWidget *holder)
-{
-    QLayout *pageLayout = page->layout();
-    while (holder && holder != page && (!pageLayout || pageLayout->indexOf(holder) < 0))
-        holder = holder->parentWidget();
-    if (!holder || holder == page)
-        return nullptr;
-    pageLayout->removeWidget(holder);
-    auto *strip = new QWidget;
-    strip->setObjectName(kPinnedRowName);
-    auto *fill = new QVBoxLayout(strip);
-    fill->addWidget(holder);
-    return strip;
-}
-
-const QWidget *lowestClosingButton(const QWidget *page)
-{
-    const QWidget *lowest = nullptr;
-    for (const QWidget *widget : page->findChildren<QWidget *>()) {
-        if (endsTheWindow(widget) && (!lowest || widget->mapTo(page, QPoint()).y() > lowest->mapTo(page, QPoint()).y()))
-            lowest = widget;
-    }
-    return lowest;
-}
-
-// Moves the controls beside the closing button (those sharing its height band, not a
-// list that runs the window's height) into a strip of their own, at the same distance
-// from the window's left edge.
-QWidget *pinnedRow(QWidget *page)
-{
-    const QWidget *button = lowestClosingButton(page);
-    if (!button)
-        return nullptr;
-    QWidget *holder = button->parentWidget();
-    if (holder->layout() && holder->layout()->indexOf(button) >= 0)
-        return pinnedPart(page, holder);
-    const int top = button->y();
-    const int bottom = button->y() + button->height();
-    std::vector<QWidget *> row;
-    // A control of the row lies beside the button, no more than a button's height above or below.
-    const int reach = button->height();
-    for (QWidget *sibling : holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const int siblingBottom = sibling->y() + sibling->height();
-        if (sibling->y() < bottom && siblingBottom > top && sibling->y() >= top - reach && siblingBottom <= bottom + reach)
-            row.push_back(sibling);
-    }
-    int rowTop = top;
-    int rowBottom = bottom;
-    for (const QWidget *widget : row) {
-        rowTop = std::min(rowTop, widget->y());
-        rowBottom = std::max(rowBottom, widget->y() + widget->height());
-    }
-    const int left = holder->mapTo(page, QPoint()).x();
-    auto *strip = new QWidget;
-    strip->setObjectName(kPinnedRowName);
-    const int margin = 4;
-    strip->setFixedHeight(rowBottom - rowTop + 2 * margin);
-    for (QWidget *widget : row) {
-        const bool hidden = widget->isHidden();
-        const QRect place = widget->geometry();
-        widget->setParent(strip);
-        widget->setGeometry(place.translated(left, margin - rowTop));
-        widget->setVisible(!hidden);
-    }
-    return strip;
+    auto *body = new QWidget(window);
+    body->setObjectName(kFrameBodyName);
+    auto *fill = new QVBoxLayout(body);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setSpacing(0);
+    fill->addWidget(scrollAround(central, body));
+    auto *strip = new QWidget(body);
+    fill->addWidget(strip);
+    keepPageRowsIn(central, strip);
+    window->setCentralWidget(body);
 }
 
 // Moves the window's controls, with its layout if it has one, onto one page inside a
@@ -132,7 +66,7 @@ void scrollWindowContent(QWidget *window)
             page->setLayout(layout); // takes the layout and the controls it holds
     }
     for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child == scroll || child->isWindow() || child->objectName() == kPinnedRowName)
+        if (child == scroll || child->isWindow() || child->objectName() == QLatin1String(kClosingRowName))
             continue;
         const bool hidden = child->isHidden();
         const QRect place = child->geometry();
@@ -142,7 +76,7 @@ void scrollWindowContent(QWidget *window)
     }
     if (scroll)
         return;
-    QWidget *row = pinnedRow(page);
+    QWidget *row = takeClosingRow(page);
     scroll = scrollAround(page, window);
     auto *fill = new QVBoxLayout(window);
     fill->setContentsMargins(0, 0, 0, 0);
