@@ -13,13 +13,18 @@
 #include "recorder/core/TakeSession.h"
 #include "studio/ui/frmMain.h"
 
+#include "audio/codec/SoundFile.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QThreadPool>
 
 #include <chrono>
 #include <thread>
@@ -27,6 +32,13 @@
 namespace orv::audio {
 
 namespace {
+
+// A sound already in memory, handed to a player as a source.
+struct HeldSound : SoundSource {
+    explicit HeldSound(SoundPtr sound) : sound(std::move(sound)) {}
+    SoundPtr currentSound() const override { return sound; }
+    SoundPtr sound;
+};
 
 const QString kNoPosition = QStringLiteral("00:00.000");
 // The waveform line trails the reported position by the output's latency.
@@ -69,15 +81,25 @@ void PlaybackReview::cbRecorderStartPlay_Click()
     w.frVUMeterPlayer->show();
     // A waiting recording, an edit or the setup page's test recording plays from the recorder.
     if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
+        ++m_loadTicket; // a take still loading is not played over it
         m_players.loadSoundFromRecorder(0, m_recorder);
+        startPlaying();
     } else if (!DJS_Load_Sound()) {
-        // Nothing plays, so the transport keeps its idle buttons; a take another window
-        // moved away shows the line's flags and buttons anew.
-        playbackEnded(&PlaybackReview::endReview);
-        if (!m_session.takeExists())
-            w.takesChangedOnDisk();
-        return;
+        takeUnplayable();
     }
+}
+
+// Nothing plays, so the transport keeps its idle buttons; a take another window moved
+// away shows the line's flags and buttons anew.
+void PlaybackReview::takeUnplayable()
+{
+    playbackEnded(&PlaybackReview::endReview);
+    if (!m_session.takeExists())
+        w.takesChangedOnDisk();
+}
+
+void PlaybackReview::startPlaying()
+{
     m_players.play(0);
     if (m_page.pageShown(w.frRecorder))
         m_page.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
@@ -97,11 +119,46 @@ bool PlaybackReview::DJS_Load_Sound()
                                kNoSuchFile));
         return false;
     }
-    if (m_players.loadSoundFromFile(0, *take) != 0) {
-        m_page.message(cannotLoadFile(*take, m_players.lastError()));
-        return false;
-    }
+    // A long take takes a while to read: the window keeps turning meanwhile, and the
+    // take plays when it has arrived.
+    const int ticket = ++m_loadTicket;
+    const QString path = *take;
+    QPointer<PlaybackReview> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, path] {
+        Result<Sound> read = readSoundFile(path.toStdString());
+        Result<SoundPtr> sound = read ? Result<SoundPtr>(std::make_shared<const Sound>(std::move(read).value()))
+                                      : Result<SoundPtr>(read.error());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, path, sound = std::move(sound)]() mutable {
+                if (self)
+                    self->takeLoaded(ticket, path, std::move(sound));
+            },
+            Qt::QueuedConnection);
+    });
     return true;
+}
+
+void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr> sound)
+{
+    // Another start, a move to another line, a recording or a saved take since the
+    // click: this take is no longer what the window asks to hear.
+    if (ticket != m_loadTicket || m_session.existingTake() != path || m_session.state() != take::TakeState::NoTake
+        || m_recorder.isRecording())
+        return;
+    if (!sound) {
+        m_players.closeSound(0); // a failed load leaves the player empty
+        m_page.message(cannotLoadFile(path, sound.reason()));
+        takeUnplayable();
+        return;
+    }
+    HeldSound held{*sound};
+    if (m_players.loadSoundFromEditor(0, held) != 0) {
+        m_page.message(cannotLoadFile(path, m_players.lastError()));
+        takeUnplayable();
+        return;
+    }
+    startPlaying();
 }
 
 void PlaybackReview::sdrPlayTempo_Scroll()

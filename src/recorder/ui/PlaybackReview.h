@@ -2,7 +2,11 @@
 // Playing the current line's take (or the recorder's sound) on player 0, the
 // players' events for both players, and the review loop that plays line after line.
 
+#include "audio/base/Sound.h"
+#include "base/Result.h"
+
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 namespace orv::studio {
@@ -29,7 +33,12 @@ public:
 
 private:
     void cbRecorderStartPlay_Click();
+    // Reads the line's take on a worker thread; false (and said) when it is not on disk.
     bool DJS_Load_Sound();
+    // The take read by the worker arrives: it plays unless the window moved on meanwhile.
+    void takeLoaded(int ticket, const QString &path, Result<SoundPtr> sound);
+    void startPlaying();
+    void takeUnplayable();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();
     void cbRecorderStopPlay_Click();
@@ -49,6 +58,8 @@ private:
     PlayerBank &m_players;
     take::TakeSession &m_session;
     QTimer m_tmrDJSPlayDone;
+    // Counts the take loads started; a load whose number is no longer the last is dropped.
+    int m_loadTicket = 0;
 };
 
 } // namespace orv::audio

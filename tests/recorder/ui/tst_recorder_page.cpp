@@ -212,7 +212,8 @@ private slots:
         auto *w = f.window.get();
         w->cbRecorderStartPlay->click();
         QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
-        QVERIFY(!w->cbRecorderStopPlay->isHidden() && w->cbRecorderStartPlay->isHidden());
+        // The take is read on a worker: it plays once it has arrived.
+        QTRY_VERIFY(!w->cbRecorderStopPlay->isHidden() && w->cbRecorderStartPlay->isHidden());
         QVERIFY(!w->cbNext->isEnabled());
         QTRY_VERIFY(w->txbRecPosition->text() != QLatin1String("00:00.000"));
 
@@ -248,11 +249,31 @@ private slots:
         f.window->Populate_Cells(current);
         orv::test::ModalAnswerer answers;
         f.window->cbRecorderStartPlay->click();
-        QVERIFY(!answers.seen().empty());
+        QTRY_VERIFY(!answers.seen().empty());
         const QString text = answers.seen().front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n')), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("not a sound file this program can read")), qPrintable(text));
         f.window->cbRecorderStopPlay->click();
+    }
+
+    // The take is read while the window keeps turning: a move to another line before it
+    // has arrived means it is never played, and the new line's buttons stay idle.
+    void aTakeStillLoadingIsNotPlayedAfterAMove()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"), 3000);
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        int started = 0;
+        connect(&f.page->players(), &PlayerBank::SoundPlaying, this, [&] { ++started; });
+        f.window->cbRecorderStartPlay->click();
+        f.window->cbNext->click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QTest::qWait(500);
+        QCOMPARE(started, 0);
+        QVERIFY(f.page->players().getPlayerStatus(0) != 1);
+        QVERIFY(f.window->cbRecorderStopPlay->isHidden());
+        QVERIFY(f.window->cbNext->isEnabled());
     }
 
     void reviewNeedsARecordedLine()
