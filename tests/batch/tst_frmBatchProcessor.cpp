@@ -340,6 +340,7 @@ void tst_frmBatchProcessor::refusalsAndTheDebugView()
     earlier.close();
     m_window->showWindow();
     QVERIFY(m_answerer->seen().back().text.startsWith("The Project folder cannot contain a 'Raw_Files' folder"));
+    QVERIFY2(m_answerer->seen().back().overShownWindow, "the refusal is told over the batch window");
     QVERIFY(control<QPushButton>("cbProcess")->isHidden());
     QCOMPARE(adminField(12, 7), QString("-19.9"));
     QVERIFY(QFile::exists(project("a.wav")));

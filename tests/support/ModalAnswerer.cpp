@@ -39,7 +39,8 @@ void ModalAnswerer::poll()
         m_answers.pop_front();
     }
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        m_seen.push_back({box->windowTitle(), box->text()});
+        const QWidget *under = box->parentWidget();
+        m_seen.push_back({box->windowTitle(), box->text(), under && under->window()->isVisible()});
         QAbstractButton *button = box->button(QMessageBox::StandardButton(int(answer.first)));
         if (!button && answer.first == QDialogButtonBox::Ok)
             button = box->button(QMessageBox::Yes);

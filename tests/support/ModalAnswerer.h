@@ -14,6 +14,7 @@ namespace orv::test {
 struct SeenDialog {
     QString title;
     QString text;
+    bool overShownWindow = false; // its parent window was on screen under it
 };
 
 class ModalAnswerer : public QObject {

@@ -94,6 +94,11 @@ void frmBatchProcessor::showWindow()
     show();
     raise();
     activateWindow();
+    // A refusal found by the load is told over the window it concerns.
+    if (m_refusalPending) {
+        m_refusalPending = false;
+        showRawFilesRefusal();
+    }
 }
 
 void frmBatchProcessor::Form_Load()
@@ -105,6 +110,7 @@ void frmBatchProcessor::Form_Load()
     }
     stgFiles.clear();
     m_filesListed = false;
+    m_refusalPending = false;
     stgRawFolder.clear();
     stgFileExtension.clear();
     vlSampleRate = 0;
@@ -145,6 +151,10 @@ void frmBatchProcessor::showRawFilesRefusal()
 {
     // Nothing is prepared: Process would have no files to run.
     cbProcess->hide();
+    if (!isVisible()) {
+        m_refusalPending = true;
+        return;
+    }
     shell::showMessage(this, QStringLiteral("The Project folder cannot contain a 'Raw_Files' folder at the beginning of "
                                             "the Batch Processing. Close the Batch Processing window, rename the "
                                             "'Raw_Files' folder or move it outside of the Project folder before "

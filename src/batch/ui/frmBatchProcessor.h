@@ -169,6 +169,7 @@ private:
     // Window state, reset at every load.
     QStringList stgFiles;
     bool m_filesListed = false;     // stgFiles sized for the folder now shown
+    bool m_refusalPending = false;  // the load refused Raw_Files before the window showed
     QString stgRawFolder;
     QString stgFileExtension;
     QString stgSilenceEditMode = QStringLiteral("dB");
