@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace orv::audio::test {
@@ -41,9 +43,14 @@ bool jackServerAnswers() { return io::AudioSystem::instance().jackServerAnswers(
 
 void requireJackOrSkip()
 {
-    if (!jackServerAnswers()) {
-        std::fprintf(stderr, "No JACK server answers: skipped.\n");
-        std::exit(77);
+    // A server still letting the clients of the test before go can refuse a new one for a
+    // moment: only one that stays silent for 5 s counts as missing.
+    for (int attempt = 1; !jackServerAnswers(); ++attempt) {
+        if (attempt == 50) {
+            std::fprintf(stderr, "No JACK server answers: skipped.\n");
+            std::exit(77);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     io::AudioSystem::instance().setJackClientName(testClientName());
 }
