@@ -13,6 +13,7 @@
 #include "rename/ui/frmRenameWiz.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
+#include "shell/ui/FrameQuestions.h"
 #include "studio/ui/StudioWindows.h"
 #include "studio/ui/frmMain.h"
 
@@ -45,8 +46,20 @@ QWidget *Program::createMainWindow()
     return m_main;
 }
 
+shell::WaitingRecordingLink Program::waitingRecording()
+{
+    shell::WaitingRecordingLink link;
+    link.waiting = [this] { return m_audio && m_audio->waitingRecording(); };
+    link.save = [this] { return m_audio->saveWaitingRecording(); };
+    link.discard = [this] { m_audio->discardPendingTake(); };
+    return link;
+}
+
 void Program::showImport()
 {
+    // Another script makes a waiting recording no line's take: the user says first.
+    if (!shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
+        return;
     import::frmImport &window = import::importWindow(*m_db);
     window.setMainWindow(m_importPort.get());
     window.showImport();
@@ -54,6 +67,9 @@ void Program::showImport()
 
 void Program::showBatchProcessor()
 {
+    // The batch window works on the takes on disk: a waiting recording is settled first.
+    if (!shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::openingBatch()))
+        return;
     batch::frmBatchProcessor &window = batch::batchWindow(*m_db);
     window.setMainWindow(m_main);
     window.setMainEditor(&m_audio->editor());
@@ -97,6 +113,7 @@ shell::FrameLinks Program::frameLinks()
     main.recorderPageVisible = [this] { return !m_main->frRecorder->isHidden(); };
     main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
     main.cbEditorSave_Click = [this] { m_audio->cbEditorSave_Click(); };
+    main.waitingRecording = waitingRecording();
     main.Update_Script = [this] { return m_main->Update_Script(); };
     main.GoTopScript = [this] { m_main->GoTopScript(); };
     main.GoBottomScript = [this] { m_main->GoBottomScript(); };

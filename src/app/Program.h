@@ -32,6 +32,7 @@ private:
     void showImport();
     void showRenameWizard();
     void showBatchProcessor();
+    shell::WaitingRecordingLink waitingRecording();
 
     std::unique_ptr<shell::SettingsDb> m_db;
     std::unique_ptr<audio::RecorderPage> m_audio;

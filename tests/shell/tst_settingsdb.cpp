@@ -109,7 +109,8 @@ TEST_F(SettingsDbTest, WriteBackKeepsApostrophesAndQuotes)
 {
     SettingsDb db(path);
     ASSERT_TRUE(db.replaceScript({line(1, "it's")}).ok());
-    ASSERT_TRUE(db.updateLine("it's", "<p>Don't \"stop\"</p>", "O'Neil's note", "Tag", "00:01.250").ok());
+    ASSERT_TRUE(db.updateDuration("it's", "00:01.250").ok());
+    ASSERT_TRUE(db.updateLine("it's", "<p>Don't \"stop\"</p>", "O'Neil's note", "Tag").ok());
     auto found = db.findLine("it's");
     ASSERT_TRUE(found.ok() && found->has_value());
     EXPECT_EQ((*found)->content, "<p>Don't \"stop\"</p>");
@@ -158,14 +159,14 @@ TEST_F(SettingsDbTest, ALockHeldElsewhereReadsAsBusy)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const orv::Status write = db.updateLine("A", "new", "", "", "");
+    const orv::Status write = db.updateLine("A", "new", "", "");
     const orv::Status transaction = db.updateAdmin(7, {{3, QStringLiteral("1")}});
     const auto read = db.readScript();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     for (const orv::Error &error : {write.error(), transaction.error(), read.error()})
         EXPECT_TRUE(isBusy(error)) << error.reason;
-    ASSERT_TRUE(db.updateLine("A", "new", "", "", ""));
+    ASSERT_TRUE(db.updateLine("A", "new", "", ""));
     EXPECT_EQ((*db.findLine("A"))->content, QStringLiteral("new"));
 }
 

@@ -17,9 +17,9 @@ protected:
     ScriptNavigator navigator{fixture.db, [this] { return fixture.projectFolder; }};
 
     LineEdits editsOf(const QString &name, const QString &content, const QString &comments = {},
-                      const QString &tag = {}, const QString &duration = {})
+                      const QString &tag = {})
     {
-        return LineEdits{name, content, comments, tag, duration};
+        return LineEdits{name, content, comments, tag};
     }
     orv::shell::ScriptLine stored(const QString &name)
     {
@@ -37,9 +37,10 @@ TEST_F(Navigation, EveryMoveWritesTheLineBackExactly)
         QStringLiteral("Ελληνικά, русский, 日本語, العربية, עברית"),
         QString(20000, QLatin1Char('x')) + QStringLiteral(" end"),
     };
+    // The Duration belongs to the take on disk: the write-back leaves it as stored.
+    ASSERT_TRUE(fixture.db.updateDuration("Bob's_02", "00:01.500").ok());
     for (const QString &text : tricky) {
-        auto move = navigator.step(editsOf("Bob's_02", text, text + " note", "Tag", "0:01.5"), "C",
-                                   Direction::Next);
+        auto move = navigator.step(editsOf("Bob's_02", text, text + " note", "Tag"), "C", Direction::Next);
         ASSERT_TRUE(move.ok()) << move.reason();
         ASSERT_EQ(move->kind, MoveKind::Moved);
         EXPECT_EQ(move->fill->current.fileName, QStringLiteral("C"));
@@ -47,7 +48,7 @@ TEST_F(Navigation, EveryMoveWritesTheLineBackExactly)
         EXPECT_EQ(line.content, text);
         EXPECT_EQ(line.comments, text + " note");
         EXPECT_EQ(line.tagFile, QStringLiteral("Tag"));
-        EXPECT_EQ(line.duration, QStringLiteral("0:01.5"));
+        EXPECT_EQ(line.duration, QStringLiteral("00:01.500"));
     }
     EXPECT_EQ(stored("A").content, QStringLiteral("Text of A")) << "only the current line is written";
 }
@@ -61,9 +62,9 @@ TEST_F(Navigation, ALineLeftAsItWasShownIsNotWrittenAgain)
     EXPECT_EQ(stored("B").content, QStringLiteral("Text of B"));
     // Any field that differs is a change: the whole line is written.
     navigator.lineShown(editsOf("C", "<p>C</p>"));
-    ASSERT_TRUE(navigator.step(editsOf("C", "<p>C</p>", {}, {}, "0:01.0"), "<Bottom of Script>", Direction::Next).ok());
+    ASSERT_TRUE(navigator.step(editsOf("C", "<p>C</p>", {}, "Tag"), "<Bottom of Script>", Direction::Next).ok());
     EXPECT_EQ(stored("C").content, QStringLiteral("<p>C</p>"));
-    EXPECT_EQ(stored("C").duration, QStringLiteral("0:01.0"));
+    EXPECT_EQ(stored("C").tagFile, QStringLiteral("Tag"));
 }
 
 TEST_F(Navigation, EndsStayAfterWritingBack)

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +72,8 @@ class StudioWindow : public QObject {
 private slots:
     void startsAtTheStoredLineAndMovesWithEveryEditKept()
     {
-        Window w(test::numberedLines(5), "Line_00002");
+        Window w(test::numberedLines(5), "Line_00002",
+                 "UPDATE Script SET Duration = '00:01.000' WHERE FileName = 'Line_00002'");
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
         QCOMPARE(w.cellName(4), QStringLiteral("Line_00001"));
         QCOMPARE(w.cellName(5), QStringLiteral("<Top of Script>"));
@@ -92,7 +94,8 @@ private slots:
         const auto written = w.stored("Line_00002");
         QVERIFY(written.content.contains(QStringLiteral("Text of Line_00002 l'été &quot;ok&quot;"))
                 || written.content.contains(QStringLiteral("Text of Line_00002 l'été \"ok\"")));
-        QCOMPARE(written.duration, QStringLiteral("0:02.4"));
+        // A length typed or shown in the box is no take on disk: the stored Duration stays.
+        QCOMPARE(written.duration, QStringLiteral("00:01.000"));
         QCOMPARE(written.tagFile, QString());
 
         QTest::mouseClick(w.control<QPushButton>("cbPrevious"), Qt::LeftButton);
@@ -117,9 +120,23 @@ private slots:
         w.content(3)->moveCursor(QTextCursor::End);
         w.content(3)->insertPlainText(QStringLiteral(" typed while locked"));
         {
+            // While the move waits the window lives (its timers run) under the busy cursor.
+            int turns = 0;
+            int busyTurns = 0;
+            QTimer probe;
+            probe.setInterval(20);
+            connect(&probe, &QTimer::timeout, this, [&] {
+                ++turns;
+                const QCursor *cursor = QGuiApplication::overrideCursor();
+                busyTurns += cursor && cursor->shape() == Qt::WaitCursor;
+            });
             ForeignLock lock(w.fixture.db.path(), 3000); // longer than one connection waits
             QVERIFY(lock.held());
+            probe.start();
             QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
+            probe.stop();
+            QVERIFY2(turns >= 10, qPrintable(QString("the event loop turned %1 times in the wait").arg(turns)));
+            QVERIFY2(busyTurns >= 10, qPrintable(QString("the busy cursor showed in %1 turns").arg(busyTurns)));
         }
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00003"));
         QVERIFY(w.stored("Line_00002").content.contains(QStringLiteral("typed while locked")));

@@ -9,9 +9,12 @@ namespace orv::take {
 class ScriptDurations : public DurationStore {
 public:
     explicit ScriptDurations(const shell::SettingsDb &db) : m_db(db) {}
+    // A refusal names the database, the cause and what frees it.
     Status storeDuration(const QString &fileName, const QString &duration) override
     {
-        return m_db.updateDuration(fileName, duration);
+        if (Status stored = m_db.updateDuration(fileName, duration); !stored)
+            return fail(shell::databaseRefusalText(m_db.path(), stored.error(), QString()));
+        return {};
     }
 
 private:

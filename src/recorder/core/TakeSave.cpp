@@ -16,8 +16,12 @@ namespace {
 
 Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
 {
-    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step)
-                + reason + " The recording is kept: free the space or fix the folder, then save again.");
+    // A refused Duration was the settings database's doing, whose reason says what frees it.
+    const QString whatNow = step == QLatin1String("Duration")
+                                ? QStringLiteral("The recording is kept: save again once the database takes it.")
+                                : QStringLiteral("The recording is kept: free the space or fix the folder, then save again.");
+    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step) + reason
+                + QLatin1Char(' ') + whatNow);
 }
 
 // Writes the sound to a draft beside `target`, to be placed once the back-ups are made.

@@ -162,6 +162,9 @@ Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool 
 
 void TakeSession::discardRecording()
 {
+    // A recording still running is stopped: it would otherwise end as no line's take.
+    if (m_state == TakeState::Recorded && !m_recording && m_audio.isRecording())
+        m_audio.stopRecording();
     m_recording.reset();
     if (m_state == TakeState::Recorded)
         m_state = TakeState::NoTake;

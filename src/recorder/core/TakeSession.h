@@ -93,7 +93,8 @@ public:
     // Saves the editor's sound as the current line's take.
     Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
     bool savePending() const { return m_state == TakeState::Recorded; }
-    // A new script replaced the lines: a waiting recording is no line's take any more.
+    // A new script replaced the lines, or the user dropped it: a waiting (or running)
+    // recording is no line's take any more.
     void discardRecording();
 
 signals:

@@ -85,6 +85,22 @@ void RecorderPage::shutDown()
         m_devices->shutDown();
     else
         m_players.asioOutputDevices().stopAll();
+    if (!m_window)
+        return;
+    // The window's controls are deleted after this: nothing of this side may look at
+    // them again, neither a filter on a dying child nor a part's timer or event.
+    m_window->pbRecordProgress->removeEventFilter(this);
+    m_editorPage.reset();
+    m_setup.reset();
+    m_modes.reset();
+    m_playback.reset();
+    m_takes.reset();
+    m_meters.reset();
+    m_devices.reset();
+    m_recorder.disconnect(this);
+    m_players.disconnect(this);
+    m_session.disconnect(this);
+    m_window = nullptr;
 }
 
 void RecorderPage::cbxInputDevices_Click()
@@ -105,6 +121,11 @@ void RecorderPage::Save_Recording()
 void RecorderPage::savePendingTake()
 {
     m_takes->savePendingTake();
+}
+
+bool RecorderPage::saveWaitingRecording()
+{
+    return m_takes && m_takes->saveWaitingRecording();
 }
 
 void RecorderPage::discardPendingTake()

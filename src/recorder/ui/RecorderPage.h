@@ -68,6 +68,9 @@ public:
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
     bool hasUnsavedEdit() const;         // the editor page is shown and its Save is enabled
+    // A recording that waits for its save (a refused save keeps it in memory).
+    bool waitingRecording() const { return m_session.savePending(); }
+    bool saveWaitingRecording();         // false: refused, its message shown
     void cbEditorSave_Click();           // saves the editor page's take and script cell
     void cbApplyBP_Click();              // the batch window, whose first result comes back to the editor
     std::function<void()> showBatchProcessor;

@@ -251,6 +251,11 @@ void TakeRecorder::savePendingTake()
         saveRecording();
 }
 
+bool TakeRecorder::saveWaitingRecording()
+{
+    return m_session.savePending() && saveRecording();
+}
+
 void TakeRecorder::discardPendingTake()
 {
     m_session.discardRecording();
@@ -282,6 +287,8 @@ bool TakeRecorder::saveRecording()
     auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
     if (!saved) {
         m_advanceAfterExport = false;
+        // The box showed the recording's length while it ran; the line keeps its take.
+        showStoredDuration();
         refuseSave(saved.reason());
     }
     // The next step runs once this handler has returned, as after the recorder's own export.
@@ -302,6 +309,12 @@ void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileNa
     if (fileName == w.txbFileName[studio::kCurrentCell]->text())
         w.txbDuration[studio::kCurrentCell]->setText(saved.duration);
     m_page.Record_Progress();
+}
+
+void TakeRecorder::showStoredDuration()
+{
+    auto line = m_page.db().findLine(w.txbFileName[studio::kCurrentCell]->text());
+    w.txbDuration[studio::kCurrentCell]->setText(line && *line ? (*line)->duration : QString());
 }
 
 void TakeRecorder::tmrASRSoundExportDone_Timer()

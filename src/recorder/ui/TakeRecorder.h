@@ -35,6 +35,7 @@ public:
 
     void Save_Recording();
     void savePendingTake();            // a recording waiting for its save
+    bool saveWaitingRecording();       // the same, saying whether it was saved
     void discardPendingTake();
     bool saveEdit();                   // the editor's sound as the line's take
     bool tagByRenaming() const;
@@ -65,6 +66,7 @@ private:
     bool saveRecording();
     void refuseSave(const QString &reason);
     void takeSaved(const take::SavedTake &saved, const QString &fileName);
+    void showStoredDuration();
     void tmrASRSoundExportDone_Timer();
 
     RecorderPage &m_page;

@@ -247,10 +247,10 @@ Status SettingsDb::replaceScript(const std::vector<ScriptLine> &lines) const
 }
 
 Status SettingsDb::updateLine(const QString &fileName, const QString &content, const QString &comments,
-                              const QString &tagFile, const QString &duration) const
+                              const QString &tagFile) const
 {
-    return execute(m_path, "UPDATE Script SET Content = ?, Comments = ?, TagFile = ?, Duration = ? WHERE FileName = ?",
-                   {content, comments, tagFile, duration, fileName});
+    return execute(m_path, "UPDATE Script SET Content = ?, Comments = ?, TagFile = ? WHERE FileName = ?",
+                   {content, comments, tagFile, fileName});
 }
 
 Status SettingsDb::updateDuration(const QString &fileName, const QString &duration) const
@@ -285,12 +285,58 @@ Status SettingsDb::deleteLine(const QString &fileName) const
     return execute(m_path, "DELETE FROM Script WHERE FileName = ?", {fileName});
 }
 
+LockWaitOnThisThread::LockWaitOnThisThread(int ms) : m_before(detail::lockWaitMs())
+{
+    detail::setLockWaitMs(ms);
+}
+
+LockWaitOnThisThread::~LockWaitOnThisThread() { detail::setLockWaitMs(m_before); }
+
 bool isBusy(const Error &error) { return error.reason.contains(QLatin1String(detail::kBusyReason)); }
 
 QString databaseBusyText(const QString &databasePath, const QString &whatNow)
 {
     return QStringLiteral("The settings database %1 is busy: another program holds it locked.\n%2")
         .arg(databasePath, whatNow);
+}
+
+Refusal refusalCause(const Error &error)
+{
+    const std::pair<const char *, Refusal> causes[] = {
+        {detail::kBusyReason, Refusal::Busy},         {detail::kReadOnlyReason, Refusal::ReadOnly},
+        {detail::kFullReason, Refusal::Full},         {detail::kDamagedReason, Refusal::Damaged},
+        {detail::kDiskErrorReason, Refusal::DiskError},
+    };
+    for (const auto &[words, cause] : causes)
+        if (error.reason.contains(QLatin1String(words)))
+            return cause;
+    return Refusal::Other;
+}
+
+QString databaseRefusalText(const QString &databasePath, const Error &error, const QString &whatNow)
+{
+    QString cause;
+    switch (refusalCause(error)) {
+    case Refusal::Busy:
+        return databaseBusyText(databasePath, whatNow);
+    case Refusal::ReadOnly:
+        cause = QStringLiteral("is read-only: give it and its folder write permission");
+        break;
+    case Refusal::Full:
+        cause = QStringLiteral("cannot grow: the disk is full; free some space");
+        break;
+    case Refusal::Damaged:
+        cause = QStringLiteral("is damaged: put back a copy of it that is whole");
+        break;
+    case Refusal::DiskError:
+        cause = QStringLiteral("cannot be read or written: the disk reported an error; check the disk");
+        break;
+    case Refusal::Other:
+        cause = QStringLiteral("refused the change");
+        break;
+    }
+    const QString text = QStringLiteral("The settings database %1 %2.\n(%3)").arg(databasePath, cause, error.reason);
+    return whatNow.isEmpty() ? text : text + QLatin1Char('\n') + whatNow;
 }
 
 QString Double_Apostrophes(const QString &text)

@@ -76,9 +76,10 @@ public:
 
     // Replaces every line in one transaction: a failure leaves the previous script whole.
     Status replaceScript(const std::vector<ScriptLine> &lines) const;
-    // Write-back of the current line (text, comments, tag and duration), keyed by FileName.
+    // Write-back of the current line (text, comments and tag), keyed by FileName. The
+    // Duration is never part of it: only a take saved on disk writes it (updateDuration).
     Status updateLine(const QString &fileName, const QString &content, const QString &comments,
-                      const QString &tagFile, const QString &duration) const;
+                      const QString &tagFile) const;
     Status updateDuration(const QString &fileName, const QString &duration) const;
     Status updateTag(const QString &fileName, const QString &tagFile) const;
     Status clearAllTags() const;
@@ -89,12 +90,37 @@ private:
     QString m_path;
 };
 
+// How long one connection waits for a lock held elsewhere before it reports busy.
+inline constexpr int kConnectionLockWaitMs = 2000;
+
+// Shortens (or lengthens) that wait for the connections this thread opens while it
+// lives: a caller that waits in steps of its own, keeping its window alive in between,
+// must not sit inside the database for seconds at a time.
+class LockWaitOnThisThread {
+public:
+    explicit LockWaitOnThisThread(int ms);
+    ~LockWaitOnThisThread();
+    LockWaitOnThisThread(const LockWaitOnThisThread &) = delete;
+    LockWaitOnThisThread &operator=(const LockWaitOnThisThread &) = delete;
+
+private:
+    int m_before;
+};
+
 // True when an operation failed only because another program held the database locked
 // for longer than it waited: trying again later may succeed, and nothing is damaged.
 bool isBusy(const Error &error);
 
 // What a window says when the database stays locked: the file and why, then `whatNow`.
 QString databaseBusyText(const QString &databasePath, const QString &whatNow);
+
+// Why the database refused an operation, as far as a user can act on it.
+enum class Refusal { Busy, ReadOnly, Full, Damaged, DiskError, Other };
+Refusal refusalCause(const Error &error);
+
+// What a window says when the database refused: the file, the cause and what frees it,
+// SQLite's own words, then `whatNow` (what became of the user's work).
+QString databaseRefusalText(const QString &databasePath, const Error &error, const QString &whatNow);
 
 // Doubles every ASCII apostrophe. Kept for texts that end up inside quoted literals;
 // no statement of ours needs it, since every value is bound.

@@ -1,5 +1,7 @@
 #include "SqliteStatement.h"
 
+#include "SettingsDb.h"
+
 #include <QFile>
 #include <sqlite3.h>
 
@@ -15,12 +17,46 @@ bool lockedElsewhere(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-QString failureText(int rc, sqlite3 *db)
+// SQLite's own words, led by the cause in this program's words where it is one a user
+// can act on.
+QString failureText(int rc, const QString &sqliteText)
 {
-    return lockedElsewhere(rc) ? QString::fromLatin1(kBusyReason) : QString::fromUtf8(sqlite3_errmsg(db));
+    if (lockedElsewhere(rc))
+        return QString::fromLatin1(kBusyReason);
+    const char *cause = nullptr;
+    switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        cause = kReadOnlyReason;
+        break;
+    case SQLITE_FULL:
+        cause = kFullReason;
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        cause = kDamagedReason;
+        break;
+    case SQLITE_IOERR:
+        cause = kDiskErrorReason;
+        break;
+    default:
+        return sqliteText;
+    }
+    return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(cause), sqliteText);
 }
 
+QString failureText(int rc, sqlite3 *db)
+{
+    return failureText(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+thread_local int t_lockWaitMs = -1; // -1: the default wait
+
 } // namespace
+
+int lockWaitMs() { return t_lockWaitMs; }
+
+void setLockWaitMs(int ms) { t_lockWaitMs = ms; }
 
 Result<Connection> Connection::open(const QString &path)
 {
@@ -31,7 +67,7 @@ Result<Connection> Connection::open(const QString &path)
         sqlite3_close(db);
         return fail(QStringLiteral("%1: %2").arg(path, reason));
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, t_lockWaitMs >= 0 ? t_lockWaitMs : kConnectionLockWaitMs);
     return Connection(db);
 }
 
@@ -47,9 +83,7 @@ Status Connection::exec(const char *sql)
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         return {};
-    QString reason = lockedElsewhere(rc) ? QString::fromLatin1(kBusyReason)
-                     : message           ? QString::fromUtf8(message)
-                                         : QStringLiteral("unknown database error");
+    const QString reason = failureText(rc, message ? QString::fromUtf8(message) : QStringLiteral("unknown database error"));
     sqlite3_free(message);
     return fail(reason);
 }

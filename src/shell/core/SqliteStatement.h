@@ -16,6 +16,17 @@ namespace orv::shell::detail {
 // The reason every operation gives when another program holds the database locked
 // for longer than a connection waits.
 inline constexpr char kBusyReason[] = "the database is locked by another program";
+// The causes of a refused write other than a lock, each in words of its own so that a
+// window can say what to do about it (see refusalCause in SettingsDb.h).
+inline constexpr char kReadOnlyReason[] = "the database file is read-only";
+inline constexpr char kFullReason[] = "the disk is full";
+inline constexpr char kDamagedReason[] = "the database file is damaged";
+inline constexpr char kDiskErrorReason[] = "the disk reported an error";
+
+// The lock wait of the connections this thread opens (kConnectionLockWaitMs unless a
+// LockWaitOnThisThread says otherwise).
+int lockWaitMs();
+void setLockWaitMs(int ms);
 
 class Connection {
 public:

@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include "About.h"
+#include "FrameQuestions.h"
 #include "MessageBoxes.h"
 #include "Splash.h"
 #include "Twips.h"
@@ -57,11 +58,16 @@ void frmFrame::followTheDesktopSession()
         if (mayAsk)
             manager.release();
     });
-    connect(qApp, &QGuiApplication::saveStateRequest, this, [this](QSessionManager &) { storeExitSettings(); });
-    // The session manager ends the program with a quit event, past the frame's close.
+    connect(qApp, &QGuiApplication::saveStateRequest, this, [this](QSessionManager &) { storeWithoutAsking(); });
+    // The session manager ends the program with a quit event, which closes the frame
+    // first: its close asks as Quit does, and a cancel keeps the program. A quit that
+    // closes no window still asks about a waiting recording, though it can no longer
+    // be cancelled then.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_quitStepsRun)
-            quitAfterAsking();
+        if (m_quitStepsRun)
+            return;
+        settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting(), false);
+        quitAfterAsking();
     });
 }
 
@@ -122,15 +128,27 @@ void frmFrame::Scale_Windows()
 
 bool frmFrame::mnuQuit_Click()
 {
-    if (!offerEditorSave())
+    if (!offerEditorSave() || !settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting()))
         return false;
     return quitAfterAsking();
 }
 
 bool frmFrame::sessionEnding(bool mayAsk)
 {
-    // Without leave to ask, an unsaved edit is neither saved nor lost from the take file.
-    if (mayAsk && !offerEditorSave())
+    if (!mayAsk)
+        return storeWithoutAsking();
+    if (!offerEditorSave() || !settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting()))
+        return false;
+    return storeExitSettings();
+}
+
+bool frmFrame::storeWithoutAsking()
+{
+    // Without leave to ask, an unsaved edit is neither saved nor lost from the take file;
+    // a waiting recording, which lives only in memory, is saved, and when that is refused
+    // the session's end is cancelled rather than the recording lost.
+    const WaitingRecordingLink &waiting = m_links.main.waitingRecording;
+    if (waiting.waiting && waiting.waiting() && !(waiting.save && waiting.save()))
         return false;
     return storeExitSettings();
 }
@@ -181,19 +199,24 @@ bool frmFrame::storeExitSettings()
         {3, {{5, fileName}}},
         {7, {{3, autoDelay}, {8, playTempo}}},
     });
-    if (!stored && isBusy(stored.error())) {
+    if (!stored) {
+        // Nothing is lost: the program stays open with the line and a waiting recording.
         QMessageBox::warning(this, QStringLiteral("Orvane"),
-                             databaseBusyText(appState().databasePath,
-                                              QStringLiteral("Orvane stays open; quit again in a moment.")));
+                             databaseRefusalText(appState().databasePath, stored.error(),
+                                                 isBusy(stored.error())
+                                                     ? QStringLiteral("Orvane stays open; quit again in a moment.")
+                                                     : QStringLiteral("Orvane stays open; quit again once the database "
+                                                                      "takes the change.")));
         return false;
     }
-    if (!stored)
-        ORV_FATAL(QStringLiteral("frmFrame.mnuQuit_Click: "), stored.reason());
     return true;
 }
 
 void frmFrame::closeEvent(QCloseEvent *event)
 {
+    // A quit closes every window once its steps ran: nothing is asked twice.
+    if (m_quitStepsRun)
+        return;
     if (!mnuQuit_Click())
         event->ignore();
 }
@@ -263,6 +286,7 @@ void frmFrame::mnuUpdateRecordCounter_Click()
 
 void frmFrame::mnuBatchProcessor_Click()
 {
+    // The window's own opener asks about a waiting recording, whoever opens it.
     if (m_links.windows.showBatchProcessor)
         m_links.windows.showBatchProcessor();
 }

@@ -54,7 +54,8 @@ private:
     void buildMenus();
     void Scale_Windows();
     void openWebPage(const QString &notice, const QString &address);
-    bool storeExitSettings();   // false when the database stayed locked: nothing is lost, the program stays
+    bool storeExitSettings();   // false when the database refused: nothing is lost, the program stays
+    bool storeWithoutAsking();  // the session's store when the user may not be asked
     void followTheDesktopSession();
     bool offerEditorSave();
     bool quitAfterAsking();   // the quit steps once the user had a say: store, log, end

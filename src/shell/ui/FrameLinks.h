@@ -10,6 +10,14 @@ class QWidget;
 
 namespace orv::shell {
 
+// A recording that waits for its save: a save that failed keeps it in memory until
+// it is saved or the user drops it.
+struct WaitingRecordingLink {
+    std::function<bool()> waiting;
+    std::function<bool()> save;      // tries again; false when refused (its message was shown)
+    std::function<void()> discard;
+};
+
 struct MainWindowLink {
     // Creates frmMain; its whole start-up runs inside. Returns the window.
     std::function<QWidget *()> create;
@@ -24,6 +32,7 @@ struct MainWindowLink {
     std::function<bool()> recorderPageVisible;  // frRecorder
     std::function<bool()> hasUnsavedEdit;       // editor page shown and cbEditorSave enabled
     std::function<void()> cbEditorSave_Click;
+    WaitingRecordingLink waitingRecording;
     std::function<bool()> Update_Script; // false: the current line could not be written back
     std::function<void()> GoTopScript;
     std::function<void()> GoBottomScript;

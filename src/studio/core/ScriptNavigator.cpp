@@ -47,8 +47,7 @@ Status ScriptNavigator::writeBack(const LineEdits &current) const
 {
     if (m_unchanged == current)
         return {};
-    Status written = m_db.updateLine(current.fileName, current.content, current.comments, current.tagFile,
-                                     current.duration);
+    Status written = m_db.updateLine(current.fileName, current.content, current.comments, current.tagFile);
     if (written)
         m_unchanged = current;
     return written;

@@ -1,6 +1,6 @@
 #pragma once
 // Moves the current line through the Script table. Every move first writes the
-// current line's text, comments, tag and duration back; a move on an empty table
+// current line's text, comments and tag back; a move on an empty table
 // does nothing at all.
 
 #include "shell/core/SettingsDb.h"
@@ -10,13 +10,13 @@
 
 namespace orv::studio {
 
-// What the window holds for the current line, to be written back.
+// What the window holds for the current line, to be written back. A length shown in
+// the window is no part of it: the line's Duration comes only from its take on disk.
 struct LineEdits {
     QString fileName;
     QString content;
     QString comments;
     QString tagFile;
-    QString duration;
 
     bool operator==(const LineEdits &) const = default;
 };

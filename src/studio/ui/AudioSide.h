@@ -22,7 +22,8 @@ public:
     // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries), place the
     // record buttons and VU meters. Ends the program when there is no output device.
     virtual void initialise(frmMain &window) = 0;
-    virtual void shutDown() = 0;                       // Form_Unload: stops the outputs
+    // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
+    virtual void shutDown() = 0;
 
     virtual void cbxInputDevices_Click() = 0;          // opens the device, refills cbxInputChannels
     virtual void cbxOutputDevices_Click() = 0;         // switches the players, refills cbxOutputChannels

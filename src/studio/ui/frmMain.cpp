@@ -20,11 +20,14 @@ namespace orv::studio {
 
 namespace {
 
-// The busy message of the main window: its text stays for the next write.
-QString busyText(const QString &databasePath)
+// The refusal message of the main window: its text stays for the next write.
+QString refusalText(const QString &databasePath, const Error &error)
 {
-    return shell::databaseBusyText(databasePath,
-                                   QStringLiteral("The text of the current line stays in the window; try again in a moment."));
+    return shell::databaseRefusalText(databasePath, error,
+                                      shell::isBusy(error)
+                                          ? QStringLiteral("The text of the current line stays in the window; try again in a moment.")
+                                          : QStringLiteral("The text of the current line and a recording that waits for its "
+                                                           "save stay in the window until the database takes them."));
 }
 
 } // namespace
@@ -43,7 +46,11 @@ frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
     Scale_Main_Controls();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The audio half lets go of the controls while they are still this window's.
+    Form_Unload();
+}
 
 void frmMain::wireHandlers()
 {
@@ -121,19 +128,15 @@ void frmMain::Form_Unload()
 LineEdits frmMain::currentEdits() const
 {
     return LineEdits{txbFileName[kCurrentCell]->text(), txbContent[kCurrentCell]->storedText(),
-                     txbComments[kCurrentCell]->storedText(), txbTagFile[kCurrentCell]->text(),
-                     txbDuration[kCurrentCell]->text()};
+                     txbComments[kCurrentCell]->storedText(), txbTagFile[kCurrentCell]->text()};
 }
 
 bool frmMain::Update_Script()
 {
     const LineEdits edits = currentEdits();
     if (auto written = patiently([&] { return m_navigator.writeBack(edits); }); !written) {
-        // A lock held elsewhere loses nothing: the text stays in the window for the next write.
-        if (shell::isBusy(written.error()))
-            message(QMessageBox::Warning, QStringLiteral("Orvane"), busyText(m_db.path()));
-        else
-            ORV_FATAL("frmMain.Update_Script: ", written.reason());
+        // A refused write loses nothing: the text stays in the window for the next write.
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), refusalText(m_db.path(), written.error()));
         return false;
     }
     return true;
@@ -141,18 +144,19 @@ bool frmMain::Update_Script()
 
 void frmMain::saveTakeIfPending()
 {
+    // The take's save waits for a lock as it always does, not in the move's short steps.
+    const shell::LockWaitOnThisThread normalWait(shell::kConnectionLockWaitMs);
     m_audio.savePendingTake();
 }
 
-void frmMain::showMove(const Result<Move> &move, const char *label)
+void frmMain::showMove(const Result<Move> &move, const char *)
 {
-    // A move refused by a lock held elsewhere stays on the line, its text untouched.
-    if (!move && shell::isBusy(move.error())) {
-        message(QMessageBox::Warning, QStringLiteral("Orvane"), busyText(m_db.path()));
+    // A refused move (a lock held elsewhere, a read-only, full or damaged database)
+    // stays on the line, its text untouched, and says why; the program goes on.
+    if (!move) {
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), refusalText(m_db.path(), move.error()));
         return;
     }
-    if (!move)
-        ORV_FATAL(QString::fromLatin1(label), move.reason());
     if (move->kind == MoveKind::NotFound)
         message(QMessageBox::NoIcon, QStringLiteral("Orvane"), QStringLiteral("Requested file cannot be found"));
     if (move->kind == MoveKind::Moved)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
@@ -56,21 +57,7 @@ qint64 takeLengthMs(const QString &path)
 
 using orv::test::WithoutPermissionOverride;
 
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
+using orv::test::FileSizeLimit;
 
 struct Fault {
     const char *what;

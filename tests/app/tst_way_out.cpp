@@ -1,0 +1,320 @@
+// Every way out of the program with a recording that waits for its save (its save was
+// refused by a full disk): the quit, the frame's close, the desktop session's end,
+// another script and the batch window. Each asks; "Save" tries again, "Discard" drops
+// the recording, "Cancel" stays. The real program on the JACK server, with the take
+// files and the Script row checked after each answer.
+
+#include "app/Program.h"
+#include "audio/base/TimeText.h"
+#include "audio/codec/SoundFile.h"
+#include "shell/core/AppState.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsDb.h"
+#include "shell/ui/Frame.h"
+#include "shell/ui/Startup.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/frmMain.h"
+
+#include "ModalAnswerer.h"
+#include "FileSizeLimit.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace orv;
+
+namespace {
+
+int g_exitCode = -1;
+void recordExit(int code) { g_exitCode = code; }
+
+const QString kEarlierDuration = QStringLiteral("00:00.200");
+
+qint64 takeLengthMs(const QString &path)
+{
+    auto sound = audio::readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
+// The program started over a script of three lines at line "b", whose earlier take
+// (200 ms) is on disk with its Duration, the audio half on the JACK server.
+struct RunningProgram {
+    QTemporaryDir dir;
+    QString db = dir.filePath("Orvane.mdb");
+    QString project = dir.filePath("project");
+    app::Program program;
+    QPointer<shell::frmFrame> frame;
+    studio::frmMain *main = nullptr;
+
+    RunningProgram()
+    {
+        g_exitCode = -1;
+        shell::setProgramTerminator(recordExit);
+        QCOMPARE(test::makeSettingsDb(db), QString());
+        QVERIFY(QDir(dir.path()).mkpath("project"));
+        QCOMPARE(test::execSql(db, QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'b' WHERE F1 = 3;"
+                                           "INSERT INTO Script VALUES (1, 'a', 'First', '', '', '', '');"
+                                           "INSERT INTO Script VALUES (2, 'b', 'Second', '', '', '%2', '');"
+                                           "INSERT INTO Script VALUES (3, 'c', 'Third', '', '', '', '');")
+                                       .arg(project, kEarlierDuration)),
+                 QString());
+        audio::Sound earlier{48000, 1, std::vector<float>(size_t(48 * 200), 0.25f)};
+        QVERIFY(audio::writeWavFile(take().toStdString(), earlier, audio::WavSpec{}).ok());
+        frame = shell::startProgram(program.frameLinks(), dir.path());
+        QVERIFY(frame);
+        main = frame->findChild<studio::frmMain *>("frmMain");
+        QVERIFY(main);
+        for (QComboBox *devices : {main->cbxInputDevices, main->cbxOutputDevices}) {
+            const int entry = devices->findText("[ASIO] ", Qt::MatchStartsWith);
+            QVERIFY2(entry >= 0, "the JACK server offers the device");
+            devices->setCurrentIndex(entry);
+            emit devices->activated(entry);
+        }
+        main->opFrequency[5]->setChecked(true);
+        main->opRate[1]->setChecked(true);
+        main->opChannel[0]->setChecked(true);
+        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+    }
+    ~RunningProgram() { delete frame.data(); }
+
+    QString take() const { return project + "/b.wav"; }
+    shell::ScriptLine row() const { return **shell::SettingsDb(db).findLine("b"); }
+    bool idle() const { return !main->cbStartRecord->isHidden() && main->cbStopRecord->isHidden(); }
+
+    // Records (each time longer than the last, from 500 ms) what the full disk refuses
+    // to save: the recording waits.
+    void recordRefused(test::ModalAnswerer &answerer)
+    {
+        earlierLength = takeLengthMs(take());
+        earlierDuration = row().duration;
+        backUps = QDir(project + "/BU_Takes").entryList(QDir::Files).size();
+        const qsizetype refusals = answerer.titles().count("Take Not Saved!");
+        test::FileSizeLimit fullDisk(4096);
+        main->cbStartRecord->click();
+        QTest::qWait(500 + 200 * recordings++);
+        main->cbStopRecord->click();
+        QTRY_COMPARE(answerer.titles().count("Take Not Saved!"), refusals + 1);
+        QTRY_VERIFY(idle());
+    }
+
+    // The line as it was: the earlier take in place, its Duration stored and shown.
+    void checkEarlierTake() const
+    {
+        QCOMPARE(takeLengthMs(take()), earlierLength);
+        QCOMPARE(row().duration, earlierDuration);
+        QCOMPARE(main->txbDuration[3]->text(), earlierDuration);
+        QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), backUps);
+    }
+
+    // The recording saved: the new take in place, its own Duration stored, the earlier
+    // one in BU_Takes.
+    void checkSavedTake() const
+    {
+        const qint64 length = takeLengthMs(take());
+        QVERIFY2(length >= 400 && length > earlierLength, "the whole recording, not the earlier take");
+        QCOMPARE(row().duration, QString::fromStdString(audio::formatTime(length)));
+        QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), backUps + 1);
+    }
+
+    qint64 earlierLength = 0;
+    QString earlierDuration;
+    qsizetype backUps = 0;
+    int recordings = 0;
+};
+
+// The program's own window of that name when it is shown. Those windows are made by
+// the program, over its settings database, at their first opening.
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == name && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+enum class Way { Quit, Close, SessionEnd, Batch, Import };
+
+// Takes the way out; true when it went on (the program ended, the window opened).
+bool leave(RunningProgram &p, Way way)
+{
+    switch (way) {
+    case Way::Quit:
+        return p.frame->mnuQuit_Click();
+    case Way::Close:
+        return p.frame->close();
+    case Way::SessionEnd:
+        return p.frame->sessionEnding(true);
+    case Way::Import:
+        p.frame->menuItem("mnuImport")->trigger();
+        return shownWindow("frmImport");
+    case Way::Batch:
+        p.frame->menuItem("mnuBatchProcessor")->trigger();
+        return shownWindow("frmBatchProcessor");
+    }
+    return false;
+}
+
+void closeOpenedWindows()
+{
+    for (const char *name : {"frmImport", "frmBatchProcessor"})
+        if (QWidget *window = shownWindow(name))
+            window->close();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class tst_WayOut : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER"))
+            QSKIP("needs the JACK server that make test starts");
+    }
+
+    void everyWayOutAsksAboutAWaitingRecording_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn");
+        const std::pair<const char *, Way> ways[] = {
+            {"quit", Way::Quit}, {"close", Way::Close}, {"session end", Way::SessionEnd}};
+        const std::tuple<const char *, QDialogButtonBox::StandardButton, bool> answers[] = {
+            {"save", QDialogButtonBox::Save, true},
+            {"discard", QDialogButtonBox::Discard, true},
+            {"cancel", QDialogButtonBox::Cancel, false}};
+        for (const auto &[wayName, way] : ways)
+            for (const auto &[answerName, answer, goesOn] : answers)
+                QTest::addRow("%s, %s", wayName, answerName) << way << int(answer) << goesOn;
+    }
+    void everyWayOutAsksAboutAWaitingRecording()
+    {
+        QFETCH(Way, way);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        p.recordRefused(answerer);
+        p.checkEarlierTake();
+        p.main->txbComments[3]->setPlainText("typed before leaving");
+
+        answerer.queue(QDialogButtonBox::StandardButton(answer));
+        QCOMPARE(leave(p, way), goesOn);
+        QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!"}));
+        QVERIFY(answerer.seen()[1].text.endsWith("before Quitting?"));
+        QCOMPARE(g_exitCode, goesOn && way != Way::SessionEnd ? 0 : -1);
+        if (answer == QDialogButtonBox::Save)
+            p.checkSavedTake();
+        else
+            p.checkEarlierTake();
+        // A way that goes on stored the typed text; a cancel left it in the window only.
+        QCOMPARE(p.row().comments.contains("typed before leaving"), goesOn);
+        QVERIFY(p.main->txbComments[3]->toPlainText().contains("typed before leaving"));
+
+        // After a cancel the recording is still held: the next quit saves it.
+        if (answer == QDialogButtonBox::Cancel) {
+            answerer.queue(QDialogButtonBox::Save);
+            QVERIFY(p.frame->mnuQuit_Click());
+            p.checkSavedTake();
+            QCOMPARE(g_exitCode, 0);
+        }
+    }
+
+    // The batch window and another script: the window opens only once the recording is
+    // saved or dropped. One program throughout, since those windows live as long as it.
+    void openingAnotherWindowAsksAboutAWaitingRecording()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        for (Way way : {Way::Batch, Way::Import}) {
+            const QString question = way == Way::Batch ? "before Opening the Batch Processor?" : "before Importing?";
+            for (QDialogButtonBox::StandardButton answer :
+                 {QDialogButtonBox::Cancel, QDialogButtonBox::Discard, QDialogButtonBox::Save}) {
+                p.recordRefused(answerer);
+                answerer.queue(answer);
+                const size_t asked = answerer.seen().size();
+                const bool goesOn = answer != QDialogButtonBox::Cancel;
+                QCOMPARE(leave(p, way), goesOn);
+                QVERIFY(answerer.seen().size() > asked);
+                QCOMPARE(answerer.seen()[asked].title, QStringLiteral("Recording Not Saved!"));
+                QVERIFY(answerer.seen()[asked].text.endsWith(question));
+                if (answer == QDialogButtonBox::Save)
+                    p.checkSavedTake();
+                else
+                    p.checkEarlierTake();
+                closeOpenedWindows();
+                if (answer == QDialogButtonBox::Cancel) { // still held: dropped for the next round
+                    answerer.queue(QDialogButtonBox::Discard);
+                    QVERIFY(leave(p, way));
+                    closeOpenedWindows();
+                }
+            }
+        }
+        QCOMPARE(g_exitCode, -1);
+    }
+
+    // A save refused again keeps the recording and asks again; without leave to ask,
+    // the session's end saves the recording, and cancels the end when that is refused.
+    void aRefusedSaveKeepsAsking()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        p.recordRefused(answerer);
+        {
+            test::FileSizeLimit stillFull(4096);
+            answerer.queue(QDialogButtonBox::Save);
+            answerer.queue(QDialogButtonBox::Ok);
+            answerer.queue(QDialogButtonBox::Cancel);
+            QVERIFY(!p.frame->mnuQuit_Click());
+            QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!", "Take Not Saved!",
+                                                     "Recording Not Saved!"}));
+            QVERIFY(!p.frame->sessionEnding(false));
+            QCOMPARE(answerer.seen().back().title, QStringLiteral("Take Not Saved!"));
+        }
+        p.checkEarlierTake();
+        QCOMPARE(g_exitCode, -1);
+        const size_t seen = answerer.seen().size();
+        QVERIFY(p.frame->sessionEnding(false));
+        QCOMPARE(answerer.seen().size(), seen);
+        p.checkSavedTake();
+        QCOMPARE(g_exitCode, -1);
+    }
+
+    // The session manager's quit event asks as Quit does; a cancel keeps the program.
+    void theSessionsQuitEventAsks()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        p.recordRefused(answerer);
+        answerer.queue(QDialogButtonBox::Cancel);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QCOMPARE(answerer.titles().last(), QStringLiteral("Recording Not Saved!"));
+        QCOMPARE(g_exitCode, -1);
+        p.checkEarlierTake();
+
+        answerer.queue(QDialogButtonBox::Save);
+        QTimer::singleShot(0, qApp, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        QApplication::exec();
+        QCOMPARE(g_exitCode, 0);
+        p.checkSavedTake();
+    }
+};
+
+QTEST_MAIN(tst_WayOut)
+#include "tst_way_out.moc"

@@ -1,0 +1,117 @@
+// A take whose save is refused, through the recorder page against the JACK server:
+// by a full disk (the line keeps its take and its Duration, also across a move) and by
+// a read-only settings database (a message names the file and the cause, the typed text
+// and the recording stay, and the program goes on until the database takes them).
+#include "PageFixture.h"
+#include "ModalAnswerer.h"
+#include "FileSizeLimit.h"
+#include "PermissionChecks.h"
+#include "studio/ui/RichCell.h"
+
+#include <sys/stat.h>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+
+namespace {
+
+qint64 takeLengthMs(const QString &path)
+{
+    auto sound = readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
+// Records about `ms` on the current line; the save runs and may be refused.
+void recordOnce(PageFixture &f, int ms)
+{
+    f.window->cbStartRecord->click();
+    QTest::qWait(ms);
+    f.window->cbStopRecord->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 5000);
+}
+
+} // namespace
+
+class TakeRefusalsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orv::audio::test::requireJackOrSkip(); }
+
+    // The recording's progress writes its length into the Duration box; a refused save
+    // shows the stored Duration again, and the move that follows stores nothing of it.
+    void aFullDiskKeepsTheLinesDuration()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"), 1000);
+        QVERIFY(f.files.db.updateDuration(QStringLiteral("Line_00001"), QStringLiteral("00:01.000")).ok());
+        QString current = f.currentLine();
+        f.window->Populate_Cells(current);
+        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:01.000"));
+        orv::test::ModalAnswerer answers;
+        {
+            orv::test::FileSizeLimit fullDisk(4096);
+            recordOnce(f, 1500);
+        }
+        QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
+        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:01.000"));
+        QVERIFY(f.page->session().savePending());
+
+        // Whatever length the box shows meanwhile is no take on disk.
+        emit f.page->recorder().RecordingDuration(11648);
+        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:11.648"));
+        f.window->cbNext_Click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:01.000"));
+        QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), qint64(1000));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00002")), QString());
+    }
+
+    // As a user without write access to the database: the take's save and every move
+    // are refused with a message naming the database and why; nothing ends the program,
+    // and once the database is writable again the text and the recording are stored.
+    void aReadOnlyDatabaseLosesNothing()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        QVERIFY(f.files.db.updateDuration(QStringLiteral("Line_00001"), QStringLiteral("00:00.200")).ok());
+        const QByteArray database = QFile::encodeName(f.files.db.path());
+        orv::test::ModalAnswerer answers;
+        {
+            QCOMPARE(::chmod(database.constData(), 0444), 0);
+            orv::test::WithoutPermissionOverride asAUser;
+            recordOnce(f, 600);
+            QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
+            const QString refused = answers.seen()[0].text;
+            QVERIFY2(refused.contains(f.files.db.path()) && refused.contains("read-only"), qPrintable(refused));
+            QVERIFY2(!refused.contains("free the space"), qPrintable(refused));
+            QVERIFY(f.page->session().savePending());
+            QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), qint64(200));
+
+            f.window->txbComments[3]->setPlainText(QStringLiteral("typed while read-only"));
+            f.window->cbNext_Click();
+            f.window->GoBottomScript();
+            QCOMPARE(answers.seen().size(), size_t(3));
+            for (size_t i = 1; i < 3; ++i) {
+                const QString text = answers.seen()[i].text;
+                QVERIFY2(text.contains(f.files.db.path()) && text.contains("is read-only"), qPrintable(text));
+            }
+            QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+            QVERIFY(f.window->txbComments[3]->toPlainText().contains("typed while read-only"));
+            QVERIFY(f.page->session().savePending());
+        }
+        QCOMPARE(::chmod(database.constData(), 0644), 0);
+        f.window->GoBottomScript();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        const auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
+        QVERIFY((*line)->comments.contains("typed while read-only"));
+        const qint64 saved = takeLengthMs(f.take(QStringLiteral("Line_00001")));
+        QVERIFY2(saved >= 500, "the held recording, saved at the move");
+        QCOMPARE((*line)->duration, Recorder::formatTime(saved));
+        QCOMPARE(f.backUps().size(), 1);
+        QVERIFY(!f.page->session().savePending());
+        QCOMPARE(answers.seen().size(), size_t(3));
+    }
+};
+
+QTEST_MAIN(TakeRefusalsTest)
+#include "tst_take_refusals.moc"
