@@ -45,7 +45,7 @@ bool ownEnabled(const QWidget *control)
 
 bool EditorPage::shown() const
 {
-    return !w.frEditor->isHidden();
+    return m_script.pageShown(studio::Page::Editor);
 }
 
 bool EditorPage::hasUnsavedEdit() const
@@ -82,7 +82,7 @@ void EditorPage::setCaption(studio::CaptionMode mode)
 void EditorPage::cbEdit_Click()
 {
     shell::AppState &state = shell::appState();
-    if (!w.opWAVEditor[0]->isChecked()) {
+    if (m_script.options().editor != studio::TakeEditor::BuiltIn) {
         state.blOutsideEditor = true;
         Custom_WAV_Editor();
         return;
@@ -106,17 +106,18 @@ void EditorPage::cbEdit_Click()
     w.txbComments[7]->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
 
-    w.frRecorder->hide();
-    w.frSetup->hide();
-    w.frEditor->setFrameStyle(QFrame::Box | QFrame::Plain);
-    w.frEditor->move(std::max(0, (w.width() - w.frEditor->width()) / 2),
-                     std::max(0, (w.height() - w.frEditor->height()) / 2));
+    m_script.showPage(studio::Page::Recorder, false);
+    m_script.showPage(studio::Page::Setup, false);
+    QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    if (auto *frame = qobject_cast<QFrame *>(&page))
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    page.move(std::max(0, (w.width() - page.width()) / 2), std::max(0, (w.height() - page.height()) / 2));
     placeRecordButtonsOnPage();
     Buttons_frEditor(patterns::EditorIdle);
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     frEditor_Edited(false);
-    w.frEditor->show();
-    w.frEditor->raise();
+    page.show();
+    page.raise();
     for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
         record->raise();
     w.frVUMeterRecorder->raise();
@@ -146,17 +147,19 @@ bool EditorPage::loadTakeForEditing()
 
 void EditorPage::copyCurrentCell()
 {
-    w.txbFileName[7]->setText(w.txbFileName[studio::kCurrentCell]->text());
-    w.txbContent[7]->loadStored(w.txbContent[studio::kCurrentCell]->storedText());
-    w.txbComments[7]->loadStored(w.txbComments[studio::kCurrentCell]->storedText());
+    w.txbFileName[7]->setText(m_script.currentFileName());
+    const studio::LineText line = m_script.currentLineText();
+    w.txbContent[7]->loadStored(line.content);
+    w.txbComments[7]->loadStored(line.comments);
 }
 
 void EditorPage::placeRecordButtonsOnPage()
 {
-    const int top = w.frEditor->y() + 490;
+    const QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    const int top = page.y() + 490;
     const int width = studio::Twips_To_Pixels(700, false);
     for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord}) {
-        const int left = w.frEditor->x() + (record == w.cbStopRecord ? 150 : 60);
+        const int left = page.x() + (record == w.cbStopRecord ? 150 : 60);
         record->setGeometry(left, top, width, record->height());
     }
 }
@@ -170,7 +173,8 @@ void EditorPage::Custom_WAV_Editor()
         return;
     }
     QStringList backUps;
-    if (w.chBUWAVFile->isChecked()) {
+    const studio::ScriptOptions options = m_script.options();
+    if (options.backUpBeforeOutsideEdit) {
         m_djs.closeSound(0);
         for (const QString &take : {paths->wav, paths->tag}) {
             if (!QFileInfo::exists(take))
@@ -185,11 +189,11 @@ void EditorPage::Custom_WAV_Editor()
         }
     }
     const QString take = *existing;
-    if (w.opWAVEditor[1]->isChecked()) {
+    if (options.editor == studio::TakeEditor::Associated) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(take));
-    } else if (w.opWAVEditor[2]->isChecked()) {
+    } else if (options.editor == studio::TakeEditor::Program) {
         QProcess editor;
-        editor.setProgram(w.txbWAVEditor->text());
+        editor.setProgram(options.editorProgram);
         editor.setArguments({take});
         if (!editor.startDetached()) {
             // Nothing touched the take: copies of it in BU_Takes would pass for the
@@ -207,7 +211,7 @@ void EditorPage::cbBrowse_Click()
     // Programs here carry no extension, so every file is offered.
     const QString program = QFileDialog::getOpenFileName(&w, QStringLiteral("Select a Script"));
     if (!program.isEmpty())
-        w.txbWAVEditor->setText(program);
+        m_script.setEditorProgram(program);
 }
 
 bool EditorPage::eventFilter(QObject *watched, QEvent *event)
@@ -236,9 +240,8 @@ void EditorPage::cbEditorSave_Click()
     if (!m_page.takes().saveEdit())
         return;
     frEditor_Edited(false);
-    w.txbContent[studio::kCurrentCell]->loadStored(w.txbContent[7]->storedText());
-    w.txbComments[studio::kCurrentCell]->loadStored(w.txbComments[7]->storedText());
-    w.Update_Script();
+    m_script.setCurrentLineText({w.txbContent[7]->storedText(), w.txbComments[7]->storedText()});
+    m_script.writeBack();
     m_blContentEdited = false;
     m_blCommentsEdited = false;
 }
@@ -247,7 +250,7 @@ void EditorPage::cbEditorClose_Click()
 {
     if (!offerSave(QStringLiteral("Do you want to Save before Closing?")))
         return;
-    w.frEditor->hide();
+    m_script.showPage(studio::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
         record->resize(studio::Twips_To_Pixels(1500, false), record->height());
@@ -255,7 +258,7 @@ void EditorPage::cbEditorClose_Click()
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_page.session().closeEditor();
     setCaption(studio::CaptionMode::Recording);
-    w.frRecorder->show();
+    m_script.showPage(studio::Page::Recorder, true);
     w.cbRecorderStartPlay->setFocus();
 }
 

@@ -23,8 +23,9 @@ class QSlider;
 class QWidget;
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::audio {
 
@@ -125,6 +126,7 @@ private:
 
     RecorderPage &m_page;
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     SoundEditor &m_edt;
     Recorder &m_asr;
     PlayerBank &m_djs;

@@ -52,7 +52,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 EditorPage::EditorPage(RecorderPage &page, studio::frmMain &window)
-    : m_page(page), w(window), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
+    : m_page(page), w(window), m_script(page.script()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
 {
     oneShot(m_tmrEDTSoundLoadingDone);
     oneShot(m_tmrEDTWaveAnalysisDone);
@@ -65,7 +65,7 @@ EditorPage::~EditorPage() = default;
 
 void EditorPage::build()
 {
-    QWidget *page = w.frEditor;
+    QWidget *page = &m_script.pageFrame(studio::Page::Editor);
     m_waveform = new WaveformView(m_edt.waveformAnalyzer(), page);
     m_waveform->setObjectName(QStringLiteral("EDT"));
     m_waveform->setGeometry(twipsRect(1500, 120, 9200, 4200));
@@ -186,12 +186,12 @@ void EditorPage::buildEditCommands(QWidget *page)
 
 void EditorPage::buildScriptCell()
 {
-    auto *navigation = frame(w.frEditor, "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
+    auto *navigation = frame(&m_script.pageFrame(studio::Page::Editor), "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
     button(navigation, "cbEditorPrevious", QStringLiteral("<"), QStringLiteral("Move to Previous File"),
            twipsRect(100, 120, 1050, 400));
     button(navigation, "cbEditorNext", QStringLiteral(">"), QStringLiteral("Move to Next File"),
            twipsRect(1250, 120, 1050, 400));
-    cbEditorComments = button(w.frEditor, "cbEditorComments", QStringLiteral("Open Comments"), QString(),
+    cbEditorComments = button(&m_script.pageFrame(studio::Page::Editor), "cbEditorComments", QStringLiteral("Open Comments"), QString(),
                               twipsRect(11200, 2400, 2400, 400));
     if (QWidget *cell = w.txbContent[7]->parentWidget())
         cell->setGeometry(twipsRect(11200, 2900, 2400, 5300));
@@ -208,7 +208,7 @@ void EditorPage::wire()
     wireEditorEvents();
     wireCommands();
     const auto onClick = [this](const char *name, auto step) {
-        if (auto *control = w.frEditor->findChild<QPushButton *>(QString::fromLatin1(name)))
+        if (auto *control = m_script.pageFrame(studio::Page::Editor).findChild<QPushButton *>(QString::fromLatin1(name)))
             connect(control, &QPushButton::clicked, this, step);
     };
     onClick("cbEditorStartPlay", [this] { playFrom(QStringLiteral("Start")); });

@@ -25,7 +25,7 @@ qint64 leadingWholeNumber(const QString &text)
 void EditorPage::wireCommands()
 {
     const auto onClick = [this](const char *name, auto step) {
-        if (auto *control = w.frEditor->findChild<QPushButton *>(QString::fromLatin1(name)))
+        if (auto *control = m_script.pageFrame(studio::Page::Editor).findChild<QPushButton *>(QString::fromLatin1(name)))
             connect(control, &QPushButton::clicked, this, step);
     };
     WaveformModel &analyzer = m_edt.waveformAnalyzer();
@@ -154,7 +154,7 @@ void EditorPage::cbEditorComments_Click()
         return;
     }
     // Closed while the stored comments load, so loading them is not an edit.
-    w.txbComments[7]->loadStored(w.txbComments[studio::kCurrentCell]->storedText());
+    w.txbComments[7]->loadStored(m_script.currentLineText().comments);
     w.txbComments[7]->show();
     cbEditorComments->setText(QStringLiteral("Close Comments"));
     m_blEditorCommentsOpen = true;
@@ -181,16 +181,14 @@ void EditorPage::step(bool forward)
     // Both directions ask the same question.
     if (!offerSave(QStringLiteral("Do you want to Save before loading the next file?")))
         return;
-    forward ? w.cbNext_Click() : w.cbPrevious_Click();
+    forward ? m_script.next() : m_script.previous();
     const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
-    if (w.stgBoundaryMarker == boundary) {
+    if (m_script.takeBoundaryMarker() == boundary)
         message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
-        w.stgBoundaryMarker.clear();
-    }
     if (!m_page.session().takeExists()) {
         message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
-        forward ? w.cbPrevious_Click() : w.cbNext_Click();
+        forward ? m_script.previous() : m_script.next();
         return;
     }
     frEditor_Edited(false);

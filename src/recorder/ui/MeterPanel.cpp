@@ -6,6 +6,7 @@
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
+#include "studio/ui/ScriptSide.h"
 #include "studio/ui/frmMain.h"
 
 #include <QFrame>
@@ -51,7 +52,8 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
 
 } // namespace
 
-MeterPanel::MeterPanel(studio::frmMain &window, Recorder &recorder, PlayerBank &players) : w(window)
+MeterPanel::MeterPanel(studio::frmMain &window, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players)
+    : w(window), m_script(script)
 {
     build();
     connect(&recorder, &Recorder::VUMeterValueChange, this,
@@ -82,9 +84,11 @@ void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocat
         if (vsLocation == QLatin1String("Recorder")) {
             place.moveTo(Twips_To_Pixels(int(10920 * scale) - 215, false), studio::scaledPixels(70, scale, true));
         } else if (vsLocation == QLatin1String("Editor")) {
-            place = QRect(w.frEditor->x() + 8, w.frEditor->y() + 420, place.width(), 220);
+            const QWidget &page = m_script.pageFrame(studio::Page::Editor);
+            place = QRect(page.x() + 8, page.y() + 420, place.width(), 220);
         } else if (vsLocation == QLatin1String("Setup")) {
-            place = QRect(w.frSetup->x() + 845, w.frSetup->y() + 40, place.width(), 220);
+            const QWidget &page = m_script.pageFrame(studio::Page::Setup);
+            place = QRect(page.x() + 845, page.y() + 40, place.width(), 220);
         } else {
             continue;
         }

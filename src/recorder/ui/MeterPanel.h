@@ -8,8 +8,9 @@
 #include <array>
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::audio {
 
@@ -21,7 +22,7 @@ class VuMeter;
 class MeterPanel : public QObject {
     Q_OBJECT
 public:
-    MeterPanel(studio::frmMain &window, Recorder &recorder, PlayerBank &players);
+    MeterPanel(studio::frmMain &window, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players);
 
     // "Recorder" or "Player" meters, at the "Recorder", "Editor" or "Setup" place.
     void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
@@ -39,6 +40,7 @@ private:
     void showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right);
 
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     std::array<VuMeter *, 2> m_recorderMeters{};
     std::array<VuMeter *, 2> m_playerMeters{};
     std::array<PeakLamp *, 2> m_recorderLamps{};

@@ -38,7 +38,7 @@ void setLabel(const QWidget *window, const char *name, const QString &text)
 } // namespace
 
 OperatingModes::OperatingModes(RecorderPage &page)
-    : m_page(page), w(page.window()), m_players(page.players()), m_session(page.session())
+    : m_page(page), w(page.window()), m_script(page.script()), m_players(page.players()), m_session(page.session())
 {
 }
 
@@ -89,7 +89,7 @@ void OperatingModes::chAutoRecord_Click()
 
 void OperatingModes::cbAutoReRecord_Click()
 {
-    w.cbPrevious_Click();
+    m_script.previous();
     w.cbStartRecord->setFocus();
 }
 
@@ -126,39 +126,26 @@ void OperatingModes::opRecordReview_Click(int)
         w.chAutoRecord->setChecked(false);
         m_page.Buttons_frRecorder(patterns::RecorderManualChosen);
         m_page.setCaption(studio::CaptionMode::Recording);
-        w.frCurrentFile->setTitle(QStringLiteral("File Ready to Record"));
-        w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(2195, true));
-        showCurrentFileButtons(true);
+        m_script.showReviewLayout(false);
         placePlayButtons(false);
         const bool take = m_session.takeExists();
         w.cbRecorderStartPlay->setVisible(take);
-        w.cbEdit->setEnabled(take);
+        m_script.enableEdit(take);
         m_players.setTempo(0, 0.0f);
         return;
     }
     w.chAutoRecord->hide();
     m_page.Buttons_frRecorder(patterns::RecorderReviewIdle);
     m_page.setCaption(studio::CaptionMode::Reviewing);
-    w.frCurrentFile->setTitle(QStringLiteral("File Currently Reviewed"));
-    w.frCurrentFile->resize(w.frCurrentFile->width(), Twips_To_Pixels(735, true));
-    showCurrentFileButtons(false);
+    m_script.showReviewLayout(true);
     w.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), w.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
     setLabel(&w, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
-    w.Update_Script();
+    m_script.writeBack();
     m_page.savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(w.sdrPlayTempo->value()));
-    w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
-}
-
-// The short review frame has room for the file name only: its buttons would be cut
-// to a sliver, yet still take the focus.
-void OperatingModes::showCurrentFileButtons(bool shown)
-{
-    for (QWidget *button : {static_cast<QWidget *>(w.cbSingleCell), static_cast<QWidget *>(w.cbTagFile),
-                            static_cast<QWidget *>(w.cbInsertAlternate)})
-        button->setVisible(shown);
+    w.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
 }
 
 void OperatingModes::lineShown(bool takeExists)
@@ -171,7 +158,7 @@ void OperatingModes::lineShown(bool takeExists)
     }
     w.cbStartRecord->hide();
     w.cbRecorderStartPlay->show();
-    w.txbReviewProgress->setText(take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+    w.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
 }
 
 } // namespace orv::audio

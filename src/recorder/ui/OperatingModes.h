@@ -5,8 +5,9 @@
 #include <QObject>
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::take {
 class TakeSession;
@@ -34,10 +35,10 @@ private:
     void cbAutoReRecord_Click();
     void sdrAutoDelay_Scroll();
     void placePlayButtons(bool review);
-    void showCurrentFileButtons(bool shown);
 
     RecorderPage &m_page;
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     PlayerBank &m_players;
     take::TakeSession &m_session;
 };

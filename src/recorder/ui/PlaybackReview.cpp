@@ -47,7 +47,7 @@ constexpr qint64 kLineCorrectionMs = 150;
 } // namespace
 
 PlaybackReview::PlaybackReview(RecorderPage &page)
-    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
       m_session(page.session())
 {
     m_tmrDJSPlayDone.setInterval(50);
@@ -95,16 +95,16 @@ void PlaybackReview::takeUnplayable()
 {
     playbackEnded(&PlaybackReview::endReview);
     if (!m_session.takeExists())
-        w.takesChangedOnDisk();
+        m_script.takesChangedOnDisk();
 }
 
 void PlaybackReview::startPlaying()
 {
     m_players.play(0);
-    if (m_page.pageShown(w.frRecorder))
+    if (m_script.pageShown(studio::Page::Recorder))
         m_page.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
-    else if (m_page.pageShown(w.frSetup))
+    else if (m_script.pageShown(studio::Page::Setup))
         m_page.Buttons_frRecorder(patterns::SetupPlaying);
 }
 
@@ -195,12 +195,12 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
     // A recording started meanwhile keeps its buttons: its Stop must stay reachable.
     if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
         return;
-    if (m_page.pageShown(w.frRecorder)) {
+    if (m_script.pageShown(studio::Page::Recorder)) {
         if (m_session.mode() != take::Mode::Review)
             m_page.Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();
-    } else if (m_page.pageShown(w.frSetup)) {
+    } else if (m_script.pageShown(studio::Page::Setup)) {
         m_page.Buttons_frRecorder(patterns::SetupIdle);
     } else if (m_page.editorPage() && m_page.editorPage()->shown()) {
         m_page.editorPage()->playbackEnded();
@@ -260,17 +260,17 @@ void PlaybackReview::reviewStep()
 {
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(w.sdrAutoDelay->value() * 100));
-    w.cbNext_Click();
-    if (w.atBottom())
+    m_script.next();
+    if (m_script.atBottom())
         m_page.modes().selectRecordMode();
-    if (!w.txbRecordFlag[studio::kCurrentCell]->isHidden()) {
+    if (m_script.currentTakeFlagShown()) {
         w.txbReviewProgress->setText(
-            take::progressText(w.txbSort[studio::kCurrentCell]->text(), w.pbRecordProgress->maximum()));
+            take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();
     } else {
         m_page.modes().selectRecordMode();
     }
-    w.cbEdit->setEnabled(false);
+    m_script.enableEdit(false);
 }
 
 } // namespace orv::audio

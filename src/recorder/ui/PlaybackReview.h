@@ -10,8 +10,9 @@
 #include <QTimer>
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::take {
 class TakeSession;
@@ -54,6 +55,7 @@ private:
 
     RecorderPage &m_page;
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     Recorder &m_recorder;
     PlayerBank &m_players;
     take::TakeSession &m_session;

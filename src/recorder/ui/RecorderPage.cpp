@@ -34,8 +34,9 @@ RecorderPage::~RecorderPage() = default;
 void RecorderPage::initialise(studio::frmMain &window)
 {
     m_window = &window;
+    m_script = &window;
     window.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    m_meters = std::make_unique<MeterPanel>(window, m_recorder, m_players);
+    m_meters = std::make_unique<MeterPanel>(window, window, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
     m_devices = std::make_unique<DevicePanel>(*this);
@@ -184,9 +185,7 @@ void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisio
 
 void RecorderPage::setCaption(studio::CaptionMode mode)
 {
-    const shell::AppState &state = shell::appState();
-    m_window->setWindowTitle(
-        studio::mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
+    m_script->showCaption(mode);
 }
 
 void RecorderPage::message(const QString &text, const QString &title, bool critical)
@@ -260,8 +259,8 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         message(QStringLiteral("All files have been recorded!"));
         return;
     }
-    m_window->Update_Script();   // the line being left keeps what was typed into it
-    m_window->Populate_Cells(*target);
+    m_script->writeBack();   // the line being left keeps what was typed into it
+    m_script->showLineNamed(*target);
 }
 
 void RecorderPage::txbDuration_Click(int)

@@ -14,6 +14,7 @@
 #include "shell/core/SettingsDb.h"
 #include "studio/core/WindowCaption.h"
 #include "studio/ui/AudioSide.h"
+#include "studio/ui/ScriptSide.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSession.h"
 
@@ -98,6 +99,7 @@ public:
 
     // The parts, for each other's steps.
     studio::frmMain &window() const { return *m_window; }
+    studio::ScriptSide &script() const { return *m_script; }
     DevicePanel &devices() const { return *m_devices; }
     MeterPanel &meters() const { return *m_meters; }
     TakeRecorder &takes() const { return *m_takes; }
@@ -119,6 +121,7 @@ private:
 
     const shell::SettingsDb &m_db;
     studio::frmMain *m_window = nullptr;
+    studio::ScriptSide *m_script = nullptr;
     Recorder m_recorder;
     PlayerBank m_players{2};
     SoundEditor m_editor;

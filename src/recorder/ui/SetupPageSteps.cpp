@@ -48,7 +48,7 @@ void setBackground(QWidget *widget, const char *colour)
 } // namespace
 
 SetupPageSteps::SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword)
-    : m_page(page), w(page.window()), m_askPassword(askPassword)
+    : m_page(page), w(page.window()), m_script(page.script()), m_askPassword(askPassword)
 {
 }
 
@@ -60,7 +60,7 @@ void SetupPageSteps::wire()
 
 bool SetupPageSteps::setupAccessGranted()
 {
-    if (w.chPassword->checkState() != Qt::Checked)
+    if (!m_script.options().setupNeedsPassword)
         return true;
     // Without a stored password nothing can match: the page stays closed.
     const QString password = shell::setupAccessPassword();
@@ -75,39 +75,42 @@ bool SetupPageSteps::setupAccessGranted()
 
 void SetupPageSteps::mnuSetup()
 {
-    if (m_page.pageShown(w.frSetup) || !setupAccessGranted())
+    if (m_script.pageShown(studio::Page::Setup) || !setupAccessGranted())
         return;
     shell::AppState &state = shell::appState();
-    if (m_page.pageShown(w.frRecorder))
+    if (m_script.pageShown(studio::Page::Recorder))
         state.stgSetupReturnPage = shell::SetupPage::Recorder;
-    else if (m_page.pageShown(w.frEditor))
+    else if (m_script.pageShown(studio::Page::Editor))
         state.stgSetupReturnPage = shell::SetupPage::Editor;
-    w.Update_Script();
+    m_script.writeBack();
     const bool wasRecording = m_page.recorder().isRecording();
     m_page.savePendingTake();
-    w.Format_Cells();
+    m_script.formatCells();
     m_page.Record_Progress();
-    w.frRecorder->hide();
-    w.frSetup->setFrameStyle(QFrame::Box | QFrame::Plain);
-    w.frSetup->setLineWidth(1);
+    m_script.showPage(studio::Page::Recorder, false);
+    QWidget &setup = m_script.pageFrame(studio::Page::Setup);
+    if (auto *frame = qobject_cast<QFrame *>(&setup)) {
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+    }
     const QRect outer = w.frameGeometry();
-    w.frSetup->move((outer.width() - w.frSetup->width()) / 2, (outer.height() - w.frSetup->height()) / 2);
+    setup.move((outer.width() - setup.width()) / 2, (outer.height() - setup.height()) / 2);
     placeButtonsForSetup();
     m_page.setCaption(studio::CaptionMode::Setup);
     // Test recordings on the setup page are never a line's take.
     m_page.session().openSetup();
-    w.frSetup->show();
+    setup.show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
         m_page.Buttons_frRecorder(patterns::SetupIdle);
     w.cbStartRecord->show();
-    state.nScalingAtSetup = w.slScaling->value();
+    state.nScalingAtSetup = m_script.options().scaling;
 }
 
 void SetupPageSteps::placeButtonsForSetup()
 {
-    const QPoint panel = w.frSetup->pos();
+    const QPoint panel = m_script.pageFrame(studio::Page::Setup).pos();
     const int width = Twips_To_Pixels(700, false);
     const auto place = [&](QPushButton *button, int below) {
         button->setGeometry(panel.x() + 832, panel.y() + below, width, button->height());
@@ -137,7 +140,7 @@ bool SetupPageSteps::refuseWhileBusy()
 void SetupPageSteps::cbSaveSetupData_Click()
 {
     shell::AppState &state = shell::appState();
-    const int scaling = w.slScaling->value();
+    const int scaling = m_script.options().scaling;
     if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
         state.nScalingAtSetup = scaling;
         m_page.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
@@ -160,15 +163,16 @@ void SetupPageSteps::cbSaveSetupData_Click()
     if (!asSaved)
         setBackground(w.txbInitialOutputVolume, "#FFFFFF");
 
+    const studio::ScriptSetupValues script = m_script.setupValues();
     SetupPageValues page;
-    page.numberCells = studio::chosenOption(w.optNumberCells).value_or(0);
-    page.wavEditor = studio::chosenOption(w.opWAVEditor).value_or(0);
-    page.cellWidth = int(studio::leadingNumber(w.cbxCellWidth->currentText()));
-    page.cellAlignment = w.cbxCellAlignment->currentText();
-    page.textAlignment = w.cbxTextAlignment->currentText();
-    page.password = int(w.chPassword->checkState() == Qt::Checked ? 1 : w.chPassword->checkState() == Qt::Unchecked ? 0 : 2);
-    page.backUpWavFile = w.chBUWAVFile->isChecked() ? 1 : 0;
-    page.wavEditorPath = w.txbWAVEditor->text();
+    page.numberCells = script.numberCells;
+    page.wavEditor = script.wavEditor;
+    page.cellWidth = script.cellWidth;
+    page.cellAlignment = script.cellAlignment;
+    page.textAlignment = script.textAlignment;
+    page.password = script.password;
+    page.backUpWavFile = script.backUpWavFile;
+    page.wavEditorPath = script.wavEditorPath;
     page.inputDevice = w.cbxInputDevices->currentText();
     page.inputChannel = w.cbxInputChannels->currentText();
     page.frequency = studio::chosenOption(w.opFrequency).value_or(0);
@@ -178,28 +182,20 @@ void SetupPageSteps::cbSaveSetupData_Click()
     page.outputChannel = w.cbxOutputChannels->currentText();
     page.initialVolume = *volume;
     page.autoDelay = w.sdrAutoDelay->value();
-    page.comments = w.chComments->isChecked() ? 1 : 0;
-    page.tagFile = w.chTagFile->isChecked() ? 1 : 0;
-    page.tagByRenaming = w.opTagWAVFile[0]->isChecked() ? 0 : 1;
+    page.comments = script.comments;
+    page.tagFile = script.tagFile;
+    page.tagByRenaming = script.tagByRenaming;
     page.audioClipAuto = w.opAudioClip[0]->isChecked() ? 0 : 1;
     page.playTempo = w.sdrPlayTempo->value();
     page.scaling = scaling;
     if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written)
         ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
 
-    w.Update_Format_Summary();
-    w.Format_Cells();
-    // The grid is filled again from the table: what was typed into the current line
-    // (Cell Formatting saves while the grid is in use) goes to the table first.
-    w.Update_Script();
-    QString current = w.txbFileName[studio::kCurrentCell]->text();
-    w.Populate_Cells(current);
-    w.cbSingleCell->setEnabled(!w.optNumberCells[4]->isChecked());
-    if (w.nDevicesMatched < studio::kAllDevicesMatched) {
+    m_script.setupSaved();
+    if (!m_script.allDevicesMatched()) {
         for (QComboBox *list : {w.cbxInputDevices, w.cbxInputChannels, w.cbxOutputDevices, w.cbxOutputChannels})
             list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
-        w.nDevicesMatched = studio::kAllDevicesMatched;
-        w.frAudioSetupNeeded->hide();
+        m_script.devicesMatched();
     }
     cbCancelSetupData_Click();
 }
@@ -209,10 +205,10 @@ void SetupPageSteps::cbCancelSetupData_Click()
     if (refuseWhileBusy())
         return;
     shell::AppState &state = shell::appState();
-    m_page.session().closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && m_page.pageShown(w.frEditor)
+    m_page.session().closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && m_script.pageShown(studio::Page::Editor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
-    w.frSetup->hide();
+    m_script.showPage(studio::Page::Setup, false);
     m_page.setCaption(studio::CaptionMode::Recording);
     if (state.stgSetupReturnPage == shell::SetupPage::Editor)
         m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
@@ -222,7 +218,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
     m_page.modes().selectRecordMode();
     if (w.chAutoRecord->isChecked())
         w.chAutoRecord->setChecked(false);
-    w.frRecorder->show();
+    m_script.showPage(studio::Page::Recorder, true);
 }
 
 void SetupPageSteps::restoreRecorderButtons()

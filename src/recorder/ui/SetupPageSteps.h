@@ -11,8 +11,9 @@
 class QWidget;
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::audio {
 
@@ -37,6 +38,7 @@ private:
 
     RecorderPage &m_page;
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     const PasswordPrompt &m_askPassword;
 };
 

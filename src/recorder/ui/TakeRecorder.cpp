@@ -33,7 +33,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 TakeRecorder::TakeRecorder(RecorderPage &page)
-    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
       m_editor(page.editor()), m_session(page.session())
 {
     oneShot(m_tmrASRRecordingFinalizationDone);
@@ -76,9 +76,9 @@ void TakeRecorder::cbStartRecord_Click()
     if (const auto frequency = studio::chosenOption(w.opFrequency))
         m_recorder.setSampleRate(take::frequencyHz(*frequency));
     m_recorder.setChannels(take::channelCount(w.opChannel[0]->isChecked()));
-    const bool onRecorderPage = m_page.pageShown(w.frRecorder);
-    const bool onSetupPage = m_page.pageShown(w.frSetup);
-    const bool onEditorPage = !onRecorderPage && !onSetupPage && m_page.pageShown(w.frEditor);
+    const bool onRecorderPage = m_script.pageShown(studio::Page::Recorder);
+    const bool onSetupPage = m_script.pageShown(studio::Page::Setup);
+    const bool onEditorPage = !onRecorderPage && !onSetupPage && m_script.pageShown(studio::Page::Editor);
     // A recording never starts under a playback: its end would show the idle buttons
     // and hide the Stop of the running recording. An earlier recording whose save
     // failed is saved first, or this one is not started.
@@ -123,9 +123,9 @@ void TakeRecorder::refuseStart()
 void TakeRecorder::ASR_RecordingStartFailed()
 {
     m_session.recordingStopped(false);
-    if (m_page.pageShown(w.frSetup) || m_page.pageShown(w.frRecorder))
+    if (m_script.pageShown(studio::Page::Setup) || m_script.pageShown(studio::Page::Recorder))
         restoreIdleButtons();
-    else if (m_page.pageShown(w.frEditor))
+    else if (m_script.pageShown(studio::Page::Editor))
         m_page.editorPage()->recordingStopped();
     refuseStart();
 }
@@ -149,10 +149,10 @@ void TakeRecorder::cbStopRecord_Click()
     m_recorder.stopRecording();
     // The setup page lies over the editor page when it was opened from there, so it
     // is asked first: its test buttons are the ones on show.
-    if (m_page.pageShown(w.frSetup)) {
+    if (m_script.pageShown(studio::Page::Setup)) {
         m_page.Buttons_frRecorder(patterns::SetupIdle);
         w.cbRecorderStartPlay->setFocus();
-    } else if (m_page.pageShown(w.frEditor)) {
+    } else if (m_script.pageShown(studio::Page::Editor)) {
         m_page.editorPage()->recordingStopped();
     }
     if (w.opAudioClip[1]->isChecked())
@@ -176,25 +176,25 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     m_advanceAfterExport = true;
     if (!saveRecording())
         return;
-    w.txbRecordFlag[studio::kCurrentCell]->show();
+    m_script.showCurrentTakeFlag();
     if (m_session.mode() == take::Mode::Record) {
-        w.cbEdit->setEnabled(true);
-        w.cbTagFile->setEnabled(true);
+        m_script.enableEdit(true);
+        m_script.enableTagging(true);
     }
 }
 
 void TakeRecorder::restoreIdleButtons()
 {
-    if (m_page.pageShown(w.frSetup))
+    if (m_script.pageShown(studio::Page::Setup))
         m_page.Buttons_frRecorder(patterns::SetupIdle);
-    else if (m_page.pageShown(w.frRecorder))
+    else if (m_script.pageShown(studio::Page::Recorder))
         m_page.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void TakeRecorder::ASR_RecordingFinalizationDone()
 {
     // A test recording on the setup page stays there, also over the editor page.
-    if (m_page.pageShown(w.frEditor) && !m_page.pageShown(w.frSetup))
+    if (m_script.pageShown(studio::Page::Editor) && !m_script.pageShown(studio::Page::Setup))
         m_tmrASRRecordingFinalizationDone.start();
 }
 
@@ -234,7 +234,7 @@ void TakeRecorder::tmrASRWaveAnalysisDone_Timer()
     m_recorder.waveformAnalyzer().displayRange(0, -1);
     if (blCameFromEditor())
         return;
-    if (m_page.pageShown(w.frSetup))
+    if (m_script.pageShown(studio::Page::Setup))
         return;
     m_editor.setLoadMode(0);
     m_editor.loadSoundFromRecorder(m_recorder);
@@ -271,7 +271,7 @@ WavSpec TakeRecorder::takeFormat()
 
 bool TakeRecorder::tagByRenaming() const
 {
-    return w.opTagWAVFile[1]->isChecked();
+    return m_script.options().tagByRenaming;
 }
 
 void TakeRecorder::refuseSave(const QString &reason)
@@ -306,7 +306,7 @@ bool TakeRecorder::saveEdit()
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
-    if (fileName == w.txbFileName[studio::kCurrentCell]->text())
+    if (fileName == m_script.currentFileName())
         w.txbDuration[studio::kCurrentCell]->setText(saved.duration);
     m_page.Record_Progress();
 }
@@ -325,7 +325,7 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     if (m_session.mode() == take::Mode::Review)
         return;
     if (m_session.mode() == take::Mode::Record) {
-        if (m_page.pageShown(w.frRecorder))
+        if (m_script.pageShown(studio::Page::Recorder))
             m_page.Buttons_frRecorder(patterns::RecorderIdle);
         return;
     }
@@ -333,7 +333,7 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     // Only the automatic recording's own save moves on; a save made by a move or by
     // opening the setup page leaves the line where that step put it.
     if (advance)
-        w.cbNext_Click();
+        m_script.next();
 }
 
 } // namespace orv::audio

@@ -11,8 +11,9 @@
 #include <memory>
 
 namespace orv::studio {
+class ScriptSide;
 class frmMain;
-}
+} // namespace orv::studio
 
 namespace orv::take {
 class TakeSession;
@@ -71,6 +72,7 @@ private:
 
     RecorderPage &m_page;
     studio::frmMain &w;
+    studio::ScriptSide &m_script;
     Recorder &m_recorder;
     PlayerBank &m_players;
     SoundEditor &m_editor;

@@ -10,6 +10,7 @@
 #include "studio/core/SetupRows.h"
 #include "studio/core/WindowCaption.h"
 #include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -33,7 +34,7 @@ namespace orv::studio {
 
 class AudioSide;
 
-class frmMain : public QWidget, private DeviceLists {
+class frmMain : public QWidget, public ScriptSide, private DeviceLists {
     Q_OBJECT
 public:
     // Message boxes go through one place so that the frame (and tests) can take them.
@@ -67,7 +68,7 @@ public:
     void cbSingleCell_Click();
     void txbFileName_Change(int index);
     // Takes were moved or renamed by another window: flags and take paths anew.
-    void takesChangedOnDisk();
+    void takesChangedOnDisk() override;
 
     // Alternates and tagging of the current line.
     void cbInsertAlternate_Click();
@@ -80,8 +81,35 @@ public:
     // The tag cell and button show the take side's tag of the current line.
     void showTagState(bool tagged);
 
+    // The script side as the audio half reads it.
+    bool pageShown(Page page) const override;
+    void showPage(Page page, bool shown) override;
+    QWidget &pageFrame(Page page) const override;
+    void showCaption(CaptionMode mode) override { setCaption(mode); }
+    QString currentFileName() const override;
+    QString currentSortText() const override;
+    LineText currentLineText() const override;
+    void setCurrentLineText(const LineText &text) override;
+    bool currentTakeFlagShown() const override;
+    void showCurrentTakeFlag() override;
+    void enableEdit(bool enabled) override;
+    void enableTagging(bool enabled) override;
+    void showReviewLayout(bool review) override;
+    bool atBottom() const override { return m_atBottom; }
+    QString takeBoundaryMarker() override;
+    void next() override { cbNext_Click(); }
+    void previous() override { cbPrevious_Click(); }
+    bool writeBack() override { return Update_Script(); }
+    void showLineNamed(const QString &fileName) override;
+    ScriptOptions options() const override;
+    void setEditorProgram(const QString &program) override;
+    void formatCells() override { Format_Cells(); }
+    ScriptSetupValues setupValues() const override;
+    void setupSaved() override;
+    bool allDevicesMatched() const override;
+    void devicesMatched() override;
+
     // Window-level state other windows read.
-    bool atBottom() const { return m_atBottom; }   // the current line is the script's last
     QString stgBoundaryMarker;
     int nDevicesMatched = 0;
     int nScriptLineCount = 0;
