@@ -15,43 +15,45 @@ class JackAudioSide : public TakeSideOfTests {
 public:
     audio::Recorder recorder;
     audio::PlayerBank players{2};
-    frmMain *window = nullptr;
+    QWidget *window = nullptr;
+
+    static QComboBox *list(QWidget &w, const char *name) { return w.findChild<QComboBox *>(QString::fromLatin1(name)); }
 
     static QString entry(int type, const QString &name)
     {
         return (type == 1 ? QStringLiteral("[ASIO] ") : QStringLiteral("[DS] ")) + name;
     }
 
-    void initialise(frmMain &w) override
+    void initialise(ScriptSide &, QWidget &w) override
     {
         window = &w;
         for (int i = 0; i < players.getOutputDeviceCount(); ++i)
-            w.cbxOutputDevices->addItem(entry(players.getOutputDeviceType(i), players.getOutputDeviceName(i)));
+            list(w, "cbxOutputDevices")->addItem(entry(players.getOutputDeviceType(i), players.getOutputDeviceName(i)));
         for (int i = 0; i < recorder.getInputDeviceCount(); ++i)
-            w.cbxInputDevices->addItem(entry(recorder.getInputDeviceType(i), recorder.getInputDeviceName(i)));
+            list(w, "cbxInputDevices")->addItem(entry(recorder.getInputDeviceType(i), recorder.getInputDeviceName(i)));
     }
     void shutDown() override { players.asioOutputDevices().stopAll(); }
     void cbxInputDevices_Click() override
     {
-        const int device = window->cbxInputDevices->currentIndex();
+        const int device = list(*window, "cbxInputDevices")->currentIndex();
         if (device < 0 || recorder.openInputDevice(device) != 0)
             return;
-        window->cbxInputChannels->clear();
+        list(*window, "cbxInputChannels")->clear();
         for (int channel = 0; channel < recorder.getInputChannelCount(device); ++channel)
-            window->cbxInputChannels->addItem(recorder.getInputChannelName(device, channel));
-        window->cbxInputChannels->setCurrentIndex(recorder.getSelectedInputChannel(device));
+            list(*window, "cbxInputChannels")->addItem(recorder.getInputChannelName(device, channel));
+        list(*window, "cbxInputChannels")->setCurrentIndex(recorder.getSelectedInputChannel(device));
     }
     void cbxOutputDevices_Click() override
     {
-        const int device = window->cbxOutputDevices->currentIndex();
+        const int device = list(*window, "cbxOutputDevices")->currentIndex();
         players.setOutputDevice(0, device);
         players.setOutputDevice(1, device);
         if (players.getOutputDeviceType(device) != 1)
             return;
-        window->cbxOutputChannels->clear();
+        list(*window, "cbxOutputChannels")->clear();
         const int asio = players.asioOutputDevices().getAsioIndex(device);
         for (int channel = 0; channel < players.asioOutputDevices().getChannelCount(asio); ++channel)
-            window->cbxOutputChannels->addItem(players.asioOutputDevices().getChannelName(asio, channel));
+            list(*window, "cbxOutputChannels")->addItem(players.asioOutputDevices().getChannelName(asio, channel));
     }
     void Save_Recording() override {}
     void Record_Progress() override {}

@@ -19,26 +19,28 @@ public:
                                              {QStringLiteral("[DS] default"), {QStringLiteral("Left + Right")}}};
     QMap<QString, QStringList> outputChannels{{QStringLiteral("[ASIO] system"), {QStringLiteral("playback_1 + playback_2")}}};
     QStringList calls;
-    frmMain *window = nullptr;
+    QWidget *window = nullptr;
 
-    void initialise(frmMain &w) override
+    static QComboBox *list(QWidget &w, const char *name) { return w.findChild<QComboBox *>(QString::fromLatin1(name)); }
+
+    void initialise(ScriptSide &, QWidget &w) override
     {
         window = &w;
-        w.cbxInputDevices->addItems(inputs);
-        w.cbxOutputDevices->addItems(outputs);
+        list(w, "cbxInputDevices")->addItems(inputs);
+        list(w, "cbxOutputDevices")->addItems(outputs);
         calls << QStringLiteral("initialise");
     }
     void shutDown() override { calls << QStringLiteral("shutDown"); }
     void cbxInputDevices_Click() override
     {
-        window->cbxInputChannels->clear();
-        window->cbxInputChannels->addItems(inputChannels.value(window->cbxInputDevices->currentText()));
+        list(*window, "cbxInputChannels")->clear();
+        list(*window, "cbxInputChannels")->addItems(inputChannels.value(list(*window, "cbxInputDevices")->currentText()));
         calls << QStringLiteral("input");
     }
     void cbxOutputDevices_Click() override
     {
-        window->cbxOutputChannels->clear();
-        window->cbxOutputChannels->addItems(outputChannels.value(window->cbxOutputDevices->currentText()));
+        list(*window, "cbxOutputChannels")->clear();
+        list(*window, "cbxOutputChannels")->addItems(outputChannels.value(list(*window, "cbxOutputDevices")->currentText()));
         calls << QStringLiteral("output");
     }
     void Save_Recording() override { calls << QStringLiteral("Save_Recording"); }

@@ -37,7 +37,7 @@ private slots:
         test::JackAudioSide lists;
         const orv::shell::SettingsDb unused{QString()};
         frmMain probe(unused, lists);
-        lists.initialise(probe);
+        lists.initialise(probe, probe);
         const int input = probe.cbxInputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         const int output = probe.cbxOutputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         QVERIFY2(input >= 0 && output >= 0, "the JACK server offers an input and an output");

@@ -1,7 +1,9 @@
 #include "recorder/ui/DevicePanel.h"
 
 #include "recorder/ui/RecorderPage.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,7 +26,7 @@ QString deviceEntry(int type, const QString &name)
 } // namespace
 
 DevicePanel::DevicePanel(RecorderPage &page)
-    : m_page(page), w(page.window()), m_recorder(page.recorder()), m_players(page.players())
+    : m_page(page), w(page.window()), ui(page.controls()), m_recorder(page.recorder()), m_players(page.players())
 {
 }
 
@@ -33,24 +35,24 @@ bool DevicePanel::fillDeviceLists()
     if (m_players.getOutputDeviceCount() == 0)
         return false;
     for (int device = 0; device < m_players.getOutputDeviceCount(); ++device)
-        w.cbxOutputDevices->addItem(
+        ui.cbxOutputDevices->addItem(
             deviceEntry(m_players.getOutputDeviceType(device), m_players.getOutputDeviceName(device)));
     m_players.setSeekStep(1, 500);
 
     for (int device = 0; device < m_recorder.getInputDeviceCount(); ++device)
-        w.cbxInputDevices->addItem(
+        ui.cbxInputDevices->addItem(
             deviceEntry(m_recorder.getInputDeviceType(device), m_recorder.getInputDeviceName(device)));
 
     // Before any entry is chosen both players go to the system's default output.
-    w.cbxOutputDevices->setCurrentIndex(-1);
+    ui.cbxOutputDevices->setCurrentIndex(-1);
     cbxOutputDevices_Click();
     return true;
 }
 
 void DevicePanel::wire()
 {
-    connect(w.cbInputControlPanel, &QPushButton::clicked, this, &DevicePanel::cbInputControlPanel_Click);
-    connect(w.sdrOutputVolume, &QSlider::valueChanged, this, [this] { sdrOutputVolume_Scroll(); });
+    connect(ui.cbInputControlPanel, &QPushButton::clicked, this, &DevicePanel::cbInputControlPanel_Click);
+    connect(ui.sdrOutputVolume, &QSlider::valueChanged, this, [this] { sdrOutputVolume_Scroll(); });
 }
 
 void DevicePanel::shutDown()
@@ -61,7 +63,7 @@ void DevicePanel::shutDown()
 void DevicePanel::cbxInputDevices_Click()
 {
     m_recorder.asioInputDevices().stopAll();
-    const int device = w.cbxInputDevices->currentIndex();
+    const int device = ui.cbxInputDevices->currentIndex();
     if (device < 0)
         return;
     if (m_recorder.getInputDeviceType(device) == 0) {
@@ -71,7 +73,7 @@ void DevicePanel::cbxInputDevices_Click()
             if (m_refusingInput || device == m_nInputDeviceIndex)
                 return;
             m_refusingInput = true;
-            w.cbxInputDevices->setCurrentIndex(m_nInputDeviceIndex);
+            ui.cbxInputDevices->setCurrentIndex(m_nInputDeviceIndex);
             cbxInputDevices_Click();
             m_refusingInput = false;
             return;
@@ -81,34 +83,34 @@ void DevicePanel::cbxInputDevices_Click()
     }
     m_nInputDeviceIndex = device;
     Update_cbxInputChannels();
-    w.cbInputControlPanel->setVisible(w.cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
+    ui.cbInputControlPanel->setVisible(ui.cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
 }
 
 void DevicePanel::Update_cbxInputChannels()
 {
-    const int device = w.cbxInputDevices->currentIndex();
+    const int device = ui.cbxInputDevices->currentIndex();
     const int count = m_recorder.getInputChannelCount(device);
-    w.cbxInputChannels->clear();
+    ui.cbxInputChannels->clear();
     if (count == 0) {
-        w.cbxInputChannels->addItem(QStringLiteral("No input channel detected"));
-        w.cbStartRecord->hide();
+        ui.cbxInputChannels->addItem(QStringLiteral("No input channel detected"));
+        ui.cbStartRecord->hide();
         return;
     }
     if (m_recorder.getInputDeviceType(device) != 0) {
         for (int channel = 0; channel <= count - 1; channel += 2)
-            w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel) + QStringLiteral(" + ")
+            ui.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel) + QStringLiteral(" + ")
                                         + m_recorder.getInputChannelName(device, channel + 1));
-        w.cbxInputChannels->setCurrentIndex(0);
+        ui.cbxInputChannels->setCurrentIndex(0);
         return;
     }
     for (int channel = 0; channel < count; ++channel)
-        w.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel));
-    w.cbxInputChannels->setCurrentIndex(m_recorder.getSelectedInputChannel(device));
+        ui.cbxInputChannels->addItem(m_recorder.getInputChannelName(device, channel));
+    ui.cbxInputChannels->setCurrentIndex(m_recorder.getSelectedInputChannel(device));
 }
 
 void DevicePanel::cbInputControlPanel_Click()
 {
-    const int device = w.cbxInputDevices->currentIndex();
+    const int device = ui.cbxInputDevices->currentIndex();
     m_recorder.asioInputDevices().stopDevice(device);
     // Only a panel that opened is waited for; otherwise the user learns why none did.
     if (m_recorder.asioInputDevices().showControlPanel(device) == 0)
@@ -124,7 +126,7 @@ void DevicePanel::cbInputControlPanel_Click()
 
 int DevicePanel::outputDevice() const
 {
-    return w.cbxOutputDevices->currentIndex();
+    return ui.cbxOutputDevices->currentIndex();
 }
 
 void DevicePanel::cbxOutputDevices_Click()
@@ -135,10 +137,10 @@ void DevicePanel::cbxOutputDevices_Click()
     const bool asio = m_players.getOutputDeviceType(device) == 1;
     if (asio)
         Enum_ASIO_Output_Channels();
-    for (QWidget *control : {static_cast<QWidget *>(w.sdrOutputVolume), static_cast<QWidget *>(w.cbxOutputChannels),
-                             static_cast<QWidget *>(w.opInitialOutputVolume[0]),
-                             static_cast<QWidget *>(w.opInitialOutputVolume[1]),
-                             static_cast<QWidget *>(w.txbInitialOutputVolume)})
+    for (QWidget *control : {static_cast<QWidget *>(ui.sdrOutputVolume), static_cast<QWidget *>(ui.cbxOutputChannels),
+                             static_cast<QWidget *>(ui.opInitialOutputVolume[0]),
+                             static_cast<QWidget *>(ui.opInitialOutputVolume[1]),
+                             static_cast<QWidget *>(ui.txbInitialOutputVolume)})
         control->setVisible(asio);
     for (const char *label : {"lbOutputVolume", "lbOutputChannels", "lbInitialOutputVolume"})
         if (auto *shown = w.findChild<QWidget *>(QString::fromLatin1(label)))
@@ -150,29 +152,29 @@ void DevicePanel::cbxOutputDevices_Click()
 void DevicePanel::Enum_ASIO_Output_Channels()
 {
     AsioOutputDevices &outputs = m_players.asioOutputDevices();
-    w.cbxOutputChannels->clear();
+    ui.cbxOutputChannels->clear();
     const int asio = outputs.getAsioIndex(outputDevice());
     const int count = outputs.getChannelCount(asio);
     if (count == 0) {
-        w.cbxOutputChannels->addItem(QStringLiteral("No output channel detected"));
-        w.cbxOutputChannels->setEnabled(false);
+        ui.cbxOutputChannels->addItem(QStringLiteral("No output channel detected"));
+        ui.cbxOutputChannels->setEnabled(false);
         return;
     }
     for (int channel = 0; channel <= count - 1; channel += 2)
-        w.cbxOutputChannels->addItem(outputs.getChannelName(asio, channel) + QStringLiteral(" + ")
+        ui.cbxOutputChannels->addItem(outputs.getChannelName(asio, channel) + QStringLiteral(" + ")
                                      + outputs.getChannelName(asio, channel + 1));
-    w.cbxOutputChannels->setCurrentIndex(0);
+    ui.cbxOutputChannels->setCurrentIndex(0);
 }
 
 void DevicePanel::sdrOutputVolume_Scroll()
 {
-    const int volume = 100 - w.sdrOutputVolume->value();
-    w.sdrOutputVolume->setToolTip(QString::number(volume));
+    const int volume = 100 - ui.sdrOutputVolume->value();
+    ui.sdrOutputVolume->setToolTip(QString::number(volume));
     const int device = outputDevice();
     if (m_players.getOutputDeviceType(device) == 1)
         m_players.asioOutputDevices().setVolume(m_players.asioOutputDevices().getAsioIndex(device), volume);
     else
-        m_players.setOutputDeviceChannelVolume(device, w.cbxOutputChannels->currentIndex(), volume);
+        m_players.setOutputDeviceChannelVolume(device, ui.cbxOutputChannels->currentIndex(), volume);
 }
 
 } // namespace orv::audio

@@ -5,11 +5,13 @@
 
 #include <QObject>
 
-namespace orv::studio {
-class frmMain;
-}
+class QWidget;
+
+
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PlayerBank;
 class Recorder;
@@ -36,7 +38,8 @@ private:
     void cbInputControlPanel_Click();
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     Recorder &m_recorder;
     PlayerBank &m_players;
     int m_nInputDeviceIndex = 0;

@@ -12,7 +12,9 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 #include "recorder/core/TakeBackUps.h"
 
 #include <QCheckBox>
@@ -88,7 +90,7 @@ void EditorPage::cbEdit_Click()
         return;
     }
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
-    w.chAutoRecord->setChecked(false);
+    ui.chAutoRecord->setChecked(false);
     setCaption(studio::CaptionMode::Editing);
     m_page.takes().setEditorLoading(true);
     if (!loadTakeForEditing()) {
@@ -103,7 +105,7 @@ void EditorPage::cbEdit_Click()
     // The comments open hidden, so their toggle starts closed as well.
     m_blEditorCommentsOpen = false;
     copyCurrentCell();
-    w.txbComments[7]->hide();
+    ui.txbEditorComments->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
 
     m_script.showPage(studio::Page::Recorder, false);
@@ -118,10 +120,10 @@ void EditorPage::cbEdit_Click()
     frEditor_Edited(false);
     page.show();
     page.raise();
-    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
+    for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->raise();
-    w.frVUMeterRecorder->raise();
-    w.frVUMeterPlayer->raise();
+    ui.frVUMeterRecorder->raise();
+    ui.frVUMeterPlayer->raise();
 }
 
 bool EditorPage::loadTakeForEditing()
@@ -147,10 +149,10 @@ bool EditorPage::loadTakeForEditing()
 
 void EditorPage::copyCurrentCell()
 {
-    w.txbFileName[7]->setText(m_script.currentFileName());
+    ui.txbEditorFileName->setText(m_script.currentFileName());
     const studio::LineText line = m_script.currentLineText();
-    w.txbContent[7]->loadStored(line.content);
-    w.txbComments[7]->loadStored(line.comments);
+    ui.txbEditorContent->loadStored(line.content);
+    ui.txbEditorComments->loadStored(line.comments);
 }
 
 void EditorPage::placeRecordButtonsOnPage()
@@ -158,8 +160,8 @@ void EditorPage::placeRecordButtonsOnPage()
     const QWidget &page = m_script.pageFrame(studio::Page::Editor);
     const int top = page.y() + 490;
     const int width = studio::Twips_To_Pixels(700, false);
-    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord}) {
-        const int left = page.x() + (record == w.cbStopRecord ? 150 : 60);
+    for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord}) {
+        const int left = page.x() + (record == ui.cbStopRecord ? 150 : 60);
         record->setGeometry(left, top, width, record->height());
     }
 }
@@ -218,7 +220,7 @@ bool EditorPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         for (int cell = 0; cell < 7; ++cell)
-            if (watched == w.txbDuration[cell])
+            if (watched == ui.txbDurations[cell])
                 m_page.txbDuration_Click(cell);
     return QObject::eventFilter(watched, event);
 }
@@ -240,7 +242,7 @@ void EditorPage::cbEditorSave_Click()
     if (!m_page.takes().saveEdit())
         return;
     frEditor_Edited(false);
-    m_script.setCurrentLineText({w.txbContent[7]->storedText(), w.txbComments[7]->storedText()});
+    m_script.setCurrentLineText({ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
     m_script.writeBack();
     m_blContentEdited = false;
     m_blCommentsEdited = false;
@@ -252,14 +254,14 @@ void EditorPage::cbEditorClose_Click()
         return;
     m_script.showPage(studio::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
-    for (QPushButton *record : {w.cbStartRecord, w.cbPauseRecord, w.cbResumeRecord, w.cbStopRecord})
+    for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->resize(studio::Twips_To_Pixels(1500, false), record->height());
-    w.cbRecorderStartPlay->show();
+    ui.cbRecorderStartPlay->show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_page.session().closeEditor();
     setCaption(studio::CaptionMode::Recording);
     m_script.showPage(studio::Page::Recorder, true);
-    w.cbRecorderStartPlay->setFocus();
+    ui.cbRecorderStartPlay->setFocus();
 }
 
 void EditorPage::cbEditorSaveClose_Click()

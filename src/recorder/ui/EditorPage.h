@@ -24,10 +24,11 @@ class QWidget;
 
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PlayerBank;
 class Recorder;
@@ -38,7 +39,7 @@ class WaveformView;
 class EditorPage : public QObject {
     Q_OBJECT
 public:
-    EditorPage(RecorderPage &page, studio::frmMain &window);
+    explicit EditorPage(RecorderPage &page);
     ~EditorPage() override;
 
     bool shown() const;
@@ -125,7 +126,8 @@ private:
     bool offerSave(const QString &question);
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     SoundEditor &m_edt;
     Recorder &m_asr;

@@ -7,7 +7,9 @@
 #include "recorder/ui/RecorderPage.h"
 #include "audio/ui/WaveformView.h"
 #include "studio/ui/Controls.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -51,8 +53,8 @@ void oneShot(QTimer &timer)
 
 } // namespace
 
-EditorPage::EditorPage(RecorderPage &page, studio::frmMain &window)
-    : m_page(page), w(window), m_script(page.script()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
+EditorPage::EditorPage(RecorderPage &page)
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
 {
     oneShot(m_tmrEDTSoundLoadingDone);
     oneShot(m_tmrEDTWaveAnalysisDone);
@@ -193,14 +195,14 @@ void EditorPage::buildScriptCell()
            twipsRect(1250, 120, 1050, 400));
     cbEditorComments = button(&m_script.pageFrame(studio::Page::Editor), "cbEditorComments", QStringLiteral("Open Comments"), QString(),
                               twipsRect(11200, 2400, 2400, 400));
-    if (QWidget *cell = w.txbContent[7]->parentWidget())
+    if (QWidget *cell = ui.txbEditorContent->parentWidget())
         cell->setGeometry(twipsRect(11200, 2900, 2400, 5300));
-    w.txbFileName[7]->setGeometry(twipsRect(60, 60, 2280, 320));
-    w.txbContent[7]->setGeometry(twipsRect(60, 420, 2280, 2400));
-    w.txbComments[7]->setGeometry(twipsRect(60, 2860, 2280, 2380));
+    ui.txbEditorFileName->setGeometry(twipsRect(60, 60, 2280, 320));
+    ui.txbEditorContent->setGeometry(twipsRect(60, 420, 2280, 2400));
+    ui.txbEditorComments->setGeometry(twipsRect(60, 2860, 2280, 2380));
     // Beside the status line, clear of the recording frame below it.
-    w.txbDuration[7]->setGeometry(twipsRect(9540, 4420, 1300, 320));
-    w.txbDuration[7]->setReadOnly(true);
+    ui.txbEditorDuration->setGeometry(twipsRect(9540, 4420, 1300, 320));
+    ui.txbEditorDuration->setReadOnly(true);
 }
 
 void EditorPage::wire()
@@ -226,12 +228,12 @@ void EditorPage::wire()
     onClick("cbEditorComments", [this] { cbEditorComments_Click(); });
     onClick("cbEditorNext", [this] { step(true); });
     onClick("cbEditorPrevious", [this] { step(false); });
-    connect(w.txbContent[7], &QTextEdit::textChanged, this, [this] { txbContent_Change(); });
-    connect(w.txbComments[7], &QTextEdit::textChanged, this, [this] { txbComments_Change(); });
-    connect(w.cbEdit, &QPushButton::clicked, this, [this] { cbEdit_Click(); });
-    connect(w.cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
+    connect(ui.txbEditorContent, &QTextEdit::textChanged, this, [this] { txbContent_Change(); });
+    connect(ui.txbEditorComments, &QTextEdit::textChanged, this, [this] { txbComments_Change(); });
+    connect(ui.cbEdit, &QPushButton::clicked, this, [this] { cbEdit_Click(); });
+    connect(ui.cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
     for (int cell = 0; cell < 7; ++cell)
-        w.txbDuration[cell]->installEventFilter(this);
+        ui.txbDurations[cell]->installEventFilter(this);
 }
 
 } // namespace orv::audio

@@ -7,7 +7,9 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -147,15 +149,15 @@ void EditorPage::sdrWaveAmp_Scroll()
 void EditorPage::cbEditorComments_Click()
 {
     if (m_blEditorCommentsOpen) {
-        w.txbComments[7]->hide();
+        ui.txbEditorComments->hide();
         cbEditorComments->setText(QStringLiteral("Open Comments"));
         m_blEditorCommentsOpen = false;
         m_blCommentsEdited = false;
         return;
     }
     // Closed while the stored comments load, so loading them is not an edit.
-    w.txbComments[7]->loadStored(m_script.currentLineText().comments);
-    w.txbComments[7]->show();
+    ui.txbEditorComments->loadStored(m_script.currentLineText().comments);
+    ui.txbEditorComments->show();
     cbEditorComments->setText(QStringLiteral("Close Comments"));
     m_blEditorCommentsOpen = true;
 }

@@ -10,7 +10,9 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 #include "recorder/core/RecordingFormat.h"
 
 #include <QLabel>
@@ -122,7 +124,7 @@ void EditorPage::tmrEDTWaveAnalysisDone_Timer()
 {
     m_tmrEDTWaveAnalysisDone.stop();
     m_edt.waveformAnalyzer().displayRange(0, -1);
-    w.txbDuration[7]->setText(m_edt.formatDuration());
+    ui.txbEditorDuration->setText(m_edt.formatDuration());
     cbEditorLocationPlay->setEnabled(false);
     if (shown())
         cbEditorStartPlay->setFocus();
@@ -182,8 +184,8 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
 
 void EditorPage::playFrom(const QString &mode)
 {
-    w.frVUMeterRecorder->hide();
-    w.frVUMeterPlayer->show();
+    ui.frVUMeterRecorder->hide();
+    ui.frVUMeterPlayer->show();
     m_stgPlayMode = mode;
     m_djs.loadSoundFromEditor(1, m_edt);
     if (mode == QLatin1String("Start")) {

@@ -7,7 +7,9 @@
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/ScriptSide.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QFrame>
 
@@ -52,8 +54,9 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
 
 } // namespace
 
-MeterPanel::MeterPanel(studio::frmMain &window, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players)
-    : w(window), m_script(script)
+MeterPanel::MeterPanel(QWidget &window, const AudioControls &controls, studio::ScriptSide &script,
+                       Recorder &recorder, PlayerBank &players)
+    : w(window), ui(controls), m_script(script)
 {
     build();
     connect(&recorder, &Recorder::VUMeterValueChange, this,
@@ -65,8 +68,8 @@ MeterPanel::MeterPanel(studio::frmMain &window, studio::ScriptSide &script, Reco
 void MeterPanel::build()
 {
     const double scale = shell::appState().vScaleFactor;
-    buildMeterFrame(w.frVUMeterRecorder, QStringLiteral("Rec"), m_recorderMeters, m_recorderLamps, scale);
-    buildMeterFrame(w.frVUMeterPlayer, QStringLiteral("Player"), m_playerMeters, m_playerLamps, scale);
+    buildMeterFrame(ui.frVUMeterRecorder, QStringLiteral("Rec"), m_recorderMeters, m_recorderLamps, scale);
+    buildMeterFrame(ui.frVUMeterPlayer, QStringLiteral("Player"), m_playerMeters, m_playerLamps, scale);
     for (auto *lamps : {&m_recorderLamps, &m_playerLamps})
         for (PeakLamp *lamp : *lamps)
             connect(lamp, &PeakLamp::clicked, this, [this] { resetPeakLamps(); });
@@ -75,11 +78,11 @@ void MeterPanel::build()
 void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
 {
     const bool recorder = vsVUMeter == QLatin1String("Recorder");
-    w.frVUMeterRecorder->setVisible(recorder);
-    w.frVUMeterPlayer->setVisible(!recorder);
+    ui.frVUMeterRecorder->setVisible(recorder);
+    ui.frVUMeterPlayer->setVisible(!recorder);
 
     const double scale = shell::appState().vScaleFactor;
-    for (QFrame *frame : {w.frVUMeterRecorder, w.frVUMeterPlayer}) {
+    for (QFrame *frame : {ui.frVUMeterRecorder, ui.frVUMeterPlayer}) {
         QRect place = frame->geometry();
         if (vsLocation == QLatin1String("Recorder")) {
             place.moveTo(Twips_To_Pixels(int(10920 * scale) - 215, false), studio::scaledPixels(70, scale, true));

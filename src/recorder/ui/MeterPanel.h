@@ -3,16 +3,19 @@
 // meter frames sit on each page.
 
 #include <QObject>
+
+class QWidget;
 #include <QString>
 
 #include <array>
 
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PeakLamp;
 class PlayerBank;
@@ -22,7 +25,8 @@ class VuMeter;
 class MeterPanel : public QObject {
     Q_OBJECT
 public:
-    MeterPanel(studio::frmMain &window, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players);
+    MeterPanel(QWidget &window, const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder,
+               PlayerBank &players);
 
     // "Recorder" or "Player" meters, at the "Recorder", "Editor" or "Setup" place.
     void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
@@ -39,7 +43,8 @@ private:
     void build();
     void showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right);
 
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     std::array<VuMeter *, 2> m_recorderMeters{};
     std::array<VuMeter *, 2> m_playerMeters{};

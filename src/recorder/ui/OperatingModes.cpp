@@ -7,7 +7,9 @@
 #include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -38,29 +40,29 @@ void setLabel(const QWidget *window, const char *name, const QString &text)
 } // namespace
 
 OperatingModes::OperatingModes(RecorderPage &page)
-    : m_page(page), w(page.window()), m_script(page.script()), m_players(page.players()), m_session(page.session())
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_players(page.players()), m_session(page.session())
 {
 }
 
 void OperatingModes::wire()
 {
-    connect(w.cbAutoReRecord, &QPushButton::clicked, this, &OperatingModes::cbAutoReRecord_Click);
-    connect(w.chAutoRecord, &QCheckBox::toggled, this, [this] { chAutoRecord_Click(); });
+    connect(ui.cbAutoReRecord, &QPushButton::clicked, this, &OperatingModes::cbAutoReRecord_Click);
+    connect(ui.chAutoRecord, &QCheckBox::toggled, this, [this] { chAutoRecord_Click(); });
     for (int index = 0; index < 2; ++index)
-        connect(w.opRecordReview[index], &QRadioButton::toggled, this, [this, index](bool chosen) {
+        connect(ui.opRecordReview[index], &QRadioButton::toggled, this, [this, index](bool chosen) {
             if (chosen)
                 opRecordReview_Click(index);
         });
-    connect(w.sdrAutoDelay, &QSlider::valueChanged, this, [this] { sdrAutoDelay_Scroll(); });
+    connect(ui.sdrAutoDelay, &QSlider::valueChanged, this, [this] { sdrAutoDelay_Scroll(); });
 }
 
 void OperatingModes::placeRecordButtons(bool automatic)
 {
     const double s = shell::appState().vScaleFactor;
     const double left = automatic ? 11400 * s : int(12450 * s) - 750;
-    for (QPushButton *button : {w.cbStartRecord, w.cbStopRecord})
+    for (QPushButton *button : {ui.cbStartRecord, ui.cbStopRecord})
         placeButton(button, (automatic ? 4040 : 3500) * s, left);
-    for (QPushButton *button : {w.cbPauseRecord, w.cbResumeRecord})
+    for (QPushButton *button : {ui.cbPauseRecord, ui.cbResumeRecord})
         placeButton(button, (automatic ? 4760 : 4220) * s, left);
 }
 
@@ -68,84 +70,84 @@ void OperatingModes::placePlayButtons(bool review)
 {
     const double s = shell::appState().vScaleFactor;
     const double left = review ? 11400 * s : int(12450 * s) - 750;
-    placeButton(w.cbRecorderStartPlay, (review ? 4040 : 4740) * s, left);
-    placeButton(w.cbRecorderPausePlay, (review ? 4040 : 5460) * s, left);
-    placeButton(w.cbRecorderResumePlay, (review ? 4040 : 5460) * s, left);
-    placeButton(w.cbRecorderStopPlay, (review ? 4760 : 4740) * s, left);
+    placeButton(ui.cbRecorderStartPlay, (review ? 4040 : 4740) * s, left);
+    placeButton(ui.cbRecorderPausePlay, (review ? 4040 : 5460) * s, left);
+    placeButton(ui.cbRecorderResumePlay, (review ? 4040 : 5460) * s, left);
+    placeButton(ui.cbRecorderStopPlay, (review ? 4760 : 4740) * s, left);
 }
 
 void OperatingModes::chAutoRecord_Click()
 {
-    const bool automatic = w.chAutoRecord->isChecked();
+    const bool automatic = ui.chAutoRecord->isChecked();
     if (m_session.mode() != take::Mode::Review)
         m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
     m_page.setCaption(automatic ? studio::CaptionMode::AutoRecording : studio::CaptionMode::Recording);
     placeRecordButtons(automatic);
     m_page.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
     if (!automatic)
-        w.cbRecorderStartPlay->setVisible(m_session.takeExists());
-    w.cbStartRecord->setFocus();
+        ui.cbRecorderStartPlay->setVisible(m_session.takeExists());
+    ui.cbStartRecord->setFocus();
 }
 
 void OperatingModes::cbAutoReRecord_Click()
 {
     m_script.previous();
-    w.cbStartRecord->setFocus();
+    ui.cbStartRecord->setFocus();
 }
 
 void OperatingModes::sdrAutoDelay_Scroll()
 {
-    setLabel(&w, "lbAutoDelay", take::autoDelayCaption(w.sdrAutoDelay->value()));
+    setLabel(&w, "lbAutoDelay", take::autoDelayCaption(ui.sdrAutoDelay->value()));
 }
 
 void OperatingModes::selectRecordMode()
 {
     // Choosing the option that is already chosen still runs its step.
-    if (w.opRecordReview[0]->isChecked())
+    if (ui.opRecordReview[0]->isChecked())
         opRecordReview_Click(0);
     else
-        w.opRecordReview[0]->setChecked(true);
+        ui.opRecordReview[0]->setChecked(true);
 }
 
 void OperatingModes::opRecordReview_Click(int)
 {
-    const bool review = w.opRecordReview[1]->isChecked();
+    const bool review = ui.opRecordReview[1]->isChecked();
     if (review && !m_session.takeExists()) {
         m_page.message(QStringLiteral("Need to start Review at an already recorded file!"));
         selectRecordMode();
         return;
     }
     m_session.setMode(review ? take::Mode::Review : take::Mode::Record);
-    w.txbRecordProgress->setVisible(!review);
-    w.pbRecordProgress->setVisible(!review);
-    w.lbFileReviewed->setVisible(review);
-    w.txbReviewProgress->setVisible(review);
+    ui.txbRecordProgress->setVisible(!review);
+    ui.pbRecordProgress->setVisible(!review);
+    ui.lbFileReviewed->setVisible(review);
+    ui.txbReviewProgress->setVisible(review);
     if (!review) {
         m_page.Record_Progress();
-        w.chAutoRecord->show();
-        w.chAutoRecord->setChecked(false);
+        ui.chAutoRecord->show();
+        ui.chAutoRecord->setChecked(false);
         m_page.Buttons_frRecorder(patterns::RecorderManualChosen);
         m_page.setCaption(studio::CaptionMode::Recording);
         m_script.showReviewLayout(false);
         placePlayButtons(false);
         const bool take = m_session.takeExists();
-        w.cbRecorderStartPlay->setVisible(take);
+        ui.cbRecorderStartPlay->setVisible(take);
         m_script.enableEdit(take);
         m_players.setTempo(0, 0.0f);
         return;
     }
-    w.chAutoRecord->hide();
+    ui.chAutoRecord->hide();
     m_page.Buttons_frRecorder(patterns::RecorderReviewIdle);
     m_page.setCaption(studio::CaptionMode::Reviewing);
     m_script.showReviewLayout(true);
-    w.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), w.frAutoPlayDelay->y());
+    ui.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), ui.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
-    setLabel(&w, "lbPlayTempo", take::playTempoCaption(w.sdrPlayTempo->value()));
+    setLabel(&w, "lbPlayTempo", take::playTempoCaption(ui.sdrPlayTempo->value()));
     m_script.writeBack();
     m_page.savePendingTake();
     placePlayButtons(true);
-    m_players.setTempo(0, float(w.sdrPlayTempo->value()));
-    w.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
+    m_players.setTempo(0, float(ui.sdrPlayTempo->value()));
+    ui.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
 }
 
 void OperatingModes::lineShown(bool takeExists)
@@ -156,9 +158,9 @@ void OperatingModes::lineShown(bool takeExists)
         selectRecordMode();
         return;
     }
-    w.cbStartRecord->hide();
-    w.cbRecorderStartPlay->show();
-    w.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
+    ui.cbStartRecord->hide();
+    ui.cbRecorderStartPlay->show();
+    ui.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
 }
 
 } // namespace orv::audio

@@ -4,16 +4,19 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::take {
 class TakeSession;
 }
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PlayerBank;
 class RecorderPage;
@@ -37,7 +40,8 @@ private:
     void placePlayButtons(bool review);
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     PlayerBank &m_players;
     take::TakeSession &m_session;

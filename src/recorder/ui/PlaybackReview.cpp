@@ -11,7 +11,9 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include "audio/codec/SoundFile.h"
 
@@ -47,7 +49,7 @@ constexpr qint64 kLineCorrectionMs = 150;
 } // namespace
 
 PlaybackReview::PlaybackReview(RecorderPage &page)
-    : m_page(page), w(page.window()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
       m_session(page.session())
 {
     m_tmrDJSPlayDone.setInterval(50);
@@ -58,11 +60,11 @@ void PlaybackReview::wire()
     const auto onClick = [this](QPushButton *button, void (PlaybackReview::*step)()) {
         connect(button, &QPushButton::clicked, this, step);
     };
-    onClick(w.cbRecorderStartPlay, &PlaybackReview::cbRecorderStartPlay_Click);
-    onClick(w.cbRecorderPausePlay, &PlaybackReview::cbRecorderPausePlay_Click);
-    onClick(w.cbRecorderResumePlay, &PlaybackReview::cbRecorderResumePlay_Click);
-    onClick(w.cbRecorderStopPlay, &PlaybackReview::cbRecorderStopPlay_Click);
-    connect(w.sdrPlayTempo, &QSlider::valueChanged, this, [this] { sdrPlayTempo_Scroll(); });
+    onClick(ui.cbRecorderStartPlay, &PlaybackReview::cbRecorderStartPlay_Click);
+    onClick(ui.cbRecorderPausePlay, &PlaybackReview::cbRecorderPausePlay_Click);
+    onClick(ui.cbRecorderResumePlay, &PlaybackReview::cbRecorderResumePlay_Click);
+    onClick(ui.cbRecorderStopPlay, &PlaybackReview::cbRecorderStopPlay_Click);
+    connect(ui.sdrPlayTempo, &QSlider::valueChanged, this, [this] { sdrPlayTempo_Scroll(); });
     connect(&m_players, &PlayerBank::SoundPlaying, this, &PlaybackReview::DJS_SoundPlaying);
     connect(&m_players, &PlayerBank::SoundStopped, this, &PlaybackReview::DJS_SoundStopped);
     connect(&m_players, &PlayerBank::SoundDone, this, &PlaybackReview::DJS_SoundDone);
@@ -77,8 +79,8 @@ void PlaybackReview::endReview()
 
 void PlaybackReview::cbRecorderStartPlay_Click()
 {
-    w.frVUMeterRecorder->hide();
-    w.frVUMeterPlayer->show();
+    ui.frVUMeterRecorder->hide();
+    ui.frVUMeterPlayer->show();
     // A waiting recording, an edit or the setup page's test recording plays from the recorder.
     if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
         ++m_loadTicket; // a take still loading is not played over it
@@ -163,7 +165,7 @@ void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr
 
 void PlaybackReview::sdrPlayTempo_Scroll()
 {
-    const int tempo = w.sdrPlayTempo->value();
+    const int tempo = ui.sdrPlayTempo->value();
     if (auto *label = w.findChild<QLabel *>(QStringLiteral("lbPlayTempo")))
         label->setText(take::playTempoCaption(tempo));
     m_players.setTempo(0, float(tempo));
@@ -172,15 +174,15 @@ void PlaybackReview::sdrPlayTempo_Scroll()
 void PlaybackReview::cbRecorderPausePlay_Click()
 {
     m_players.pause(0);
-    w.cbRecorderPausePlay->hide();
-    w.cbRecorderResumePlay->show();
+    ui.cbRecorderPausePlay->hide();
+    ui.cbRecorderResumePlay->show();
 }
 
 void PlaybackReview::cbRecorderResumePlay_Click()
 {
     m_players.resume(0);
-    w.cbRecorderPausePlay->show();
-    w.cbRecorderResumePlay->hide();
+    ui.cbRecorderPausePlay->show();
+    ui.cbRecorderResumePlay->hide();
 }
 
 void PlaybackReview::cbRecorderStopPlay_Click()
@@ -205,7 +207,7 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
     } else if (m_page.editorPage() && m_page.editorPage()->shown()) {
         m_page.editorPage()->playbackEnded();
     }
-    if (w.opAudioClip[1]->isChecked())
+    if (ui.opAudioClip[1]->isChecked())
         m_page.meters().resetPeakLamps();
 }
 
@@ -226,7 +228,7 @@ void PlaybackReview::tmrDJSPlayDone_Timer()
             continue;
         const qint64 line = m_players.getPosition(player) - (asioOutput ? 0 : kLineCorrectionMs);
         if (player == 0) {
-            w.txbRecPosition->setText(m_players.formatPosition(0));
+            ui.txbRecPosition->setText(m_players.formatPosition(0));
             m_recorder.waveformAnalyzer().setPositionLine(0, line);
         } else {
             m_page.editorPage()->playerPosition(line, m_players.formatPosition(player));
@@ -238,7 +240,7 @@ void PlaybackReview::releasePlayback(int player)
 {
     m_tmrDJSPlayDone.stop();
     m_players.closeSound(0);
-    w.txbRecPosition->setText(kNoPosition);
+    ui.txbRecPosition->setText(kNoPosition);
     m_page.editorPage()->playerReleased(player);
 }
 
@@ -259,13 +261,13 @@ void PlaybackReview::DJS_SoundDone(int player)
 void PlaybackReview::reviewStep()
 {
     // The pause holds the window as a whole: nothing is handled until it ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(w.sdrAutoDelay->value() * 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
     m_script.next();
     if (m_script.atBottom())
         m_page.modes().selectRecordMode();
     if (m_script.currentTakeFlagShown()) {
-        w.txbReviewProgress->setText(
-            take::progressText(m_script.currentSortText(), w.pbRecordProgress->maximum()));
+        ui.txbReviewProgress->setText(
+            take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();
     } else {
         m_page.modes().selectRecordMode();

@@ -9,16 +9,19 @@
 #include <QString>
 #include <QTimer>
 
+class QWidget;
+
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::take {
 class TakeSession;
 }
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PlayerBank;
 class Recorder;
@@ -54,7 +57,8 @@ private:
     void playbackEnded(void (PlaybackReview::*inReview)());
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     Recorder &m_recorder;
     PlayerBank &m_players;

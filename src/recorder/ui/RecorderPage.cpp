@@ -17,7 +17,9 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,12 +33,13 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObje
 
 RecorderPage::~RecorderPage() = default;
 
-void RecorderPage::initialise(studio::frmMain &window)
+void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
 {
     m_window = &window;
-    m_script = &window;
-    window.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    m_meters = std::make_unique<MeterPanel>(window, window, m_recorder, m_players);
+    m_script = &script;
+    m_ui = AudioControls::find(window);
+    m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
+    m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
     m_devices = std::make_unique<DevicePanel>(*this);
@@ -53,7 +56,7 @@ void RecorderPage::initialise(studio::frmMain &window)
     m_modes = std::make_unique<OperatingModes>(*this);
     m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
     wireControls();
-    m_editorPage = std::make_unique<EditorPage>(*this, window);
+    m_editorPage = std::make_unique<EditorPage>(*this);
 }
 
 void RecorderPage::wireControls()
@@ -63,7 +66,7 @@ void RecorderPage::wireControls()
     m_playback->wire();
     m_modes->wire();
     m_setup->wire();
-    m_window->pbRecordProgress->installEventFilter(this);
+    m_ui.pbRecordProgress->installEventFilter(this);
 }
 
 void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
@@ -90,7 +93,7 @@ void RecorderPage::shutDown()
         return;
     // The window's controls are deleted after this: nothing of this side may look at
     // them again, neither a filter on a dying child nor a part's timer or event.
-    m_window->pbRecordProgress->removeEventFilter(this);
+    m_ui.pbRecordProgress->removeEventFilter(this);
     m_editorPage.reset();
     m_setup.reset();
     m_modes.reset();
@@ -201,12 +204,12 @@ bool RecorderPage::pageShown(const QWidget *page) const
 
 int RecorderPage::autoDelayPosition() const
 {
-    return m_window ? m_window->sdrAutoDelay->value() : 0;
+    return m_window ? m_ui.sdrAutoDelay->value() : 0;
 }
 
 int RecorderPage::playTempoPosition() const
 {
-    return m_window ? m_window->sdrPlayTempo->value() : 0;
+    return m_window ? m_ui.sdrPlayTempo->value() : 0;
 }
 
 bool RecorderPage::hasUnsavedEdit() const
@@ -229,18 +232,17 @@ void RecorderPage::cbApplyBP_Click()
 
 bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_window && watched == m_window->pbRecordProgress && event->type() == QEvent::MouseButtonPress)
+    if (m_window && watched == m_ui.pbRecordProgress && event->type() == QEvent::MouseButtonPress)
         pbRecordProgress_MouseDown(static_cast<QMouseEvent *>(event)->modifiers());
     return QObject::eventFilter(watched, event);
 }
 
 void RecorderPage::Record_Progress()
 {
-    studio::frmMain &w = *m_window;
-    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, w.pbRecordProgress->maximum());
-    w.pbRecordProgress->setValue(progress.value);
-    w.txbRecordProgress->setText(progress.text);
-    w.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
+    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, m_ui.pbRecordProgress->maximum());
+    m_ui.pbRecordProgress->setValue(progress.value);
+    m_ui.txbRecordProgress->setText(progress.text);
+    m_ui.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
                                                          : QStringLiteral("background-color: #FFFFFF;"));
 }
 
@@ -276,7 +278,7 @@ void RecorderPage::txbDuration_Click(int)
                                take ? sound.reason() : kNoSuchFile));
         return;
     }
-    QLineEdit *duration = m_window->txbDuration[studio::kCurrentCell];
+    QLineEdit *duration = m_ui.txbDuration;
     duration->setText(Recorder::formatTime(sound->durationMs()));
     if (auto stored = m_durations.storeDuration(m_session.fileName(), duration->text()); !stored) {
         message(stored.reason());

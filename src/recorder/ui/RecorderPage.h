@@ -10,6 +10,7 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
+#include "recorder/ui/AudioControls.h"
 #include "recorder/ui/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/WindowCaption.h"
@@ -50,7 +51,7 @@ public:
     ~RecorderPage() override;
 
     // frmMain's hand-over points.
-    void initialise(studio::frmMain &window) override;
+    void initialise(studio::ScriptSide &script, QWidget &window) override;
     void shutDown() override;
     void cbxInputDevices_Click() override;
     void cbxOutputDevices_Click() override;
@@ -98,7 +99,8 @@ public:
     EditorPage *editorPage() const { return m_editorPage.get(); }
 
     // The parts, for each other's steps.
-    studio::frmMain &window() const { return *m_window; }
+    QWidget &window() const { return *m_window; }
+    const AudioControls &controls() const { return m_ui; }
     studio::ScriptSide &script() const { return *m_script; }
     DevicePanel &devices() const { return *m_devices; }
     MeterPanel &meters() const { return *m_meters; }
@@ -120,7 +122,8 @@ private:
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
 
     const shell::SettingsDb &m_db;
-    studio::frmMain *m_window = nullptr;
+    QWidget *m_window = nullptr;
+    AudioControls m_ui;
     studio::ScriptSide *m_script = nullptr;
     Recorder m_recorder;
     PlayerBank m_players{2};

@@ -12,7 +12,9 @@
 #include "studio/core/Numbers.h"
 #include "studio/ui/OptionGroups.h"
 #include "studio/ui/Pixels.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,14 +50,14 @@ void setBackground(QWidget *widget, const char *colour)
 } // namespace
 
 SetupPageSteps::SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword)
-    : m_page(page), w(page.window()), m_script(page.script()), m_askPassword(askPassword)
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_askPassword(askPassword)
 {
 }
 
 void SetupPageSteps::wire()
 {
-    connect(w.cbSaveSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbSaveSetupData_Click);
-    connect(w.cbCancelSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbCancelSetupData_Click);
+    connect(ui.cbSaveSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbSaveSetupData_Click);
+    connect(ui.cbCancelSetupData, &QPushButton::clicked, this, &SetupPageSteps::cbCancelSetupData_Click);
 }
 
 bool SetupPageSteps::setupAccessGranted()
@@ -104,7 +106,7 @@ void SetupPageSteps::mnuSetup()
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
         m_page.Buttons_frRecorder(patterns::SetupIdle);
-    w.cbStartRecord->show();
+    ui.cbStartRecord->show();
     state.nScalingAtSetup = m_script.options().scaling;
 }
 
@@ -116,21 +118,21 @@ void SetupPageSteps::placeButtonsForSetup()
         button->setGeometry(panel.x() + 832, panel.y() + below, width, button->height());
         button->raise();
     };
-    place(w.cbStartRecord, 265);
-    w.cbPauseRecord->move(15000, w.cbPauseRecord->y());
-    place(w.cbStopRecord, 265);
-    place(w.cbRecorderStartPlay, 310);
-    w.cbRecorderStartPlay->hide();
-    place(w.cbRecorderStopPlay, 310);
+    place(ui.cbStartRecord, 265);
+    ui.cbPauseRecord->move(15000, ui.cbPauseRecord->y());
+    place(ui.cbStopRecord, 265);
+    place(ui.cbRecorderStartPlay, 310);
+    ui.cbRecorderStartPlay->hide();
+    place(ui.cbRecorderStopPlay, 310);
 }
 
 bool SetupPageSteps::refuseWhileBusy()
 {
-    if (!w.cbStopRecord->isHidden()) {
+    if (!ui.cbStopRecord->isHidden()) {
         m_page.message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
         return true;
     }
-    if (!w.cbRecorderStopPlay->isHidden()) {
+    if (!ui.cbRecorderStopPlay->isHidden()) {
         m_page.message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
         return true;
     }
@@ -147,21 +149,21 @@ void SetupPageSteps::cbSaveSetupData_Click()
     }
     if (refuseWhileBusy())
         return;
-    if (w.cbxInputDevices->currentText().isEmpty() || w.cbxOutputDevices->currentText().isEmpty()) {
+    if (ui.cbxInputDevices->currentText().isEmpty() || ui.cbxOutputDevices->currentText().isEmpty()) {
         m_page.message(QStringLiteral("Input and Output devices cannot be blank!"));
         return;
     }
     // Every check that can refuse runs before any row is written, so a refused
     // save leaves the three rows as they were.
-    const bool asSaved = w.opInitialOutputVolume[0]->isChecked();
-    const auto volume = initialVolumeField(asSaved, w.sdrOutputVolume->value(), w.txbInitialOutputVolume->text());
+    const bool asSaved = ui.opInitialOutputVolume[0]->isChecked();
+    const auto volume = initialVolumeField(asSaved, ui.sdrOutputVolume->value(), ui.txbInitialOutputVolume->text());
     if (!volume) {
         m_page.message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
-        setBackground(w.txbInitialOutputVolume, "#FF0000");
+        setBackground(ui.txbInitialOutputVolume, "#FF0000");
         return;
     }
     if (!asSaved)
-        setBackground(w.txbInitialOutputVolume, "#FFFFFF");
+        setBackground(ui.txbInitialOutputVolume, "#FFFFFF");
 
     const studio::ScriptSetupValues script = m_script.setupValues();
     SetupPageValues page;
@@ -173,27 +175,27 @@ void SetupPageSteps::cbSaveSetupData_Click()
     page.password = script.password;
     page.backUpWavFile = script.backUpWavFile;
     page.wavEditorPath = script.wavEditorPath;
-    page.inputDevice = w.cbxInputDevices->currentText();
-    page.inputChannel = w.cbxInputChannels->currentText();
-    page.frequency = studio::chosenOption(w.opFrequency).value_or(0);
-    page.sampleFormat = studio::chosenOption(w.opRate).value_or(0);
-    page.stereo = w.opChannel[0]->isChecked() ? 0 : 1;
-    page.outputDevice = w.cbxOutputDevices->currentText();
-    page.outputChannel = w.cbxOutputChannels->currentText();
+    page.inputDevice = ui.cbxInputDevices->currentText();
+    page.inputChannel = ui.cbxInputChannels->currentText();
+    page.frequency = studio::chosenOption(ui.opFrequency).value_or(0);
+    page.sampleFormat = studio::chosenOption(ui.opRate).value_or(0);
+    page.stereo = ui.opChannel[0]->isChecked() ? 0 : 1;
+    page.outputDevice = ui.cbxOutputDevices->currentText();
+    page.outputChannel = ui.cbxOutputChannels->currentText();
     page.initialVolume = *volume;
-    page.autoDelay = w.sdrAutoDelay->value();
+    page.autoDelay = ui.sdrAutoDelay->value();
     page.comments = script.comments;
     page.tagFile = script.tagFile;
     page.tagByRenaming = script.tagByRenaming;
-    page.audioClipAuto = w.opAudioClip[0]->isChecked() ? 0 : 1;
-    page.playTempo = w.sdrPlayTempo->value();
+    page.audioClipAuto = ui.opAudioClip[0]->isChecked() ? 0 : 1;
+    page.playTempo = ui.sdrPlayTempo->value();
     page.scaling = scaling;
     if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written)
         ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
 
     m_script.setupSaved();
     if (!m_script.allDevicesMatched()) {
-        for (QComboBox *list : {w.cbxInputDevices, w.cbxInputChannels, w.cbxOutputDevices, w.cbxOutputChannels})
+        for (QComboBox *list : {ui.cbxInputDevices, ui.cbxInputChannels, ui.cbxOutputDevices, ui.cbxOutputChannels})
             list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
         m_script.devicesMatched();
     }
@@ -216,8 +218,8 @@ void SetupPageSteps::cbCancelSetupData_Click()
         m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     restoreRecorderButtons();
     m_page.modes().selectRecordMode();
-    if (w.chAutoRecord->isChecked())
-        w.chAutoRecord->setChecked(false);
+    if (ui.chAutoRecord->isChecked())
+        ui.chAutoRecord->setChecked(false);
     m_script.showPage(studio::Page::Recorder, true);
 }
 
@@ -229,12 +231,12 @@ void SetupPageSteps::restoreRecorderButtons()
     const auto place = [&](QPushButton *button, int topTwips) {
         button->setGeometry(left, Twips_To_Pixels(int(topTwips * s), true), width, button->height());
     };
-    place(w.cbStartRecord, 3500);
-    place(w.cbStopRecord, 3500);
-    place(w.cbRecorderStartPlay, 4740);
-    place(w.cbRecorderStopPlay, 4740);
-    w.cbPauseRecord->move(left, w.cbPauseRecord->y());
-    w.cbRecorderPausePlay->move(left, w.cbRecorderPausePlay->y());
+    place(ui.cbStartRecord, 3500);
+    place(ui.cbStopRecord, 3500);
+    place(ui.cbRecorderStartPlay, 4740);
+    place(ui.cbRecorderStopPlay, 4740);
+    ui.cbPauseRecord->move(left, ui.cbPauseRecord->y());
+    ui.cbRecorderPausePlay->move(left, ui.cbRecorderPausePlay->y());
 }
 
 } // namespace orv::audio

@@ -12,10 +12,11 @@ class QWidget;
 
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class RecorderPage;
 
@@ -37,7 +38,8 @@ private:
     void restoreRecorderButtons();
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     const PasswordPrompt &m_askPassword;
 };

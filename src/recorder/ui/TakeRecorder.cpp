@@ -8,7 +8,9 @@
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
 #include "studio/ui/OptionGroups.h"
-#include "studio/ui/frmMain.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +35,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 TakeRecorder::TakeRecorder(RecorderPage &page)
-    : m_page(page), w(page.window()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
       m_editor(page.editor()), m_session(page.session())
 {
     oneShot(m_tmrASRRecordingFinalizationDone);
@@ -46,10 +48,10 @@ void TakeRecorder::wire()
     const auto onClick = [this](QPushButton *button, void (TakeRecorder::*step)()) {
         connect(button, &QPushButton::clicked, this, step);
     };
-    onClick(w.cbStartRecord, &TakeRecorder::cbStartRecord_Click);
-    onClick(w.cbPauseRecord, &TakeRecorder::cbPauseRecord_Click);
-    onClick(w.cbResumeRecord, &TakeRecorder::cbResumeRecord_Click);
-    onClick(w.cbStopRecord, &TakeRecorder::cbStopRecord_Click);
+    onClick(ui.cbStartRecord, &TakeRecorder::cbStartRecord_Click);
+    onClick(ui.cbPauseRecord, &TakeRecorder::cbPauseRecord_Click);
+    onClick(ui.cbResumeRecord, &TakeRecorder::cbResumeRecord_Click);
+    onClick(ui.cbStopRecord, &TakeRecorder::cbStopRecord_Click);
     connect(&m_recorder, &Recorder::RecordingStopped, this, &TakeRecorder::ASR_RecordingStopped);
     connect(&m_recorder, &Recorder::RecordingStartFailed, this, &TakeRecorder::ASR_RecordingStartFailed);
     connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &TakeRecorder::ASR_RecordingFinalizationDone);
@@ -64,18 +66,18 @@ void TakeRecorder::wire()
 
 void TakeRecorder::Set_Output_Format_And_Encode_Mode()
 {
-    if (const auto format = studio::chosenOption(w.opRate))
+    if (const auto format = studio::chosenOption(ui.opRate))
         m_recorder.setSampleFormat(*format);
 }
 
 void TakeRecorder::cbStartRecord_Click()
 {
-    w.frVUMeterRecorder->show();
-    w.frVUMeterPlayer->hide();
+    ui.frVUMeterRecorder->show();
+    ui.frVUMeterPlayer->hide();
     Set_Output_Format_And_Encode_Mode();
-    if (const auto frequency = studio::chosenOption(w.opFrequency))
+    if (const auto frequency = studio::chosenOption(ui.opFrequency))
         m_recorder.setSampleRate(take::frequencyHz(*frequency));
-    m_recorder.setChannels(take::channelCount(w.opChannel[0]->isChecked()));
+    m_recorder.setChannels(take::channelCount(ui.opChannel[0]->isChecked()));
     const bool onRecorderPage = m_script.pageShown(studio::Page::Recorder);
     const bool onSetupPage = m_script.pageShown(studio::Page::Setup);
     const bool onEditorPage = !onRecorderPage && !onSetupPage && m_script.pageShown(studio::Page::Editor);
@@ -92,8 +94,8 @@ void TakeRecorder::cbStartRecord_Click()
     else if (onEditorPage)
         m_page.editorPage()->setRecordingMode();
 
-    const int device = w.cbxInputDevices->currentIndex();
-    const int entry = w.cbxInputChannels->currentIndex();
+    const int device = ui.cbxInputDevices->currentIndex();
+    const int entry = ui.cbxInputChannels->currentIndex();
     const int started = m_recorder.getInputDeviceType(device) == 1
                             ? m_recorder.startRecordingFromAsioDevice(device, 2 * entry, 2)
                             : m_recorder.startRecordingFromDevice(device, entry);
@@ -108,7 +110,7 @@ void TakeRecorder::cbStartRecord_Click()
         m_page.Buttons_frRecorder(patterns::SetupRecording);
     else if (onEditorPage)
         m_page.editorPage()->Buttons_frEditor(patterns::EditorRecording);
-    w.cbStopRecord->setFocus();
+    ui.cbStopRecord->setFocus();
     m_session.recordingStarted();
 }
 
@@ -133,15 +135,15 @@ void TakeRecorder::ASR_RecordingStartFailed()
 void TakeRecorder::cbPauseRecord_Click()
 {
     m_recorder.pauseRecording();
-    w.cbPauseRecord->hide();
-    w.cbResumeRecord->show();
+    ui.cbPauseRecord->hide();
+    ui.cbResumeRecord->show();
 }
 
 void TakeRecorder::cbResumeRecord_Click()
 {
     m_recorder.resumeRecording();
-    w.cbPauseRecord->show();
-    w.cbResumeRecord->hide();
+    ui.cbPauseRecord->show();
+    ui.cbResumeRecord->hide();
 }
 
 void TakeRecorder::cbStopRecord_Click()
@@ -151,11 +153,11 @@ void TakeRecorder::cbStopRecord_Click()
     // is asked first: its test buttons are the ones on show.
     if (m_script.pageShown(studio::Page::Setup)) {
         m_page.Buttons_frRecorder(patterns::SetupIdle);
-        w.cbRecorderStartPlay->setFocus();
+        ui.cbRecorderStartPlay->setFocus();
     } else if (m_script.pageShown(studio::Page::Editor)) {
         m_page.editorPage()->recordingStopped();
     }
-    if (w.opAudioClip[1]->isChecked())
+    if (ui.opAudioClip[1]->isChecked())
         m_page.meters().resetPeakLamps();
 }
 
@@ -214,7 +216,7 @@ void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 
 void TakeRecorder::ASR_RecordingDuration(qint64 ms)
 {
-    w.txbDuration[studio::kCurrentCell]->setText(Recorder::formatTime(ms));
+    ui.txbDuration->setText(Recorder::formatTime(ms));
 }
 
 void TakeRecorder::ASR_WaveAnalysisDone()
@@ -264,8 +266,8 @@ void TakeRecorder::discardPendingTake()
 WavSpec TakeRecorder::takeFormat()
 {
     Set_Output_Format_And_Encode_Mode();
-    const auto frequency = studio::chosenOption(w.opFrequency);
-    return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(w.opChannel[0]->isChecked()),
+    const auto frequency = studio::chosenOption(ui.opFrequency);
+    return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(ui.opChannel[0]->isChecked()),
                    SampleFormat(m_recorder.sampleFormat())};
 }
 
@@ -307,14 +309,14 @@ bool TakeRecorder::saveEdit()
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
     if (fileName == m_script.currentFileName())
-        w.txbDuration[studio::kCurrentCell]->setText(saved.duration);
+        ui.txbDuration->setText(saved.duration);
     m_page.Record_Progress();
 }
 
 void TakeRecorder::showStoredDuration()
 {
-    auto line = m_page.db().findLine(w.txbFileName[studio::kCurrentCell]->text());
-    w.txbDuration[studio::kCurrentCell]->setText(line && *line ? (*line)->duration : QString());
+    auto line = m_page.db().findLine(m_script.currentFileName());
+    ui.txbDuration->setText(line && *line ? (*line)->duration : QString());
 }
 
 void TakeRecorder::tmrASRSoundExportDone_Timer()

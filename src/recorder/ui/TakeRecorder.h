@@ -6,14 +6,15 @@
 #include "audio/base/Sound.h"
 
 #include <QObject>
+
+class QWidget;
 #include <QTimer>
 
 #include <memory>
 
 namespace orv::studio {
 class ScriptSide;
-class frmMain;
-} // namespace orv::studio
+}
 
 namespace orv::take {
 class TakeSession;
@@ -21,6 +22,8 @@ struct SavedTake;
 } // namespace orv::take
 
 namespace orv::audio {
+
+struct AudioControls;
 
 class PlayerBank;
 class Recorder;
@@ -71,7 +74,8 @@ private:
     void tmrASRSoundExportDone_Timer();
 
     RecorderPage &m_page;
-    studio::frmMain &w;
+    QWidget &w;
+    const AudioControls &ui;
     studio::ScriptSide &m_script;
     Recorder &m_recorder;
     PlayerBank &m_players;

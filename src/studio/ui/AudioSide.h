@@ -8,11 +8,13 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 namespace orv::studio {
 
-class frmMain;
+class ScriptSide;
 
 class AudioSide {
 public:
@@ -21,7 +23,7 @@ public:
     // The load's audio steps: initialise the recorder, player and editor, fill
     // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries), place the
     // record buttons and VU meters. Ends the program when there is no output device.
-    virtual void initialise(frmMain &window) = 0;
+    virtual void initialise(ScriptSide &script, QWidget &window) = 0;
     // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
     virtual void shutDown() = 0;
 

@@ -86,7 +86,7 @@ void frmMain::setCaption(CaptionMode mode)
 
 void frmMain::Form_Load()
 {
-    m_audio.initialise(*this);
+    m_audio.initialise(*this, *this);
     // Nothing is chosen until the stored devices are found in the lists.
     cbxInputDevices->setCurrentIndex(-1);
     cbxOutputDevices->setCurrentIndex(-1);

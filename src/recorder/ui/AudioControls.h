@@ -1,0 +1,86 @@
+#pragma once
+// The controls the audio half drives, found once by objectName in the main window:
+// record and transport buttons, meter frames, device and channel lists with the
+// recording format and output volume, the progress, the duration and position
+// boxes, the review panel, and the editor page's script cell. The audio half holds
+// this view instead of the window's members.
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QWidget;
+
+namespace orv::studio {
+class RichCell;
+}
+
+namespace orv::audio {
+
+struct AudioControls {
+    // Binds every control by its name; a control the window lacks ends the program.
+    static AudioControls find(QWidget &window);
+
+    // Record and transport buttons, meters.
+    QPushButton *cbStartRecord = nullptr;
+    QPushButton *cbPauseRecord = nullptr;
+    QPushButton *cbResumeRecord = nullptr;
+    QPushButton *cbStopRecord = nullptr;
+    QPushButton *cbRecorderStartPlay = nullptr;
+    QPushButton *cbRecorderPausePlay = nullptr;
+    QPushButton *cbRecorderResumePlay = nullptr;
+    QPushButton *cbRecorderStopPlay = nullptr;
+    QFrame *frVUMeterRecorder = nullptr;
+    QFrame *frVUMeterPlayer = nullptr;
+
+    // Review panel.
+    std::array<QRadioButton *, 2> opRecordReview{};
+    QCheckBox *chAutoRecord = nullptr;
+    QPushButton *cbAutoReRecord = nullptr;
+    QGroupBox *frAutoPlayDelay = nullptr;
+    QSlider *sdrAutoDelay = nullptr;
+    QSlider *sdrPlayTempo = nullptr;
+
+    // Progress, duration and position.
+    QProgressBar *pbRecordProgress = nullptr;
+    QLineEdit *txbRecordProgress = nullptr;
+    QLineEdit *txbReviewProgress = nullptr;
+    QLabel *lbFileReviewed = nullptr;
+    std::array<QLineEdit *, 7> txbDurations{};  // the grid's duration boxes, by cell
+    QLineEdit *txbDuration = nullptr;           // the current line's (txbDuration_3)
+    QLineEdit *txbRecPosition = nullptr;
+
+    // The setup page's devices, recording format and output volume, and its Save and Cancel.
+    QComboBox *cbxInputDevices = nullptr;
+    QComboBox *cbxInputChannels = nullptr;
+    QComboBox *cbxOutputDevices = nullptr;
+    QComboBox *cbxOutputChannels = nullptr;
+    QPushButton *cbInputControlPanel = nullptr;
+    QSlider *sdrOutputVolume = nullptr;
+    std::array<QRadioButton *, 2> opInitialOutputVolume{};
+    QLineEdit *txbInitialOutputVolume = nullptr;
+    std::array<QRadioButton *, 8> opFrequency{};
+    std::array<QRadioButton *, 5> opRate{};
+    std::array<QRadioButton *, 2> opChannel{};
+    std::array<QRadioButton *, 2> opAudioClip{};
+    QPushButton *cbSaveSetupData = nullptr;
+    QPushButton *cbCancelSetupData = nullptr;
+
+    // The editor page's script cell and the buttons that open the editor.
+    studio::RichCell *txbEditorContent = nullptr;    // txbContent_7
+    studio::RichCell *txbEditorComments = nullptr;   // txbComments_7
+    QLineEdit *txbEditorFileName = nullptr;          // txbFileName_7
+    QLineEdit *txbEditorDuration = nullptr;          // txbDuration_7
+    QPushButton *cbEdit = nullptr;
+    QPushButton *cbBrowse = nullptr;
+};
+
+} // namespace orv::audio
