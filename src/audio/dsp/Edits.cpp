@@ -5,6 +5,7 @@
 #include "audio/dsp/Silence.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orv::audio {
 
@@ -33,9 +34,10 @@ EditRecord recordFor(const Sound &sound)
 
 // Notes how to put back the `frames` frames at `at` once the range has been replaced;
 // false (the record refused) when the copy could not be kept.
-bool keepUndo(const Sound &sound, FrameRange r, int64_t frames, UndoStore *store, EditRecord &record)
+bool keepUndo(const Sound &sound, FrameRange r, int64_t frames, UndoStore *store, EditRecord &record,
+              std::optional<bool> exact16 = std::nullopt)
 {
-    auto kept = CompactSamples::keep(framesOf(sound, r), store);
+    auto kept = CompactSamples::keep(framesOf(sound, r), store, exact16);
     if (!kept) {
         record.refused = true;
         return false;
@@ -142,14 +144,15 @@ EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent, 
 {
     EditRecord record = recordFor(sound);
     const FrameRange r = clamp(sound, range);
-    const float peak = peakAmplitude(sound, r);
+    // One pass finds the peak and how the undo copy can be kept.
+    const SampleScan scan = scanSamples(framesOf(sound, r));
     const double target = std::clamp(levelPercent, 0.0, 100.0) / 100.0;
-    if (r.empty() || peak <= 0.0f || target <= 0.0)
+    if (r.empty() || scan.peak <= 0.0f || target <= 0.0)
         return record;
-    const float gain = float(target / double(peak));
+    const float gain = float(target / double(scan.peak));
     if (gain == 1.0f)
         return record;
-    if (!keepUndo(sound, r, r.length(), store, record))
+    if (!keepUndo(sound, r, r.length(), store, record, scan.exact16))
         return record;
     float *data = sound.samples.data() + r.begin * sound.channels;
     inParts(size_t(r.length() * sound.channels), 1, [&](size_t from, size_t to) {

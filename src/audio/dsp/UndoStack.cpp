@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cmath>
 
 namespace orv::audio {
@@ -40,6 +41,32 @@ bool allExact16Bit(std::span<const float> samples)
     return all;
 }
 
+} // namespace
+
+SampleScan scanSamples(std::span<const float> samples)
+{
+    std::mutex lock;
+    SampleScan scan;
+    inParts(samples.size(), 1, [&](size_t from, size_t to) {
+        float peak = 0.0f;
+        uint32_t off = 0;
+        for (size_t i = from; i < to; ++i) {
+            const float v = samples[i];
+            const float a = std::fabs(v);
+            peak = a > peak ? a : peak;
+            const float x = v * 32768.0f;
+            const float c = std::min(std::max(x, -32768.0f), 32767.0f);
+            off |= uint32_t(c != x) | uint32_t(float(int32_t(c)) != c);
+        }
+        std::lock_guard hold(lock);
+        scan.peak = std::max(scan.peak, peak);
+        scan.exact16 = scan.exact16 && !off;
+    });
+    return scan;
+}
+
+namespace {
+
 // Each sample as its 16-bit value (exact ones only).
 void toShorts(std::span<const float> samples, int16_t *out)
 {
@@ -70,9 +97,11 @@ float *makeRoom(Sound &sound, int64_t at, int64_t frames, int64_t count)
 
 } // namespace
 
-CompactSamples::CompactSamples(std::span<const float> samples) : m_count(samples.size())
+CompactSamples::CompactSamples(std::span<const float> samples) : CompactSamples(samples, allExact16Bit(samples)) {}
+
+CompactSamples::CompactSamples(std::span<const float> samples, bool exact16) : m_count(samples.size())
 {
-    if (allExact16Bit(samples)) {
+    if (exact16) {
         // Not zeroed first: the threads that fill it fault its pages in.
         m_short.reset(new int16_t[samples.size()]);
         toShorts(samples, m_short.get());
@@ -81,12 +110,13 @@ CompactSamples::CompactSamples(std::span<const float> samples) : m_count(samples
     }
 }
 
-std::optional<CompactSamples> CompactSamples::keep(std::span<const float> samples, UndoStore *store)
+std::optional<CompactSamples> CompactSamples::keep(std::span<const float> samples, UndoStore *store,
+                                                   std::optional<bool> exact16)
 {
-    const bool exact = allExact16Bit(samples);
+    const bool exact = exact16 ? *exact16 : allExact16Bit(samples);
     const size_t bytes = samples.size() * (exact ? sizeof(int16_t) : sizeof(float));
     if (!store || samples.empty() || bytes < store->keepsFrom())
-        return CompactSamples(samples);
+        return CompactSamples(samples, exact);
     CompactSamples kept;
     kept.m_count = samples.size();
     kept.m_pieceShort = exact;

@@ -37,13 +37,23 @@ public:
     virtual std::unique_ptr<UndoPiece> newPiece() = 0;
 };
 
+// The largest |sample| and whether every sample is an exact 16-bit value, in one pass.
+struct SampleScan {
+    float peak = 0.0f;
+    bool exact16 = true;
+};
+SampleScan scanSamples(std::span<const float> samples);
+
 class CompactSamples {
 public:
     CompactSamples() = default;
     explicit CompactSamples(std::span<const float> samples);
+    CompactSamples(std::span<const float> samples, bool exact16);
     // The samples in memory, or in `store` (when given) if they are long; nothing
-    // when the store failed to take them.
-    static std::optional<CompactSamples> keep(std::span<const float> samples, UndoStore *store);
+    // when the store failed to take them. `exact16`, when known (scanSamples), saves
+    // a pass over them.
+    static std::optional<CompactSamples> keep(std::span<const float> samples, UndoStore *store,
+                                              std::optional<bool> exact16 = std::nullopt);
     size_t size() const { return m_count; }
     // Bytes held in memory, and in a store.
     size_t bytes() const { return (m_short ? m_count * sizeof(int16_t) : 0) + m_float.size() * sizeof(float); }
