@@ -1,5 +1,7 @@
 // (a) load + peak analysis, (b) normalise + trim + 48 -> 44.1 kHz + 16-bit WAV export,
-// (c) MP3 128 kbps CBR export, each from the file on disk as sox and lame do.
+// (c) MP3 128 kbps CBR export, each from the file on disk as sox and lame do, repeated
+// in one process (for profiling; the comparison with sox and lame times whole
+// processes through audio_work).
 
 #include "BenchTake.h"
 
