@@ -1,12 +1,19 @@
 #include "shell/core/SettingsDb.h"
 
+#include "FileSizeLimit.h"
+#include "PermissionChecks.h"
 #include "QStringPrinting.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace orv::shell;
 
@@ -168,6 +175,53 @@ TEST_F(SettingsDbTest, ALockHeldElsewhereReadsAsBusy)
         EXPECT_TRUE(isBusy(error)) << error.reason;
     ASSERT_TRUE(db.updateLine("A", "new", "", ""));
     EXPECT_EQ((*db.findLine("A"))->content, QStringLiteral("new"));
+}
+
+// A refused write names the database and its cause, so a window can say what frees it:
+// a read-only file (for a user without write access), a full disk, a damaged file.
+TEST_F(SettingsDbTest, EveryRefusalNamesItsCause)
+{
+    SettingsDb db(path);
+    ASSERT_TRUE(db.replaceScript({line(1, "A")}));
+    const QByteArray file = QFile::encodeName(path);
+    struct Case {
+        const char *what;
+        Refusal cause;
+        const char *words;
+        std::function<orv::Status()> write;
+    };
+    const std::vector<Case> cases{
+        {"read-only file", Refusal::ReadOnly, "is read-only", [&] {
+             ::chmod(file.constData(), 0444);
+             orv::test::WithoutPermissionOverride asAUser;
+             orv::Status refused = db.updateLine("A", "new", "", "");
+             ::chmod(file.constData(), 0644);
+             return refused;
+         }},
+        {"full disk", Refusal::Full, "the disk is full", [&] {
+             orv::test::FileSizeLimit full(4096); // below the file itself: its next page is refused
+             std::vector<ScriptLine> lines;
+             for (int i = 0; i < 200; ++i)
+                 lines.push_back(line(i, QString("L%1").arg(i), QString(4000, QLatin1Char('x'))));
+             return db.replaceScript(lines);
+         }},
+        {"damaged file", Refusal::Damaged, "is damaged", [&] {
+             QFile damaged(path);
+             if (damaged.open(QIODevice::ReadWrite))
+                 damaged.resize(100); // a truncated header
+             return db.updateLine("A", "new", "", "");
+         }},
+    };
+    for (const Case &c : cases) {
+        const orv::Status refused = c.write();
+        ASSERT_FALSE(refused.ok()) << c.what;
+        EXPECT_EQ(refusalCause(refused.error()), c.cause) << c.what << ": " << refused.reason();
+        const QString text = databaseRefusalText(path, refused.error(), "kept");
+        EXPECT_TRUE(text.startsWith("The settings database " + path + " ")) << text;
+        EXPECT_TRUE(text.contains(c.words)) << text;
+        EXPECT_TRUE(text.endsWith("\nkept")) << text;
+        EXPECT_FALSE(isBusy(refused.error())) << c.what;
+    }
 }
 
 TEST(DoubleApostrophes, DoublesOnlyAsciiApostrophes)

@@ -1,6 +1,7 @@
 #include "recorder/core/TakeSession.h"
 
 #include "base/SafeFiles.h"
+#include "recorder/core/TakeLength.h"
 
 namespace orv::take {
 
@@ -158,6 +159,11 @@ Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool 
         m_state = TakeState::NoTake;
     }
     return saved;
+}
+
+Result<QString> TakeSession::rereadTakeLength()
+{
+    return storeTakeLength(m_folder, m_fileName, m_durations);
 }
 
 void TakeSession::discardRecording()

@@ -93,6 +93,9 @@ public:
     // Saves the editor's sound as the current line's take.
     Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
     bool savePending() const { return m_state == TakeState::Recorded; }
+    // An outside edit changed the line's take on disk: its length is read again and
+    // stored as the line's Duration. The stored text, or why nothing was stored.
+    Result<QString> rereadTakeLength();
     // A new script replaced the lines, or the user dropped it: a waiting (or running)
     // recording is no line's take any more.
     void discardRecording();

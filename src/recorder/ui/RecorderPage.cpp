@@ -272,18 +272,17 @@ void RecorderPage::txbDuration_Click(int)
     if (!state.blOutsideEditor)
         return;
     const auto take = m_session.existingTake();
-    auto sound = take ? readSoundFile(take->toStdString()) : Result<Sound>(fail("no take"));
-    if (!sound) {
-        message(cannotLoadFile(take.value_or(m_session.fileName()),
-                               take ? sound.reason() : kNoSuchFile));
+    if (!take) {
+        message(cannotLoadFile(m_session.fileName(), kNoSuchFile));
         return;
     }
-    QLineEdit *duration = m_ui.txbDuration;
-    duration->setText(Recorder::formatTime(sound->durationMs()));
-    if (auto stored = m_durations.storeDuration(m_session.fileName(), duration->text()); !stored) {
-        message(stored.reason());
+    // The take session stores the length of the file on disk; the box shows what it stored.
+    auto stored = m_session.rereadTakeLength();
+    if (!stored) {
+        message(cannotLoadFile(*take, stored.reason()));
         return;
     }
+    m_ui.txbDuration->setText(*stored);
     state.blOutsideEditor = false;
 }
 

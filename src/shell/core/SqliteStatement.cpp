@@ -3,6 +3,7 @@
 #include "SettingsDb.h"
 
 #include <QFile>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace orv::shell::detail {
@@ -19,7 +20,15 @@ bool lockedElsewhere(int rc)
 
 // SQLite's own words, led by the cause in this program's words where it is one a user
 // can act on.
-QString failureText(int rc, const QString &sqliteText)
+// A write the file system refused for want of room (a full disk, a quota, a file-size
+// limit) reads to SQLite as an I/O error unless it was ENOSPC.
+bool noRoom(sqlite3 *db)
+{
+    const int error = sqlite3_system_errno(db);
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+QString failureText(int rc, sqlite3 *db, const QString &sqliteText)
 {
     if (lockedElsewhere(rc))
         return QString::fromLatin1(kBusyReason);
@@ -37,7 +46,7 @@ QString failureText(int rc, const QString &sqliteText)
         cause = kDamagedReason;
         break;
     case SQLITE_IOERR:
-        cause = kDiskErrorReason;
+        cause = noRoom(db) ? kFullReason : kDiskErrorReason;
         break;
     default:
         return sqliteText;
@@ -47,7 +56,7 @@ QString failureText(int rc, const QString &sqliteText)
 
 QString failureText(int rc, sqlite3 *db)
 {
-    return failureText(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    return failureText(rc, db, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 thread_local int t_lockWaitMs = -1; // -1: the default wait
@@ -83,7 +92,7 @@ Status Connection::exec(const char *sql)
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         return {};
-    const QString reason = failureText(rc, message ? QString::fromUtf8(message) : QStringLiteral("unknown database error"));
+    const QString reason = failureText(rc, m_db, message ? QString::fromUtf8(message) : QStringLiteral("unknown database error"));
     sqlite3_free(message);
     return fail(reason);
 }

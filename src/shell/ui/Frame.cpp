@@ -128,18 +128,19 @@ void frmFrame::Scale_Windows()
 
 bool frmFrame::mnuQuit_Click()
 {
-    if (!offerEditorSave() || !settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting()))
-        return false;
-    return quitAfterAsking();
+    return askBeforeLeaving() && quitAfterAsking();
 }
 
 bool frmFrame::sessionEnding(bool mayAsk)
 {
     if (!mayAsk)
         return storeWithoutAsking();
-    if (!offerEditorSave() || !settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting()))
-        return false;
-    return storeExitSettings();
+    return askBeforeLeaving() && storeExitSettings();
+}
+
+bool frmFrame::askBeforeLeaving()
+{
+    return offerEditorSave() && settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting());
 }
 
 bool frmFrame::storeWithoutAsking()

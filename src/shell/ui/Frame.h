@@ -58,6 +58,7 @@ private:
     bool storeWithoutAsking();  // the session's store when the user may not be asked
     void followTheDesktopSession();
     bool offerEditorSave();
+    bool askBeforeLeaving();  // an unsaved edit, then a waiting recording; false: cancelled
     bool quitAfterAsking();   // the quit steps once the user had a say: store, log, end
 
     FrameLinks m_links;
