@@ -28,14 +28,13 @@ void ImportPort::Populate_Cells(QString &fileName) { m_window.Populate_Cells(fil
 
 void ImportPort::disableSingleCellWhenActiveOnly()
 {
-    if (m_window.optNumberCells[4]->isChecked())
-        m_window.cbSingleCell->setEnabled(false);
+    m_window.disableSingleCellWhenActiveOnly();
 }
 
 void ImportPort::selectRecordMode()
 {
     // Choosing the option runs its step even when it was already chosen.
-    m_window.opRecordReview[0]->setChecked(true);
+    m_window.selectRecordOption();
     m_audio.opRecordReview_Click(0);
 }
 
@@ -45,12 +44,7 @@ void ImportPort::Record_Progress() { m_audio.Record_Progress(); }
 
 void ImportPort::setRecordProgressMaximum(int lines)
 {
-    m_window.nScriptLineCount = lines;
-    m_window.pbRecordProgress->setMaximum(lines);
-    m_window.txbRecordProgress->setText(QStringLiteral("0/") + QString::number(lines));
-    // A batch without lines (a presentation without slides) leaves nothing to show.
-    if (lines == 0)
-        m_window.Fill_Empty_Script();
+    m_window.setScriptLineCount(lines);
 }
 
 void ImportPort::setCaption(const QString &caption) { m_window.setWindowTitle(caption); }

@@ -76,7 +76,7 @@ void Program::showBatchProcessor()
     window.setOnClosed([this] {
         // A run moves the originals to Raw_Files: the recorder page shows the takes anew,
         // as after the rename window. The editor page keeps its handed-back sound.
-        if (!m_main->frRecorder->isHidden())
+        if (m_main->pageShown(studio::Page::Recorder))
             m_main->takesChangedOnDisk();
     });
     window.showWindow();
@@ -107,10 +107,10 @@ shell::FrameLinks Program::frameLinks()
         m_drafts->tell(m_main);
     };
     main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
-    main.currentFileName = [this] { return m_main->txbFileName[3]->text(); };
+    main.currentFileName = [this] { return m_main->currentFileName(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
-    main.recorderPageVisible = [this] { return !m_main->frRecorder->isHidden(); };
+    main.recorderPageVisible = [this] { return m_main->pageShown(studio::Page::Recorder); };
     main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
     main.cbEditorSave_Click = [this] { m_audio->cbEditorSave_Click(); };
     main.waitingRecording = waitingRecording();

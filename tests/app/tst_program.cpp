@@ -2,6 +2,7 @@
 // menu, a Word import through the import window into the main window, and the exit.
 
 #include "app/Program.h"
+#include "Controls.h"
 #include "audio/codec/SoundFile.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
@@ -126,11 +127,11 @@ private slots:
         QVERIFY(frame);
         auto *main = frame->findChild<studio::frmMain *>("frmMain");
         QVERIFY(main);
-        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("b"));
         QVERIFY(frame->windowTitle().contains("Recording Mode - Script: " + project + "/old.docx"));
 
         frame->menuItem("mnuGoToBottomScript")->trigger();
-        QCOMPARE(main->txbFileName[3]->text(), QString("c"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("c"));
 
         frame->menuItem("mnuImport")->trigger();
         import::frmImport &window = import::importWindow(shell::SettingsDb(db));
@@ -154,7 +155,7 @@ private slots:
         QVERIFY(!main->isHidden());
         const auto lines = shell::SettingsDb(db).readScript();
         QCOMPARE(int(lines->size()), 4);
-        QCOMPARE(main->txbFileName[3]->text(), lines->front().fileName);
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), lines->front().fileName);
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
 
@@ -172,16 +173,16 @@ private slots:
 
         // The current line's take goes to Raw_Files while the batch window is open, as a
         // run moves it: closing the window shows the line as not recorded.
-        const QString take = project + "/" + main->txbFileName[3]->text() + ".wav";
+        const QString take = project + "/" + orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text() + ".wav";
         QFile(take).open(QIODevice::WriteOnly);
         main->takesChangedOnDisk();
-        QVERIFY(!main->txbRecordFlag[3]->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
         frame->menuItem("mnuBatchProcessor")->trigger();
         QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
         QDir(project).mkdir("Raw_Files");
         QVERIFY(QFile::rename(take, project + "/Raw_Files/moved.wav"));
         batch::batchWindow(shell::SettingsDb(db)).close();
-        QVERIFY(main->txbRecordFlag[3]->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
 
         frame->menuItem("mnuRenameWizard")->trigger();
         QVERIFY(main->isHidden());
@@ -189,7 +190,7 @@ private slots:
         rename::renameWindow().close();
         QVERIFY(!main->isHidden());
 
-        main->txbComments[3]->setPlainText("note it's kept");
+        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
         QVERIFY(frame->mnuQuit_Click());
         QCOMPARE(g_exitCode, 0);
         shell::SettingsDb settings(db);
@@ -218,7 +219,7 @@ private slots:
         shell::SettingsDb settings(db);
 
         frame->menuItem("mnuGoToBottomScript")->trigger();
-        main->txbComments[3]->setPlainText("noted before the log-out");
+        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("noted before the log-out");
         QVERIFY(frame->sessionEnding(false));
         QCOMPARE(g_exitCode, -1);   // the session may still be cancelled
         QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("c"));
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(QObject::disconnect(qApp, &QGuiApplication::saveStateRequest, frame, nullptr));
 
         frame->menuItem("mnuGoToTopScript")->trigger();
-        main->txbComments[3]->setPlainText("typed as the session ended");
+        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("typed as the session ended");
         const int exitsLogged = QString::fromUtf8(readLog(dir.path())).count("Program exited");
         QTimer::singleShot(0, qApp, [] {
             QEvent quit(QEvent::Quit);
@@ -267,10 +268,10 @@ private slots:
         QPointer<shell::frmFrame> &frame = run.frame;
         studio::frmMain *main = run.main;
         const test::ModalAnswerer &answerer = run.answerer;
-        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("b"));
         QCOMPARE(answerer.titles(), QStringList{"Takes Recovered"});
         QVERIFY2(answerer.seen().front().text.contains(project + "/b.wav"), qPrintable(answerer.seen().front().text));
-        QCOMPARE(main->txbDuration[3]->text(), QString("00:01.500"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), QString("00:01.500"));
         QCOMPARE(shell::SettingsDb(db).findLine("b")->value().duration, QString("00:01.500"));
         QCOMPARE(audio::readSoundFile((project + "/b.wav").toStdString())->durationMs(), qint64(1500));
         QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), qsizetype(1));
@@ -300,8 +301,8 @@ private slots:
         QVERIFY(run.main);
         QPointer<shell::frmFrame> &frame = run.frame;
         studio::frmMain *main = run.main;
-        QCOMPARE(main->txbFileName[3]->text(), QString("a"));
-        QCOMPARE(main->txbDuration[3]->text(), QString("00:02.000"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("a"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), QString("00:02.000"));
 
         frame->menuItem("mnuBatchProcessor")->trigger();
         batch::frmBatchProcessor &window = batch::batchWindow(shell::SettingsDb(db));
@@ -313,8 +314,8 @@ private slots:
         window.findChild<QPushButton *>("cbClose")->click();
         QVERIFY(!window.isVisible());
 
-        QCOMPARE(main->txbFileName[3]->text(), QString("a"));
-        QCOMPARE(main->txbDuration[3]->text(), QString("00:01.650"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("a"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), QString("00:01.650"));
         shell::SettingsDb settings(db);
         QCOMPARE(settings.findLine("a")->value().duration, QString("00:01.650"));
         QCOMPARE(settings.findLine("b")->value().duration, QString("00:01.650"));

@@ -5,6 +5,7 @@
 // files and the Script row checked after each answer.
 
 #include "app/Program.h"
+#include "Controls.h"
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
 #include "shell/core/AppState.h"
@@ -74,22 +75,22 @@ struct RunningProgram {
         QVERIFY(frame);
         main = frame->findChild<studio::frmMain *>("frmMain");
         QVERIFY(main);
-        for (QComboBox *devices : {main->cbxInputDevices, main->cbxOutputDevices}) {
+        for (QComboBox *devices : {orv::test::control<QComboBox>(&*main, "cbxInputDevices"), orv::test::control<QComboBox>(&*main, "cbxOutputDevices")}) {
             const int entry = devices->findText("[ASIO] ", Qt::MatchStartsWith);
             QVERIFY2(entry >= 0, "the JACK server offers the device");
             devices->setCurrentIndex(entry);
             emit devices->activated(entry);
         }
-        main->opFrequency[5]->setChecked(true);
-        main->opRate[1]->setChecked(true);
-        main->opChannel[0]->setChecked(true);
-        QCOMPARE(main->txbFileName[3]->text(), QString("b"));
+        orv::test::control<QRadioButton>(&*main, "opFrequency_5")->setChecked(true);
+        orv::test::control<QRadioButton>(&*main, "opRate_1")->setChecked(true);
+        orv::test::control<QRadioButton>(&*main, "opChannel_0")->setChecked(true);
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("b"));
     }
     ~RunningProgram() { delete frame.data(); }
 
     QString take() const { return project + "/b.wav"; }
     shell::ScriptLine row() const { return **shell::SettingsDb(db).findLine("b"); }
-    bool idle() const { return !main->cbStartRecord->isHidden() && main->cbStopRecord->isHidden(); }
+    bool idle() const { return !orv::test::control<QPushButton>(&*main, "cbStartRecord")->isHidden() && orv::test::control<QPushButton>(&*main, "cbStopRecord")->isHidden(); }
 
     // Records (each time longer than the last, from 500 ms) what the full disk refuses
     // to save: the recording waits.
@@ -100,9 +101,9 @@ struct RunningProgram {
         backUps = QDir(project + "/BU_Takes").entryList(QDir::Files).size();
         const qsizetype refusals = answerer.titles().count("Take Not Saved!");
         test::FileSizeLimit fullDisk(4096);
-        main->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*main, "cbStartRecord")->click();
         QTest::qWait(500 + 200 * recordings++);
-        main->cbStopRecord->click();
+        orv::test::control<QPushButton>(&*main, "cbStopRecord")->click();
         QTRY_COMPARE(answerer.titles().count("Take Not Saved!"), refusals + 1);
         QTRY_VERIFY(idle());
     }
@@ -112,7 +113,7 @@ struct RunningProgram {
     {
         QCOMPARE(takeLengthMs(take()), earlierLength);
         QCOMPARE(row().duration, earlierDuration);
-        QCOMPARE(main->txbDuration[3]->text(), earlierDuration);
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), earlierDuration);
         QCOMPARE(QDir(project + "/BU_Takes").entryList(QDir::Files).size(), backUps);
     }
 
@@ -208,7 +209,7 @@ private slots:
         test::ModalAnswerer answerer;
         p.recordRefused(answerer);
         p.checkEarlierTake();
-        p.main->txbComments[3]->setPlainText("typed before leaving");
+        orv::test::control<orv::studio::RichCell>(&*p.main, "txbComments_3")->setPlainText("typed before leaving");
 
         answerer.queue(QDialogButtonBox::StandardButton(answer));
         QCOMPARE(leave(p, way), goesOn);
@@ -221,7 +222,7 @@ private slots:
             p.checkEarlierTake();
         // A way that goes on stored the typed text; a cancel left it in the window only.
         QCOMPARE(p.row().comments.contains("typed before leaving"), goesOn);
-        QVERIFY(p.main->txbComments[3]->toPlainText().contains("typed before leaving"));
+        QVERIFY(orv::test::control<orv::studio::RichCell>(&*p.main, "txbComments_3")->toPlainText().contains("typed before leaving"));
 
         // After a cancel the recording is still held: the next quit saves it.
         if (answer == QDialogButtonBox::Cancel) {

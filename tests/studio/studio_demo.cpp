@@ -1,6 +1,7 @@
 // Shows the main window over a small script so that it can be looked at:
 //   studio_demo [layout 0-4] [setup] [scale=<percent>]
 #include "ListedAudioSide.h"
+#include "Controls.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
@@ -43,8 +44,8 @@ int main(int argc, char **argv)
     window.Format_Cells();
     window.resize(scaledPixels(13665, s, false), scaledPixels(10200, s, true));
     if (args.contains(QStringLiteral("setup"))) {
-        window.frRecorder->hide();
-        window.frSetup->show();
+        orv::test::control<QFrame>(&window, "frRecorder")->hide();
+        orv::test::control<QFrame>(&window, "frSetup")->show();
     }
     window.show();
     return app.exec();

@@ -1,5 +1,6 @@
 // The setup load finds the stored devices in the lists the JACK server gives.
 #include "JackAudioSide.h"
+#include "Controls.h"
 #include "JackTestServer.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
@@ -25,8 +26,8 @@ private:
         test::JackAudioSide audio;
         frmMain window(fixture.db, audio);
         window.Form_Load();
-        *warningShown = !window.frAudioSetupNeeded->isHidden();
-        return window.nDevicesMatched;
+        *warningShown = !orv::test::control<QGroupBox>(&window, "frAudioSetupNeeded")->isHidden();
+        return window.devicesMatchedCount();
     }
 
 private slots:
@@ -38,17 +39,17 @@ private slots:
         const orv::shell::SettingsDb unused{QString()};
         frmMain probe(unused, lists);
         lists.initialise(probe, probe);
-        const int input = probe.cbxInputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
-        const int output = probe.cbxOutputDevices->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
+        const int input = orv::test::control<QComboBox>(&probe, "cbxInputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
+        const int output = orv::test::control<QComboBox>(&probe, "cbxOutputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         QVERIFY2(input >= 0 && output >= 0, "the JACK server offers an input and an output");
-        probe.cbxInputDevices->setCurrentIndex(input);
+        orv::test::control<QComboBox>(&probe, "cbxInputDevices")->setCurrentIndex(input);
         lists.cbxInputDevices_Click();
-        probe.cbxOutputDevices->setCurrentIndex(output);
+        orv::test::control<QComboBox>(&probe, "cbxOutputDevices")->setCurrentIndex(output);
         lists.cbxOutputDevices_Click();
-        QVERIFY(probe.cbxInputChannels->count() > 0);
-        QVERIFY(probe.cbxOutputChannels->count() > 0);
-        const QStringList present = {probe.cbxInputDevices->itemText(input), probe.cbxInputChannels->itemText(0),
-                                     probe.cbxOutputDevices->itemText(output), probe.cbxOutputChannels->itemText(0)};
+        QVERIFY(orv::test::control<QComboBox>(&probe, "cbxInputChannels")->count() > 0);
+        QVERIFY(orv::test::control<QComboBox>(&probe, "cbxOutputChannels")->count() > 0);
+        const QStringList present = {orv::test::control<QComboBox>(&probe, "cbxInputDevices")->itemText(input), orv::test::control<QComboBox>(&probe, "cbxInputChannels")->itemText(0),
+                                     orv::test::control<QComboBox>(&probe, "cbxOutputDevices")->itemText(output), orv::test::control<QComboBox>(&probe, "cbxOutputChannels")->itemText(0)};
 
         bool warning = true;
         QCOMPARE(load(present, &warning), 4);

@@ -43,28 +43,28 @@ private slots:
         QCOMPARE(setupCells(f.files.db, 4), QStringLiteral("Right"));
         QCOMPARE(setupCells(f.files.db, 6), QStringLiteral("Left"));
         QCOMPARE(setupCells(f.files.db, 7), QStringLiteral("1"));
-        QVERIFY(f.window->optNumberCells[1]->isChecked());
-        QVERIFY(f.window->txbContent[6]->isHidden() && !f.window->txbContent[5]->isHidden());
+        QVERIFY(orv::test::control<QRadioButton>(&*f.window, "optNumberCells_1")->isChecked());
+        QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_6")->isHidden() && !orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_5")->isHidden());
         QVERIFY(window.isVisible());
 
         // A save the page refuses stores nothing; the copied values wait in the page.
-        f.window->cbxInputDevices->setCurrentIndex(-1);
+        orv::test::control<QComboBox>(&*f.window, "cbxInputDevices")->setCurrentIndex(-1);
         window.findChild<QComboBox *>("cbxCellWidth")->setCurrentText("25");
         orv::test::ModalAnswerer answers;
         window.findChild<QPushButton *>("cbApply")->click();
         QCOMPARE(answers.seen().back().text, QStringLiteral("Input and Output devices cannot be blank!"));
         QCOMPARE(setupCells(f.files.db, 3), QStringLiteral("50"));
-        QCOMPARE(f.window->cbxCellWidth->currentText(), QStringLiteral("25"));
+        QCOMPARE(orv::test::control<QComboBox>(&*f.window, "cbxCellWidth")->currentText(), QStringLiteral("25"));
     }
 
     void takeOfATaggedLineIsSavedUnderItsTagName()
     {
         PageFixture f(2);
         f.writeTake(QStringLiteral("Line_00001"));
-        f.window->opTagWAVFile[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opTagWAVFile_1")->setChecked(true);
         QString current = QStringLiteral("Line_00001");
         f.window->Populate_Cells(current);
-        f.window->cbTagFile->click();
+        orv::test::control<QPushButton>(&*f.window, "cbTagFile")->click();
         QVERIFY(QFile::exists(f.files.projectFolder + "/TAG_Line_00001.wav"));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00001"))));
 
@@ -82,12 +82,12 @@ private slots:
         f.writeTake(QStringLiteral("Line_00001"));
         QString current = QStringLiteral("Line_00001");
         f.window->Populate_Cells(current);
-        f.window->opTagWAVFile[1]->setChecked(true);
-        f.window->cbTagFile->click();
+        orv::test::control<QRadioButton>(&*f.window, "opTagWAVFile_1")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbTagFile")->click();
         QVERIFY(QFile::exists(f.files.projectFolder + "/TAG_Line_00001.wav"));
         frmCellFormatting &window = showCellFormattingWindow(*f.window, [&] { f.page->cbSaveSetupData_Click(); });
         window.findChild<QPushButton *>("cbApply")->click();
-        QCOMPARE(f.window->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
         f.window->cbNext_Click();
         QCOMPARE(f.files.db.findLine(QStringLiteral("Line_00001")).value()->tagFile, QStringLiteral("Tag"));
     }
@@ -101,23 +101,23 @@ private slots:
         f.writeTake(QStringLiteral("Line_00001"));
         QString current = QStringLiteral("Line_00001");
         f.window->Populate_Cells(current);
-        QVERIFY(!f.window->txbRecordFlag[3]->isHidden() && !f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden() && !orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
         QDir(f.files.projectFolder).mkdir(QStringLiteral("Raw_Files"));
         QVERIFY(QFile::rename(f.take(QStringLiteral("Line_00001")), f.files.projectFolder + "/Raw_Files/Line_00001.wav"));
 
         orv::test::ModalAnswerer answers;
-        f.window->cbRecorderStartPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
         QCOMPARE(answers.seen().size(), size_t(1));
         QCOMPARE(answers.seen()[0].text, QStringLiteral("Cannot load file ") + f.take(QStringLiteral("Line_00001"))
                                              + QStringLiteral("\nThe file does not exist."));
-        QVERIFY(f.window->cbRecorderStopPlay->isHidden());
-        QVERIFY(f.window->txbRecordFlag[3]->isHidden());
-        QVERIFY(f.window->cbRecorderStartPlay->isHidden());
-        QVERIFY(f.window->cbNext->isEnabled());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbNext")->isEnabled());
 
         QVERIFY(QFile::rename(f.files.projectFolder + "/Raw_Files/Line_00001.wav", f.take(QStringLiteral("Line_00001"))));
         f.window->takesChangedOnDisk();
-        QVERIFY(!f.window->txbRecordFlag[3]->isHidden() && !f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden() && !orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
     }
     // Every move in review mode keeps reviewing: the take is offered to Play, not to
     // Record, and the count follows the line; a line without a take ends the review.

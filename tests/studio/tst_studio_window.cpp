@@ -81,7 +81,7 @@ private slots:
                                             + QStringLiteral("/script.docx - Batch 1: 3 files"));
         QCOMPARE(w.audio.session.paths()->wav, w.fixture.projectFolder + "/Line_00002.wav");
         QVERIFY(w.control<QGroupBox>("frAudioSetupNeeded")->isHidden());
-        QCOMPARE(w.main->nDevicesMatched, 4);
+        QCOMPARE(w.main->devicesMatchedCount(), 4);
 
         RichCell *cell = w.content(3);
         cell->setFocus();
@@ -208,7 +208,7 @@ private slots:
         Window w({test::line(1, "Bob's_01"), test::line(2, "B")}, stored);
         QCOMPARE(w.cellName(3), QStringLiteral("Bob's_01"));
         QCOMPARE(orv::shell::appState().stgResumeFileName, QStringLiteral("Bob's_01"));
-        QCOMPARE(w.main->stgBoundaryMarker, QStringLiteral("<Top of Script>"));
+        QCOMPARE(w.main->takeBoundaryMarker(), QStringLiteral("<Top of Script>"));
     }
 
     void emptyScriptStartsAndNothingMoves()
@@ -373,7 +373,7 @@ private slots:
     {
         Window w(test::numberedLines(2), "Line_00001",
                  "UPDATE Admin SET F4 = 'gone channel' WHERE F1 = 2");
-        QCOMPARE(w.main->nDevicesMatched, 3);
+        QCOMPARE(w.main->devicesMatchedCount(), 3);
         QVERIFY(!w.control<QGroupBox>("frAudioSetupNeeded")->isHidden());
         QVERIFY(w.control<QComboBox>("cbxOutputDevices")->styleSheet().contains("#FF8000"));
         QCOMPARE(w.control<QComboBox>("cbxInputDevices")->currentText(), QStringLiteral("[ASIO] system"));

@@ -1,6 +1,7 @@
 // Alternates and tagging through the main window's buttons, the script viewer and
 // the cell-formatting window, driven by their controls' names on the offscreen platform.
 #include "ModalAnswerer.h"
+#include "Controls.h"
 #include "WindowFixture.h"
 #include "studio/ui/StudioWindows.h"
 
@@ -57,19 +58,19 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         Window w(test::numberedLines(13), "Line_00012");
-        const int lines = w.main->pbRecordProgress->maximum();
+        const int lines = orv::test::control<QProgressBar>(&*w.main, "pbRecordProgress")->maximum();
         w.content(3)->setPlainText(QStringLiteral("Edited l'été"));
-        w.main->cbInsertAlternate->click();
+        orv::test::control<QPushButton>(&*w.main, "cbInsertAlternate")->click();
 
         const QString alternate = w.cellName(3);
         QVERIFY2(QRegularExpression("^Line_00012_Alt_\\d\\d_\\d\\d_\\d\\d$").match(alternate).hasMatch(),
                  qPrintable(alternate));
-        QCOMPARE(w.main->cbInsertAlternate->text(), QStringLiteral("Delete Alternate"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbInsertAlternate")->text(), QStringLiteral("Delete Alternate"));
         QCOMPARE(w.control<QLineEdit>("txbSort_3")->text(), QStringLiteral("12.1"));
         QCOMPARE(w.stored(alternate).sort, 12.1);
         QCOMPARE(w.cellName(4), QStringLiteral("Line_00012"));
         QCOMPARE(w.cellName(2), QStringLiteral("Line_00013"));
-        QCOMPARE(w.main->pbRecordProgress->maximum(), lines + 1);
+        QCOMPARE(orv::test::control<QProgressBar>(&*w.main, "pbRecordProgress")->maximum(), lines + 1);
         QVERIFY(w.stored("Line_00012").content.contains(QStringLiteral("Edited l'été")));
         QCOMPARE(w.content(3)->toPlainText(), QStringLiteral("Edited l'été"));
 
@@ -83,15 +84,15 @@ private slots:
         w.fixture.touchTake(alternate + ".wav");
         ModalAnswerer answers;
         answers.queue(QDialogButtonBox::No);
-        w.main->cbInsertAlternate->click();
+        orv::test::control<QPushButton>(&*w.main, "cbInsertAlternate")->click();
         QCOMPARE(w.cellName(3), alternate);
-        w.main->cbInsertAlternate->click();
+        orv::test::control<QPushButton>(&*w.main, "cbInsertAlternate")->click();
         QCOMPARE(answers.titles(), QStringList({"Deleting Alternate!", "Deleting Alternate!"}));
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00012"));
         QVERIFY(!w.fixture.db.findLine(alternate).value().has_value());
         QVERIFY(QFile::exists(w.fixture.projectFolder + "/BU_Takes/" + alternate + ".wav"));
         QVERIFY(!QFile::exists(w.fixture.projectFolder + "/" + alternate + ".wav"));
-        QCOMPARE(w.main->pbRecordProgress->maximum(), lines);
+        QCOMPARE(orv::test::control<QProgressBar>(&*w.main, "pbRecordProgress")->maximum(), lines);
     }
 
     void tagButtonRenamesTheTakeOnlyWhenAskedAndNeverOverAnother()
@@ -99,37 +100,37 @@ private slots:
         Window w(test::numberedLines(3), "Line_00001");
         const QString folder = w.fixture.projectFolder + "/";
         w.fixture.touchTake("Line_00001.wav");
-        w.main->opTagWAVFile[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*w.main, "opTagWAVFile_1")->setChecked(true);
         QString current = QStringLiteral("Line_00001");
         w.main->Populate_Cells(current);
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Tag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Tag Audio File"));
 
-        w.main->cbTagFile->click();
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        orv::test::control<QPushButton>(&*w.main, "cbTagFile")->click();
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));
         QVERIFY(QFile::exists(folder + "TAG_Line_00001.wav") && !QFile::exists(folder + "Line_00001.wav"));
-        QVERIFY(!w.content(3)->isHidden() && !w.main->txbComments[3]->isHidden());
-        QCOMPARE(w.main->cbOpenComments->text(), QStringLiteral("Close Comments"));
+        QVERIFY(!w.content(3)->isHidden() && !orv::test::control<orv::studio::RichCell>(&*w.main, "txbComments_3")->isHidden());
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbOpenComments")->text(), QStringLiteral("Close Comments"));
         w.main->cbNext_Click();
         QCOMPARE(w.stored("Line_00001").tagFile, QStringLiteral("Tag"));
         w.main->cbPrevious_Click();
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
 
         // A take already under the plain name is never replaced by the untag, and the
         // line stays tagged while its TAG_ take is there.
         w.fixture.touchTake("Line_00001.wav");
-        w.main->cbTagFile->click();
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        orv::test::control<QPushButton>(&*w.main, "cbTagFile")->click();
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));
         QVERIFY(w.messages.back().text.contains(QStringLiteral("already exists")));
         QVERIFY(QFile::exists(folder + "TAG_Line_00001.wav") && QFile::exists(folder + "Line_00001.wav"));
 
         // With "No" only the cell and the button change.
         QFile::remove(folder + "TAG_Line_00001.wav");
-        w.main->opTagWAVFile[0]->setChecked(true);
-        w.main->cbTagFile->click();
+        orv::test::control<QRadioButton>(&*w.main, "opTagWAVFile_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*w.main, "cbTagFile")->click();
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QString());
-        w.main->cbTagFile->click();
+        orv::test::control<QPushButton>(&*w.main, "cbTagFile")->click();
         QVERIFY(QFile::exists(folder + "Line_00001.wav") && !QFile::exists(folder + "TAG_Line_00001.wav"));
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));
     }
@@ -142,29 +143,29 @@ private slots:
         w.fixture.touchTake("TAG_Line_00002.wav");
         QString current = QStringLiteral("Line_00001");
         w.main->Populate_Cells(current);
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
 
         ModalAnswerer answers;
-        w.main->cbUntagAllFiles->click();
+        orv::test::control<QPushButton>(&*w.main, "cbUntagAllFiles")->click();
         QCOMPARE(w.messages.back().text, QStringLiteral("You must check at least one option!"));
         QVERIFY(answers.seen().empty());
 
-        w.main->chUntag[0]->setChecked(true);
+        orv::test::control<QCheckBox>(&*w.main, "chUntag_0")->setChecked(true);
         answers.queue(QDialogButtonBox::No);
-        w.main->cbUntagAllFiles->click();
+        orv::test::control<QPushButton>(&*w.main, "cbUntagAllFiles")->click();
         QVERIFY(QFile::exists(folder + "TAG_Line_00002.wav"));
 
-        w.main->cbUntagAllFiles->click();
+        orv::test::control<QPushButton>(&*w.main, "cbUntagAllFiles")->click();
         QCOMPARE(answers.seen().back().title, QStringLiteral("About to delete ALL TAG markings!"));
         QVERIFY(QFile::exists(folder + "Line_00002.wav") && !QFile::exists(folder + "TAG_Line_00002.wav"));
         QCOMPARE(w.stored("Line_00002").tagFile, QStringLiteral("Tag"));
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Untag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
 
-        w.main->chUntag[0]->setChecked(false);
-        w.main->chUntag[1]->setChecked(true);
-        w.main->cbUntagAllFiles->click();
+        orv::test::control<QCheckBox>(&*w.main, "chUntag_0")->setChecked(false);
+        orv::test::control<QCheckBox>(&*w.main, "chUntag_1")->setChecked(true);
+        orv::test::control<QPushButton>(&*w.main, "cbUntagAllFiles")->click();
         QCOMPARE(w.stored("Line_00003").tagFile, QString());
-        QCOMPARE(w.main->cbTagFile->text(), QStringLiteral("Tag Audio File"));
+        QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Tag Audio File"));
     }
 
     void viewerListsSearchesSortsAndMakesALineCurrent()
@@ -291,8 +292,8 @@ private slots:
     void cellFormattingCopiesTheSettingsAndAppliesThroughTheSetupSave()
     {
         Window w(test::numberedLines(3), "Line_00002");
-        w.main->optNumberCells[1]->setChecked(true);
-        w.main->cbxCellWidth->setCurrentText("75");
+        orv::test::control<QRadioButton>(&*w.main, "optNumberCells_1")->setChecked(true);
+        orv::test::control<QComboBox>(&*w.main, "cbxCellWidth")->setCurrentText("75");
         int saves = 0;
         frmCellFormatting &window = showCellFormattingWindow(*w.main, [&] { ++saves; });
         QCOMPARE(window.objectName(), QStringLiteral("frmCellFormatting"));
@@ -305,15 +306,15 @@ private slots:
         window.cbxTextAlignment->setCurrentText("Right");
         window.cbApply->click();
         QCOMPARE(saves, 1);
-        QVERIFY(w.main->optNumberCells[4]->isChecked());
-        QCOMPARE(w.main->cbxTextAlignment->currentText(), QStringLiteral("Right"));
+        QVERIFY(orv::test::control<QRadioButton>(&*w.main, "optNumberCells_4")->isChecked());
+        QCOMPARE(orv::test::control<QComboBox>(&*w.main, "cbxTextAlignment")->currentText(), QStringLiteral("Right"));
         window.cbApply->click();
         QCOMPARE(saves, 2);
         QVERIFY(window.isVisible());
 
         window.cbxCellWidth->setCurrentText("25");
         window.cbClose->click();
-        QCOMPARE(w.main->cbxCellWidth->currentText(), QStringLiteral("75"));
+        QCOMPARE(orv::test::control<QComboBox>(&*w.main, "cbxCellWidth")->currentText(), QStringLiteral("75"));
         frmCellFormatting &again = cellFormattingWindow(*w.main, [&] { ++saves; });
         QVERIFY(&again != &window);
         QVERIFY(again.optNumberCells[4]->isChecked());

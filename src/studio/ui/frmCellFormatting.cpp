@@ -23,11 +23,6 @@ QComboBox *listBox(QWidget *parent, const char *name, const char *caption, const
     return box;
 }
 
-void copyText(const QComboBox *from, QComboBox *to)
-{
-    to->setCurrentText(from->currentText());
-}
-
 } // namespace
 
 frmCellFormatting::frmCellFormatting(frmMain &main, QWidget *parent) : QWidget(parent, Qt::Window), m_main(main)
@@ -65,20 +60,18 @@ void frmCellFormatting::Form_Load()
 {
     // Outer size as designed; the window is not scaled.
     resize(Twips_To_Pixels(4845, false), Twips_To_Pixels(4965, true));
-    if (const auto chosen = chosenOption(m_main.optNumberCells))
-        chooseOption(optNumberCells, chosen);
-    copyText(m_main.cbxCellWidth, cbxCellWidth);
-    copyText(m_main.cbxCellAlignment, cbxCellAlignment);
-    copyText(m_main.cbxTextAlignment, cbxTextAlignment);
+    const frmMain::CellsChoice shown = m_main.cellsChoice();
+    if (shown.numberCells)
+        chooseOption(optNumberCells, shown.numberCells);
+    cbxCellWidth->setCurrentText(shown.cellWidth);
+    cbxCellAlignment->setCurrentText(shown.cellAlignment);
+    cbxTextAlignment->setCurrentText(shown.textAlignment);
 }
 
 void frmCellFormatting::cbApply_Click()
 {
-    if (const auto chosen = chosenOption(optNumberCells))
-        chooseOption(m_main.optNumberCells, chosen);
-    copyText(cbxCellWidth, m_main.cbxCellWidth);
-    copyText(cbxCellAlignment, m_main.cbxCellAlignment);
-    copyText(cbxTextAlignment, m_main.cbxTextAlignment);
+    m_main.setCellsChoice({chosenOption(optNumberCells), cbxCellWidth->currentText(), cbxCellAlignment->currentText(),
+                           cbxTextAlignment->currentText()});
     if (m_saveSetup)
         m_saveSetup();
 }

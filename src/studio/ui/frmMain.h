@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -96,6 +97,7 @@ public:
     void enableTagging(bool enabled) override;
     void showReviewLayout(bool review) override;
     bool atBottom() const override { return m_atBottom; }
+    int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
     QString takeBoundaryMarker() override;
     void next() override { cbNext_Click(); }
     void previous() override { cbPrevious_Click(); }
@@ -109,7 +111,27 @@ public:
     bool allDevicesMatched() const override;
     void devicesMatched() override;
 
-    // Window-level state other windows read.
+    // What the other windows and the program's wiring ask of the window.
+    struct CellsChoice {               // the setup page's cell layout, as the cell-formatting window shows it
+        std::optional<int> numberCells;
+        QString cellWidth;
+        QString cellAlignment;
+        QString textAlignment;
+    };
+    CellsChoice cellsChoice() const;
+    void setCellsChoice(const CellsChoice &choice);
+    QString plainContent(const QString &stored) const;    // rich text as stored, as plain text
+    QString plainComments(const QString &stored) const;
+    void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
+    void selectRecordOption();                            // opRecordReview(0), without its step
+    void setScriptLineCount(int lines);                   // the progress over a new script
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window's own state and controls; other windows, the audio half and tests
+    // reach the controls by objectName and the state through the procedures above.
     QString stgBoundaryMarker;
     int nDevicesMatched = 0;
     int nScriptLineCount = 0;
@@ -204,10 +226,6 @@ public:
     QPushButton *cbCancelSetupData = nullptr;
     QPushButton *cbSaveSetupData = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildRecorderPage();
     void buildGridCells();
     void buildHiddenHolders();

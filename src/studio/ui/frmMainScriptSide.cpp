@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 
 namespace orv::studio {
@@ -160,6 +162,54 @@ void frmMain::devicesMatched()
 {
     nDevicesMatched = kAllDevicesMatched;
     frAudioSetupNeeded->hide();
+}
+
+frmMain::CellsChoice frmMain::cellsChoice() const
+{
+    return CellsChoice{chosenOption(optNumberCells), cbxCellWidth->currentText(), cbxCellAlignment->currentText(),
+                       cbxTextAlignment->currentText()};
+}
+
+void frmMain::setCellsChoice(const CellsChoice &choice)
+{
+    if (choice.numberCells)
+        chooseOption(optNumberCells, choice.numberCells);
+    cbxCellWidth->setCurrentText(choice.cellWidth);
+    cbxCellAlignment->setCurrentText(choice.cellAlignment);
+    cbxTextAlignment->setCurrentText(choice.textAlignment);
+}
+
+QString frmMain::plainContent(const QString &stored) const
+{
+    rtfbContent->loadStored(stored);
+    return rtfbContent->plainText();
+}
+
+QString frmMain::plainComments(const QString &stored) const
+{
+    rtfbComments->loadStored(stored);
+    return rtfbComments->plainText();
+}
+
+void frmMain::disableSingleCellWhenActiveOnly()
+{
+    if (optNumberCells[kSingleCellLayout]->isChecked())
+        cbSingleCell->setEnabled(false);
+}
+
+void frmMain::selectRecordOption()
+{
+    opRecordReview[0]->setChecked(true);
+}
+
+void frmMain::setScriptLineCount(int lines)
+{
+    nScriptLineCount = lines;
+    pbRecordProgress->setMaximum(lines);
+    txbRecordProgress->setText(QStringLiteral("0/") + QString::number(lines));
+    // A batch without lines (a presentation without slides) leaves nothing to show.
+    if (lines == 0)
+        Fill_Empty_Script();
 }
 
 } // namespace orv::studio

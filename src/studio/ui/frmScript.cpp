@@ -172,14 +172,12 @@ void frmScript::addRow(const shell::ScriptLine &line, const QString &projectFold
     // A take kept only under its TAG_ name counts as not recorded here.
     const bool recorded = isUsableFileName(line.fileName) && !projectFolder.isEmpty()
         && QFileInfo::exists(takePath(projectFolder, line.fileName));
-    m_main.rtfbContent->loadStored(line.content);
-    m_main.rtfbComments->loadStored(line.comments);
     auto *item = new QTreeWidgetItem(lvScript);
     item->setText(Rec, recorded ? QString() : kNotRecorded);
     item->setText(FileNumber, QString::number(line.sort, 'g', 15));
     item->setText(FileName, line.fileName);
-    item->setText(Content, m_main.rtfbContent->plainText());
-    item->setText(Comments, m_main.rtfbComments->plainText());
+    item->setText(Content, m_main.plainContent(line.content));
+    item->setText(Comments, m_main.plainComments(line.comments));
     item->setText(Tag, line.tagFile);
     item->setText(Duration, line.duration);
     item->setText(Err, line.importError);

@@ -3,6 +3,7 @@
 // half on the JACK server's devices: 48 kHz, 16 bits, mono takes.
 
 #include "JackTestServer.h"
+#include "Controls.h"
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
@@ -38,11 +39,11 @@ struct PageFixture {
         window = std::make_unique<studio::frmMain>(files.db, *page);
         window->resize(1000, 700);
         window->Form_Load();
-        chooseJack(window->cbxInputDevices, &RecorderPage::cbxInputDevices_Click);
-        chooseJack(window->cbxOutputDevices, &RecorderPage::cbxOutputDevices_Click);
-        window->opFrequency[5]->setChecked(true);
-        window->opRate[1]->setChecked(true);
-        window->opChannel[0]->setChecked(true);
+        chooseJack(orv::test::control<QComboBox>(&*window, "cbxInputDevices"), &RecorderPage::cbxInputDevices_Click);
+        chooseJack(orv::test::control<QComboBox>(&*window, "cbxOutputDevices"), &RecorderPage::cbxOutputDevices_Click);
+        orv::test::control<QRadioButton>(&*window, "opFrequency_5")->setChecked(true);
+        orv::test::control<QRadioButton>(&*window, "opRate_1")->setChecked(true);
+        orv::test::control<QRadioButton>(&*window, "opChannel_0")->setChecked(true);
         window->show();
     }
 
@@ -55,8 +56,8 @@ struct PageFixture {
     }
 
     QString take(const QString &name) const { return files.projectFolder + "/" + name + ".wav"; }
-    QString currentLine() const { return window->txbFileName[3]->text(); }
-    bool idle() const { return !window->cbStartRecord->isHidden() && window->cbStopRecord->isHidden(); }
+    QString currentLine() const { return orv::test::control<QLineEdit>(&*window, "txbFileName_3")->text(); }
+    bool idle() const { return !orv::test::control<QPushButton>(&*window, "cbStartRecord")->isHidden() && orv::test::control<QPushButton>(&*window, "cbStopRecord")->isHidden(); }
 
     QStringList backUps() const
     {
@@ -72,10 +73,10 @@ struct PageFixture {
     // Records for about `ms` and stops; returns once the page is idle again.
     void record(int ms)
     {
-        window->cbStartRecord->click();
-        QVERIFY(!window->cbStopRecord->isHidden());
+        orv::test::control<QPushButton>(&*window, "cbStartRecord")->click();
+        QVERIFY(!orv::test::control<QPushButton>(&*window, "cbStopRecord")->isHidden());
         QTest::qWait(ms);
-        window->cbStopRecord->click();
+        orv::test::control<QPushButton>(&*window, "cbStopRecord")->click();
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 5000);
     }
 

@@ -1,6 +1,7 @@
 // Shows the main window with its audio half on the JACK server, to be looked at:
 //   recorder_demo [record | setup | review]
 #include "StudioFixture.h"
+#include "Controls.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
 #include "shell/core/AppState.h"
@@ -39,9 +40,9 @@ int main(int argc, char **argv)
     audio::RecorderPage page(fixture.db);
     studio::frmMain window(fixture.db, page);
     window.Form_Load();
-    for (QComboBox *list : {window.cbxInputDevices, window.cbxOutputDevices}) {
+    for (QComboBox *list : {orv::test::control<QComboBox>(&window, "cbxInputDevices"), orv::test::control<QComboBox>(&window, "cbxOutputDevices")}) {
         list->setCurrentIndex(list->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith));
-        list == window.cbxInputDevices ? page.cbxInputDevices_Click() : page.cbxOutputDevices_Click();
+        list == orv::test::control<QComboBox>(&window, "cbxInputDevices") ? page.cbxInputDevices_Click() : page.cbxOutputDevices_Click();
     }
     const double s = shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
@@ -51,8 +52,8 @@ int main(int argc, char **argv)
     if (args.contains(QStringLiteral("setup")))
         page.mnuSetup();
     if (args.contains(QStringLiteral("review")))
-        window.opRecordReview[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&window, "opRecordReview_1")->setChecked(true);
     if (args.contains(QStringLiteral("record")))
-        QTimer::singleShot(300, &window, [&] { window.cbStartRecord->click(); });
+        QTimer::singleShot(300, &window, [&] { orv::test::control<QPushButton>(&window, "cbStartRecord")->click(); });
     return app.exec();
 }

@@ -52,11 +52,11 @@ class EditorPageTest : public QObject {
     {
         QString line = f.currentLine();
         f.window->Populate_Cells(line);
-        f.window->opWAVEditor[0]->setChecked(true);
-        f.window->cbEdit->click();
-        QVERIFY(!f.window->frEditor->isHidden());
+        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QTRY_COMPARE(f.page->editor().getDuration(), expectedMs);
-        QTRY_COMPARE(f.window->txbDuration[7]->text(), SoundEditor::formatTime(expectedMs));
+        QTRY_COMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(), SoundEditor::formatTime(expectedMs));
         QTRY_COMPARE(control<QLabel>(f, "lbStatus")->text(), QStringLiteral("Status: Idle"));
     }
 
@@ -100,7 +100,7 @@ private slots:
         openEditor(f, 2000);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Editing Mode - Script: ")));
         QCOMPARE(f.page->session().state(), orv::take::TakeState::Edited);
-        QVERIFY(f.window->frRecorder->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QVERIFY2(!saveEnabled(f), "a freshly loaded take is not an edit");
         QVERIFY(!f.page->hasUnsavedEdit());
 
@@ -126,12 +126,12 @@ private slots:
         QCOMPARE(levelAt(*saved, 900), 0.5f);
         QCOMPARE(f.backUps().size(), 1);
         QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::Files | QDir::Hidden), QStringList({"Line_00001.wav"}));
-        QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(1000));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), SoundEditor::formatTime(1000));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(1000));
-        QVERIFY2(!f.window->frEditor->isHidden(), "a save keeps the page open");
+        QVERIFY2(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden(), "a save keeps the page open");
 
         // A corrected text, then an edit saved before its hand-over to the recorder ran.
-        f.window->txbContent[7]->setPlainText(QStringLiteral("Corrected line"));
+        orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_7")->setPlainText(QStringLiteral("Corrected line"));
         QVERIFY(saveEnabled(f));
         f.page->editor().waveformAnalyzer().setSelection(1, 0, 200);
         control(f, "cbDeleteSelection")->click();
@@ -140,7 +140,7 @@ private slots:
         auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
         QVERIFY(line && *line);
         QVERIFY2((*line)->content.contains(QLatin1String("Corrected line")), qPrintable((*line)->content));
-        QCOMPARE(f.window->txbContent[3]->toPlainText(), QStringLiteral("Corrected line"));
+        QCOMPARE(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->toPlainText(), QStringLiteral("Corrected line"));
     }
 
     // Reworded captions change no step: Select All and the comments toggle follow the page's state.
@@ -163,10 +163,10 @@ private slots:
         auto *comments = control(f, "cbEditorComments");
         comments->setText(QStringLiteral("Close Comments"));
         comments->click();
-        QVERIFY(!f.window->txbComments[7]->isHidden());
+        QVERIFY(!orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->isHidden());
         comments->setText(QStringLiteral("Open Comments"));
         comments->click();
-        QVERIFY(f.window->txbComments[7]->isHidden());
+        QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->isHidden());
     }
 
     void transportPlaysAndEndsOnce()
@@ -182,7 +182,7 @@ private slots:
         f.page->editor().waveformAnalyzer().setSelection(1, 1000, 1300);
         control(f, "cbEditorSelectionPlay")->click();
         QTRY_VERIFY(!control(f, "cbEditorStopPlay")->isHidden());
-        QVERIFY(f.window->frEditor->findChild<QWidget *>("frEdit")->testAttribute(Qt::WA_Disabled));
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->findChild<QWidget *>("frEdit")->testAttribute(Qt::WA_Disabled));
         QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, 5000);
         QTest::qWait(200);
         QCOMPARE(done.size(), 1);
@@ -251,13 +251,13 @@ private slots:
         QCOMPARE(answers.seen().size(), size_t(1));
         QCOMPARE(answers.seen()[0].title, QStringLiteral("Edit Not Saved!"));
         QCOMPARE(answers.seen()[0].text, QStringLiteral("Do you want to Save before Closing?"));
-        QVERIFY(!f.window->frEditor->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QVERIFY(f.page->hasUnsavedEdit());
 
         answers.queue(QDialogButtonBox::No);
         control(f, "cbEditorClose")->click();
-        QVERIFY(f.window->frEditor->isHidden());
-        QVERIFY(!f.window->frRecorder->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QVERIFY(!f.page->hasUnsavedEdit());
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
@@ -268,7 +268,7 @@ private slots:
         edit(f, "cbDeleteSelection", 0, 500, 1500);
         answers.queue(QDialogButtonBox::Yes);
         control(f, "cbEditorClose")->click();
-        QVERIFY(f.window->frEditor->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(readSoundFile(take.toStdString()).ok()
                                      && readSoundFile(take.toStdString())->durationMs() == 1500,
                                  5000);
@@ -292,11 +292,11 @@ private slots:
         answers.queue(QDialogButtonBox::No);
         control(f, "cbEditorNext")->click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
-        QCOMPARE(f.window->txbFileName[7]->text(), QStringLiteral("Line_00002"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbFileName_7")->text(), QStringLiteral("Line_00002"));
         QVERIFY(!saveEnabled(f));
         QTRY_VERIFY(!f.page->editor().currentSound()->empty()
                     && levelAt(*f.page->editor().currentSound(), 0) == 0.25f
-                    && f.window->txbDuration[7]->text() == SoundEditor::formatTime(600));
+                    && orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text() == SoundEditor::formatTime(600));
         QCOMPARE(readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString())->durationMs(), 1000);
 
         // Onto the last line, which has no take: both messages, and back to line 2.
@@ -305,13 +305,13 @@ private slots:
         QCOMPARE(answers.seen()[2].text, QStringLiteral("Bottom of Script!"));
         QCOMPARE(answers.seen()[3].text, QStringLiteral("Next file has not been recorded yet!"));
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
-        QCOMPARE(f.window->txbFileName[7]->text(), QStringLiteral("Line_00002"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbFileName_7")->text(), QStringLiteral("Line_00002"));
 
         control(f, "cbEditorPrevious")->click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
         QCOMPARE(answers.seen().back().text, QStringLiteral("Top of Script!"));
-        QTRY_COMPARE(f.window->txbDuration[7]->text(), SoundEditor::formatTime(1000));
-        QVERIFY(!f.window->frEditor->isHidden());
+        QTRY_COMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(), SoundEditor::formatTime(1000));
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
     }
 
     void takeThatCannotBeLoaded()
@@ -327,14 +327,14 @@ private slots:
 
         // Opening: the recorder page stays as it was, so its next take is still saved.
         f.window->GoBottomScript();
-        f.window->opWAVEditor[0]->setChecked(true);
-        f.window->cbEdit->click();
+        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
         // The reader's reason follows the path.
         const QString cannotLoad = QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n');
         QVERIFY2(answers.seen().back().text.startsWith(cannotLoad), qPrintable(answers.seen().back().text));
         QVERIFY2(answers.seen().back().text.contains(QLatin1String("not a sound file this program can read")),
                  qPrintable(answers.seen().back().text));
-        QVERIFY(f.window->frEditor->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
 
@@ -345,7 +345,7 @@ private slots:
         control(f, "cbEditorNext")->click();
         QVERIFY(answers.seen().back().text.startsWith(cannotLoad));
         QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
-        f.window->txbComments[7]->setPlainText(QStringLiteral("a note"));
+        orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->setPlainText(QStringLiteral("a note"));
         QVERIFY(saveEnabled(f));
         control(f, "cbEditorSave")->click();
         QVERIFY(answers.seen().back().text.endsWith(QLatin1String("Nothing was saved.")));
@@ -399,11 +399,11 @@ private slots:
 
         QString line = f.currentLine();
         f.window->Populate_Cells(line);
-        f.window->opWAVEditor[2]->setChecked(true);
-        f.window->txbWAVEditor->setText(program);
-        f.window->chBUWAVFile->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_2")->setChecked(true);
+        orv::test::control<QLineEdit>(&*f.window, "txbWAVEditor")->setText(program);
+        orv::test::control<QCheckBox>(&*f.window, "chBUWAVFile")->setChecked(true);
         for (int round = 0; round < 2; ++round)
-            f.window->cbEdit->click();
+            orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
 
         const QString started = QStringLiteral("1|%1\n").arg(take);
         const auto noteText = [&noted] {
@@ -412,7 +412,7 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, 5000);
         QVERIFY(orv::shell::appState().blOutsideEditor);
-        QVERIFY(f.window->frEditor->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         // Two clicks, two takes each: four copies, none replacing another, originals kept.
         QCOMPARE(f.backUps().size(), 4);
         for (const QString &name : f.backUps())
@@ -423,9 +423,9 @@ private slots:
         // The outside edit's length is read again by a click on the line's duration box, once.
         for (int edited : {500, 700}) {
             writeTwoLevelTake(take, edited, 0);
-            QTest::mouseClick(f.window->txbDuration[3], Qt::LeftButton);
+            QTest::mouseClick(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3"), Qt::LeftButton);
         }
-        QCOMPARE(f.window->txbDuration[3]->text(), SoundEditor::formatTime(500));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), SoundEditor::formatTime(500));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
         QVERIFY(!orv::shell::appState().blOutsideEditor);
     }
@@ -449,11 +449,11 @@ private slots:
         for (const auto &c : cases) {
             QString line = f.currentLine();
             f.window->Populate_Cells(line);
-            f.window->opWAVEditor[2]->setChecked(true);
-            f.window->txbWAVEditor->setText(c.program);
-            f.window->chBUWAVFile->setChecked(true);
+            orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_2")->setChecked(true);
+            orv::test::control<QLineEdit>(&*f.window, "txbWAVEditor")->setText(c.program);
+            orv::test::control<QCheckBox>(&*f.window, "chBUWAVFile")->setChecked(true);
             orv::test::ModalAnswerer answers;
-            f.window->cbEdit->click();
+            orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
             QCOMPARE(answers.seen().size(), size_t(1));
             const QString text = answers.seen()[0].text;
             QVERIFY2(text.startsWith(QStringLiteral("The editor \"%1\" could not be started: ").arg(c.program)), qPrintable(text));
@@ -474,10 +474,10 @@ private slots:
         edit(f, "cbDeleteSelection", 0, 500, 1500);
 
         f.page->mnuSetup();
-        QVERIFY(!f.window->frSetup->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         f.record(700);
         orv::test::ModalAnswerer answers;
-        f.window->cbCancelSetupData->click();
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
         control(f, "cbEditorSave")->click();
 
         auto saved = readSoundFile(take.toStdString());
@@ -497,19 +497,19 @@ private slots:
         control(f, "cbEditorStartPlay")->click();
         QTRY_COMPARE(f.page->players().getPlayerStatus(1), 1);
 
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(f.page->recorder().isRecording());
         QCOMPARE(f.page->players().getPlayerStatus(1), 0);
         QTest::qWait(400);
-        QVERIFY2(!f.window->cbStopRecord->isHidden(), "the recording can be stopped");
-        f.window->cbStopRecord->click();
+        QVERIFY2(!orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the recording can be stopped");
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         QTRY_VERIFY(!f.page->recorder().isRecording());
         QTRY_VERIFY(f.page->session().hasEdit());
 
         // A later recording starts as usual.
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(f.page->recorder().isRecording());
-        f.window->cbStopRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         QTRY_VERIFY(!f.page->recorder().isRecording());
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QString());
     }

@@ -2,6 +2,7 @@
 // its back-up, Duration and progress; the automatic and review modes; a move or a
 // failure during a recording.
 #include "PageFixture.h"
+#include "Controls.h"
 #include "ModalAnswerer.h"
 #include "LoopGaps.h"
 
@@ -34,11 +35,11 @@ private slots:
         QVERIFY(f.backUps()[0].startsWith(QLatin1String("Line_00001_BU_")));
         QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"BU_Takes", "Line_00001.wav"}));
-        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), f.window->txbDuration[3]->text());
-        QCOMPARE(f.window->txbDuration[3]->text(), Recorder::formatTime(sound->durationMs()));
-        QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("1/3"));
-        QCOMPARE(f.window->pbRecordProgress->value(), 1);
-        QVERIFY(!f.window->txbRecordFlag[3]->isHidden());
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text());
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), Recorder::formatTime(sound->durationMs()));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbRecordProgress")->text(), QStringLiteral("1/3"));
+        QCOMPARE(orv::test::control<QProgressBar>(&*f.window, "pbRecordProgress")->value(), 1);
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden());
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
     }
@@ -66,7 +67,7 @@ private slots:
     void automaticModeOverThreeLines()
     {
         PageFixture f(3);
-        f.window->chAutoRecord->setChecked(true);
+        orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(true);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Auto Recording Mode - Script: ")));
         const QStringList lines = {"Line_00001", "Line_00002", "Line_00003"};
         for (int i = 0; i < 3; ++i) {
@@ -77,9 +78,9 @@ private slots:
         }
         for (const QString &line : lines)
             QVERIFY2(QFile::exists(f.take(line)), qPrintable(line));
-        QCOMPARE(f.window->txbRecordProgress->text(), QStringLiteral("3/3"));
-        QVERIFY(f.window->cbPrevious->isHidden());
-        QVERIFY(!f.window->cbAutoReRecord->isHidden());
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbRecordProgress")->text(), QStringLiteral("3/3"));
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbPrevious")->isHidden());
+        QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbAutoReRecord")->isHidden());
     }
 
     // A move during an automatic recording saves the whole take to the line it was
@@ -87,8 +88,8 @@ private slots:
     void moveDuringRecordingSavesTheWholeTakeWithoutAdvancing()
     {
         PageFixture f(3);
-        f.window->chAutoRecord->setChecked(true);
-        f.window->cbStartRecord->click();
+        orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(500);
         f.window->GoBottomScript();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
@@ -110,15 +111,15 @@ private slots:
     {
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
-        f.window->chAutoRecord->setChecked(true);
-        f.window->cbStartRecord->click();
+        orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(400);
-        f.window->opRecordReview[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opRecordReview_1")->setChecked(true);
         QTest::qWait(400);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
         QCOMPARE(f.backUps().size(), 1);
-        QVERIFY(f.window->cbStartRecord->isHidden());
-        QVERIFY(!f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->isHidden());
+        QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
     }
 
@@ -127,7 +128,7 @@ private slots:
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
         orv::test::ModalAnswerer answers;
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(200);
         emit f.page->recorder().RecordingStopped(0);
         QTRY_COMPARE(answers.seen().size(), size_t(1));
@@ -154,7 +155,7 @@ private slots:
         f.window->Populate_Cells(current);
         QCOMPARE(f.currentLine(), QStringLiteral("../../escape"));
         orv::test::ModalAnswerer answers;
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QCOMPARE(answers.seen().size(), size_t(1));
         QVERIFY(answers.seen()[0].text.contains(QStringLiteral("\"../../escape\"")));
         QVERIFY(!f.page->recorder().isRecording());
@@ -174,18 +175,18 @@ private slots:
             f.writeTake(QString::fromLatin1(line), 150);
         QString current = f.currentLine();
         f.window->Populate_Cells(current);
-        f.window->sdrAutoDelay->setValue(0);
-        f.window->sdrPlayTempo->setValue(50);
+        orv::test::control<QSlider>(&*f.window, "sdrAutoDelay")->setValue(0);
+        orv::test::control<QSlider>(&*f.window, "sdrPlayTempo")->setValue(50);
         QStringList played;
         connect(&f.page->players(), &PlayerBank::SoundPlaying, this, [&] { played << f.currentLine(); });
 
-        f.window->opRecordReview[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opRecordReview_1")->setChecked(true);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
-        QCOMPARE(f.window->txbReviewProgress->text(), QStringLiteral("1/3"));
-        f.window->cbRecorderStartPlay->click();
-        QTRY_VERIFY_WITH_TIMEOUT(played.size() == 3 && !f.window->cbRecorderStartPlay->isHidden(), 10000);
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbReviewProgress")->text(), QStringLiteral("1/3"));
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(played.size() == 3 && !orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden(), 10000);
         QCOMPARE(played, QStringList({"Line_00001", "Line_00002", "Line_00003"}));
-        QVERIFY2(f.window->opRecordReview[0]->isChecked(), "the last line ends the review");
+        QVERIFY2(orv::test::control<QRadioButton>(&*f.window, "opRecordReview_0")->isChecked(), "the last line ends the review");
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
     }
@@ -195,9 +196,9 @@ private slots:
     {
         PageFixture f(2);
         f.writeTake(QStringLiteral("Line_00001"), 150);
-        f.window->opRecordReview[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opRecordReview_1")->setChecked(true);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
-        QCOMPARE(f.window->sdrPlayTempo->value(), 0);
+        QCOMPARE(orv::test::control<QSlider>(&*f.window, "sdrPlayTempo")->value(), 0);
         auto *tempo = f.window->findChild<QLabel *>(QStringLiteral("lbPlayTempo"));
         QVERIFY(tempo && !tempo->isHidden());
         QCOMPARE(tempo->text(), QStringLiteral("Play Tempo (+0 %)"));
@@ -210,30 +211,30 @@ private slots:
         QString current = f.currentLine();
         f.window->Populate_Cells(current);
         auto *w = f.window.get();
-        w->cbRecorderStartPlay->click();
-        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+        orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->click();
+        QVERIFY(!orv::test::control<QFrame>(&*w, "frVUMeterPlayer")->isHidden() && orv::test::control<QFrame>(&*w, "frVUMeterRecorder")->isHidden());
         // The take is read on a worker: it plays once it has arrived.
-        QTRY_VERIFY(!w->cbRecorderStopPlay->isHidden() && w->cbRecorderStartPlay->isHidden());
-        QVERIFY(!w->cbNext->isEnabled());
-        QTRY_VERIFY(w->txbRecPosition->text() != QLatin1String("00:00.000"));
+        QTRY_VERIFY(!orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->isHidden() && orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->isHidden());
+        QVERIFY(!orv::test::control<QPushButton>(&*w, "cbNext")->isEnabled());
+        QTRY_VERIFY(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text() != QLatin1String("00:00.000"));
 
-        w->cbRecorderPausePlay->click();
-        QVERIFY(w->cbRecorderPausePlay->isHidden() && !w->cbRecorderResumePlay->isHidden());
+        orv::test::control<QPushButton>(&*w, "cbRecorderPausePlay")->click();
+        QVERIFY(orv::test::control<QPushButton>(&*w, "cbRecorderPausePlay")->isHidden() && !orv::test::control<QPushButton>(&*w, "cbRecorderResumePlay")->isHidden());
         QCOMPARE(f.page->players().getPlayerStatus(0), 2);
-        w->cbRecorderResumePlay->click();
+        orv::test::control<QPushButton>(&*w, "cbRecorderResumePlay")->click();
         QCOMPARE(f.page->players().getPlayerStatus(0), 1);
 
         // Holding the mouse on the file name shows its whole text over the meters;
         // letting go brings back the player's meter alone.
-        QTest::mousePress(w->txbFileName[3], Qt::LeftButton);
-        QVERIFY(w->frVUMeterPlayer->isHidden() && !w->txbFileNameExtended->isHidden());
-        QTest::mouseRelease(w->txbFileName[3], Qt::LeftButton);
-        QVERIFY(!w->frVUMeterPlayer->isHidden() && w->frVUMeterRecorder->isHidden());
+        QTest::mousePress(orv::test::control<QLineEdit>(&*w, "txbFileName_3"), Qt::LeftButton);
+        QVERIFY(orv::test::control<QFrame>(&*w, "frVUMeterPlayer")->isHidden() && !orv::test::control<QLineEdit>(&*w, "txbFileNameExtended")->isHidden());
+        QTest::mouseRelease(orv::test::control<QLineEdit>(&*w, "txbFileName_3"), Qt::LeftButton);
+        QVERIFY(!orv::test::control<QFrame>(&*w, "frVUMeterPlayer")->isHidden() && orv::test::control<QFrame>(&*w, "frVUMeterRecorder")->isHidden());
 
-        w->cbRecorderStopPlay->click();
-        QTRY_COMPARE(w->txbRecPosition->text(), QStringLiteral("00:00.000"));
-        QVERIFY(!w->cbRecorderStartPlay->isHidden() && w->cbRecorderStopPlay->isHidden());
-        QVERIFY(w->cbNext->isEnabled());
+        orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->click();
+        QTRY_COMPARE(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text(), QStringLiteral("00:00.000"));
+        QVERIFY(!orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->isHidden() && orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->isHidden());
+        QVERIFY(orv::test::control<QPushButton>(&*w, "cbNext")->isEnabled());
     }
 
     // A take the player cannot read: the message gives the path and the reader's reason.
@@ -248,12 +249,12 @@ private slots:
         QString current = f.currentLine();
         f.window->Populate_Cells(current);
         orv::test::ModalAnswerer answers;
-        f.window->cbRecorderStartPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
         QTRY_VERIFY(!answers.seen().empty());
         const QString text = answers.seen().front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n')), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("not a sound file this program can read")), qPrintable(text));
-        f.window->cbRecorderStopPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
     }
 
     // The take is read while the window keeps turning: a move to another line before it
@@ -266,33 +267,33 @@ private slots:
         f.window->Populate_Cells(current);
         int started = 0;
         connect(&f.page->players(), &PlayerBank::SoundPlaying, this, [&] { ++started; });
-        f.window->cbRecorderStartPlay->click();
-        f.window->cbNext->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+        orv::test::control<QPushButton>(&*f.window, "cbNext")->click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
         QTest::qWait(500);
         QCOMPARE(started, 0);
         QVERIFY(f.page->players().getPlayerStatus(0) != 1);
-        QVERIFY(f.window->cbRecorderStopPlay->isHidden());
-        QVERIFY(f.window->cbNext->isEnabled());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->isHidden());
+        QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbNext")->isEnabled());
     }
 
     void reviewNeedsARecordedLine()
     {
         PageFixture f(2);
         orv::test::ModalAnswerer answers;
-        f.window->opRecordReview[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opRecordReview_1")->setChecked(true);
         QCOMPARE(answers.titles(), QStringList({"Orvane"}));
         QCOMPARE(answers.seen()[0].text, QStringLiteral("Need to start Review at an already recorded file!"));
-        QVERIFY(f.window->opRecordReview[0]->isChecked());
+        QVERIFY(orv::test::control<QRadioButton>(&*f.window, "opRecordReview_0")->isChecked());
     }
 
     void progressBarShiftClickFindsTheFirstLineWithoutATake()
     {
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
-        QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton);
+        QTest::mouseClick(orv::test::control<QProgressBar>(&*f.window, "pbRecordProgress"), Qt::LeftButton);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
-        QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton, Qt::ShiftModifier);
+        QTest::mouseClick(orv::test::control<QProgressBar>(&*f.window, "pbRecordProgress"), Qt::LeftButton, Qt::ShiftModifier);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
     }
 
@@ -321,13 +322,13 @@ private slots:
 
         clock.start();
         ui.setPhase("record start");
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(300);
         ui.setPhase("recording");
         QTest::qWait(30000);
         const qint64 stopClicked = clock.elapsed();
         ui.setPhase("record stop");
-        f.window->cbStopRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         const qint64 stopReturned = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
         QTest::qWait(300);
@@ -340,13 +341,13 @@ private slots:
         qInfo("stop to saved (take on disk, Duration stored): %lld ms", savedAt - stopClicked);
 
         ui.setPhase("play start");
-        f.window->cbRecorderStartPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
         QTRY_VERIFY_WITH_TIMEOUT(playing, 5000);
         QTest::qWait(300);
         ui.setPhase("playing");
         QTest::qWait(10000);
         ui.setPhase("play stop");
-        f.window->cbRecorderStopPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
         QTest::qWait(300);
         ui.setPhase("after");
 

@@ -1,6 +1,7 @@
 // The Set-up step, the setup page's Save with each check that refuses and the rows
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
+#include "Controls.h"
 #include "PageFixture.h"
 #include "studio/ui/StudioWindows.h"
 
@@ -51,16 +52,16 @@ private slots:
         PageFixture f(2);
         f.page->mnuSetup();
         auto &state = orv::shell::appState();
-        QVERIFY(!f.window->frSetup->isHidden());
-        QVERIFY(f.window->frRecorder->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
         QCOMPARE(f.page->session().page(), orv::take::Page::Setup);
         QCOMPARE(state.stgSetupReturnPage, orv::shell::SetupPage::Recorder);
-        QCOMPARE(f.window->cbStartRecord->pos(), f.window->frSetup->pos() + QPoint(832, 265));
-        QCOMPARE(f.window->cbRecorderStopPlay->pos(), f.window->frSetup->pos() + QPoint(832, 310));
-        QCOMPARE(f.window->cbPauseRecord->x(), 15000);
-        QVERIFY(!f.window->frVUMeterRecorder->isHidden());
-        QCOMPARE(f.window->frVUMeterRecorder->pos(), f.window->frSetup->pos() + QPoint(845, 40));
+        QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 265));
+        QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 310));
+        QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbPauseRecord")->x(), 15000);
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frVUMeterRecorder")->isHidden());
+        QCOMPARE(orv::test::control<QFrame>(&*f.window, "frVUMeterRecorder")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(845, 40));
 
         state.stgSetupReturnPage = orv::shell::SetupPage::Editor;
         f.page->mnuSetup();
@@ -72,20 +73,20 @@ private slots:
     void pendingTakeIsSavedAndTestRecordingIsNot()
     {
         PageFixture f(2);
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(300);
         f.page->mnuSetup();
         QTRY_VERIFY(QFile::exists(f.take(QStringLiteral("Line_00001"))));
-        QVERIFY2(f.window->cbStopRecord->isHidden(), "the page shows its own idle buttons");
+        QVERIFY2(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the page shows its own idle buttons");
         const QDateTime saved = QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified();
 
         f.record(300);
-        QVERIFY(!f.window->cbRecorderStartPlay->isHidden());
+        QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
         QVERIFY(f.page->recorder().getDuration() >= 200);
         orv::test::ModalAnswerer answers;
-        f.window->cbCancelSetupData->click();
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
         QVERIFY(answers.seen().empty());
-        QVERIFY(!f.window->frRecorder->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QCOMPARE(f.page->session().page(), orv::take::Page::Recorder);
         f.window->GoBottomScript();
         QTest::qWait(300);
@@ -99,11 +100,11 @@ private slots:
     void testRecordingOverTheEditorPageStaysOutOfTheEditor()
     {
         PageFixture f(2);
-        f.window->frRecorder->hide();
-        f.window->frEditor->show();
+        orv::test::control<QFrame>(&*f.window, "frRecorder")->hide();
+        orv::test::control<QFrame>(&*f.window, "frEditor")->show();
         f.page->mnuSetup();
         QCOMPARE(orv::shell::appState().stgSetupReturnPage, orv::shell::SetupPage::Editor);
-        QVERIFY(!f.window->frEditor->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         f.record(300);
         QTest::qWait(400);
         QVERIFY(f.page->recorder().getDuration() >= 200);
@@ -115,37 +116,37 @@ private slots:
         PageFixture f(2);
         f.page->mnuSetup();
         const QStringList before = rows(f.files.db);
-        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
+        orv::test::control<QComboBox>(&*f.window, "cbxCellWidth")->setCurrentText(QStringLiteral("80 %"));
         orv::test::ModalAnswerer answers;
 
-        f.window->cbStartRecord->click();
-        f.window->cbSaveSetupData->click();
-        f.window->cbStopRecord->click();
-        f.window->sdrOutputVolume->setValue(40);
-        QTRY_VERIFY(f.window->cbStopRecord->isHidden());
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
+        orv::test::control<QSlider>(&*f.window, "sdrOutputVolume")->setValue(40);
+        QTRY_VERIFY(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden());
 
-        f.window->cbRecorderStartPlay->click();
-        f.window->cbSaveSetupData->click();
-        f.window->cbRecorderStopPlay->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
 
-        const int output = f.window->cbxOutputDevices->currentIndex();
-        f.window->cbxOutputDevices->setCurrentIndex(-1);
-        f.window->cbSaveSetupData->click();
-        f.window->cbxOutputDevices->setCurrentIndex(output);
+        const int output = orv::test::control<QComboBox>(&*f.window, "cbxOutputDevices")->currentIndex();
+        orv::test::control<QComboBox>(&*f.window, "cbxOutputDevices")->setCurrentIndex(-1);
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
+        orv::test::control<QComboBox>(&*f.window, "cbxOutputDevices")->setCurrentIndex(output);
 
-        f.window->opInitialOutputVolume[1]->setChecked(true);
+        orv::test::control<QRadioButton>(&*f.window, "opInitialOutputVolume_1")->setChecked(true);
         for (const char *refused : {"12.5", "-1", "101", ""}) {
-            f.window->txbInitialOutputVolume->setText(QString::fromLatin1(refused));
-            f.window->cbSaveSetupData->click();
+            orv::test::control<QLineEdit>(&*f.window, "txbInitialOutputVolume")->setText(QString::fromLatin1(refused));
+            orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         }
         QCOMPARE(answers.titles(), QStringList({"Recording Not Complete!", "PlayBack Not Complete!", "Orvane",
                                                 "Incorrect Value!", "Incorrect Value!", "Incorrect Value!",
                                                 "Incorrect Value!"}));
         QCOMPARE(answers.seen()[2].text, QStringLiteral("Input and Output devices cannot be blank!"));
         QCOMPARE(answers.seen()[3].text, QStringLiteral("Value must be an integer from 0 to 100"));
-        QVERIFY(f.window->txbInitialOutputVolume->styleSheet().contains(QLatin1String("#FF0000")));
+        QVERIFY(orv::test::control<QLineEdit>(&*f.window, "txbInitialOutputVolume")->styleSheet().contains(QLatin1String("#FF0000")));
         QCOMPARE(rows(f.files.db), before);
-        QVERIFY(!f.window->frSetup->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
     }
 
     void saveWritesTheRowsAndLeavesThePage()
@@ -153,14 +154,14 @@ private slots:
         PageFixture f(2);
         f.page->mnuSetup();
         orv::test::ModalAnswerer answers;
-        f.window->slScaling->setValue(150);
-        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
-        f.window->cbxCellAlignment->setCurrentText(QStringLiteral("it's left"));
-        f.window->opInitialOutputVolume[1]->setChecked(true);
-        f.window->txbInitialOutputVolume->setText(QStringLiteral("25"));
-        f.window->optNumberCells[4]->setChecked(true);
-        f.window->sdrAutoDelay->setValue(15);
-        f.window->cbSaveSetupData->click();
+        orv::test::control<QSlider>(&*f.window, "slScaling")->setValue(150);
+        orv::test::control<QComboBox>(&*f.window, "cbxCellWidth")->setCurrentText(QStringLiteral("80 %"));
+        orv::test::control<QComboBox>(&*f.window, "cbxCellAlignment")->setCurrentText(QStringLiteral("it's left"));
+        orv::test::control<QRadioButton>(&*f.window, "opInitialOutputVolume_1")->setChecked(true);
+        orv::test::control<QLineEdit>(&*f.window, "txbInitialOutputVolume")->setText(QStringLiteral("25"));
+        orv::test::control<QRadioButton>(&*f.window, "optNumberCells_4")->setChecked(true);
+        orv::test::control<QSlider>(&*f.window, "sdrAutoDelay")->setValue(15);
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
 
         QCOMPARE(answers.seen().size(), size_t(1));
         QCOMPARE(answers.seen()[0].text, QStringLiteral("The new scale will be effective next time Orvane is launched."));
@@ -168,21 +169,21 @@ private slots:
         QCOMPARE(field(db, 1, 3), QStringLiteral("80"));
         QCOMPARE(field(db, 1, 4), QStringLiteral("it's left"));
         QCOMPARE(field(db, 1, 7), QStringLiteral("4"));
-        QCOMPARE(field(db, 2, 3), f.window->cbxInputDevices->currentText());
+        QCOMPARE(field(db, 2, 3), orv::test::control<QComboBox>(&*f.window, "cbxInputDevices")->currentText());
         QCOMPARE(field(db, 2, 5), QStringLiteral("5"));
-        QCOMPARE(field(db, 2, 8), f.window->cbxOutputDevices->currentText());
+        QCOMPARE(field(db, 2, 8), orv::test::control<QComboBox>(&*f.window, "cbxOutputDevices")->currentText());
         QCOMPARE(field(db, 2, 10), QStringLiteral("1-75"));
         QCOMPARE(field(db, 7, 3), QStringLiteral("15"));
         QCOMPARE(field(db, 7, 9), QStringLiteral("150"));
-        QVERIFY(f.window->frSetup->isHidden());
-        QVERIFY(!f.window->frRecorder->isHidden());
-        QVERIFY(!f.window->cbSingleCell->isEnabled());
-        QCOMPARE(f.window->nDevicesMatched, 4);
-        QVERIFY(f.window->frAudioSetupNeeded->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
+        QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbSingleCell")->isEnabled());
+        QCOMPARE(f.window->devicesMatchedCount(), 4);
+        QVERIFY(orv::test::control<QGroupBox>(&*f.window, "frAudioSetupNeeded")->isHidden());
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Recording Mode - Script: ")));
 
         f.page->mnuSetup();
-        f.window->cbSaveSetupData->click();
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         QCOMPARE(answers.seen().size(), size_t(1));
     }
 
@@ -193,18 +194,18 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Setup]\nAccessPassword=open sesame\n");
         ini.close();
-        f.window->chPassword->setChecked(true);
+        orv::test::control<QCheckBox>(&*f.window, "chPassword")->setChecked(true);
         orv::test::ModalAnswerer answers;
 
         answers.queue(QDialogButtonBox::Ok, QStringLiteral("open"));
         f.page->mnuSetup();
-        QVERIFY(f.window->frSetup->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         answers.queue(QDialogButtonBox::Cancel);
         f.page->mnuSetup();
-        QVERIFY(f.window->frSetup->isHidden());
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         answers.queue(QDialogButtonBox::Ok, QStringLiteral("open sesame"));
         f.page->mnuSetup();
-        QVERIFY(!f.window->frSetup->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         QCOMPARE(answers.seen().size(), size_t(3));
         for (const auto &dialog : answers.seen())
             QVERIFY2(!dialog.text.contains(QLatin1String("sesame")), "the password is never shown");
@@ -227,18 +228,18 @@ private slots:
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
-        f.window->txbContent[3]->setPlainText(QStringLiteral("typed, it's kept"));
-        f.window->txbComments[3]->setPlainText(QStringLiteral("typed note"));
+        orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->setPlainText(QStringLiteral("typed, it's kept"));
+        orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed note"));
 
         if (throughCellFormatting) {
             auto &formatting = orv::studio::showCellFormattingWindow(*f.window, [&] { f.page->cbSaveSetupData_Click(); });
             formatting.optNumberCells[1]->setChecked(true);
             formatting.cbApply->click();
-            QVERIFY(f.window->optNumberCells[1]->isChecked());
-            QCOMPARE(plain(f.window->txbContent[3]->storedText()), QStringLiteral("typed, it's kept"));
+            QVERIFY(orv::test::control<QRadioButton>(&*f.window, "optNumberCells_1")->isChecked());
+            QCOMPARE(plain(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->storedText()), QStringLiteral("typed, it's kept"));
             formatting.close();
         } else {
-            QTest::mouseClick(f.window->pbRecordProgress, Qt::LeftButton, Qt::ShiftModifier);
+            QTest::mouseClick(orv::test::control<QProgressBar>(&*f.window, "pbRecordProgress"), Qt::LeftButton, Qt::ShiftModifier);
         }
         QCOMPARE(f.currentLine(), currentAfter);
         const auto stored = f.files.db.findLine(QStringLiteral("Line_00001"));
@@ -261,11 +262,11 @@ private slots:
                 QVERIFY(ini.open(QIODevice::WriteOnly));
                 ini.write(contents);
             }
-            f.window->chPassword->setChecked(true);
+            orv::test::control<QCheckBox>(&*f.window, "chPassword")->setChecked(true);
             orv::test::ModalAnswerer answers;
             answers.queue(QDialogButtonBox::Ok, QString());
             f.page->mnuSetup();
-            QVERIFY(f.window->frSetup->isHidden());
+            QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
             QCOMPARE(answers.seen().size(), size_t(1));
             QVERIFY2(answers.seen()[0].text.contains(QLatin1String("holds no setup access password")),
                      qPrintable(answers.seen()[0].text));
@@ -289,12 +290,12 @@ private slots:
             }
             PageFixture f(2);
             f.page->mnuSetup();
-            if (f.window->cbInputControlPanel->isHidden())
+            if (orv::test::control<QPushButton>(&*f.window, "cbInputControlPanel")->isHidden())
                 return QStringLiteral("<no Panel button>");
             orv::test::ModalAnswerer answers;
             // The programs the button looks for are searched on the PATH.
             qputenv("PATH", programs.path().toLocal8Bit());
-            f.window->cbInputControlPanel->click();
+            orv::test::control<QPushButton>(&*f.window, "cbInputControlPanel")->click();
             qputenv("PATH", path);
             return answers.seen().empty() ? QStringLiteral("<no message>") : answers.seen().back().text;
         };

@@ -3,6 +3,7 @@
 // a read-only settings database (a message names the file and the cause, the typed text
 // and the recording stay, and the program goes on until the database takes them).
 #include "PageFixture.h"
+#include "Controls.h"
 #include "ModalAnswerer.h"
 #include "FileSizeLimit.h"
 #include "PermissionChecks.h"
@@ -24,9 +25,9 @@ qint64 takeLengthMs(const QString &path)
 // Records about `ms` on the current line; the save runs and may be refused.
 void recordOnce(PageFixture &f, int ms)
 {
-    f.window->cbStartRecord->click();
+    orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
     QTest::qWait(ms);
-    f.window->cbStopRecord->click();
+    orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
     QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 5000);
 }
 
@@ -46,19 +47,19 @@ private slots:
         QVERIFY(f.files.db.updateDuration(QStringLiteral("Line_00001"), QStringLiteral("00:01.000")).ok());
         QString current = f.currentLine();
         f.window->Populate_Cells(current);
-        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:01.000"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:01.000"));
         orv::test::ModalAnswerer answers;
         {
             orv::test::FileSizeLimit fullDisk(4096);
             recordOnce(f, 1500);
         }
         QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
-        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:01.000"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:01.000"));
         QVERIFY(f.page->session().savePending());
 
         // Whatever length the box shows meanwhile is no take on disk.
         emit f.page->recorder().RecordingDuration(11648);
-        QCOMPARE(f.window->txbDuration[3]->text(), QStringLiteral("00:11.648"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:11.648"));
         f.window->cbNext_Click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:01.000"));
@@ -87,7 +88,7 @@ private slots:
             QVERIFY(f.page->session().savePending());
             QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), qint64(200));
 
-            f.window->txbComments[3]->setPlainText(QStringLiteral("typed while read-only"));
+            orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed while read-only"));
             f.window->cbNext_Click();
             f.window->GoBottomScript();
             QCOMPARE(answers.seen().size(), size_t(3));
@@ -96,7 +97,7 @@ private slots:
                 QVERIFY2(text.contains(f.files.db.path()) && text.contains("is read-only"), qPrintable(text));
             }
             QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
-            QVERIFY(f.window->txbComments[3]->toPlainText().contains("typed while read-only"));
+            QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->toPlainText().contains("typed while read-only"));
             QVERIFY(f.page->session().savePending());
         }
         QCOMPARE(::chmod(database.constData(), 0644), 0);
