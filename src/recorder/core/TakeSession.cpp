@@ -136,10 +136,8 @@ AfterPlayback TakeSession::afterPlayback() const
     return m_page == Page::Recorder && m_mode == Mode::Review ? AfterPlayback::ReviewNext : AfterPlayback::Idle;
 }
 
-Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool taggedByRenaming)
+SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool taggedByRenaming)
 {
-    if (m_state != TakeState::Recorded)
-        return fail("No recording waits to be saved.");
     // A move or the setup page during a recording saves the whole take: the recording
     // ends first and its full length becomes the line's Duration.
     if (!m_recording) {
@@ -153,10 +151,15 @@ Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool 
         auto made = takePaths(m_recordedIn, m_recordedFor);
         tagged = made && entryExists(made->tag);
     }
-    auto saved = save(m_recordedIn, m_recordedFor, m_recording, format, taggedByRenaming && tagged);
+    return SaveRequest{m_recordedIn, m_recordedFor, taggedByRenaming && tagged, m_recording, format};
+}
+
+Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QString &fileName)
+{
     if (saved) {
         m_recording.reset();
         m_state = TakeState::NoTake;
+        emit this->saved(*saved, fileName);
     }
     return saved;
 }
@@ -166,8 +169,49 @@ Result<QString> TakeSession::rereadTakeLength()
     return storeTakeLength(m_folder, m_fileName, m_durations);
 }
 
+Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool taggedByRenaming)
+{
+    if (auto earlier = finishBackgroundSave(); earlier && earlier->ok())
+        return *earlier;
+    if (m_state != TakeState::Recorded)
+        return fail("No recording waits to be saved.");
+    const SaveRequest request = recordingRequest(format, taggedByRenaming);
+    return recordingSaved(saveTake(request, m_durations), request.fileName);
+}
+
+void TakeSession::saveRecordingInBackground(const audio::WavSpec &format, bool taggedByRenaming)
+{
+    finishBackgroundSave();
+    if (m_state != TakeState::Recorded) {
+        emit recordingSaveDone(false, QStringLiteral("No recording waits to be saved."));
+        return;
+    }
+    const SaveRequest request = recordingRequest(format, taggedByRenaming);
+    m_backgroundSaveFor = request.fileName;
+    m_backgroundSave = std::async(std::launch::async, [this, request] {
+        Result<SavedTake> saved = saveTake(request, m_durations);
+        // Dropped by Qt when the session is gone; its destructor waited for this thread.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto done = finishBackgroundSave())
+                    emit recordingSaveDone(done->ok(), done->ok() ? QString() : done->reason());
+            },
+            Qt::QueuedConnection);
+        return saved;
+    });
+}
+
+std::optional<Result<SavedTake>> TakeSession::finishBackgroundSave()
+{
+    if (!m_backgroundSave.valid())
+        return std::nullopt;
+    return recordingSaved(m_backgroundSave.get(), m_backgroundSaveFor);
+}
+
 void TakeSession::discardRecording()
 {
+    finishBackgroundSave();
     // A recording still running is stopped: it would otherwise end as no line's take.
     if (m_state == TakeState::Recorded && !m_recording && m_audio.isRecording())
         m_audio.stopRecording();

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
 #include <optional>
 
 namespace orv::take {
@@ -89,7 +90,13 @@ public:
     bool hasEdit() const { return m_edit != nullptr; }
 
     // Saves the waiting recording (stopping it first) to the line it was recorded for.
+    // A save running on the worker is waited for first; when it succeeded, its result
+    // is the answer.
     Result<SavedTake> saveRecording(const audio::WavSpec &format, bool taggedByRenaming);
+    // The same save on a worker thread, so the window keeps turning while the take is
+    // written; `recordingSaveDone` reports it on this thread. Until then the recording
+    // still waits: every other save, a new recording or a discard waits for it first.
+    void saveRecordingInBackground(const audio::WavSpec &format, bool taggedByRenaming);
     // Saves the editor's sound as the current line's take.
     Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
     bool savePending() const { return m_state == TakeState::Recorded; }
@@ -103,11 +110,19 @@ public:
 signals:
     void tagChanged(bool tagged);
     void saved(const take::SavedTake &take, const QString &fileName);
+    // The background save ended (not sent when another step waited for it first).
+    void recordingSaveDone(bool ok, const QString &reason);
 
 private:
     Result<SavedTake> save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
                            const audio::WavSpec &format, bool taggedByRenaming);
     void setTag(bool tagged);
+    // What saving the waiting recording writes: the whole take, for the line it was
+    // recorded for.
+    SaveRequest recordingRequest(const audio::WavSpec &format, bool taggedByRenaming);
+    // Takes the background save's result, waiting for it; nothing when none runs.
+    std::optional<Result<SavedTake>> finishBackgroundSave();
+    Result<SavedTake> recordingSaved(Result<SavedTake> saved, const QString &fileName);
 
     AudioPort &m_audio;
     DurationStore &m_durations;
@@ -123,6 +138,8 @@ private:
     QString m_recordedFor;
     QString m_recordedIn;
     audio::SoundPtr m_edit;
+    std::future<Result<SavedTake>> m_backgroundSave;
+    QString m_backgroundSaveFor;
 };
 
 } // namespace orv::take

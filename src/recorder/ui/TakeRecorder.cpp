@@ -58,6 +58,7 @@ void TakeRecorder::wire()
     connect(&m_recorder, &Recorder::RecordingDuration, this, &TakeRecorder::ASR_RecordingDuration);
     connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &TakeRecorder::ASR_WaveAnalysisDone);
     connect(&m_session, &take::TakeSession::saved, this, &TakeRecorder::takeSaved);
+    connect(&m_session, &take::TakeSession::recordingSaveDone, this, &TakeRecorder::recordingSaveDone);
     connect(&m_tmrASRRecordingFinalizationDone, &QTimer::timeout, this,
             &TakeRecorder::tmrASRRecordingFinalizationDone_Timer);
     connect(&m_tmrASRWaveAnalysisDone, &QTimer::timeout, this, &TakeRecorder::tmrASRWaveAnalysisDone_Timer);
@@ -176,7 +177,20 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     if (!lineTake)
         return;
     m_advanceAfterExport = true;
-    if (!saveRecording())
+    // The take is written on a worker: the meters and buttons keep turning meanwhile.
+    m_players.closeSound(0);
+    m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
+}
+
+void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
+{
+    if (!ok) {
+        m_advanceAfterExport = false;
+        refuseSave(reason);
+    }
+    // The next step runs once this handler has returned, as after the recorder's own export.
+    m_tmrASRSoundExportDone.start();
+    if (!ok)
         return;
     m_script.showCurrentTakeFlag();
     if (m_session.mode() == take::Mode::Record) {

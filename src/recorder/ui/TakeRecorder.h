@@ -68,6 +68,8 @@ private:
 
     WavSpec takeFormat();
     bool saveRecording();
+    // The stopped recording's save on the worker has ended.
+    void recordingSaveDone(bool ok, const QString &reason);
     void refuseSave(const QString &reason);
     void takeSaved(const take::SavedTake &saved, const QString &fileName);
     void showStoredDuration();

@@ -44,6 +44,33 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
     }
 
+    // The stopped take is written on a worker; a move at once after Stop waits for that
+    // save instead of saving the take a second time.
+    void aMoveRightAfterStopWaitsForTheSaveOnTheWorker()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00001"));
+        orv::test::ModalAnswerer answers;
+        // Right after the page has started the save on the worker, in the same event.
+        bool moved = false;
+        connect(&f.page->recorder(), &Recorder::RecordingStopped, this, [&] {
+            f.window->GoBottomScript();
+            moved = f.page->session().state() == orv::take::TakeState::NoTake;
+        });
+        f.window->cbStartRecord->click();
+        QTest::qWait(400);
+        f.window->cbStopRecord->click();
+        QTRY_VERIFY(moved);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QTest::qWait(300);
+        QCOMPARE(f.backUps().size(), 1);
+        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        QVERIFY(sound.ok());
+        QVERIFY2(sound->durationMs() > 300, "the new take, not the 200 ms one it replaced");
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
+        QVERIFY(answers.seen().empty());
+    }
+
     void reRecordingTwiceInOneSecondKeepsBothBackUps()
     {
         PageFixture f(2);
