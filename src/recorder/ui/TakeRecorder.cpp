@@ -182,12 +182,18 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
 }
 
+void TakeRecorder::refuseRecordingSave(const QString &reason)
+{
+    m_advanceAfterExport = false;
+    // The box showed the recording's length while it ran; the line keeps its take.
+    showStoredDuration();
+    refuseSave(reason);
+}
+
 void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
 {
-    if (!ok) {
-        m_advanceAfterExport = false;
-        refuseSave(reason);
-    }
+    if (!ok)
+        refuseRecordingSave(reason);
     // The next step runs once this handler has returned, as after the recorder's own export.
     m_tmrASRSoundExportDone.start();
     if (!ok)
@@ -301,12 +307,8 @@ bool TakeRecorder::saveRecording()
 {
     m_players.closeSound(0);
     auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
-    if (!saved) {
-        m_advanceAfterExport = false;
-        // The box showed the recording's length while it ran; the line keeps its take.
-        showStoredDuration();
-        refuseSave(saved.reason());
-    }
+    if (!saved)
+        refuseRecordingSave(saved.reason());
     // The next step runs once this handler has returned, as after the recorder's own export.
     m_tmrASRSoundExportDone.start();
     return saved.ok();

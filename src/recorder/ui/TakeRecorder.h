@@ -68,6 +68,8 @@ private:
 
     WavSpec takeFormat();
     bool saveRecording();
+    // A refused save of the recording: no advance, the stored Duration shown, the message.
+    void refuseRecordingSave(const QString &reason);
     // The stopped recording's save on the worker has ended.
     void recordingSaveDone(bool ok, const QString &reason);
     void refuseSave(const QString &reason);
