@@ -57,9 +57,9 @@ private slots:
             f.window->GoBottomScript();
             moved = f.page->session().state() == orv::take::TakeState::NoTake;
         });
-        f.window->cbStartRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(400);
-        f.window->cbStopRecord->click();
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         QTRY_VERIFY(moved);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         QTest::qWait(300);
