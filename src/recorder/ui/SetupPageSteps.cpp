@@ -190,8 +190,13 @@ void SetupPageSteps::cbSaveSetupData_Click()
     page.audioClipAuto = ui.opAudioClip[0]->isChecked() ? 0 : 1;
     page.playTempo = ui.sdrPlayTempo->value();
     page.scaling = scaling;
-    if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written)
-        ORV_FATAL("frmMain.cbSaveSetupData_Click: ", written.reason());
+    // A refused save stays on the page with what was chosen; nothing ends the program.
+    if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written) {
+        m_page.message(shell::databaseRefusalText(m_page.db().path(), written.error(),
+                                                  QStringLiteral("The set-up stays on the page; save it again once the "
+                                                                 "database takes it.")));
+        return;
+    }
 
     m_script.setupSaved();
     if (!m_script.allDevicesMatched()) {

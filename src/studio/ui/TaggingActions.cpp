@@ -89,8 +89,11 @@ void frmMain::cbUntagAllFiles_Click()
                   QStringLiteral("Delete all markings? There is no Undo!")))
         return;
     auto untagged = untagAll(m_db, shell::appState().stgProjectFolder, fileNames, script);
-    if (!untagged)
-        ORV_FATAL("frmMain.Untag: ", untagged.reason());
+    if (!untagged) {
+        message(QMessageBox::Warning, QStringLiteral("Orvane"),
+                shell::databaseRefusalText(m_db.path(), untagged.error(), QStringLiteral("The markings in the Script table stay as they were.")));
+        return;
+    }
     if (script) {
         m_audio.forgetLineTag();
         showTagState(false);

@@ -112,6 +112,31 @@ private slots:
         QVERIFY(!f.page->session().savePending());
         QCOMPARE(answers.seen().size(), size_t(3));
     }
+
+    // The setup page's save refused by a read-only database: a message naming it, the
+    // page stays with what was chosen, and the program goes on.
+    void aReadOnlyDatabaseRefusesTheSetupSave()
+    {
+        PageFixture f(2);
+        f.page->mnuSetup();
+        QVERIFY(!f.window->frSetup->isHidden());
+        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
+        const QByteArray database = QFile::encodeName(f.files.db.path());
+        orv::test::ModalAnswerer answers;
+        {
+            QCOMPARE(::chmod(database.constData(), 0444), 0);
+            orv::test::WithoutPermissionOverride asAUser;
+            f.window->cbSaveSetupData->click();
+        }
+        QCOMPARE(::chmod(database.constData(), 0644), 0);
+        QCOMPARE(answers.seen().size(), size_t(1));
+        const QString text = answers.seen()[0].text;
+        QVERIFY2(text.contains(f.files.db.path()) && text.contains("is read-only"), qPrintable(text));
+        QVERIFY(!f.window->frSetup->isHidden());
+        QCOMPARE(f.window->cbxCellWidth->currentText(), QStringLiteral("80 %"));
+        f.window->cbSaveSetupData->click();
+        QVERIFY(f.window->frSetup->isHidden());
+    }
 };
 
 QTEST_MAIN(TakeRefusalsTest)
