@@ -119,23 +119,23 @@ private slots:
     {
         PageFixture f(2);
         f.page->mnuSetup();
-        QVERIFY(!f.window->frSetup->isHidden());
-        f.window->cbxCellWidth->setCurrentText(QStringLiteral("80 %"));
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
+        orv::test::control<QComboBox>(&*f.window, "cbxCellWidth")->setCurrentText(QStringLiteral("80 %"));
         const QByteArray database = QFile::encodeName(f.files.db.path());
         orv::test::ModalAnswerer answers;
         {
             QCOMPARE(::chmod(database.constData(), 0444), 0);
             orv::test::WithoutPermissionOverride asAUser;
-            f.window->cbSaveSetupData->click();
+            orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         }
         QCOMPARE(::chmod(database.constData(), 0644), 0);
         QCOMPARE(answers.seen().size(), size_t(1));
         const QString text = answers.seen()[0].text;
         QVERIFY2(text.contains(f.files.db.path()) && text.contains("is read-only"), qPrintable(text));
-        QVERIFY(!f.window->frSetup->isHidden());
-        QCOMPARE(f.window->cbxCellWidth->currentText(), QStringLiteral("80 %"));
-        f.window->cbSaveSetupData->click();
-        QVERIFY(f.window->frSetup->isHidden());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
+        QCOMPARE(orv::test::control<QComboBox>(&*f.window, "cbxCellWidth")->currentText(), QStringLiteral("80 %"));
+        orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
     }
 };
 
