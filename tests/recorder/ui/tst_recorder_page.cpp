@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QRadioButton>
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
@@ -69,6 +72,28 @@ private slots:
         QVERIFY2(sound->durationMs() > 300, "the new take, not the 200 ms one it replaced");
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(sound->durationMs()));
         QVERIFY(answers.seen().empty());
+    }
+
+    // A tagged line's new take goes where the tag option puts tagged takes.
+    void aTaggedLineIsRecordedUnderTheNameItsTagOptionGives()
+    {
+        for (const bool byRenaming : {false, true}) {
+            PageFixture f(2);
+            orv::test::control<QRadioButton>(&*f.window, byRenaming ? "opTagWAVFile_1" : "opTagWAVFile_0")
+                ->setChecked(true);
+            f.writeTake(QStringLiteral("Line_00001"));
+            QString line = f.currentLine();
+            f.window->Populate_Cells(line);
+            orv::test::control<QPushButton>(&*f.window, "cbTagFile")->click();
+            QVERIFY(f.page->lineTagged());
+            f.record(600);
+            const QString tagged = f.files.projectFolder + QStringLiteral("/TAG_Line_00001.wav");
+            const QString saved = byRenaming ? tagged : f.take(QStringLiteral("Line_00001"));
+            auto sound = readSoundFile(saved.toStdString());
+            QVERIFY2(sound.ok(), qPrintable(saved));
+            QVERIFY2(sound->durationMs() > 400, "the new take, not the 200 ms one");
+            QCOMPARE(QFileInfo::exists(byRenaming ? f.take(QStringLiteral("Line_00001")) : tagged), false);
+        }
     }
 
     void reRecordingTwiceInOneSecondKeepsBothBackUps()
