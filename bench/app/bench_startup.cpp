@@ -126,6 +126,11 @@ QString programFolder(const QTemporaryDir &dir)
 int main(int argc, char **argv)
 {
     const int rounds = orv::bench::countSetting(argc, argv, "rounds", "ORV_BENCH_ROUNDS", 15);
+    // The program's audio half needs an output device: the JACK server tools/with-jack.sh starts.
+    if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
+        std::printf("bench_startup: run it under tools/with-jack.sh (the program needs an output device)\n");
+        return 0;
+    }
     QTemporaryDir dir;
     const std::string ours = programFolder(dir).toStdString();
     const std::string peer = ORV_PEER;

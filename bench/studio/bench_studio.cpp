@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -221,6 +222,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_lines = orv::bench::countSetting(argc, argv, "lines", "ORV_BENCH_LINES", g_lines);
+    // The program's audio half needs an output device: the JACK server tools/with-jack.sh starts.
+    if (qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")) {
+        std::printf("bench_studio: run it under tools/with-jack.sh (the program needs an output device)\n");
+        return 0;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
