@@ -315,6 +315,26 @@ private slots:
         QCOMPARE(g_exitCode, 0);
         p.checkSavedTake();
     }
+
+    // A quit that closes no window (the frame is hidden) can no longer be cancelled: it
+    // still asks, with "Save" and "Discard" only, before the program ends.
+    void aQuitPastEveryWindowStillAsks()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        p.recordRefused(answerer);
+        p.frame->hide();
+        answerer.queue(QDialogButtonBox::Cancel); // there is no Cancel: the box is asked again
+        answerer.queue(QDialogButtonBox::Save);
+        QTimer::singleShot(0, qApp, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+        });
+        QApplication::exec();
+        QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!", "Recording Not Saved!"}));
+        QCOMPARE(g_exitCode, 0);
+        p.checkSavedTake();
+    }
 };
 
 QTEST_MAIN(tst_WayOut)
