@@ -42,7 +42,13 @@ void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
     m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
+    // Every part exists before the device check, so the window's later steps find them
+    // even when the program goes on without an output device (a test's terminator).
     m_devices = std::make_unique<DevicePanel>(*this);
+    m_takes = std::make_unique<TakeRecorder>(*this);
+    m_playback = std::make_unique<PlaybackReview>(*this);
+    m_modes = std::make_unique<OperatingModes>(*this);
+    m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
     if (!m_devices->fillDeviceLists()) {
         message(QStringLiteral("No output device detected and/or connected: Orvane will now close. If you are running "
                                "under Windows Vista or higher, jack-sensing could disable an existing sound card if no "
@@ -51,10 +57,6 @@ void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
         shell::endProgram(1); // whoever started the program learns that it could not run
         return;
     }
-    m_takes = std::make_unique<TakeRecorder>(*this);
-    m_playback = std::make_unique<PlaybackReview>(*this);
-    m_modes = std::make_unique<OperatingModes>(*this);
-    m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this);
 }
@@ -109,22 +111,26 @@ void RecorderPage::shutDown()
 
 void RecorderPage::cbxInputDevices_Click()
 {
-    m_devices->cbxInputDevices_Click();
+    if (m_devices)
+        m_devices->cbxInputDevices_Click();
 }
 
 void RecorderPage::cbxOutputDevices_Click()
 {
-    m_devices->cbxOutputDevices_Click();
+    if (m_devices)
+        m_devices->cbxOutputDevices_Click();
 }
 
 void RecorderPage::Save_Recording()
 {
-    m_takes->Save_Recording();
+    if (m_takes)
+        m_takes->Save_Recording();
 }
 
 void RecorderPage::savePendingTake()
 {
-    m_takes->savePendingTake();
+    if (m_takes)
+        m_takes->savePendingTake();
 }
 
 bool RecorderPage::saveWaitingRecording()
@@ -139,7 +145,8 @@ void RecorderPage::discardPendingTake()
 
 void RecorderPage::opRecordReview_Click(int index)
 {
-    m_modes->opRecordReview_Click(index);
+    if (m_modes)
+        m_modes->opRecordReview_Click(index);
 }
 
 void RecorderPage::lineShown(bool takeExists)
@@ -150,26 +157,32 @@ void RecorderPage::lineShown(bool takeExists)
 
 void RecorderPage::mnuSetup()
 {
-    m_setup->mnuSetup();
+    if (m_setup)
+        m_setup->mnuSetup();
 }
 
 void RecorderPage::cbSaveSetupData_Click()
 {
-    m_setup->cbSaveSetupData_Click();
+    if (m_setup)
+        m_setup->cbSaveSetupData_Click();
 }
 
 void RecorderPage::cbCancelSetupData_Click()
 {
-    m_setup->cbCancelSetupData_Click();
+    if (m_setup)
+        m_setup->cbCancelSetupData_Click();
 }
 
 void RecorderPage::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
 {
-    m_meters->frVUMeter_Show(vsVUMeter, vsLocation);
+    if (m_meters)
+        m_meters->frVUMeter_Show(vsVUMeter, vsLocation);
 }
 
 void RecorderPage::Buttons_frRecorder(std::string_view pattern)
 {
+    if (!m_window)
+        return;   // before the load, or once the window has ended
     applyDecisions(*m_window, decideRecorderPattern(pattern));
 }
 
@@ -188,6 +201,8 @@ void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisio
 
 void RecorderPage::setCaption(studio::CaptionMode mode)
 {
+    if (!m_window)
+        return;   // before the load, or once the window has ended
     m_script->showCaption(mode);
 }
 
@@ -239,6 +254,8 @@ bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
 
 void RecorderPage::Record_Progress()
 {
+    if (!m_window)
+        return;   // before the load, or once the window has ended
     const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, m_ui.pbRecordProgress->maximum());
     m_ui.pbRecordProgress->setValue(progress.value);
     m_ui.txbRecordProgress->setText(progress.text);
