@@ -12,6 +12,7 @@
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
+#include "PermissionChecks.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -90,6 +91,7 @@ private slots:
     void browseTakesAnotherFolderAndType();
     void browseOpensInTheProjectFolder();
     void processedTakesStoreTheirLengths();
+    void aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesOn();
 
 private:
     template <class T = QWidget>
@@ -441,6 +443,27 @@ void tst_frmBatchProcessor::processedTakesStoreTheirLengths()
     QCOMPARE(duration("two"), QString("00:01.600"));
     QCOMPARE(duration("three"), QString("00:09.999"));
     QVERIFY(m_answerer->seen().empty());
+}
+
+// Keeping the batch settings for next time is refused by a read-only database: a
+// message names the file and the cause, and the run goes on with the values shown.
+void tst_frmBatchProcessor::aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesOn()
+{
+    writeTake("a.wav");
+    m_window->showWindow();
+    QVERIFY(QFile::setPermissions(m_db->path(), QFileDevice::ReadOwner));
+    {
+        const orv::test::WithoutPermissionOverride asAUser;
+        process();
+        waitForTheEnd();
+    }
+    QVERIFY(QFile::setPermissions(m_db->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(m_answerer->seen().size(), size_t(1));
+    const QString said = m_answerer->seen()[0].text;
+    QVERIFY2(said.contains(m_db->path() + " is read-only"), qPrintable(said));
+    QVERIFY2(said.contains("The batch runs with the values shown"), qPrintable(said));
+    QCOMPARE(control<QLabel>("lbConversion")->text(), QString("1 Files Have Been Processed!"));
+    QVERIFY(QFile::exists(raw("a.wav")) && QFile::exists(project("a.wav")));
 }
 
 QTEST_MAIN(tst_frmBatchProcessor)

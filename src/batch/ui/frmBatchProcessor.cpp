@@ -278,9 +278,14 @@ BatchSettings frmBatchProcessor::settingsFromControls() const
 
 void frmBatchProcessor::Save_BatchProcessor_Data()
 {
+    // The run goes on with the values shown: only keeping them for next time failed.
     const Status saved = saveBatchSettings(m_db, settingsFromControls());
     if (!saved)
-        ORV_FATAL(QStringLiteral("frmBatchProcessor.Save_BatchProcessor_Data: "), saved.reason());
+        shell::showMessage(this,
+                           shell::databaseRefusalText(m_db.path(), saved.error(),
+                                                      QStringLiteral("The batch runs with the values shown; they are "
+                                                                     "not kept for the next time.")),
+                           QStringLiteral("Settings Cannot Be Stored!"), QMessageBox::Warning);
 }
 
 void frmBatchProcessor::cbBrowse_Click()

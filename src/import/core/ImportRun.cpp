@@ -304,11 +304,17 @@ ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
     QDir(m_wavPlan.folder).mkdir(kBackupTakesFolder);   // an existing folder is fine
     if (Status stored = m_db.replaceScript(batch.lines); !stored) {
         undoWavBackup(m_wavPlan);
-        return {refusal(Refusal::Storage, QStringLiteral("Script Cannot Be Stored!"), stored.reason()), {}};
+        return {refusal(Refusal::Storage, QStringLiteral("Script Cannot Be Stored!"),
+                        shell::databaseRefusalText(m_db.path(), stored.error(),
+                                                   QStringLiteral("The script loaded before is kept as it was."))),
+                {}};
     }
     ImportReport report = finish(batch);
     if (Status saved = m_db.updateAdminRows(importSettingsRows(report.settings)); !saved)
-        return {refusal(Refusal::Storage, QStringLiteral("Settings Cannot Be Stored!"), saved.reason()), {}};
+        return {refusal(Refusal::Storage, QStringLiteral("Settings Cannot Be Stored!"),
+                        shell::databaseRefusalText(m_db.path(), saved.error(),
+                                                   QStringLiteral("The import's settings are not kept."))),
+                {}};
     return {std::nullopt, std::move(report)};
 }
 

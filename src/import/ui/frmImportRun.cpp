@@ -41,22 +41,6 @@ QString accessingText(FileType type)
                                   : QStringLiteral("Accessing Excel. Please Wait...");
 }
 
-// The procedure a batch runs as, named in a fatal report.
-QString procedureLabel(const ImportRequest &request)
-{
-    if (request.fileType == FileType::PowerPoint)
-        return QStringLiteral("frmImport.Import_PPT: ");
-    const bool word = request.fileType == FileType::Word;
-    if (request.settings.splitRows) {
-        if (word)
-            return request.firstBatch ? QStringLiteral("frmImport.FirstBatchWord_Concatenate: ")
-                                      : QStringLiteral("frmImport.NexttBatchWord_Concatenate: ");
-        return request.firstBatch ? QStringLiteral("frmImport.FirstBatchExcel_Concatenate: ")
-                                  : QStringLiteral("frmImport.NextBatchExcel_Concatenate: ");
-    }
-    return word ? QStringLiteral("frmImport.Actual_Import_Word: ") : QStringLiteral("frmImport.Actual_Import_Excel: ");
-}
-
 } // namespace
 
 QMessageBox::StandardButton frmImport::say(QMessageBox::Icon icon, const QString &title, const QString &text,
@@ -205,7 +189,6 @@ void frmImport::refused(const ImportFailure &failure, const ImportRequest &reque
     case Refusal::TableCount: setBackground(cbxObjecttoImport, kRed); break;
     case Refusal::Columns: setBackground(cbxMultipleColumns, kRed); break;
     case Refusal::CharacterLimit: setBackground(txbCharacterCount, kRed); break;
-    case Refusal::Storage: ORV_FATAL(procedureLabel(request), failure.text);
     default: break;
     }
     txbProgressBar->clear();

@@ -290,6 +290,26 @@ TEST_F(ImportRunTest, aRefusedBatchLeavesEverythingAsItWas)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A database that refuses the new script is a refusal naming the file and the cause,
+// never an end of the program; the script before and the takes stay as they were.
+TEST_F(ImportRunTest, aDatabaseThatRefusesTheScriptIsNamedWithItsCause)
+{
+    ASSERT_TRUE(import(word(true)).ok());
+    touch(project("kept.wav"));
+    const QStringList before = snapshot();
+    QFile::setPermissions(dbPath(), QFileDevice::ReadOwner);
+    const ImportRun::Outcome outcome = [&] {
+        const orv::test::WithoutPermissionOverride asAUser;
+        return import(word(true));
+    }();
+    QFile::setPermissions(dbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.failure->refusal, Refusal::Storage);
+    EXPECT_TRUE(outcome.failure->text.contains(dbPath() + QStringLiteral(" is read-only"))) << outcome.failure->text;
+    EXPECT_TRUE(outcome.failure->text.contains(QStringLiteral("The script loaded before is kept as it was.")));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(ImportRunTest, aFolderThatCannotTakeTheWavFilesIsRefused)
 {
     // The back-up folder's name is taken by a file.
