@@ -216,6 +216,38 @@ void HtmlBuilder::endParagraph()
     m_paragraphOpen = false;
 }
 
+QString HtmlBuilder::singleSpan(QStringView text, const SpanFormat &format, Alignment alignment)
+{
+    if (text.isEmpty())
+        return {};
+    constexpr QStringView alignOpen = u" align=\"", alignClose = u"\"", tagEnd = u">", spanEnd = u"</span>",
+                          paragraphEnd = u"</p>\n";
+    const char16_t *align = alignName(alignment);
+    const QStringView alignText = align ? QStringView(align) : QStringView();
+    qsizetype entityChars = 0; // beyond the one character each entity replaces
+    for (qsizetype i = nextEntity(text, 0); i < text.size(); i = nextEntity(text, i + 1))
+        entityChars += text[i] == QLatin1Char('&') ? 4 : text[i] == QLatin1Char('"') ? 5 : 3;
+    const qsizetype size = kHead.size() + kParagraphOpen.size() +
+                           (align ? alignOpen.size() + alignText.size() + alignClose.size() : 0) + tagEnd.size() +
+                           format.openTag.size() + text.size() + entityChars + spanEnd.size() + paragraphEnd.size() +
+                           kTail.size();
+    HtmlBuilder html;
+    html.m_body = QString(size, Qt::Uninitialized);
+    html.m_chars = reinterpret_cast<char16_t *>(html.m_body.data());
+    for (const QStringView piece : {QStringView(kHead), QStringView(kParagraphOpen)})
+        html.append(piece);
+    if (align)
+        for (const QStringView piece : {alignOpen, alignText, alignClose})
+            html.append(piece);
+    for (const QStringView piece : {tagEnd, QStringView(format.openTag)})
+        html.append(piece);
+    html.appendEscaped(text);
+    for (const QStringView piece : {spanEnd, paragraphEnd, QStringView(kTail)})
+        html.append(piece);
+    Q_ASSERT(html.m_length == size);
+    return std::move(html.m_body);
+}
+
 QString HtmlBuilder::finish()
 {
     endParagraph();

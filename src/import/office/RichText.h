@@ -47,6 +47,9 @@ public:
     void endParagraph();
 
     bool isEmpty() const { return !m_hasContent; }
+    // The document a builder makes of `text` in one paragraph and one span, written at
+    // its exact size: the form of most cells. `text` holds no line break; empty gives "".
+    static QString singleSpan(QStringView text, const SpanFormat &format, Alignment alignment = Alignment::Default);
     // The whole document; an empty string when no paragraph holds anything.
     QString finish();
 

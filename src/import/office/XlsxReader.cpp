@@ -146,7 +146,7 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, X
             s.runs.push_back(run);
         }
     }
-    if (s.text.contains(QLatin1Char('_')) && s.text.contains(QLatin1String("_x"))) {
+    if (s.text.contains(QLatin1String("_x"))) {
         // Escapes change lengths: keep the text whole and drop the runs' split.
         s.text = decodeEscapes(s.text);
         s.runs.clear();
@@ -465,7 +465,7 @@ QString Worksheet::valueText(int row, int column) const
         return cell->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     if (cell->type == XlsxCellType::Number && !m_data->shared->styles.style(cell->style).isDate)
         return numberValueText(cell->number);
-    return displayText(row, column);
+    return m_data->shown(*cell);
 }
 
 RichCell Worksheet::richCell(int row, int column) const
@@ -479,6 +479,10 @@ RichCell Worksheet::richCell(int row, int column) const
     rich.text = m_data->shown(cell);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
+    if ((!s || s->runs.empty()) && !rich.text.contains(QLatin1Char('\n')) && !rich.text.endsWith(QLatin1Char('\r'))) {
+        rich.html = HtmlBuilder::singleSpan(rich.text, style.font, style.alignment);
+        return rich;
+    }
     HtmlBuilder html;
     html.reserveFor(rich.text.size(), std::max<int>(1, s ? int(s->runs.size()) : 1), 1);
     html.beginParagraph(style.alignment);

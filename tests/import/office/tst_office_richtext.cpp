@@ -104,6 +104,34 @@ private slots:
             QCOMPARE(rich.toPlainText(), text);
         }
     }
+
+    // A cell of one line and one format is written at its exact size, character for
+    // character as the builder writes it: its stored form must not change.
+    void aSingleSpanIsWhatTheBuilderWrites()
+    {
+        RunFormat styled;
+        styled.bold = styled.underline = true;
+        styled.color = "#1f4e79";
+        styled.sizePt = 11;
+        styled.font = "Calibri";
+        const SpanFormat formats[] = {SpanFormat(), SpanFormat(styled)};
+        const QString texts[] = {
+            "", "a", "VO_A1_S01_00001", "  spaces kept  ", "tab\tin", "carriage\rinside", "<", "&", "\"",
+            ">", "<<>>&&\"\"", "1234567<", "12345678&", "Truth east lie quiet... \"why\" & <when>",
+            QString::fromUtf8("caf\u00e9 \U0001F600 <&> \u00fc"), QString(200, QLatin1Char('x')) + "&" + QString(9, '"'),
+        };
+        for (const Alignment alignment :
+             {Alignment::Default, Alignment::Left, Alignment::Center, Alignment::Right, Alignment::Justify})
+            for (const SpanFormat &format : formats)
+                for (const QString &text : texts) {
+                    HtmlBuilder html;
+                    html.beginParagraph(alignment);
+                    html.addText(text, format);
+                    const QString single = HtmlBuilder::singleSpan(text, format, alignment);
+                    QCOMPARE(single, html.finish());
+                    QCOMPARE(single.size(), single.capacity()); // allocated once, at its size
+                }
+    }
 };
 
 QTEST_MAIN(OfficeRichText)
