@@ -224,8 +224,9 @@ QString HtmlBuilder::singleSpan(QStringView text, const SpanFormat &format, Alig
                           paragraphEnd = u"</p>\n";
     const char16_t *align = alignName(alignment);
     const QStringView alignText = align ? QStringView(align) : QStringView();
+    const qsizetype firstEntity = nextEntity(text, 0); // most texts have none
     qsizetype entityChars = 0; // beyond the one character each entity replaces
-    for (qsizetype i = nextEntity(text, 0); i < text.size(); i = nextEntity(text, i + 1))
+    for (qsizetype i = firstEntity; i < text.size(); i = nextEntity(text, i + 1))
         entityChars += text[i] == QLatin1Char('&') ? 4 : text[i] == QLatin1Char('"') ? 5 : 3;
     const qsizetype size = kHead.size() + kParagraphOpen.size() +
                            (align ? alignOpen.size() + alignText.size() + alignClose.size() : 0) + tagEnd.size() +
@@ -241,7 +242,10 @@ QString HtmlBuilder::singleSpan(QStringView text, const SpanFormat &format, Alig
             html.append(piece);
     for (const QStringView piece : {tagEnd, QStringView(format.openTag)})
         html.append(piece);
-    html.appendEscaped(text);
+    if (firstEntity == text.size())
+        html.append(text);
+    else
+        html.appendEscaped(text);
     for (const QStringView piece : {spanEnd, paragraphEnd, QStringView(kTail)})
         html.append(piece);
     Q_ASSERT(html.m_length == size);

@@ -146,7 +146,7 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, X
             s.runs.push_back(run);
         }
     }
-    if (s.text.contains(QLatin1String("_x"))) {
+    if (s.text.contains(QLatin1Char('_')) && s.text.contains(QLatin1String("_x"))) {
         // Escapes change lengths: keep the text whole and drop the runs' split.
         s.text = decodeEscapes(s.text);
         s.runs.clear();

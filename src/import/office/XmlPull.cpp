@@ -102,14 +102,7 @@ bool isAscii(std::string_view bytes)
 
 void appendUtf8(QString &out, std::string_view bytes)
 {
-    // Most texts come in one piece: an empty string takes it at its exact size, where
-    // appending would allocate room to grow.
-    if (bytes.empty())
-        return;
-    if (out.isEmpty())
-        out = isAscii(bytes) ? QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))
-                             : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    else if (isAscii(bytes))
+    if (isAscii(bytes))
         out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // no conversion needed
     else
         out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
