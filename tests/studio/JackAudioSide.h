@@ -24,8 +24,9 @@ public:
         return (type == 1 ? QStringLiteral("[ASIO] ") : QStringLiteral("[DS] ")) + name;
     }
 
-    void initialise(ScriptSide &, QWidget &w) override
+    void initialise(ScriptSide &script, QWidget &w) override
     {
+        buildControls(script, w);
         window = &w;
         for (int i = 0; i < players.getOutputDeviceCount(); ++i)
             list(w, "cbxOutputDevices")->addItem(entry(players.getOutputDeviceType(i), players.getOutputDeviceName(i)));

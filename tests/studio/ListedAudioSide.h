@@ -23,8 +23,9 @@ public:
 
     static QComboBox *list(QWidget &w, const char *name) { return w.findChild<QComboBox *>(QString::fromLatin1(name)); }
 
-    void initialise(ScriptSide &, QWidget &w) override
+    void initialise(ScriptSide &script, QWidget &w) override
     {
+        buildControls(script, w);
         window = &w;
         list(w, "cbxInputDevices")->addItems(inputs);
         list(w, "cbxOutputDevices")->addItems(outputs);

@@ -5,6 +5,9 @@
 #include "shell/core/AppState.h"
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
+#include "recorder/ui/AudioControls.h"
+#include "studio/ui/ScriptSide.h"
+
 
 namespace orv::studio::test {
 
@@ -20,6 +23,21 @@ public:
     void forgetLineTag() override { session.forgetTag(); }
     void savePendingTake() override {}
     void discardPendingTake() override {}
+
+    // The audio half's own controls, made as the real audio side makes them.
+    void buildControls(ScriptSide &script, QWidget &window)
+    {
+        ui = audio::AudioControls::build(window, script.pageFrame(Page::Recorder));
+    }
+    void placeControls() override { ui.place(); }
+    void showRecordButton() override { ui.showRecord(); }
+    void showPlayButton(bool shown) override { ui.showPlay(shown); }
+    void setLineCount(int lines) override { ui.setLineCount(lines); }
+    void addLines(int delta) override { ui.addLines(delta); }
+    void showProgressFromZero() override { ui.showProgressFromZero(); }
+    void hideMeters() override { ui.hideMeters(); }
+    void restoreMeters() override { ui.restoreMeters(); }
+    audio::AudioControls ui;
 
 private:
     struct Silent : take::AudioPort, take::DurationStore {

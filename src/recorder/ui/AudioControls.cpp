@@ -1,6 +1,8 @@
 #include "recorder/ui/AudioControls.h"
 
+#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
+#include "studio/ui/Controls.h"
 #include "studio/ui/RichCell.h"
 
 #include <QCheckBox>
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+
+#include <algorithm>
+#include <utility>
 
 namespace orv::audio {
 
@@ -34,6 +39,98 @@ void bind(QWidget &window, std::array<Control *, N> &controls, const char *name)
 }
 
 } // namespace
+
+AudioControls AudioControls::build(QWidget &window, QWidget &recorderPage)
+{
+    using studio::makeControl;
+    const std::pair<const char *, const char *> buttons[] = {
+        {"cbStartRecord", "Record"},          {"cbPauseRecord", "Pause"},          {"cbResumeRecord", "Resume"},
+        {"cbStopRecord", "Stop"},             {"cbRecorderStartPlay", "Play"},     {"cbRecorderPausePlay", "Pause"},
+        {"cbRecorderResumePlay", "Resume"},   {"cbRecorderStopPlay", "Stop"},
+    };
+    for (const auto &[name, caption] : buttons) {
+        auto *button = makeControl<QPushButton>(&window, QString::fromLatin1(name), QString::fromLatin1(caption));
+        // Only Record shows until a line is shown.
+        button->setHidden(QLatin1String(name) != QLatin1String("cbStartRecord"));
+    }
+    makeControl<QFrame>(&window, QStringLiteral("frVUMeterRecorder"));
+    makeControl<QFrame>(&window, QStringLiteral("frVUMeterPlayer"));
+
+    makeControl<QProgressBar>(&recorderPage, QStringLiteral("pbRecordProgress"))->setTextVisible(false);
+    makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecordProgress"));
+    makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbReviewProgress"))->hide();
+    makeControl<QLabel>(&recorderPage, QStringLiteral("lbFileReviewed"), QStringLiteral("Reviewing File"))->hide();
+
+    AudioControls c = find(window);
+    c.place();
+    return c;
+}
+
+void AudioControls::place() const
+{
+    if (!cbStartRecord)
+        return;
+    using studio::placeTwips;
+    using studio::Twips_To_Pixels;
+    const double s = shell::appState().vScaleFactor;
+    placeTwips(pbRecordProgress, 11040, 6480, 2295, 255, s);
+    placeTwips(txbRecordProgress, 11640, 6240, 1095, 255, s);
+    // Review mode's label and count lie under the short review frame, clear of the
+    // review sliders that take the record progress's place.
+    placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
+    placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
+
+    // Record and play buttons lie on the window itself, in pixels from scaled twips.
+    const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
+    const int width = Twips_To_Pixels(1500, false);
+    const int height = Twips_To_Pixels(615, true);
+    const std::pair<QPushButton *, int> tops[] = {
+        {cbStartRecord, 3500},        {cbStopRecord, 3500},         {cbPauseRecord, 4220},
+        {cbResumeRecord, 4220},       {cbRecorderStartPlay, 4740},  {cbRecorderStopPlay, 4740},
+        {cbRecorderPausePlay, 5460},  {cbRecorderResumePlay, 5460},
+    };
+    for (const auto &[button, top] : tops)
+        button->setGeometry(left, Twips_To_Pixels(int(top * s), true), width, height);
+}
+
+void AudioControls::showRecord() const
+{
+    cbStartRecord->show();
+}
+
+void AudioControls::showPlay(bool shown) const
+{
+    cbRecorderStartPlay->setHidden(!shown);
+}
+
+void AudioControls::setLineCount(int lines) const
+{
+    pbRecordProgress->setMaximum(lines);
+}
+
+void AudioControls::addLines(int delta) const
+{
+    pbRecordProgress->setMaximum(std::max(0, pbRecordProgress->maximum() + delta));
+}
+
+void AudioControls::showProgressFromZero() const
+{
+    txbRecordProgress->setText(QStringLiteral("0/") + QString::number(pbRecordProgress->maximum()));
+}
+
+void AudioControls::hideMeters()
+{
+    // Only one meter frame shows at a time; the one that did comes back.
+    playerMeterShown = !frVUMeterPlayer->isHidden();
+    frVUMeterPlayer->hide();
+    frVUMeterRecorder->hide();
+}
+
+void AudioControls::restoreMeters() const
+{
+    frVUMeterPlayer->setVisible(playerMeterShown);
+    frVUMeterRecorder->setVisible(!playerMeterShown);
+}
 
 AudioControls AudioControls::find(QWidget &window)
 {

@@ -1,9 +1,10 @@
 #pragma once
-// The controls the audio half drives, found once by objectName in the main window:
-// record and transport buttons, meter frames, device and channel lists with the
-// recording format and output volume, the progress, the duration and position
-// boxes, the review panel, and the editor page's script cell. The audio half holds
-// this view instead of the window's members.
+// The controls the audio half drives. It makes its own (record and transport buttons,
+// meter frames, the progress and the review label and count) on the window and its
+// recorder page, and finds the rest once by objectName in the main window: device and
+// channel lists with the recording format and output volume, the duration and
+// position boxes, the review panel, and the editor page's script cell. The audio half
+// holds this view instead of the window's members.
 
 #include <array>
 
@@ -26,8 +27,23 @@ class RichCell;
 namespace orv::audio {
 
 struct AudioControls {
+    // Makes the audio half's own controls on the window and its recorder page, places
+    // them for the window's scale, then binds every control as find does.
+    static AudioControls build(QWidget &window, QWidget &recorderPage);
     // Binds every control by its name; a control the window lacks ends the program.
     static AudioControls find(QWidget &window);
+    // Places the own controls for the window's scale (nothing before build).
+    void place() const;
+
+    // What the script side asks of the own controls.
+    void showRecord() const;                     // a line is shown in record mode
+    void showPlay(bool shown) const;             // the current line's take can be played
+    void setLineCount(int lines) const;          // the progress over the script's lines
+    void addLines(int delta) const;              // an alternate was inserted or deleted
+    void showProgressFromZero() const;           // "0/lines"
+    void hideMeters();                           // the file name's whole text lies over them
+    void restoreMeters() const;                  // the meter frame that showed comes back
+    bool playerMeterShown = false;
 
     // Record and transport buttons, meters.
     QPushButton *cbStartRecord = nullptr;

@@ -37,7 +37,7 @@ void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::find(window);
+    m_ui = AudioControls::build(window, script.pageFrame(studio::Page::Recorder));
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
     m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));

@@ -66,6 +66,14 @@ public:
     void forgetLineTag() override { m_session.forgetTag(); }
     void savePendingTake() override;
     void discardPendingTake() override;
+    void placeControls() override { m_ui.place(); }
+    void showRecordButton() override { m_ui.showRecord(); }
+    void showPlayButton(bool shown) override { m_ui.showPlay(shown); }
+    void setLineCount(int lines) override { m_ui.setLineCount(lines); }
+    void addLines(int delta) override { m_ui.addLines(delta); }
+    void showProgressFromZero() override { m_ui.showProgressFromZero(); }
+    void hideMeters() override { m_ui.hideMeters(); }
+    void restoreMeters() override { m_ui.restoreMeters(); }
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step

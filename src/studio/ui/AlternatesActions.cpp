@@ -1,6 +1,7 @@
 // frmMain's alternate takes: inserting one after the current line, deleting the
 // current alternate with its takes kept in BU_Takes, and going back to its source.
 #include "studio/ui/frmMain.h"
+#include "studio/ui/AudioSide.h"
 
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -33,7 +34,7 @@ void frmMain::insertAlternate()
         message(QMessageBox::Warning, QStringLiteral("Orvane"), inserted.reason());
         return;
     }
-    pbRecordProgress->setMaximum(pbRecordProgress->maximum() + 1);
+    m_audio.addLines(1);
     Locate_File(*inserted);
 }
 
@@ -51,7 +52,7 @@ void frmMain::deleteAlternate()
                 deleted.reason() + QStringLiteral("\nThe Alternate was not deleted."));
         return;
     }
-    pbRecordProgress->setMaximum(std::max(0, pbRecordProgress->maximum() - 1));
+    m_audio.addLines(-1);
     if (above == kTopOfScript)
         GoTopScript();
     else

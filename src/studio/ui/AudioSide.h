@@ -20,9 +20,11 @@ class AudioSide {
 public:
     virtual ~AudioSide() = default;
 
-    // The load's audio steps: initialise the recorder, player and editor, fill
-    // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries), place the
-    // record buttons and VU meters. Ends the program when there is no output device.
+    // The load's audio steps: make the audio half's own controls (record and play
+    // buttons, VU meters, the progress, the review label and count) on the window and
+    // its recorder page, initialise the recorder, player and editor, fill
+    // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries). Ends the
+    // program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
     // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
     virtual void shutDown() = 0;
@@ -46,6 +48,16 @@ public:
     virtual void forgetLineTag() = 0;                  // Untag All emptied every TagFile
     virtual void savePendingTake() = 0;                // a recording waiting for its save, before a move
     virtual void discardPendingTake() = 0;             // a new script replaced the lines
+
+    // The audio half's own controls, as the script side's steps change them.
+    virtual void placeControls() = 0;                  // for the window's scale
+    virtual void showRecordButton() = 0;               // a line is shown in record mode
+    virtual void showPlayButton(bool shown) = 0;       // the current line's take can be played
+    virtual void setLineCount(int lines) = 0;          // the progress's maximum
+    virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted
+    virtual void showProgressFromZero() = 0;           // a new script: "0/lines"
+    virtual void hideMeters() = 0;                     // the file name's whole text lies over them
+    virtual void restoreMeters() = 0;                  // the meter frame that showed comes back
 };
 
 } // namespace orv::studio

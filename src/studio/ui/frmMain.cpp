@@ -40,7 +40,6 @@ frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
     buildRecorderPage();
     buildSetupPage();
     buildEditorPage();
-    buildRecorderButtons();
     buildHiddenHolders();
     wireHandlers();
     Scale_Main_Controls();
@@ -62,10 +61,15 @@ void frmMain::wireHandlers()
     // A user's pick of a device runs its click step; the load runs it itself.
     connect(cbxInputDevices, &QComboBox::activated, this, [this] { m_audio.cbxInputDevices_Click(); });
     connect(cbxOutputDevices, &QComboBox::activated, this, [this] { m_audio.cbxOutputDevices_Click(); });
+    leaveMenuKeysToMenus();
+    wireAlternatesAndTagging();
+}
+
+void frmMain::leaveMenuKeysToMenus()
+{
     // The page's small text boxes leave the menu keys to the menus too.
     for (QLineEdit *box : frRecorder->findChildren<QLineEdit *>())
         box->installEventFilter(this);
-    wireAlternatesAndTagging();
 }
 
 void frmMain::message(QMessageBox::Icon icon, const QString &title, const QString &text)
@@ -87,6 +91,7 @@ void frmMain::setCaption(CaptionMode mode)
 void frmMain::Form_Load()
 {
     m_audio.initialise(*this, *this);
+    leaveMenuKeysToMenus();   // the audio half's own boxes too
     // Nothing is chosen until the stored devices are found in the lists.
     cbxInputDevices->setCurrentIndex(-1);
     cbxOutputDevices->setCurrentIndex(-1);
@@ -101,7 +106,7 @@ void frmMain::Form_Load()
         return;
     }
     nScriptLineCount = (*resume)->lineCount;
-    pbRecordProgress->setMaximum(nScriptLineCount);
+    m_audio.setLineCount(nScriptLineCount);
     state.stgResumeFileName = (*resume)->fileName;
 
     Format_Cells();
@@ -241,14 +246,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
-            // Only one meter frame shows at a time; the one that did comes back.
-            m_playerMeterShown = !frVUMeterPlayer->isHidden();
-            frVUMeterPlayer->hide();
-            frVUMeterRecorder->hide();
+            m_audio.hideMeters();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             txbFileNameExtended->hide();
-            frVUMeterPlayer->setVisible(m_playerMeterShown);
-            frVUMeterRecorder->setVisible(!m_playerMeterShown);
+            m_audio.restoreMeters();
         }
     }
     return QWidget::eventFilter(watched, event);

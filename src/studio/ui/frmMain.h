@@ -26,7 +26,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -145,8 +144,6 @@ private:
     QGroupBox *frRecordReview = nullptr;
     QGroupBox *frCurrentFile = nullptr;
     QGroupBox *frAutoPlayDelay = nullptr;
-    QFrame *frVUMeterRecorder = nullptr;
-    QFrame *frVUMeterPlayer = nullptr;
 
     // Grid cells by cell number; index 7 is the editor page's script cell.
     std::array<RichCell *, 8> txbContent{};
@@ -174,19 +171,7 @@ private:
     QPushButton *cbAutoReRecord = nullptr;
     std::array<QRadioButton *, 2> opRecordReview{};
     QCheckBox *chAutoRecord = nullptr;
-    QPushButton *cbStartRecord = nullptr;
-    QPushButton *cbPauseRecord = nullptr;
-    QPushButton *cbResumeRecord = nullptr;
-    QPushButton *cbStopRecord = nullptr;
-    QPushButton *cbRecorderStartPlay = nullptr;
-    QPushButton *cbRecorderPausePlay = nullptr;
-    QPushButton *cbRecorderResumePlay = nullptr;
-    QPushButton *cbRecorderStopPlay = nullptr;
-    QProgressBar *pbRecordProgress = nullptr;
-    QLineEdit *txbRecordProgress = nullptr;
-    QLineEdit *txbReviewProgress = nullptr;
     QLineEdit *txbRecPosition = nullptr;
-    QLabel *lbFileReviewed = nullptr;
     QLabel *lbPlayerLocation = nullptr;
     QLabel *lbRecorderDuration = nullptr;
     QLabel *lbFormat = nullptr;
@@ -229,10 +214,10 @@ private:
     void buildRecorderPage();
     void buildGridCells();
     void buildHiddenHolders();
-    void buildRecorderButtons();
     void buildSetupPage();
     void buildEditorPage();
     void wireHandlers();
+    void leaveMenuKeysToMenus();
     void wireAlternatesAndTagging();
     void insertAlternate();
     void deleteAlternate();
@@ -274,7 +259,6 @@ private:
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
-    bool m_playerMeterShown = false;
     bool m_atBottom = false;
     bool m_commentsOpen = false;        // the current line's comments cell is shown
     bool m_currentIsAlternate = false;  // cbInsertAlternate deletes instead of inserting

@@ -3,11 +3,11 @@
 
 #include "shell/core/AppState.h"
 #include "studio/core/GridLayout.h"
+#include "studio/ui/AudioSide.h"
 #include "studio/ui/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -72,13 +72,6 @@ void frmMain::buildRecorderPage()
     cbAutoReRecord->hide();
     cbOpenComments = makeControl<QPushButton>(frRecorder, QStringLiteral("cbOpenComments"), QStringLiteral("Open Comments"));
     cbEdit = makeControl<QPushButton>(frRecorder, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
-    pbRecordProgress = makeControl<QProgressBar>(frRecorder, QStringLiteral("pbRecordProgress"));
-    pbRecordProgress->setTextVisible(false);
-    txbRecordProgress = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbRecordProgress"));
-    txbReviewProgress = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbReviewProgress"));
-    txbReviewProgress->hide();
-    lbFileReviewed = makeControl<QLabel>(frRecorder, QStringLiteral("lbFileReviewed"), QStringLiteral("Reviewing File"));
-    lbFileReviewed->hide();
     lbRecorderDuration = makeControl<QLabel>(frRecorder, QStringLiteral("lbRecorderDuration"), QStringLiteral("Duration"));
     txbDuration[kCurrentCell] = makeControl<QLineEdit>(frRecorder, indexed("txbDuration", kCurrentCell));
     lbPlayerLocation = makeControl<QLabel>(frRecorder, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
@@ -149,23 +142,6 @@ void frmMain::buildHiddenHolders()
     rtfbComments->hide();
 }
 
-void frmMain::buildRecorderButtons()
-{
-    cbStartRecord = makeControl<QPushButton>(this, QStringLiteral("cbStartRecord"), QStringLiteral("Record"));
-    cbPauseRecord = makeControl<QPushButton>(this, QStringLiteral("cbPauseRecord"), QStringLiteral("Pause"));
-    cbResumeRecord = makeControl<QPushButton>(this, QStringLiteral("cbResumeRecord"), QStringLiteral("Resume"));
-    cbStopRecord = makeControl<QPushButton>(this, QStringLiteral("cbStopRecord"), QStringLiteral("Stop"));
-    cbRecorderStartPlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderStartPlay"), QStringLiteral("Play"));
-    cbRecorderPausePlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderPausePlay"), QStringLiteral("Pause"));
-    cbRecorderResumePlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderResumePlay"), QStringLiteral("Resume"));
-    cbRecorderStopPlay = makeControl<QPushButton>(this, QStringLiteral("cbRecorderStopPlay"), QStringLiteral("Stop"));
-    for (QPushButton *hidden : {cbPauseRecord, cbResumeRecord, cbStopRecord, cbRecorderPausePlay,
-                                cbRecorderResumePlay, cbRecorderStopPlay, cbRecorderStartPlay})
-        hidden->hide();
-    frVUMeterRecorder = makeControl<QFrame>(this, QStringLiteral("frVUMeterRecorder"));
-    frVUMeterPlayer = makeControl<QFrame>(this, QStringLiteral("frVUMeterPlayer"));
-}
-
 void frmMain::buildEditorPage()
 {
     frEditor = makeControl<QFrame>(this, QStringLiteral("frEditor"));
@@ -199,12 +175,6 @@ void frmMain::Scale_Main_Controls()
     placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
     placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
     placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
-    placeTwips(pbRecordProgress, 11040, 6480, 2295, 255, s);
-    placeTwips(txbRecordProgress, 11640, 6240, 1095, 255, s);
-    // Review mode's label and count lie under the short review frame, clear of the
-    // review sliders that take the record progress's place.
-    placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
-    placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
@@ -213,17 +183,7 @@ void frmMain::Scale_Main_Controls()
     placeTwips(txbRecPosition, 12360, 9000, 1095, 315, s);
     placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
 
-    // Record and play buttons lie on the window itself, in pixels from scaled twips.
-    const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
-    const int width = Twips_To_Pixels(1500, false);
-    const int height = Twips_To_Pixels(615, true);
-    const std::pair<QPushButton *, int> tops[] = {
-        {cbStartRecord, 3500},        {cbStopRecord, 3500},         {cbPauseRecord, 4220},
-        {cbResumeRecord, 4220},       {cbRecorderStartPlay, 4740},  {cbRecorderStopPlay, 4740},
-        {cbRecorderPausePlay, 5460},  {cbRecorderResumePlay, 5460},
-    };
-    for (const auto &[button, top] : tops)
-        button->setGeometry(left, Twips_To_Pixels(int(top * s), true), width, height);
+    m_audio.placeControls();
 
     for (int cell = 0; cell < kCellCount; ++cell)
         txbRecordFlag[cell]->setGeometry(Twips_To_Pixels(kFlagLeft, false), txbRecordFlag[cell]->y(),

@@ -53,7 +53,7 @@ void frmMain::showGrid(const GridFill &grid)
                                                     : QStringLiteral("Insert Alternate"));
     txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
     if (!opRecordReview[1]->isChecked())
-        cbStartRecord->show();
+        m_audio.showRecordButton();
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
     m_audio.lineShown(grid.cells[kCurrentCell].takeExists);
@@ -95,7 +95,7 @@ void frmMain::showTakeButtons(bool takeExists)
     }
     const bool playable = takeExists && (!frRecorder->isHidden() || frEditor->isHidden())
         && opRecordReview[0]->isChecked() && !chAutoRecord->isChecked();
-    cbRecorderStartPlay->setHidden(!playable);
+    m_audio.showPlayButton(playable);
 }
 
 void frmMain::alignAllCells()

@@ -1,6 +1,7 @@
 // frmMain as the script side the audio half reads: pages, the current line, options
 // and the steps around the setup page's save, each as a typed value.
 #include "studio/ui/frmMain.h"
+#include "studio/ui/AudioSide.h"
 
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
@@ -205,8 +206,8 @@ void frmMain::selectRecordOption()
 void frmMain::setScriptLineCount(int lines)
 {
     nScriptLineCount = lines;
-    pbRecordProgress->setMaximum(lines);
-    txbRecordProgress->setText(QStringLiteral("0/") + QString::number(lines));
+    m_audio.setLineCount(lines);
+    m_audio.showProgressFromZero();
     // A batch without lines (a presentation without slides) leaves nothing to show.
     if (lines == 0)
         Fill_Empty_Script();
