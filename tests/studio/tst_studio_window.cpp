@@ -266,6 +266,16 @@ private slots:
         duration->setFocus();
         QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00001"));
+        // The audio half's boxes on the page, made after the window's own, leave the keys too.
+        for (const char *name : {"txbRecordProgress", "txbRecPosition", "txbDuration_3"}) {
+            auto *box = w.control<QLineEdit>(name);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(w.cellName(3) == QStringLiteral("Line_00005"), name);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QVERIFY2(w.cellName(3) == QStringLiteral("Line_00001"), name);
+        }
     }
 
     void realignmentIsNoEdit()
