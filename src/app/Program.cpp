@@ -42,7 +42,7 @@ QWidget *Program::createMainWindow()
     m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
     m_main->setImportWindowOpener([this] { showImport(); });
     m_drafts->recover(*m_db); // before the first line shows its take
-    m_main->Form_Load();
+    m_main->Form_Load(m_devicesLater ? studio::frmMain::DeviceListing::Later : studio::frmMain::DeviceListing::Wait);
     return m_main;
 }
 

@@ -26,6 +26,9 @@ public:
 
     // What the frame calls; the main window is created by the frame's start-up.
     shell::FrameLinks frameLinks();
+    // The program's own start-up: the main window shows its script before the sound
+    // devices are listed, and fills the device lists when the listing ends.
+    void listDevicesAfterShowing() { m_devicesLater = true; }
 
 private:
     QWidget *createMainWindow();
@@ -39,6 +42,7 @@ private:
     studio::frmMain *m_main = nullptr;
     std::unique_ptr<ImportPort> m_importPort;
     std::unique_ptr<audio::DraftsAtStart> m_drafts;
+    bool m_devicesLater = false;
 };
 
 } // namespace orv::app

@@ -42,7 +42,6 @@ PlayerBank::PlayerBank(int playerCount, QObject *parent)
         m_players.push_back(std::make_unique<PlayerState>());
     m_pump.setInterval(kPumpMs);
     connect(&m_pump, &QTimer::timeout, this, &PlayerBank::pump);
-    m_outputs.devices();
 }
 
 PlayerBank::~PlayerBank() = default;

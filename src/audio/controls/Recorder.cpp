@@ -67,7 +67,6 @@ Recorder::Recorder(QObject *parent)
 {
     m_pump.setInterval(kPumpMs);
     connect(&m_pump, &QTimer::timeout, this, &Recorder::pump);
-    m_inputs.devices();
 }
 
 Recorder::~Recorder() = default;

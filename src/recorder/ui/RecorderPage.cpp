@@ -21,9 +21,13 @@
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
+#include "audio/io/AudioSystem.h"
+
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -34,6 +38,12 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObje
 RecorderPage::~RecorderPage() = default;
 
 void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
+{
+    initialiseBeforeListing(script, window);
+    fillDeviceLists();
+}
+
+void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &window)
 {
     m_window = &window;
     m_script = &script;
@@ -49,16 +59,39 @@ void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
     m_playback = std::make_unique<PlaybackReview>(*this);
     m_modes = std::make_unique<OperatingModes>(*this);
     m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
+}
+
+void RecorderPage::whenDevicesListed(QObject &context, std::function<void()> listed)
+{
+    // The listing runs on the audio thread (started early by the program); this job
+    // queues behind it and hands the step back to the UI thread.
+    io::AudioSystem &sound = io::AudioSystem::instance();
+    QPointer<QObject> target(&context);
+    sound.thread().post([&sound, target, listed = std::move(listed)] {
+        (void)sound.ensureInitialized();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [target, listed] {
+                if (target)
+                    listed();
+            }, Qt::QueuedConnection);
+    });
+}
+
+bool RecorderPage::fillDeviceLists()
+{
+    if (!m_devices)
+        return false; // the window has ended
     if (!m_devices->fillDeviceLists()) {
         message(QStringLiteral("No output device detected and/or connected: Orvane will now close. If you are running "
                                "under Windows Vista or higher, jack-sensing could disable an existing sound card if no "
                                "speaker is physically connected. So try plugging some speakers into the sound card "
                                "before launching Orvane again."));
         shell::endProgram(1); // whoever started the program learns that it could not run
-        return;
+        return false;
     }
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this);
+    return true;
 }
 
 void RecorderPage::wireControls()

@@ -5,7 +5,8 @@
 // take (TakeRecorder), playback and review (PlaybackReview), the operating modes
 // (OperatingModes), the setup page's opening, save and cancel (SetupPageSteps) and
 // the built-in editor (EditorPage). Constructed before frmMain and handed to it;
-// frmMain's load calls initialise(), which makes the parts and wires the controls.
+// frmMain's load calls initialise(), which makes the parts and wires the controls (or
+// initialiseBeforeListing() and, once the sound devices are listed, fillDeviceLists()).
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
@@ -52,6 +53,9 @@ public:
 
     // frmMain's hand-over points.
     void initialise(studio::ScriptSide &script, QWidget &window) override;
+    void initialiseBeforeListing(studio::ScriptSide &script, QWidget &window) override;
+    void whenDevicesListed(QObject &context, std::function<void()> listed) override;
+    bool fillDeviceLists() override;
     void shutDown() override;
     void cbxInputDevices_Click() override;
     void cbxOutputDevices_Click() override;

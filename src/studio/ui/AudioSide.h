@@ -8,8 +8,10 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
+#include <functional>
 #include <optional>
 
 namespace orv::studio {
@@ -26,6 +28,13 @@ public:
     // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries). Ends the
     // program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
+    // The same steps in two halves, for a start-up that shows the window before the sound
+    // devices are listed: the parts and controls first; `listed` runs on the UI thread once
+    // the listing has ended (not when `context` is gone by then), and calls fillDeviceLists,
+    // which is false when there is no output device and the program is ending.
+    virtual void initialiseBeforeListing(ScriptSide &script, QWidget &window) { initialise(script, window); }
+    virtual void whenDevicesListed(QObject &context, std::function<void()> listed) { (void)context; listed(); }
+    virtual bool fillDeviceLists() { return true; }
     // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
     virtual void shutDown() = 0;
 

@@ -88,9 +88,15 @@ void frmMain::setCaption(CaptionMode mode)
     setWindowTitle(mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
 }
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(DeviceListing listing)
 {
-    m_audio.initialise(*this, *this);
+    m_devicesListed = listing == DeviceListing::Wait;
+    if (m_devicesListed) {
+        m_audio.initialise(*this, *this);
+    } else {
+        m_audio.initialiseBeforeListing(*this, *this);
+        m_audio.whenDevicesListed(*this, [this] { devicesListed(); });
+    }
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     // Nothing is chosen until the stored devices are found in the lists.
     cbxInputDevices->setCurrentIndex(-1);
@@ -118,10 +124,30 @@ void frmMain::Form_Load()
     Comments();
     m_audio.Record_Progress();
 
+    m_scriptLoaded = true;
+    if (m_devicesListed)
+        showDeviceState();
+    setCaption(CaptionMode::Recording);
+}
+
+void frmMain::devicesListed()
+{
+    if (!m_audio.fillDeviceLists())
+        return; // no output device: the program is ending
+    leaveMenuKeysToMenus();   // the boxes the audio half made with the lists
+    cbxInputDevices->setCurrentIndex(-1);
+    cbxOutputDevices->setCurrentIndex(-1);
+    nDevicesMatched = matchStoredDevices(*this, m_storedDevices);
+    m_devicesListed = true;
+    if (m_scriptLoaded)
+        showDeviceState();
+}
+
+void frmMain::showDeviceState()
+{
     if (nDevicesMatched < kAllDevicesMatched)
         showAudioSetupNeeded();
     m_audio.cbxOutputDevices_Click();
-    setCaption(CaptionMode::Recording);
     cbInputControlPanel->setVisible(cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
 }
 

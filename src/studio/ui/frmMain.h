@@ -47,8 +47,11 @@ public:
     // The import window, opened when the project folder is gone.
     void setImportWindowOpener(std::function<void()> open) { m_openImportWindow = std::move(open); }
 
-    // Public procedures.
-    void Form_Load();
+    // Public procedures. The program's own start-up loads with DeviceListing::Later: the
+    // window shows its script first, and the device lists are filled, the stored devices
+    // matched and the audio-setup warning placed once the sound devices are listed.
+    enum class DeviceListing { Wait, Later };
+    void Form_Load(DeviceListing listing = DeviceListing::Wait);
     void Form_Unload();
     void Scale_Main_Controls();
     void Load_Setup_Data();
@@ -134,6 +137,9 @@ private:
     QString stgBoundaryMarker;
     int nDevicesMatched = 0;
     int nScriptLineCount = 0;
+    bool m_devicesListed = true;     // false from a later-listing load until the lists are filled
+    bool m_scriptLoaded = false;     // the load showed a script (not the empty one)
+    AudioSetup m_storedDevices;      // the stored devices, matched once they are listed
 
     // Pages and panels.
     QFrame *frRecorder = nullptr;
@@ -243,6 +249,8 @@ private:
     void applySetupRecorder(const RecorderSetup &recorder);
     void applySetupAudio(const AudioSetup &audio);
     void showAudioSetupNeeded();
+    void devicesListed();
+    void showDeviceState();
 
     // The device lists as the matching of the stored devices sees them.
     QStringList inputDevices() const override;

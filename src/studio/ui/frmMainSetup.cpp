@@ -75,7 +75,10 @@ void frmMain::applySetupCells(const CellsSetup &cells)
 
 void frmMain::applySetupAudio(const AudioSetup &audio)
 {
-    nDevicesMatched = matchStoredDevices(*this, audio);
+    if (m_devicesListed)
+        nDevicesMatched = matchStoredDevices(*this, audio);
+    else
+        m_storedDevices = audio; // matched once the devices are listed
     chooseOption(opFrequency, audio.frequency);
     chooseOption(opRate, audio.sampleFormat);
     chooseOption(opChannel, audio.channels);
