@@ -349,6 +349,54 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
     }
 
+    // The program's start-up shows the current line before the sound devices are listed;
+    // once they are, the window shows what a load that waited for them shows: the same
+    // lists and choices, the audio-setup warning, the caption.
+    void aLoadThatListsTheDevicesLaterEndsAsOneThatWaited()
+    {
+        using Listing = orv::studio::frmMain::DeviceListing;
+        orv::studio::test::StudioFixture files;
+        orv::shell::appState() = orv::shell::AppState();
+        orv::shell::setLogFolder(files.dir.path());
+        files.setScript(orv::studio::test::numberedLines(3));
+        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
+                      .arg(files.projectFolder));
+        auto seen = [](orv::studio::frmMain &window) {
+            QStringList shown;
+            for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
+                auto *list = orv::test::control<QComboBox>(&window, name);
+                QStringList entries;
+                for (int i = 0; i < list->count(); ++i)
+                    entries << list->itemText(i);
+                shown << QString::fromLatin1(name) + ": " + entries.join('|') + " -> " + list->currentText();
+            }
+            shown << "setup needed: " + QString(orv::test::control<QWidget>(&window, "frAudioSetupNeeded")->isHidden() ? "no" : "yes");
+            shown << "matched: " + QString::number(window.devicesMatchedCount());
+            shown << "line: " + orv::test::control<QLineEdit>(&window, "txbFileName_3")->text();
+            shown << "caption: " + window.windowTitle();
+            return shown;
+        };
+        QStringList waited;
+        {
+            RecorderPage page(files.db);
+            orv::studio::frmMain window(files.db, page);
+            window.Form_Load(Listing::Wait);
+            waited = seen(window);
+            window.Form_Unload();
+        }
+        QVERIFY2(waited.filter("cbxOutputDevices: [").size() == 1, qPrintable(waited.join('\n')));
+
+        orv::shell::appState() = orv::shell::AppState();
+        RecorderPage page(files.db);
+        orv::studio::frmMain window(files.db, page);
+        window.Form_Load(Listing::Later);
+        QCOMPARE(orv::test::control<QLineEdit>(&window, "txbFileName_3")->text(), QStringLiteral("Line_00001"));
+        QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
+        QVERIFY(orv::test::control<QWidget>(&window, "frAudioSetupNeeded")->isHidden());
+        QTRY_COMPARE(seen(window), waited);
+        window.Form_Unload();
+    }
+
     // Figures through the whole page, beside bench/audio's figures of the controls: the
     // start latency, stop-to-saved for a 30 s take and the longest gap between ticks of
     // the UI thread while it recorded. Half a minute long, so it runs only when asked.
