@@ -1,5 +1,7 @@
 #include "audio/io/AudioSystem.h"
 
+#include <QCoreApplication>
+
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <pa_jack.h>
@@ -81,20 +83,35 @@ int listedOutputChannels(const DeviceInfo &device)
 
 AudioSystem &AudioSystem::instance()
 {
-    static AudioSystem system;
-    return system;
+    static AudioSystem *const system = [] {
+        // Ended with the application object, before the libraries' own statics begin to
+        // go; without one, where a static would be destroyed. Never destroyed itself,
+        // so that a stream let go later still finds the thread, which refuses it.
+        qAddPostRoutine([] { AudioSystem::instance().shutDown(); });
+        return new AudioSystem;
+    }();
+    static const struct EndAtExit {
+        ~EndAtExit() { system->shutDown(); }
+    } endAtExit;
+    return *system;
 }
 
 AudioSystem::AudioSystem() = default;
 
-AudioSystem::~AudioSystem()
+void AudioSystem::shutDown()
 {
     // Leaving the JACK graph properly at exit: a client that just vanishes keeps the
     // server waiting for it. A lost stream would make the goodbye wait forever.
-    m_thread.call([this] {
+    m_thread.stop([this] {
         std::lock_guard lock(m_mutex);
-        if (m_abandoned.empty())
-            terminateLocked();
+        if (!m_abandoned.empty())
+            return;
+        terminateLocked(); // closes what is still open
+        for (const auto &stream : m_streams) {
+            stream->running.store(false);
+            stream->handle = nullptr;
+        }
+        m_streams.clear();
     });
 }
 
@@ -108,6 +125,8 @@ Status AudioSystem::ensureInitialized()
 {
     if (m_initialized.load())
         return {};
+    if (m_thread.ending())
+        return fail("The audio system has ended.");
     return m_thread.call([this] {
         std::lock_guard lock(m_mutex);
         return m_initialized.load() ? Status{} : initializeLocked();
@@ -116,6 +135,8 @@ Status AudioSystem::ensureInitialized()
 
 Status AudioSystem::refresh()
 {
+    if (m_thread.ending())
+        return fail("The audio system has ended.");
     // On the audio thread, so that streams whose closing was posted earlier are closed.
     return m_thread.call([this]() -> Status {
         std::lock_guard lock(m_mutex);

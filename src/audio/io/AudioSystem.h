@@ -67,6 +67,11 @@ public:
     // The thread every PortAudio call runs on.
     AudioThread &thread() { return m_thread; }
 
+    // Ends the audio system for the rest of the run (at process exit unless done
+    // earlier): closings already posted are carried out first, then PortAudio leaves
+    // the JACK graph and the thread ends. Work handed over later is refused.
+    void shutDown();
+
     // On the audio thread: streams register so that a refresh never pulls PortAudio
     // from under them, and so that a running stream found inactive is marked lost.
     void streamOpened(std::shared_ptr<StreamState> stream);
@@ -76,8 +81,10 @@ public:
     void closeStream(const std::shared_ptr<StreamState> &stream);
 
 private:
+    // Made once and never destroyed: a stream let go late in the exit (another
+    // thread, a longer-lived object) still finds the thread, which refuses it.
     AudioSystem();
-    ~AudioSystem();
+    ~AudioSystem() = delete;
     Status initializeLocked();
     void terminateLocked();
     void watchStreams();

@@ -14,23 +14,44 @@ AudioThread::AudioThread(std::function<void()> idleWork) : m_idleWork(std::move(
     ready.wait();
 }
 
-AudioThread::~AudioThread()
+AudioThread::~AudioThread() { stop(); }
+
+void AudioThread::stop(std::function<void()> last)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (m_quit)
+            return;
+        // In the same hold as the refusal starts: nothing can come after last.
+        if (last)
+            m_tasks.push_back(std::move(last));
         m_quit = true;
     }
     m_wake.notify_one();
     m_thread.join();
 }
 
-void AudioThread::post(std::function<void()> task)
+bool AudioThread::ending()
+{
+    std::lock_guard lock(m_mutex);
+    return m_quit;
+}
+
+bool AudioThread::post(std::function<void()> task)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (m_quit)
+            return false;
         m_tasks.push_back(std::move(task));
     }
     m_wake.notify_one();
+    return true;
+}
+
+void AudioThread::runTask(const std::function<void()> &task) noexcept
+{
+    task(); // a throwing task ends the process here, on this thread
 }
 
 void AudioThread::run()
@@ -43,12 +64,12 @@ void AudioThread::run()
             std::function<void()> task = std::move(m_tasks.front());
             m_tasks.pop_front();
             lock.unlock();
-            task();
+            runTask(task);
             lock.lock();
         } else if (m_quit) {
             return;
         }
-        if (std::chrono::steady_clock::now() >= idleDue) {
+        if (!m_quit && std::chrono::steady_clock::now() >= idleDue) {
             lock.unlock();
             if (m_idleWork)
                 m_idleWork();

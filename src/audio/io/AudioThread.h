@@ -1,14 +1,14 @@
 #pragma once
 // The one thread that calls PortAudio. Others hand it work: post() returns at once,
 // call() waits for the answer. Between tasks it runs the idle work (watching the
-// streams) about every kIdleEvery. Tasks must not throw.
+// streams) about every kIdleEvery. Tasks must not throw: one that does ends the
+// process there instead of reaching another thread.
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -25,10 +25,18 @@ public:
     AudioThread(const AudioThread &) = delete;
     AudioThread &operator=(const AudioThread &) = delete;
 
-    void post(std::function<void()> task);
+    // Queues task; false (and the task dropped unrun) once the thread is ending.
+    bool post(std::function<void()> task);
+
+    // Refuses every later task, runs everything already posted and then last, and ends
+    // the thread; returns once it has ended. Only the first call does anything; it must
+    // not come from a task.
+    void stop(std::function<void()> last = {});
+    bool ending();
 
     // Runs task on the audio thread and returns its result; on the audio thread
-    // itself it simply runs it.
+    // itself it simply runs it. Once the thread is ending the task is not run and
+    // the answer is a default one.
     template <class Task>
     std::invoke_result_t<Task &> call(Task task)
     {
@@ -38,18 +46,16 @@ public:
         std::promise<Answer> promise;
         std::future<Answer> answer = promise.get_future();
         // The caller waits below, so the task may use the caller's references.
-        post([&task, &promise] {
-            try {
-                if constexpr (std::is_void_v<Answer>) {
-                    task();
-                    promise.set_value();
-                } else {
-                    promise.set_value(task());
-                }
-            } catch (...) {
-                promise.set_exception(std::current_exception());
+        const bool queued = post([&task, &promise]() noexcept {
+            if constexpr (std::is_void_v<Answer>) {
+                task();
+                promise.set_value();
+            } else {
+                promise.set_value(task());
             }
         });
+        if (!queued)
+            return Answer{};
         return answer.get();
     }
 
@@ -57,6 +63,7 @@ public:
 
 private:
     void run();
+    static void runTask(const std::function<void()> &task) noexcept;
 
     std::function<void()> m_idleWork;
     std::mutex m_mutex;

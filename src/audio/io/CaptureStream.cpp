@@ -39,7 +39,7 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::start(const CaptureConfig 
     // A JACK device answers this without the audio thread, so the caller never waits.
     const double rate = AudioSystem::instance().streamRate(config.device, true, deviceChannels, config.wantedRate);
     auto shared = shareFor(config, rate);
-    AudioSystem::instance().thread().post([config, rate, shared] {
+    const bool queued = AudioSystem::instance().thread().post([config, rate, shared] {
         if (shared->abandoned.load())
             return;
         if (Status opened = openHere(config, rate, shared); !opened)
@@ -48,6 +48,8 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::start(const CaptureConfig 
             return shared->refuse(started.reason());
         shared->phase.store(StartPhase::Running, std::memory_order_release);
     });
+    if (!queued)
+        return fail("The audio system has ended.");
     return std::unique_ptr<CaptureStream>(new CaptureStream(std::move(shared), rate));
 }
 

@@ -38,13 +38,15 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::start(const PlaybackConf
     // A JACK device answers this without the audio thread, so the caller never waits.
     const double rate = system.streamRate(config.device, false, channels, config.sound->sampleRate);
     auto shared = std::make_shared<Shared>(config, rate, channels);
-    system.thread().post([config, shared, rate] {
+    const bool queued = system.thread().post([config, shared, rate] {
         if (shared->abandoned.load())
             return;
         if (Status started = startHere(config, shared, rate); !started)
             return shared->refuse(started.reason());
         shared->phase.store(StartPhase::Running, std::memory_order_release);
     });
+    if (!queued)
+        return fail("The audio system has ended.");
     const int64_t from = std::clamp<int64_t>(config.fromFrame, 0, config.sound->frames());
     return std::unique_ptr<PlaybackStream>(new PlaybackStream(std::move(shared), rate, from));
 }
@@ -84,10 +86,12 @@ Status PlaybackStream::startHere(const PlaybackConfig &config, const std::shared
 PlaybackStream::~PlaybackStream()
 {
     m_shared->abandoned.store(true);
-    AudioSystem::instance().thread().post([shared = std::move(m_shared)] {
+    const bool queued = AudioSystem::instance().thread().post([shared = m_shared] {
         shared->stopFeeder();
         AudioSystem::instance().closeStream(shared);
     });
+    if (!queued) // the audio system has ended and closed the device already
+        m_shared->stopFeeder();
 }
 
 void PlaybackStream::Shared::stopFeeder()

@@ -1,5 +1,6 @@
 // The device list and stream rules against the real JACK server of `make test`.
 
+#include "JackEnvironment.h"
 #include "JackTestServer.h"
 
 #include "audio/io/AudioSystem.h"
@@ -12,12 +13,6 @@
 
 namespace orv::audio::io {
 namespace {
-
-class JackEnvironment : public testing::Environment {
-public:
-    void SetUp() override { test::requireJackOrSkip(); }
-};
-const auto *const environment = testing::AddGlobalTestEnvironment(new JackEnvironment);
 
 // The server's own device; other clients with ports are devices too.
 const DeviceInfo *serverDevice(const DeviceList &list)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace orv::audio::io {
@@ -33,6 +34,33 @@ TEST(AudioThread, EndsOnlyAfterWhatWasPostedHasRun)
             thread.post([&ran] { ++ran; });
     }
     EXPECT_EQ(ran.load(), 100);
+}
+
+TEST(AudioThread, StopRunsWhatWasPostedThenItsLastTaskAndRefusesEverythingAfter)
+{
+    AudioThread thread;
+    std::vector<int> order; // audio thread only until stop() has returned
+    std::atomic<bool> release{false};
+    thread.post([&release] {
+        while (!release.load())
+            std::this_thread::yield();
+    });
+    for (int i = 0; i < 3; ++i)
+        thread.post([&order, i] { order.push_back(i); });
+    // Posted from elsewhere while the thread is ending: refused, never run after the last task.
+    std::thread late([&] {
+        while (!thread.ending())
+            std::this_thread::yield();
+        EXPECT_FALSE(thread.post([&order] { order.push_back(99); }));
+        EXPECT_EQ(thread.call([] { return 5; }), 0); // answered at once, not run
+        release.store(true);
+    });
+    thread.stop([&order] { order.push_back(-1); });
+    late.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_FALSE(thread.post([&order] { order.push_back(100); }));
+    thread.stop([&order] { order.push_back(-2); }); // a second stop does nothing
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, -1}));
 }
 
 TEST(AudioThread, RunsItsIdleWorkWhileNothingElseIsAsked)

@@ -1,0 +1,91 @@
+// The audio system's end at process exit: streams whose closing is still queued, or
+// that are let go only after the audio system ended, never crash the exit.
+
+#include "JackEnvironment.h"
+#include "JackTestServer.h"
+
+#include "audio/io/AudioSystem.h"
+#include "audio/io/CaptureStream.h"
+#include "audio/io/DeviceList.h"
+#include "audio/io/PlaybackStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace orv::audio::io {
+namespace {
+
+// Made before the audio system, so they end after it.
+std::unique_ptr<CaptureStream> capturePastTheEnd;
+std::unique_ptr<PlaybackStream> playbackPastTheEnd;
+
+// The child's way to say what went wrong before the exit under test.
+[[noreturn]] void giveUp(int code) { std::_Exit(code); }
+
+DeviceInfo serverDevice(Direction direction)
+{
+    const DeviceList list(direction);
+    const int index = test::systemDevice(list.count(), [&](int d) { return list.at(d)->name; });
+    if (index < 0)
+        giveUp(3);
+    return *list.at(index);
+}
+
+template <class Stream>
+std::unique_ptr<Stream> running(Result<std::unique_ptr<Stream>> stream)
+{
+    if (!stream.ok())
+        giveUp(4);
+    while (stream.value()->startPhase() == StartPhase::Starting)
+        std::this_thread::yield();
+    if (stream.value()->startPhase() != StartPhase::Running)
+        giveUp(5);
+    return std::move(stream.value());
+}
+
+std::unique_ptr<CaptureStream> runningCapture()
+{
+    return running(CaptureStream::start({serverDevice(Direction::Input), {0, 1}, 48000}));
+}
+
+std::unique_ptr<PlaybackStream> runningPlayback()
+{
+    auto sound = std::make_shared<Sound>();
+    sound->sampleRate = 48000;
+    sound->samples.assign(48000 * 10, 0.0f); // far longer than the child lives
+    return running(PlaybackStream::start({serverDevice(Direction::Output), sound}));
+}
+
+enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSystem };
+
+[[noreturn]] void exitWith(LetGo how)
+{
+    std::unique_ptr<CaptureStream> stream = runningCapture();
+    switch (how) {
+    case LetGo::JustBeforeExit:
+        stream.reset(); // its closing is queued on the audio thread
+        break;
+    case LetGo::FromAnotherThreadDuringExit:
+        std::thread([s = std::move(stream)]() mutable { s.reset(); }).detach();
+        break;
+    case LetGo::AfterTheAudioSystem:
+        capturePastTheEnd = std::move(stream);
+        playbackPastTheEnd = runningPlayback(); // its feeder thread must end too
+        break;
+    }
+    std::exit(0);
+}
+
+TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (LetGo how : {LetGo::JustBeforeExit, LetGo::FromAnotherThreadDuringExit, LetGo::AfterTheAudioSystem})
+        for (int run = 0; run < 15; ++run)
+            EXPECT_EXIT(exitWith(how), testing::ExitedWithCode(0), "") << "case " << int(how) << ", run " << run;
+}
+
+} // namespace
+} // namespace orv::audio::io
