@@ -60,6 +60,9 @@ AudioControls AudioControls::build(QWidget &window, QWidget &recorderPage)
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecordProgress"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbReviewProgress"))->hide();
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbFileReviewed"), QStringLiteral("Reviewing File"))->hide();
+    makeControl<QPushButton>(&recorderPage, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"))->hide();
+    makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
+    makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
 
     AudioControls c = find(window);
     c.place();
@@ -79,6 +82,9 @@ void AudioControls::place() const
     // review sliders that take the record progress's place.
     placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
     placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
+    placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
+    placeTwips(lbPlayerLocation, 10960, 9060, 1395, 255, s);
+    placeTwips(txbRecPosition, 12360, 9000, 1095, 315, s);
 
     // Record and play buttons lie on the window itself, in pixels from scaled twips.
     const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
@@ -156,6 +162,7 @@ AudioControls AudioControls::find(QWidget &window)
     ORV_BIND(txbReviewProgress);
     ORV_BIND(lbFileReviewed);
     ORV_BIND(txbRecPosition);
+    ORV_BIND(lbPlayerLocation);
     ORV_BIND(cbxInputDevices);
     ORV_BIND(cbxInputChannels);
     ORV_BIND(cbxOutputDevices);

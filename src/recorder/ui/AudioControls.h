@@ -1,10 +1,10 @@
 #pragma once
-// The controls the audio half drives. It makes its own (record and transport buttons,
-// meter frames, the progress and the review label and count) on the window and its
-// recorder page, and finds the rest once by objectName in the main window: device and
-// channel lists with the recording format and output volume, the duration and
-// position boxes, the review panel, and the editor page's script cell. The audio half
-// holds this view instead of the window's members.
+// The controls the audio half drives. It makes its own on the window and its recorder
+// page (record and transport buttons, meter frames, the progress, the review label and
+// count, Re-Record Previous, the play position with its label) and finds the rest once
+// by objectName in the main window: device and channel lists with the recording format
+// and output volume, the duration boxes, the review panel, and the editor page's script
+// cell. The audio half holds this view instead of the window's members.
 
 #include <array>
 
@@ -73,6 +73,7 @@ struct AudioControls {
     std::array<QLineEdit *, 7> txbDurations{};  // the grid's duration boxes, by cell
     QLineEdit *txbDuration = nullptr;           // the current line's (txbDuration_3)
     QLineEdit *txbRecPosition = nullptr;
+    QLabel *lbPlayerLocation = nullptr;
 
     // The setup page's devices, recording format and output volume, and its Save and Cancel.
     QComboBox *cbxInputDevices = nullptr;

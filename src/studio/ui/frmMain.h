@@ -174,11 +174,8 @@ private:
     QPushButton *cbTagFile = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
     QPushButton *cbEdit = nullptr;
-    QPushButton *cbAutoReRecord = nullptr;
     std::array<QRadioButton *, 2> opRecordReview{};
     QCheckBox *chAutoRecord = nullptr;
-    QLineEdit *txbRecPosition = nullptr;
-    QLabel *lbPlayerLocation = nullptr;
     QLabel *lbRecorderDuration = nullptr;
     QLabel *lbFormat = nullptr;
     QSlider *sdrAutoDelay = nullptr;

@@ -68,14 +68,10 @@ void frmMain::buildRecorderPage()
 
     cbPrevious = makeControl<QPushButton>(frRecorder, QStringLiteral("cbPrevious"), QStringLiteral("\u25B2"));
     cbNext = makeControl<QPushButton>(frRecorder, QStringLiteral("cbNext"), QStringLiteral("\u25BC"));
-    cbAutoReRecord = makeControl<QPushButton>(frRecorder, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"));
-    cbAutoReRecord->hide();
     cbOpenComments = makeControl<QPushButton>(frRecorder, QStringLiteral("cbOpenComments"), QStringLiteral("Open Comments"));
     cbEdit = makeControl<QPushButton>(frRecorder, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
     lbRecorderDuration = makeControl<QLabel>(frRecorder, QStringLiteral("lbRecorderDuration"), QStringLiteral("Duration"));
     txbDuration[kCurrentCell] = makeControl<QLineEdit>(frRecorder, indexed("txbDuration", kCurrentCell));
-    lbPlayerLocation = makeControl<QLabel>(frRecorder, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
-    txbRecPosition = makeControl<QLineEdit>(frRecorder, QStringLiteral("txbRecPosition"));
     lbFormat = makeControl<QLabel>(frRecorder, QStringLiteral("lbFormat"));
     QFont small = lbFormat->font();
     small.setPointSizeF(8);
@@ -173,14 +169,11 @@ void frmMain::Scale_Main_Controls()
     placeTwips(cbTagFile, 120, 1200, 1935, 420, s);
     placeTwips(cbInsertAlternate, 120, 1680, 1935, 420, s);
     placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
-    placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
     placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
     placeTwips(txbDuration[kCurrentCell], 12360, 8640, 1092, 315, s);
-    placeTwips(lbPlayerLocation, 10960, 9060, 1395, 255, s);
-    placeTwips(txbRecPosition, 12360, 9000, 1095, 315, s);
     placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
 
     m_audio.placeControls();
