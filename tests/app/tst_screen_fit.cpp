@@ -106,6 +106,11 @@ private slots:
         frame->menuItem("mnuSetup")->trigger();
         QApplication::processEvents();
         QTRY_VERIFY(shownWhole(frame, "cbSaveSetupData") && shownWhole(frame, "cbCancelSetupData"));
+        // Controls the window shows meanwhile (the test record button) leave the row in view.
+        test::control(frame, "cbStartRecord")->hide();
+        test::control(frame, "cbStartRecord")->show();
+        QApplication::processEvents();
+        QVERIFY(shownWhole(frame, "cbSaveSetupData") && shownWhole(frame, "cbCancelSetupData"));
         test::control<QPushButton>(frame, "cbCancelSetupData")->click();
         QApplication::processEvents();
         QCOMPARE(test::control(frame, "cbSaveSetupData")->parentWidget()->objectName(), QString("frSetup"));

@@ -141,12 +141,14 @@ protected:
     }
 
 private:
+    // Only a page with a closing row takes the strip: a record button or meter shown on
+    // the window leaves the shown page's row where it is.
     void pin(QWidget *page)
     {
-        unpin();
         const QWidget *button = lowestClosingButton(page);
-        if (!button)
+        if (!button || page == m_page)
             return;
+        unpin();
         m_page = page;
         m_moved = moveRow(rowBeside(button), m_content, m_strip, m_strip->parentWidget()->width());
         m_strip->show();
