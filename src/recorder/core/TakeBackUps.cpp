@@ -46,6 +46,31 @@ Result<QString> placeInBackUps(const TakePaths &paths, const QString &name, Plac
                 + placed.reason());
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile one(a), other(b);
+    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
+        return false;
+    while (!one.atEnd()) {
+        if (one.read(1 << 16) != other.read(1 << 16))
+            return false;
+    }
+    return other.atEnd();
+}
+
+// True when `candidate` holds the take `original` describes, as `kept` counts it.
+bool holdsTake(const QString &take, const struct stat &original, const QString &candidate, KeptAs kept)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(candidate).constData(), &info) != 0)
+        return false;
+    if (info.st_dev == original.st_dev && info.st_ino == original.st_ino)
+        return true;
+    return kept == KeptAs::SameFileOrCopy && S_ISREG(info.st_mode) && info.st_size == original.st_size
+           && info.st_mtim.tv_sec == original.st_mtim.tv_sec && info.st_mtim.tv_nsec == original.st_mtim.tv_nsec
+           && sameBytes(take, candidate);
+}
+
 } // namespace
 
 Status ensureBackUpFolder(const TakePaths &paths)
@@ -69,19 +94,17 @@ Result<QString> moveToBackUps(const TakePaths &paths, const QString &take)
                           [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
 }
 
-Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take)
+Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take, KeptAs kept)
 {
     struct stat original {};
     if (::lstat(QFile::encodeName(take).constData(), &original) != 0)
         return failed(QStringLiteral("The take %1 cannot be backed up").arg(take), errno).error();
     const QString name = backupName(paths.fileName, lastChange(take));
-    // A save cut off after its back-up left this very file under one of the taken names.
+    // A save cut off after its back-up left this very take under one of the taken names.
     const QDir backUps(paths.backUps);
     QString candidate = name;
     for (int n = 2; entryExists(backUps.filePath(candidate)); ++n) {
-        struct stat info {};
-        if (::lstat(QFile::encodeName(backUps.filePath(candidate)).constData(), &info) == 0
-            && info.st_dev == original.st_dev && info.st_ino == original.st_ino)
+        if (holdsTake(take, original, backUps.filePath(candidate), kept))
             return BackUpLink{backUps.filePath(candidate), false};
         candidate = files::numberedName(name, n);
     }

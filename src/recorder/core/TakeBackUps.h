@@ -19,13 +19,19 @@ Result<QString> moveToBackUps(const TakePaths &paths, const QString &take);
 // A second name in BU_Takes for one of the line's take files, which stays where it is.
 struct BackUpLink {
     QString path;
-    bool made = false; // false: BU_Takes already held this very file under that name
+    bool made = false; // false: BU_Takes already held this very take under that name
 };
+
+// What counts as a back-up that already holds the take: the same file under a second
+// name, or also its faithful copy (same size, last-write time and bytes), which is what
+// a save cut off after its back-up leaves where links are refused. Only the recovery
+// of that save's draft takes copies as kept: a save keeps each take it replaces.
+enum class KeptAs { SameFile, SameFileOrCopy };
 
 // Keeps `take` in BU_Takes under the back-up name of its last change without removing
 // it from its place (a hard link, or a copy where links are refused). A back-up name
-// that already holds this very file (a save cut off after its back-up) is used again.
-Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take);
+// that already holds this very take (a save cut off after its back-up) is used again.
+Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take, KeptAs kept = KeptAs::SameFile);
 
 // Copies `take` to BU_Takes under the back-up name of this moment.
 Result<QString> copyToBackUps(const TakePaths &paths, const QString &take);

@@ -5,10 +5,12 @@
 #include "base/DraftFile.h"
 #include "base/SafeFiles.h"
 #include "recorder/core/TakeBackUps.h"
+#include "recorder/core/TakeLengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -74,18 +76,18 @@ public:
             return;
         }
         const bool tagged = target.startsWith(kTagPrefix);
-        const QString fileName = target.mid(tagged ? kTagPrefix.size() : 0).chopped(kWav.size());
+        const QString fileName = lineOf(target);
         auto paths = takePaths(m_folder, fileName);
         if (!paths) {
             keep(draft.left.path, paths.reason());
             return;
         }
-        auto sound = audio::readSoundFile(draft.left.path.toStdString());
-        if (!sound) {
-            keep(draft.left.path, sound.reason());
+        auto length = lengthOf(draft.left.path);
+        if (!length) {
+            keep(draft.left.path, length.reason());
             return;
         }
-        const QString duration = QString::fromStdString(audio::formatTime(sound->durationMs()));
+        const QString &duration = *length;
         const QString &targetPath = paths->target(tagged);
         const auto inPlace = statOf(targetPath);
         if (inPlace && inPlace->st_dev == draft.info.st_dev && inPlace->st_ino == draft.info.st_ino) {
@@ -104,7 +106,7 @@ public:
             return;
         }
         TakeSaveSteps steps(*paths, tagged);
-        Status done = steps.backUpEarlier();
+        Status done = steps.backUpEarlier(KeptAs::SameFileOrCopy); // the cut-off save may have kept it
         if (done)
             done = steps.place(draft.left.path);
         if (!steps.placed()) {
@@ -117,6 +119,18 @@ public:
         steps.finish();
     }
 
+    // A save renamed its draft over `take` where no hidden second name could be made,
+    // and may have been cut off before it stored the Duration: the length of the take
+    // in place is stored now.
+    void storeMarkedLength(const QString &mark, const QString &take)
+    {
+        if (isWholeWav(take)) {
+            if (auto length = lengthOf(take))
+                storeDuration(lineOf(QFileInfo(take).fileName()), *length, take);
+        }
+        ::unlink(QFile::encodeName(mark).constData());
+    }
+
     DraftRecovery result()
     {
         m_result.recovered.removeDuplicates();
@@ -124,6 +138,20 @@ public:
     }
 
 private:
+    // The FileName of the line whose take is named `target` ("<FileName>.wav", "TAG_<FileName>.wav").
+    static QString lineOf(const QString &target)
+    {
+        return target.mid(target.startsWith(kTagPrefix) ? kTagPrefix.size() : 0).chopped(kWav.size());
+    }
+
+    static Result<QString> lengthOf(const QString &take)
+    {
+        auto sound = audio::readSoundFile(take.toStdString());
+        if (!sound)
+            return sound.error();
+        return QString::fromStdString(audio::formatTime(sound->durationMs()));
+    }
+
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
     void storeDuration(const QString &fileName, const QString &duration, QString recovered)
@@ -192,15 +220,22 @@ QString DraftRecovery::message() const
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
 {
     std::vector<Draft> drafts;
-    for (files::LeftDraft &left : files::leftDrafts(projectFolder))
-        if (const auto info = statOf(left.path))
+    std::vector<std::pair<QString, QString>> marks; // a length mark and its take
+    for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
+        if (const auto take = markedTake(left))
+            marks.emplace_back(left.path, *take);
+        else if (const auto info = statOf(left.path))
             drafts.push_back({std::move(left), *info});
+    }
     // Oldest first: of two drafts of one take the newer ends up in place.
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const Draft &a, const Draft &b) { return newer(b.info, a.info); });
     Recovery recovery(projectFolder, durations);
     for (const Draft &draft : drafts)
         recovery.deal(draft);
+    // After the drafts: a take a draft replaced just now has its length stored anyway.
+    for (const auto &[mark, take] : marks)
+        recovery.storeMarkedLength(mark, take);
     return recovery.result();
 }
 

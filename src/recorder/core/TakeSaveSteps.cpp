@@ -45,25 +45,28 @@ QStringList TakeSaveSteps::backUps() const
     return paths;
 }
 
-Status TakeSaveSteps::backUpEarlier()
+Status TakeSaveSteps::backUpEarlier(KeptAs kept)
 {
     for (const QString *earlier : {&m_target, &m_other}) {
         if (!entryExists(*earlier))
             continue;
-        auto kept = linkToBackUps(m_paths, *earlier);
-        if (!kept)
-            return kept.error();
-        m_backUps.push_back({*earlier, kept->path, kept->made});
+        auto backUp = linkToBackUps(m_paths, *earlier, kept);
+        if (!backUp)
+            return backUp.error();
+        m_backUps.push_back({*earlier, backUp->path, backUp->made});
     }
     return {};
 }
 
 Status TakeSaveSteps::place(const QString &draft)
 {
-    // Where links are refused there is no mark: only a Duration cut off after this
-    // step is then not stored again at the next start.
+    // Where links are refused a length mark says the same. Without either (no room
+    // even for the mark) only a Duration cut off after this step is not stored at the
+    // next start: the take itself is whole.
     if (auto mark = files::linkAsDraft(draft, m_target))
         m_mark = *mark;
+    else if (auto marked = LengthMark::beside(m_target))
+        m_lengthMark.emplace(std::move(*marked));
     if (Status replaced = files::replaceAtomically(draft, m_target); !replaced)
         return replaced;
     m_placed = true;
@@ -108,12 +111,14 @@ void TakeSaveSteps::undo()
     m_backUps.clear();
     m_placed = false;
     m_otherRemoved = false;
+    m_lengthMark.reset(); // last: whatever is in place now, its length is right to store
 }
 
 void TakeSaveSteps::finish()
 {
     if (!m_mark.isEmpty())
         removeName(std::exchange(m_mark, QString()));
+    m_lengthMark.reset();
 }
 
 } // namespace orv::take

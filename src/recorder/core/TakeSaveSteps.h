@@ -6,10 +6,13 @@
 // The save and the start's recovery of drafts both go through here.
 
 #include "base/Result.h"
+#include "recorder/core/TakeBackUps.h"
+#include "recorder/core/TakeLengthMark.h"
 #include "recorder/core/TakePaths.h"
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace orv::take {
@@ -23,11 +26,12 @@ public:
     const QString &target() const { return m_target; }
 
     // Keeps the earlier take files (under either of the line's names) in BU_Takes.
-    Status backUpEarlier();
+    Status backUpEarlier(KeptAs kept = KeptAs::SameFile);
 
     // The whole, flushed draft at `draft` becomes the take: a second hidden name of it
-    // stays until finish(), so a Duration cut off later can be stored at the next
-    // start; the other name of the line (plain or TAG_) goes, kept in BU_Takes.
+    // (where links are refused, a length mark) stays until finish(), so a Duration cut
+    // off later can be stored at the next start; the other name of the line (plain or
+    // TAG_) goes, kept in BU_Takes.
     Status place(const QString &draft);
     // The draft holds the take's name (also when a step after the rename failed).
     bool placed() const { return m_placed; }
@@ -36,7 +40,7 @@ public:
     // its name again and no back-up made here is left.
     void undo();
 
-    // The save is complete: the hidden second name goes.
+    // The save is complete: the hidden second name (or the length mark) goes.
     void finish();
 
     QStringList backUps() const;
@@ -54,6 +58,7 @@ private:
     QString m_other;
     std::vector<BackUp> m_backUps;
     QString m_mark;
+    std::optional<LengthMark> m_lengthMark;
     bool m_placed = false;
     bool m_otherRemoved = false;
 };

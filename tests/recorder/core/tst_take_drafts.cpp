@@ -2,8 +2,9 @@
 // files: the real save runs in a child process that is killed with SIGKILL at each of
 // its steps, and the take's name must hold a whole take (the earlier one or the new
 // one, byte for byte) at every step and after the kill; the next start's recovery then
-// puts the newest whole take in place. The recovery's own table covers every kind of
-// draft a cut-off save can leave.
+// puts the newest whole take in place. Both also run where the file system refuses hard
+// links. The recovery's own table covers every kind of draft a cut-off save can leave.
+#include "LinksRefused.h"
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/core/ScriptDurations.h"
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,7 +111,7 @@ QString durationOf(const studio::test::StudioFixture &f, const QString &fileName
 // Runs the real save in a child process that waits at each step until told to go on.
 // `atStep` looks at the files while the child waits; at `killAt` the child is killed
 // with SIGKILL. True when the child died of that kill.
-bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath,
+bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath, bool linksRefused,
                   const std::function<void(SaveStep)> &atStep)
 {
     int up[2], down[2];
@@ -119,6 +121,8 @@ bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath,
     if (child == 0) {
         ::close(up[0]);
         ::close(down[1]);
+        if (linksRefused && !orv::test::refuseHardLinks())
+            ::_exit(4);
         request.onStep = [&](SaveStep step) {
             const char done = char(step);
             char go = 0;
@@ -149,15 +153,60 @@ bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath,
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The next start's recovery of `project`, in a child process on the same terms as the
+// save (links refused or not). Its lists come back one a line, in three groups.
+DraftRecovery recoveredAtNextStart(const QString &project, const QString &dbPath, bool linksRefused)
+{
+    int back[2];
+    if (::pipe(back) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(back[0]);
+        if (linksRefused && !orv::test::refuseHardLinks())
+            ::_exit(4);
+        shell::SettingsDb db(dbPath);
+        ScriptDurations durations(db);
+        const DraftRecovery found = recoverDrafts(project, &durations);
+        const QByteArray told = QStringList({found.recovered.join('\n'), found.kept.join('\n'),
+                                             found.removed.join('\n')}).join(QStringLiteral("\n\f\n")).toUtf8();
+        const bool sent = ::write(back[1], told.constData(), size_t(told.size())) == told.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(back[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(back[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, got);
+    ::close(back[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{QStringLiteral("<the recovery's process failed>")}, {}, {}};
+    const QStringList groups = QString::fromUtf8(told).split(QStringLiteral("\n\f\n"));
+    const auto lines = [&](int i) { return groups.value(i).isEmpty() ? QStringList() : groups.value(i).split('\n'); };
+    return {lines(0), lines(1), lines(2)};
+}
+
+nlink_t namesOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_nlink : 0;
+}
+
 } // namespace
 
 TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
 {
     const SaveStep steps[] = {SaveStep::DraftWritten, SaveStep::BackedUp, SaveStep::Placed,
                               SaveStep::DurationStored};
-    for (const bool tagged : {false, true}) {
+    const struct {
+        bool linksRefused, tagged;
+    } kinds[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto [linksRefused, tagged] : kinds) {
         for (const SaveStep killAt : steps) {
-            SCOPED_TRACE(testing::Message() << (tagged ? "tagged, " : "") << "killed after step " << int(killAt));
+            SCOPED_TRACE(testing::Message() << (linksRefused ? "links refused, " : "") << (tagged ? "tagged, " : "")
+                                            << "killed after step " << int(killAt));
             studio::test::StudioFixture f;
             f.setScript({studio::test::line(1, "Line")});
             f.sql("UPDATE Script SET Duration = '00:00.200'");
@@ -174,18 +223,22 @@ TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
             };
             int seen = 0;
             const bool killed = saveKilledAt(killAt, {project, "Line", tagged, takes.freshSound, {}}, f.dbPath,
-                                             [&](SaveStep step) {
+                                             linksRefused, [&](SaveStep step) {
                 ++seen;
                 const QString holds = takes.name(lineTake());
                 EXPECT_EQ(holds, QString(step < SaveStep::Placed ? "earlier" : "new")) << "at step " << int(step);
+                // A second name (the back-up, the hidden one of the placed take) only where links work.
+                if (step == SaveStep::BackedUp || step == SaveStep::Placed) {
+                    EXPECT_EQ(namesOf(step == SaveStep::BackedUp ? project + "/Line.wav" : take), linksRefused ? 1u : 2u)
+                        << "at step " << int(step);
+                }
             });
             ASSERT_TRUE(killed) << "the child was not killed";
             EXPECT_EQ(seen, int(killAt) + 1);
             EXPECT_EQ(takes.name(lineTake()), QString(killAt < SaveStep::Placed ? "earlier" : "new"));
 
             // The next start.
-            ScriptDurations durations(f.db);
-            const DraftRecovery recovery = recoverDrafts(project, &durations);
+            const DraftRecovery recovery = recoveredAtNextStart(project, f.dbPath, linksRefused);
             EXPECT_EQ(recovery.recovered, QStringList{take});
             EXPECT_TRUE(recovery.kept.isEmpty()) << recovery.kept.join("; ");
             EXPECT_TRUE(recovery.removed.isEmpty()) << recovery.removed.join("; ");
