@@ -24,6 +24,9 @@ const QString kHead = QStringLiteral(
     "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n</style></head><body>\n");
 const QString kTail = QStringLiteral("</body></html>");
 const QString kParagraphOpen = QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px;\"");
+// What a document of one paragraph and one span starts and ends with: copied whole.
+const QString kHeadAndParagraph = kHead + kParagraphOpen;
+const QString kSpanParagraphAndTail = QStringLiteral("</span></p>\n") + kTail;
 
 QString cssFamily(const QString &family)
 {
@@ -58,39 +61,43 @@ QString buildSpanStyle(const RunFormat &f)
     return style;
 }
 
-const char16_t *alignName(Alignment a)
+// The alignment attribute and the end of a paragraph's tag.
+QStringView alignedTagEnd(Alignment a)
 {
     switch (a) {
-    case Alignment::Left: return u"left";
-    case Alignment::Center: return u"center";
-    case Alignment::Right: return u"right";
-    case Alignment::Justify: return u"justify";
+    case Alignment::Left: return u" align=\"left\">";
+    case Alignment::Center: return u" align=\"center\">";
+    case Alignment::Right: return u" align=\"right\">";
+    case Alignment::Justify: return u" align=\"justify\">";
     case Alignment::Default: break;
     }
-    return nullptr;
+    return u">";
 }
 
 bool needsEntity(char16_t c) { return c == '<' || c == '>' || c == '&' || c == '"'; }
 
-// The first character from `i` on that HTML writes as an entity; `text.size()` when none.
-// Every character of a document passes here: eight are looked at in one step where the
-// processor allows.
+// The first character from `i` on that HTML writes as an entity (or, with `lineFeeds`,
+// that is a line feed); `text.size()` when none. Every character of a document passes
+// here: eight are looked at in one step where the processor allows.
+template <bool lineFeeds = false>
 qsizetype nextEntity(QStringView text, qsizetype i)
 {
     const char16_t *chars = text.utf16();
 #if defined(__SSE2__)
     const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>'), amp = _mm_set1_epi16('&'),
-                  quot = _mm_set1_epi16('"');
+                  quot = _mm_set1_epi16('"'), lf = _mm_set1_epi16('\n');
     for (; i + 8 <= text.size(); i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
-                                         _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)),
+                                   _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, quot)));
+        if constexpr (lineFeeds)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, lf));
         if (const int bits = _mm_movemask_epi8(hit))
             return i + std::countr_zero(unsigned(bits)) / 2;
     }
 #endif
     for (; i < text.size(); ++i)
-        if (needsEntity(chars[i]))
+        if (needsEntity(chars[i]) || (lineFeeds && chars[i] == u'\n'))
             return i;
     return text.size();
 }
@@ -146,12 +153,7 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     if (m_length == 0)
         append(kHead);
     append(kParagraphOpen);
-    if (const char16_t *name = alignName(alignment)) {
-        append(u" align=\"");
-        append(name);
-        append(u"\"");
-    }
-    append(u">");
+    append(alignedTagEnd(alignment));
     m_paragraphOpen = true;
     m_paragraphHasContent = false;
 }
@@ -218,38 +220,43 @@ void HtmlBuilder::endParagraph()
 
 QString HtmlBuilder::singleSpan(QStringView text, const SpanFormat &format, Alignment alignment)
 {
-    if (text.isEmpty())
-        return {};
-    constexpr QStringView alignOpen = u" align=\"", alignClose = u"\"", tagEnd = u">", spanEnd = u"</span>",
-                          paragraphEnd = u"</p>\n";
-    const char16_t *align = alignName(alignment);
-    const QStringView alignText = align ? QStringView(align) : QStringView();
-    const qsizetype firstEntity = nextEntity(text, 0); // most texts have none
+    QString html;
+    singleLineSpan(text, format, alignment, html);
+    return html;
+}
+
+bool HtmlBuilder::singleLineSpan(QStringView text, const SpanFormat &format, Alignment alignment, QString &html)
+{
+    if (text.isEmpty()) {
+        html.clear();
+        return true;
+    }
+    if (text.back() == u'\r')
+        return false; // the builder drops it
+    const qsizetype firstEntity = nextEntity<true>(text, 0); // most texts have none
     qsizetype entityChars = 0; // beyond the one character each entity replaces
-    for (qsizetype i = firstEntity; i < text.size(); i = nextEntity(text, i + 1))
-        entityChars += text[i] == QLatin1Char('&') ? 4 : text[i] == QLatin1Char('"') ? 5 : 3;
-    const qsizetype size = kHead.size() + kParagraphOpen.size() +
-                           (align ? alignOpen.size() + alignText.size() + alignClose.size() : 0) + tagEnd.size() +
-                           format.openTag.size() + text.size() + entityChars + spanEnd.size() + paragraphEnd.size() +
-                           kTail.size();
-    HtmlBuilder html;
-    html.m_body = QString(size, Qt::Uninitialized);
-    html.m_chars = reinterpret_cast<char16_t *>(html.m_body.data());
-    for (const QStringView piece : {QStringView(kHead), QStringView(kParagraphOpen)})
-        html.append(piece);
-    if (align)
-        for (const QStringView piece : {alignOpen, alignText, alignClose})
-            html.append(piece);
-    for (const QStringView piece : {tagEnd, QStringView(format.openTag)})
-        html.append(piece);
+    for (qsizetype i = firstEntity; i < text.size(); i = nextEntity<true>(text, i + 1)) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\n')
+            return false; // a second paragraph
+        entityChars += c == '&' ? 4 : c == '"' ? 5 : 3;
+    }
+    const QStringView tagEnd = alignedTagEnd(alignment);
+    const qsizetype size = kHeadAndParagraph.size() + tagEnd.size() + format.openTag.size() + text.size() +
+                           entityChars + kSpanParagraphAndTail.size();
+    HtmlBuilder out;
+    out.m_body = QString(size, Qt::Uninitialized);
+    out.m_chars = reinterpret_cast<char16_t *>(out.m_body.data());
+    for (const QStringView piece : {QStringView(kHeadAndParagraph), tagEnd, QStringView(format.openTag)})
+        out.append(piece);
     if (firstEntity == text.size())
-        html.append(text);
+        out.append(text);
     else
-        html.appendEscaped(text);
-    for (const QStringView piece : {spanEnd, paragraphEnd, QStringView(kTail)})
-        html.append(piece);
-    Q_ASSERT(html.m_length == size);
-    return std::move(html.m_body);
+        out.appendEscaped(text);
+    out.append(kSpanParagraphAndTail);
+    Q_ASSERT(out.m_length == size);
+    html = std::move(out.m_body);
+    return true;
 }
 
 QString HtmlBuilder::finish()

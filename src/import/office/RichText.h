@@ -48,8 +48,12 @@ public:
 
     bool isEmpty() const { return !m_hasContent; }
     // The document a builder makes of `text` in one paragraph and one span, written at
-    // its exact size: the form of most cells. `text` holds no line break; empty gives "".
+    // its exact size: the form of most cells. `text` holds no line feed and does not end
+    // in a carriage return; empty gives "".
     static QString singleSpan(QStringView text, const SpanFormat &format, Alignment alignment = Alignment::Default);
+    // The same for any text that makes one line as the builder splits lines; false, and
+    // `html` untouched, when the text holds a line feed or ends in a carriage return.
+    static bool singleLineSpan(QStringView text, const SpanFormat &format, Alignment alignment, QString &html);
     // The whole document; an empty string when no paragraph holds anything.
     QString finish();
 

@@ -129,21 +129,25 @@ namespace {
 XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, XlsxRunFormats &formats)
 {
     XlsxString s;
-    for (const int d = p.depth(); p.nextChild(d);) {
-        if (p.is("t")) {
-            p.appendText(s.text);
-        } else if (p.is("r")) {
-            XlsxRun run;
-            const qsizetype before = s.text.size();
-            for (const int r = p.depth(); p.nextChild(r);) {
-                if (p.is("t")) {
-                    p.appendText(s.text);
-                } else if (p.is("rPr")) {
-                    run.format = formats.indexOf(p.rawElement(), themeColors);
+    if (std::string_view only; p.takeOnlyChildText("t", only)) {
+        appendDecodedXml(s.text, only); // plain text, the most common item
+    } else {
+        for (const int d = p.depth(); p.nextChild(d);) {
+            if (p.is("t")) {
+                p.appendText(s.text);
+            } else if (p.is("r")) {
+                XlsxRun run;
+                const qsizetype before = s.text.size();
+                for (const int r = p.depth(); p.nextChild(r);) {
+                    if (p.is("t")) {
+                        p.appendText(s.text);
+                    } else if (p.is("rPr")) {
+                        run.format = formats.indexOf(p.rawElement(), themeColors);
+                    }
                 }
+                run.length = int(s.text.size() - before);
+                s.runs.push_back(run);
             }
-            run.length = int(s.text.size() - before);
-            s.runs.push_back(run);
         }
     }
     if (s.text.contains(QLatin1Char('_')) && s.text.contains(QLatin1String("_x"))) {
@@ -198,19 +202,20 @@ bool readNumber(std::string_view value, double &number)
 
 // Reads a cell's value; false when the cell cannot be as written (a shared string index
 // outside the table).
-[[nodiscard]] bool readCell(XmlPull &p, XlsxCell &cell, SheetData &sheet)
+[[nodiscard]] bool readCell(XmlPull &p, std::string_view type, XlsxCell &cell, SheetData &sheet)
 {
-    const std::string_view type = p.attr("t");
-    bool hasValue = false;
     std::string_view value;
-    for (const int d = p.depth(); p.nextChild(d);) {
-        if (p.is("v")) {
-            value = p.rawText();
-            hasValue = true;
-        } else if (p.is("is") && type == "inlineStr") {
-            cell.type = XlsxCellType::LocalString;
-            cell.string = int(sheet.local.size());
-            sheet.local.push_back(readStringItem(p, {}, sheet.localRunFormats));
+    bool hasValue = p.takeOnlyChildText("v", value); // <c><v>value</v></c>: nearly every cell
+    if (!hasValue) {
+        for (const int d = p.depth(); p.nextChild(d);) {
+            if (p.is("v")) {
+                value = p.rawText();
+                hasValue = true;
+            } else if (p.is("is") && type == "inlineStr") {
+                cell.type = XlsxCellType::LocalString;
+                cell.string = int(sheet.local.size());
+                sheet.local.push_back(readStringItem(p, {}, sheet.localRunFormats));
+            }
         }
     }
     if (type == "inlineStr" || !hasValue)
@@ -263,7 +268,9 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged)
 {
     XlsxRow row;
     row.firstCell = std::uint32_t(sheet.cells.size());
-    row.row = p.intAttr("r", previousRow + 1);
+    std::string_view number;
+    p.attrs({"r"}, &number);
+    row.row = XmlPull::intOf(number, previousRow + 1);
     if (row.row < 1 || row.row > kMaxRows)
         damaged = true;
     int column = 0;
@@ -271,10 +278,12 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged)
         if (!p.is("c") || damaged)
             continue;
         XlsxCell cell;
-        const int refColumn = columnOf(p.attr("r"));
+        std::string_view ref[3]; // r, s, t
+        p.attrs({"r", "s", "t"}, ref);
+        const int refColumn = columnOf(ref[0]);
         cell.column = column = refColumn > 0 ? refColumn : column + 1;
-        cell.style = p.intAttr("s", 0);
-        if (!readCell(p, cell, sheet) || column > kMaxColumns)
+        cell.style = XmlPull::intOf(ref[1], 0);
+        if (!readCell(p, ref[2], cell, sheet) || column > kMaxColumns)
             damaged = true;
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
             sheet.cells.push_back(cell);
@@ -479,10 +488,8 @@ RichCell Worksheet::richCell(int row, int column) const
     rich.text = m_data->shown(cell);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
-    if ((!s || s->runs.empty()) && !rich.text.contains(QLatin1Char('\n')) && !rich.text.endsWith(QLatin1Char('\r'))) {
-        rich.html = HtmlBuilder::singleSpan(rich.text, style.font, style.alignment);
+    if ((!s || s->runs.empty()) && HtmlBuilder::singleLineSpan(rich.text, style.font, style.alignment, rich.html))
         return rich;
-    }
     HtmlBuilder html;
     html.reserveFor(rich.text.size(), std::max<int>(1, s ? int(s->runs.size()) : 1), 1);
     html.beginParagraph(style.alignment);

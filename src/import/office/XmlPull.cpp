@@ -74,6 +74,29 @@ constexpr auto kEndsName = [] {
     return ends;
 }();
 
+// Characters that end an attribute's name, and those that stop the search for its value.
+constexpr auto kEndsAttributeName = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {' ', '\n', '\r', '\t', '>', '='})
+        ends[c] = true;
+    return ends;
+}();
+constexpr auto kOpensValue = [] {
+    std::array<bool, 256> opens{};
+    for (unsigned char c : {'"', '\'', '>'})
+        opens[c] = true;
+    return opens;
+}();
+
+// Names are short: compared here rather than through a call to memcmp.
+bool sameBytes(const char *a, const char *b, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 void appendCodePoint(QString &out, uint code)
 {
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
@@ -238,7 +261,8 @@ void XmlPull::parseStart(const char *gt, bool plain)
     ++m_depth;
 }
 
-const char *XmlPull::readAttributes(const char *p, const char *end) const
+template <class Take>
+const char *XmlPull::forEachAttribute(const char *p, const char *end, Take &&take)
 {
     while (p < end) {
         while (p < end && isSpace(*p))
@@ -246,10 +270,10 @@ const char *XmlPull::readAttributes(const char *p, const char *end) const
         if (p >= end || *p == '>' || *p == '/')
             break;
         const char *an = p;
-        while (p < end && *p != '=' && !isSpace(*p) && *p != '>')
+        while (p < end && !kEndsAttributeName[static_cast<unsigned char>(*p)])
             ++p;
         const std::string_view qualified(an, std::size_t(p - an));
-        while (p < end && *p != '"' && *p != '\'' && *p != '>')
+        while (p < end && !kOpensValue[static_cast<unsigned char>(*p)])
             ++p;
         if (p >= end || *p == '>')
             break;
@@ -258,11 +282,18 @@ const char *XmlPull::readAttributes(const char *p, const char *end) const
         while (p < end && *p != quote)
             ++p;
         const std::string_view local = localOf(qualified);
-        m_attrs.push_back({local, std::string_view(value, std::size_t(p - value)), local.size() != qualified.size()});
+        take(local, std::string_view(value, std::size_t(p - value)), local.size() != qualified.size());
         if (p < end)
             ++p;
     }
     return p;
+}
+
+const char *XmlPull::readAttributes(const char *p, const char *end) const
+{
+    return forEachAttribute(p, end, [this](std::string_view local, std::string_view value, bool prefixed) {
+        m_attrs.push_back({local, value, prefixed});
+    });
 }
 
 const std::vector<XmlPull::Attribute> &XmlPull::attributes() const
@@ -324,6 +355,44 @@ std::string_view XmlPull::rawText()
         else if ((e == Event::End && m_depth < own) || e == Event::Done)
             return first;
     }
+}
+
+bool XmlPull::takeOnlyChildText(std::string_view child, std::string_view &text)
+{
+    if (m_pendingEnd || m_tagStart == nullptr)
+        return false;
+    const std::string_view self(m_tagStart + 1, std::size_t(m_attrBegin - m_tagStart - 1)); // as written
+    const auto follows = [&](const char *at, std::string_view what) {
+        return std::size_t(m_end - at) >= what.size() && sameBytes(at, what.data(), what.size());
+    };
+    const char *p = m_at;
+    if (!follows(p, "<") || !follows(p + 1, child))
+        return false;
+    p += 1 + child.size();
+    if (p >= m_end || !kEndsName[static_cast<unsigned char>(*p)] || *p == '/')
+        return false;
+    // The child's tag (mostly without attributes) ends at the first ">" when the quotes
+    // before it pair up and no apostrophe is among them, as read() finds it.
+    const char *gt = p;
+    unsigned quotes = 0;
+    for (; gt < m_end && *gt != '>'; ++gt) {
+        if (*gt == '\'')
+            return false;
+        quotes += *gt == '"';
+    }
+    if (gt == m_end || quotes % 2 != 0 || gt[-1] == '/')
+        return false;
+    const char *textStart = gt + 1;
+    const char *lt = static_cast<const char *>(std::memchr(textStart, '<', std::size_t(m_end - textStart)));
+    if (!lt || !follows(lt, "</") || !follows(lt + 2, child) || !follows(lt + 2 + child.size(), ">"))
+        return false;
+    p = lt + 3 + child.size();
+    if (!follows(p, "</") || !follows(p + 2, self) || !follows(p + 2 + self.size(), ">"))
+        return false;
+    text = std::string_view(textStart, std::size_t(lt - textStart));
+    m_at = p + 3 + self.size();
+    --m_depth;
+    return true;
 }
 
 std::string_view XmlPull::rawElement()
@@ -419,14 +488,44 @@ std::string_view XmlPull::relationshipId() const
     return {};
 }
 
-int XmlPull::intAttr(std::string_view local, int fallback) const
+void XmlPull::attrs(std::initializer_list<std::string_view> names, std::string_view *values) const
 {
-    const std::string_view v = attr(local);
+    std::fill_n(values, names.size(), std::string_view());
+    // The first attribute of a name counts, as attr() takes it.
+    std::size_t left = names.size();
+    const auto take = [&](std::string_view local, std::string_view value) {
+        std::size_t i = 0;
+        for (const std::string_view name : names) {
+            if (values[i].data() == nullptr && local.size() == name.size() &&
+                sameBytes(local.data(), name.data(), name.size())) {
+                values[i] = value.data() ? value : std::string_view("", 0);
+                --left;
+                break;
+            }
+            ++i;
+        }
+    };
+    if (m_attrsRead) {
+        for (auto a = m_attrs.begin(); a != m_attrs.end() && left > 0; ++a)
+            take(a->name, a->value);
+    } else {
+        // The tag is read here without keeping its attributes: they are read again if asked for one by one.
+        forEachAttribute(m_attrBegin, m_attrEnd, [&](std::string_view local, std::string_view value, bool) {
+            if (left > 0)
+                take(local, value);
+        });
+    }
+}
+
+int XmlPull::intOf(std::string_view v, int fallback)
+{
     int value = fallback;
     if (v.empty() || std::from_chars(v.data(), v.data() + v.size(), value).ec != std::errc())
         return fallback;
     return value;
 }
+
+int XmlPull::intAttr(std::string_view local, int fallback) const { return intOf(attr(local), fallback); }
 
 double XmlPull::doubleAttr(std::string_view local, double fallback) const
 {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,12 @@ public:
     std::string_view name() const { return m_name; } // local name of the current element
     bool is(std::string_view local) const { return m_name == local; }
     std::string_view attr(std::string_view local) const;          // raw value; empty when absent
+    // Several attributes in one pass over the tag: values[i] is what attr(names[i]) gives.
+    void attrs(std::initializer_list<std::string_view> names, std::string_view *values) const;
     bool hasAttr(std::string_view local) const;
     std::string_view relationshipId() const;                      // the prefixed "id" (r:id)
     int intAttr(std::string_view local, int fallback) const;
+    static int intOf(std::string_view value, int fallback); // as intAttr reads a value
     double doubleAttr(std::string_view local, double fallback) const;
     QString attrText(std::string_view local) const;               // decoded
     // The element's text content (its character data, decoded), leaving the reader at its end.
@@ -35,6 +39,11 @@ public:
     void appendText(QString &out); // the same, appended to `out`
     // The element's character data as written (entities not decoded), leaving the reader at its end.
     std::string_view rawText();
+    // When the current element is written as <self><child ...>TEXT</child></self> (the
+    // child's name unprefixed, no markup in TEXT), gives TEXT as rawText would and leaves
+    // the reader at the element's end, as reading its child and its end would; otherwise
+    // false, the reader where it was. Cells and shared strings nearly all look so.
+    bool takeOnlyChildText(std::string_view child, std::string_view &text);
     // On/off properties such as <w:b/> or <w:b w:val="0"/>.
     bool isOn() const;
 
@@ -52,6 +61,9 @@ private:
     Event read();
     void parseStart(const char *tagEnd, bool plain); // plain: no ">" or "'" in its values
     const char *readAttributes(const char *from, const char *end) const; // returns where it stopped
+    // Calls take(local name, raw value, prefixed) for each attribute in [from, end); returns where it stopped.
+    template <class Take>
+    static const char *forEachAttribute(const char *from, const char *end, Take &&take);
     const char *skipToClosingTag() const; // just after the current element's end tag, or null
 
     struct Attribute {

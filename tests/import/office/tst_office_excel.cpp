@@ -3,7 +3,10 @@
 
 #include "import/office/Office.h"
 
+#include "HostilePackages.h"
 #include "TestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +118,41 @@ TEST(OfficeExcel, RowsAndCellsWrittenOutOfOrderReadInPlace)
     };
     for (const auto &c : cells)
         EXPECT_EQ(sheet->displayText(c.row, c.column), QString(c.text)) << c.row << "," << c.column;
+}
+
+// A shared string or a cell written the common way (one text in the item, one value in
+// the cell) reads as the same item written with a comment after it, which is read
+// element by element.
+TEST(OfficeExcel, CommonItemsReadAsTheirSpelledOutForm)
+{
+    const struct { std::string item, cell, value; } cases[] = {
+        {"<t>plain</t>", R"(<v>1.5</v>)", "1.5"},
+        {"<t>a &amp; b &lt;c&gt; &quot;d&quot;</t>", R"(<v>12</v>)", "12"},
+        {R"(<t xml:space="preserve">  kept  </t>)", R"(<v>-0.25</v>)", "-0.25"},
+        {"<t>_x0041_B</t>", R"(<v>1</v>)", "1"},
+        {"<t>caf&#233; &#x1F600;</t>", R"(<v>0</v>)", "0"},
+        {"<t>line\none</t>", R"(<v>1e3</v>)", "1000"},
+        {"<t></t>", R"(<v></v>)", "0"},
+    };
+    const QString texts[] = {"plain", "a & b <c> \"d\"", "  kept  ", "AB", QString::fromUtf8("caf\u00e9 \U0001F600"),
+                             "line\none", ""};
+    QTemporaryDir dir;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        const QString path = dir.filePath(QStringLiteral("book%1.xlsx").arg(i));
+        ASSERT_TRUE(orv::test::hostile::writeWorkbook(
+            path,
+            R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v><!-- spelled out --></c></row>)"
+            R"(<row r="2"><c r="A2">)" + c.cell + R"(</c><c r="B2">)" + c.cell + "<!-- spelled out --></c></row>",
+            "<si>" + c.item + "</si><si>" + c.item + "<!-- spelled out --></si>"));
+        auto wb = Workbook::open(path);
+        ASSERT_TRUE(wb.ok()) << wb.reason();
+        auto sheet = wb->sheetAt(0);
+        ASSERT_TRUE(sheet.ok()) << sheet.reason();
+        EXPECT_EQ(sheet->valueText(1, 1), texts[i]) << c.item;
+        EXPECT_EQ(sheet->valueText(1, 2), texts[i]) << c.item;
+        EXPECT_EQ(sheet->richCell(1, 1).html, sheet->richCell(1, 2).html) << c.item;
+        EXPECT_EQ(sheet->valueText(2, 1), QString::fromStdString(c.value)) << c.cell;
+        EXPECT_EQ(sheet->valueText(2, 2), QString::fromStdString(c.value)) << c.cell;
+    }
 }

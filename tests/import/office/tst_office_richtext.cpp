@@ -132,6 +132,38 @@ private slots:
                     QCOMPARE(single.size(), single.capacity()); // allocated once, at its size
                 }
     }
+
+    // A cell's text is taken the short way only when it makes one line: the same texts
+    // give what the builder writes, and a text the builder would split (a line feed
+    // anywhere, a carriage return at its end) is left to the builder.
+    void aSingleLineSpanTakesOnlyOneLine()
+    {
+        RunFormat styled;
+        styled.italic = true;
+        styled.color = "#7f7f7f";
+        const SpanFormat formats[] = {SpanFormat(), SpanFormat(styled)};
+        const struct { QString text; bool oneLine; } cases[] = {
+            {"", true}, {"a", true}, {"carriage\rinside", true}, {"\rfirst", true}, {"12345678&<\"", true},
+            {"\n", false}, {"a\nb", false}, {"ends\r", false}, {"\r", false}, {"x\r\ny", false},
+            {"<\n>", false}, {QString(20, QLatin1Char('x')) + "\n", false}, // past the first eight characters
+            {QString(9, QLatin1Char('&')) + "\n" + QString(9, QLatin1Char('y')), false},
+            {QString(17, QLatin1Char('z')) + "\r", false},
+        };
+        for (const Alignment alignment : {Alignment::Default, Alignment::Center, Alignment::Justify})
+            for (const SpanFormat &format : formats)
+                for (const auto &c : cases) {
+                    QString single = QStringLiteral("untouched");
+                    QCOMPARE(HtmlBuilder::singleLineSpan(c.text, format, alignment, single), c.oneLine);
+                    if (!c.oneLine) {
+                        QCOMPARE(single, QStringLiteral("untouched"));
+                        continue;
+                    }
+                    HtmlBuilder html;
+                    html.beginParagraph(alignment);
+                    html.addText(c.text, format);
+                    QCOMPARE(single, html.finish());
+                }
+    }
 };
 
 QTEST_MAIN(OfficeRichText)

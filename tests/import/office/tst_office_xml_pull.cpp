@@ -90,3 +90,91 @@ TEST(OfficeXmlPull, RawElementTakesTheWholeElementAndReadsOnAfterIt)
             p.rawElement();
     EXPECT_TRUE(p.malformed());
 }
+
+namespace {
+
+// What a cell-like element <c> holds as its <v> (read as rawText reads it) and what the
+// reader meets after it; `fast` first tries takeOnlyChildText, `taken` tells if it took it.
+std::string readValue(const std::string &xml, bool fast, bool *taken = nullptr)
+{
+    const std::unique_ptr<char[]> exact(new char[xml.size()]); // reading past the end would show
+    std::copy(xml.begin(), xml.end(), exact.get());
+    XmlPull p(exact.get(), exact.get() + xml.size());
+    std::string out;
+    while (p.nextChild(0))
+        for (const int d = p.depth(); p.nextChild(d);) {
+            out += std::string(p.name()) + "[";
+            std::string_view value;
+            const bool took = fast && p.takeOnlyChildText("v", value);
+            if (taken)
+                *taken = *taken || took;
+            if (!took)
+                for (const int c = p.depth(); p.nextChild(c);)
+                    if (p.is("v"))
+                        value = p.rawText();
+            out += std::string(value) + "] ";
+        }
+    return out + (p.malformed() ? "(malformed)" : "");
+}
+
+} // namespace
+
+TEST(OfficeXmlPull, AnOnlyChildIsTakenAsReadingItWouldTakeIt)
+{
+    const struct { std::string xml; bool taken; } cases[] = {
+        {"<r><c><v>12</v></c><n/></r>", true},
+        {"<r><c r=\"A1\" t=\"s\"><v>a&amp;b</v></c><n/></r>", true},
+        {"<r><c><v></v></c><n/></r>", true},
+        {"<r><c><v xml:space=\"preserve\"> x </v></c><n/></r>", true},
+        {"<r><x:c><v>7</v></x:c><n/></r>", true},               // the element's own prefix, as written
+        {"<r><c><v>1 &gt; 0</v></c><c><v>2</v></c></r>", true},
+        {"<r><c><v/></c><n/></r>", false},
+        {"<r><c/><n/></r>", false},
+        {"<r><c><f>1+1</f><v>2</v></c><n/></r>", false},
+        {"<r><c><v>1</v><extra/></c><n/></r>", false},
+        {"<r><c><x:v>1</x:v></c><n/></r>", false},
+        {"<r><c><vv>1</vv><v>3</v></c><n/></r>", false},
+        {"<r><c><v>1</v ></c><n/></r>", false},
+        {"<r><c><v>1</v></c ><n/></r>", false},
+        {"<r><c><v>1<!-- x --></v></c><n/></r>", false},
+        {"<r><c><v><![CDATA[1]]></v></c><n/></r>", false},
+        {"<r><c><v>1</v></d><n/></r>", false},                  // not its own end: read as before
+        {"<r><c><v a=\">\">1</v></c><n/></r>", false},
+        {"<r><c><v>1</v></c>", true},                           // cut off after the cell
+        {"<r><c><v>1</v></c", false},
+        {"<r><c><v>1</v>", false},
+        {"<r><c><v>1", false},
+    };
+    for (const auto &c : cases) {
+        bool taken = false;
+        EXPECT_EQ(readValue(c.xml, true, &taken), readValue(c.xml, false)) << c.xml;
+        EXPECT_EQ(taken, c.taken) << c.xml;
+    }
+}
+
+TEST(OfficeXmlPull, AttributesReadTogetherAreWhatEachReadsAlone)
+{
+    const std::string tags[] = {
+        "<c r=\"A1\" s=\"2\" t=\"s\">", "<c t=\"s\" r=\"B7\">", "<c/>", "<c r=\"A1\" r=\"B2\" s=\"1\" s=\"3\">",
+        "<c x:r=\"A1\" s=\"\">", "<c r='A1' t=\"b\"/>", "<c r=\"a>b\" s=\"4\">", "<c r=\"it's\" t='s'>",
+        "<c r = \"A1\"  s=\"5\"\tt=\"n\">", "<c r=\"A1\"s=\"6\">", "<c rr=\"A1\" ss=\"1\" tt=\"s\" r=\"C3\">",
+        "<c r=\"A1\" s>", "<c r=\"A1\" s=\"7",
+    };
+    for (const std::string &tag : tags)
+        for (const bool askedAloneFirst : {false, true}) { // the tag's attributes read lazily, or kept
+            const std::string xml = "<r>" + tag + "</r>";
+            XmlPull p(xml.data(), xml.data() + xml.size());
+            ASSERT_TRUE(p.nextChild(0)) << tag;
+            ASSERT_TRUE(p.nextChild(p.depth()) || p.malformed()) << tag;
+            std::string_view alone[3];
+            if (askedAloneFirst)
+                alone[0] = p.attr("r");
+            std::string_view together[3];
+            p.attrs({"r", "s", "t"}, together);
+            for (int i = 0; i < 3; ++i) {
+                alone[i] = p.attr(std::string_view("rst" + i, 1));
+                EXPECT_EQ(together[i], alone[i]) << tag << " attribute " << "rst"[i];
+                EXPECT_EQ(together[i].empty(), alone[i].empty()) << tag;
+            }
+        }
+}
