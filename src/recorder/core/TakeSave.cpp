@@ -44,7 +44,7 @@ bool isDirectory(const QString &path)
 
 } // namespace
 
-Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
+Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations, DraftRecovery *draftsFound)
 {
     auto made = takePaths(request.projectFolder, request.fileName);
     if (!made)
@@ -55,7 +55,9 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations)
     if (!isDirectory(paths.folder))
         return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."));
     // A draft left by a save that was cut off may be the only copy of a take.
-    recoverDraftsOnce(paths.folder, &durations);
+    DraftRecovery found = recoverDraftsOnce(paths.folder, &durations);
+    if (draftsFound)
+        *draftsFound = std::move(found);
     const auto step = [&](SaveStep done) {
         if (request.onStep)
             request.onStep(done);

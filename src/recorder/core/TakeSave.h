@@ -50,6 +50,10 @@ struct SavedTake {
     QString duration;     // "MM:SS.mmm", as stored
 };
 
-Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations);
+struct DraftRecovery;
+
+// Before its first write into a folder in this run of the program the save deals with
+// the drafts a cut-off save left there; `draftsFound` (may be null) gets what it found.
+Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations, DraftRecovery *draftsFound = nullptr);
 
 } // namespace orv::take

@@ -176,7 +176,10 @@ Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool 
     if (m_state != TakeState::Recorded)
         return fail("No recording waits to be saved.");
     const SaveRequest request = recordingRequest(format, taggedByRenaming);
-    return recordingSaved(saveTake(request, m_durations), request.fileName);
+    DraftRecovery found;
+    auto saved = saveTake(request, m_durations, &found);
+    noteDrafts(found);
+    return recordingSaved(std::move(saved), request.fileName);
 }
 
 void TakeSession::saveRecordingInBackground(const audio::WavSpec &format, bool taggedByRenaming)
@@ -189,7 +192,8 @@ void TakeSession::saveRecordingInBackground(const audio::WavSpec &format, bool t
     const SaveRequest request = recordingRequest(format, taggedByRenaming);
     m_backgroundSaveFor = request.fileName;
     m_backgroundSave = std::async(std::launch::async, [this, request] {
-        Result<SavedTake> saved = saveTake(request, m_durations);
+        DraftRecovery found;
+        Result<SavedTake> saved = saveTake(request, m_durations, &found);
         // Dropped by Qt when the session is gone; its destructor waited for this thread.
         QMetaObject::invokeMethod(
             this,
@@ -198,7 +202,7 @@ void TakeSession::saveRecordingInBackground(const audio::WavSpec &format, bool t
                     emit recordingSaveDone(done->ok(), done->ok() ? QString() : done->reason());
             },
             Qt::QueuedConnection);
-        return saved;
+        return BackgroundSave{std::move(saved), std::move(found)};
     });
 }
 
@@ -206,7 +210,16 @@ std::optional<Result<SavedTake>> TakeSession::finishBackgroundSave()
 {
     if (!m_backgroundSave.valid())
         return std::nullopt;
-    return recordingSaved(m_backgroundSave.get(), m_backgroundSaveFor);
+    BackgroundSave done = m_backgroundSave.get();
+    noteDrafts(done.drafts);
+    return recordingSaved(std::move(done.saved), m_backgroundSaveFor);
+}
+
+void TakeSession::noteDrafts(const DraftRecovery &found)
+{
+    m_draftsFound.recovered << found.recovered;
+    m_draftsFound.kept << found.kept;
+    m_draftsFound.removed << found.removed;
 }
 
 void TakeSession::discardRecording()
@@ -231,7 +244,9 @@ Result<SavedTake> TakeSession::save(const QString &folder, const QString &fileNa
                                     const audio::WavSpec &format, bool taggedByRenaming)
 {
     SaveRequest request{folder, fileName, taggedByRenaming, std::move(sound), format};
-    auto saved = saveTake(request, m_durations);
+    DraftRecovery found;
+    auto saved = saveTake(request, m_durations, &found);
+    noteDrafts(found);
     if (saved)
         emit this->saved(*saved, fileName);
     return saved;

@@ -7,6 +7,7 @@
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"
+#include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakePaths.h"
 #include "recorder/core/TakeSave.h"
 
@@ -15,6 +16,7 @@
 
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace orv::take {
 
@@ -106,6 +108,9 @@ public:
     // A new script replaced the lines, or the user dropped it: a waiting (or running)
     // recording is no line's take any more.
     void discardRecording();
+    // What the saves that ended since the last call found left by a cut-off save (the
+    // first save into a folder deals with its drafts), to be named to the user.
+    DraftRecovery takeDraftsFound() { return std::exchange(m_draftsFound, {}); }
 
 signals:
     void tagChanged(bool tagged);
@@ -114,6 +119,10 @@ signals:
     void recordingSaveDone(bool ok, const QString &reason);
 
 private:
+    struct BackgroundSave {
+        Result<SavedTake> saved;
+        DraftRecovery drafts;
+    };
     Result<SavedTake> save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
                            const audio::WavSpec &format, bool taggedByRenaming);
     void setTag(bool tagged);
@@ -123,6 +132,7 @@ private:
     // Takes the background save's result, waiting for it; nothing when none runs.
     std::optional<Result<SavedTake>> finishBackgroundSave();
     Result<SavedTake> recordingSaved(Result<SavedTake> saved, const QString &fileName);
+    void noteDrafts(const DraftRecovery &found);
 
     AudioPort &m_audio;
     DurationStore &m_durations;
@@ -138,8 +148,9 @@ private:
     QString m_recordedFor;
     QString m_recordedIn;
     audio::SoundPtr m_edit;
-    std::future<Result<SavedTake>> m_backgroundSave;
+    std::future<BackgroundSave> m_backgroundSave;
     QString m_backgroundSaveFor;
+    DraftRecovery m_draftsFound;
 };
 
 } // namespace orv::take

@@ -22,7 +22,11 @@ void DraftsAtStart::recover(const shell::SettingsDb &db)
 
 void DraftsAtStart::tell(QWidget *parent)
 {
-    const take::DraftRecovery found = std::exchange(m_found, {});
+    tellRecoveredDrafts(parent, std::exchange(m_found, {}));
+}
+
+void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found)
+{
     if (found.worthTelling())
         shell::showMessage(parent, found.message(), QStringLiteral("Takes Recovered"), QMessageBox::Information);
 }

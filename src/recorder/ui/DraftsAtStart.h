@@ -2,6 +2,7 @@
 // The program's start deals with the drafts a cut-off save left in the project folder
 // before the main window shows a line, so the line shows the take that is in place and
 // its Duration; once the window is up, one box names what was put in place or kept.
+// The first save into another folder names what it found there in the same box.
 
 #include "recorder/core/TakeDrafts.h"
 
@@ -21,5 +22,9 @@ public:
 private:
     take::DraftRecovery m_found;
 };
+
+// The "Takes Recovered" box naming what was put in place or kept; nothing when there
+// is nothing to name.
+void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found);
 
 } // namespace orv::audio

@@ -1,5 +1,6 @@
 #include "recorder/ui/TakeRecorder.h"
 
+#include "recorder/ui/DraftsAtStart.h"
 #include "recorder/ui/EditorPage.h"
 #include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/RecorderPage.h"
@@ -196,13 +197,16 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
         refuseRecordingSave(reason);
     // The next step runs once this handler has returned, as after the recorder's own export.
     m_tmrASRSoundExportDone.start();
-    if (!ok)
+    if (!ok) {
+        tellDraftsFound();
         return;
+    }
     m_script.showCurrentTakeFlag();
     if (m_session.mode() == take::Mode::Record) {
         m_script.enableEdit(true);
         m_script.enableTagging(true);
     }
+    tellDraftsFound();
 }
 
 void TakeRecorder::restoreIdleButtons()
@@ -281,6 +285,7 @@ bool TakeRecorder::saveWaitingRecording()
 void TakeRecorder::discardPendingTake()
 {
     m_session.discardRecording();
+    tellDraftsFound(); // a save on the worker may have ended meanwhile
 }
 
 WavSpec TakeRecorder::takeFormat()
@@ -311,6 +316,7 @@ bool TakeRecorder::saveRecording()
         refuseRecordingSave(saved.reason());
     // The next step runs once this handler has returned, as after the recorder's own export.
     m_tmrASRSoundExportDone.start();
+    tellDraftsFound();
     return saved.ok();
 }
 
@@ -319,7 +325,13 @@ bool TakeRecorder::saveEdit()
     auto saved = m_session.saveEdit(takeFormat(), tagByRenaming());
     if (!saved)
         refuseSave(saved.reason());
+    tellDraftsFound();
     return saved.ok();
+}
+
+void TakeRecorder::tellDraftsFound()
+{
+    tellRecoveredDrafts(&w, m_session.takeDraftsFound());
 }
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)

@@ -74,6 +74,8 @@ private:
     void recordingSaveDone(bool ok, const QString &reason);
     void refuseSave(const QString &reason);
     void takeSaved(const take::SavedTake &saved, const QString &fileName);
+    // After a save's own outcome: what the first save into a folder found left by a cut-off save.
+    void tellDraftsFound();
     void showStoredDuration();
     void tmrASRSoundExportDone_Timer();
 
