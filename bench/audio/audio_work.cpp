@@ -4,7 +4,9 @@
 //   audio_work peaks FILE          load the take and build its waveform peaks; prints
 //                                  the peak level of each channel
 //   audio_work chain FILE OUT      cut the silence at both ends (1 % of full scale),
-//                                  normalise to -0.5 dB, write OUT as 16-bit WAV at 44.1 kHz
+//                                  normalise to -0.5 dB, write OUT as 16-bit WAV at 44.1 kHz,
+//                                  streamed from file to file (writeTakeChain)
+//   audio_work chain-in-memory FILE OUT   the same on the whole take loaded in memory
 //   audio_work mp3 FILE OUT        write OUT as 128 kbps constant-bit-rate MP3
 //   audio_work reload FILE COUNT   load the take COUNT times in one process, as an
 //                                  editor loads take after take; prints the page
@@ -12,6 +14,7 @@
 
 #include "audio/codec/Mp3File.h"
 #include "audio/codec/SoundFile.h"
+#include "audio/codec/TakeChain.h"
 #include "audio/dsp/Edits.h"
 #include "audio/dsp/Levels.h"
 #include "audio/dsp/Silence.h"
@@ -32,10 +35,12 @@ namespace {
 // 1 % of full scale, as the sox chain's silence threshold.
 constexpr int kThreshold = 328;
 constexpr int64_t kPeakBlock = 256;
+// -0.5 dB.
+const double kLevelPercent = 100.0 * std::pow(10.0, -0.5 / 20.0);
 
 int usageText()
 {
-    std::fprintf(stderr, "usage: audio_work peaks FILE | chain FILE OUT | mp3 FILE OUT | reload FILE COUNT\n");
+    std::fprintf(stderr, "usage: audio_work peaks FILE | chain FILE OUT | chain-in-memory FILE OUT | mp3 FILE OUT | reload FILE COUNT\n");
     return 2;
 }
 
@@ -60,11 +65,20 @@ int peaks(const char *path)
 
 int chain(const char *path, const char *out)
 {
+    const orv::Status written = writeTakeChain(path, out, {kThreshold, kLevelPercent, {44100, 0, SampleFormat::Pcm16}});
+    if (!written)
+        std::fprintf(stderr, "audio_work: %s\n", qPrintable(written.reason()));
+    return written ? 0 : 1;
+}
+
+// The same work on the whole take in memory, as the editor does it step by step.
+int chainInMemory(const char *path, const char *out)
+{
     auto sound = load(path);
     if (!sound)
         return 1;
     cropToFrames(*sound, audibleRange(*sound, kThreshold));
-    normalizeFrames(*sound, {0, sound->frames()}, 100.0 * std::pow(10.0, -0.5 / 20.0));
+    normalizeFrames(*sound, {0, sound->frames()}, kLevelPercent);
     const orv::Status written = writeWavFile(out, *sound, {44100, 0, SampleFormat::Pcm16});
     if (!written)
         std::fprintf(stderr, "audio_work: %s\n", qPrintable(written.reason()));
@@ -121,6 +135,8 @@ int main(int argc, char **argv)
         return peaks(argv[2]);
     if (argc == 4 && !std::strcmp(argv[1], "chain"))
         return chain(argv[2], argv[3]);
+    if (argc == 4 && !std::strcmp(argv[1], "chain-in-memory"))
+        return chainInMemory(argv[2], argv[3]);
     if (argc == 4 && !std::strcmp(argv[1], "mp3"))
         return mp3(argv[2], argv[3]);
     if (argc == 4 && !std::strcmp(argv[1], "reload"))

@@ -3,6 +3,7 @@
 #include "audio/codec/Mp3File.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/codec/WavCodecs.h"
+#include "audio/dsp/Levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +31,10 @@ void outputShape(const Sound &sound, int &sampleRate, int &channels, const Expor
 
 void scaleToPeak(Sound &sound, double peakPercent)
 {
-    float peak = 0.0f;
-    for (float s : sound.samples)
-        peak = std::max(peak, std::abs(s));
+    const float peak = peakOf(sound.samples);
     if (peak <= 0.0f)
         return;
-    const float gain = float(std::min(peakPercent, 100.0) / 100.0 / double(peak));
-    for (float &s : sound.samples)
-        s = std::clamp(s * gain, -1.0f, 1.0f);
+    scaleClipped(sound.samples, float(std::min(peakPercent, 100.0) / 100.0 / double(peak)));
 }
 
 } // namespace

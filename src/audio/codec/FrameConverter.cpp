@@ -122,94 +122,119 @@ void mixChannels(const float *in, int64_t frames, int inChannels, int outChannel
     }
 }
 
-Status streamConverted(const Sound &sound, int sampleRate, int channels, const FrameSink &sink)
+struct FrameConverter::Resampler {
+    SoxrHandle handle;
+};
+
+FrameConverter::FrameConverter(FrameConverter &&) noexcept = default;
+FrameConverter &FrameConverter::operator=(FrameConverter &&) noexcept = default;
+FrameConverter::~FrameConverter() = default;
+
+Result<FrameConverter> FrameConverter::make(int inRate, int inChannels, int outRate, int outChannels)
 {
-    const int inRate = sound.sampleRate;
-    const int inChannels = sound.channels;
-    const int outRate = sampleRate > 0 ? sampleRate : inRate;
-    const int outChannels = channels > 0 ? channels : inChannels;
     if (inRate <= 0 || inChannels <= 0)
         return fail("The sound has no valid sample rate or channel count.");
-    const int64_t frames = sound.frames();
-    const float *data = sound.samples.data();
-
-    if (inRate == outRate && inChannels == outChannels) {
-        for (int64_t at = 0; at < frames; at += kBlockFrames) {
-            const int64_t n = std::min(kBlockFrames, frames - at);
-            if (Status s = sink(data + at * inChannels, n); !s)
-                return s;
-        }
-        return {};
-    }
-
+    FrameConverter c;
+    c.m_inRate = inRate;
+    c.m_inChannels = inChannels;
+    c.m_outRate = outRate > 0 ? outRate : inRate;
+    c.m_outChannels = outChannels > 0 ? outChannels : inChannels;
     // Resample with the smaller channel count: mix down before, duplicate after.
-    const int workChannels = std::min(inChannels, outChannels);
-    std::vector<float> mixed(size_t(kBlockFrames * workChannels));
-    std::vector<float> expanded;
-    if (outChannels > workChannels)
-        expanded.resize(size_t(kBlockFrames * 2 * outChannels));
-
-    auto deliver = [&](const float *block, int64_t n) -> Status {
-        if (n <= 0)
-            return {};
-        if (outChannels == workChannels)
-            return sink(block, n);
-        if (int64_t(expanded.size()) < n * outChannels)
-            expanded.resize(size_t(n * outChannels));
-        mixChannels(block, n, workChannels, outChannels, expanded.data());
-        return sink(expanded.data(), n);
-    };
-
-    if (inRate == outRate) {
-        for (int64_t at = 0; at < frames; at += kBlockFrames) {
-            const int64_t n = std::min(kBlockFrames, frames - at);
-            mixChannels(data + at * inChannels, n, inChannels, workChannels, mixed.data());
-            if (Status s = deliver(mixed.data(), n); !s)
-                return s;
-        }
-        return {};
+    c.m_workChannels = std::min(c.m_inChannels, c.m_outChannels);
+    if (c.m_inRate != c.m_outRate) {
+        auto made = makeResampler(c.m_inRate, c.m_outRate, c.m_workChannels);
+        if (!made)
+            return made.error();
+        c.m_resampler = std::make_unique<Resampler>(Resampler{std::move(made).value()});
+        const double ratio = double(c.m_outRate) / double(c.m_inRate);
+        c.m_converted.resize(size_t((int64_t(double(kBlockFrames) * ratio) + 1024) * c.m_workChannels));
     }
+    return c;
+}
 
-    if (workChannels == inChannels)
-        return streamResampledAhead(data, frames, inChannels, inRate, outRate, deliver);
-
-    auto resampler = makeResampler(inRate, outRate, workChannels);
-    if (!resampler)
-        return resampler.error();
-    soxr_t r = resampler->get();
-    const double ratio = double(outRate) / double(inRate);
-    const int64_t outCapacity = int64_t(double(kBlockFrames) * ratio) + 1024;
-    std::vector<float> converted(size_t(outCapacity * workChannels));
-
-    auto process = [&](const float *in, int64_t n) -> Status {
-        size_t consumed = 0;
-        do {
-            size_t used = 0, produced = 0;
-            const float *from = in ? in + consumed * size_t(workChannels) : nullptr;
-            const size_t left = in ? size_t(n) - consumed : 0;
-            if (soxr_error_t e = soxr_process(r, from, left, &used, converted.data(),
-                                              size_t(outCapacity), &produced))
-                return fail(QStringLiteral("Sample rate conversion failed: ") + QString::fromUtf8(e));
-            consumed += used;
-            if (Status s = deliver(converted.data(), int64_t(produced)); !s)
-                return s;
-            if (!in && produced == 0)
-                break; // flushed
-        } while (!in || consumed < size_t(n));
+Status FrameConverter::deliver(const float *frames, int64_t count, const FrameSink &sink)
+{
+    if (count <= 0)
         return {};
-    };
+    if (m_outChannels == m_workChannels)
+        return sink(frames, count);
+    if (int64_t(m_expanded.size()) < count * m_outChannels)
+        m_expanded.resize(size_t(count * m_outChannels));
+    mixChannels(frames, count, m_workChannels, m_outChannels, m_expanded.data());
+    return sink(m_expanded.data(), count);
+}
 
-    for (int64_t at = 0; at < frames; at += kBlockFrames) {
-        const int64_t n = std::min(kBlockFrames, frames - at);
-        const float *block = data + at * inChannels;
-        if (inChannels != workChannels) {
-            mixChannels(block, n, inChannels, workChannels, mixed.data());
-            block = mixed.data();
+// `frames` null: empties the converter.
+Status FrameConverter::resample(const float *frames, int64_t count, const FrameSink &sink)
+{
+    soxr_t r = m_resampler->handle.get();
+    const size_t capacity = m_converted.size() / size_t(m_workChannels);
+    size_t consumed = 0;
+    do {
+        size_t used = 0, produced = 0;
+        const float *from = frames ? frames + consumed * size_t(m_workChannels) : nullptr;
+        const size_t left = frames ? size_t(count) - consumed : 0;
+        if (soxr_error_t e = soxr_process(r, from, left, &used, m_converted.data(), capacity, &produced))
+            return fail(QStringLiteral("Sample rate conversion failed: ") + QString::fromUtf8(e));
+        consumed += used;
+        if (Status s = deliver(m_converted.data(), int64_t(produced), sink); !s)
+            return s;
+        if (!frames && produced == 0)
+            break; // flushed
+    } while (!frames || consumed < size_t(count));
+    return {};
+}
+
+Status FrameConverter::push(const float *frames, int64_t count, const FrameSink &sink)
+{
+    for (int64_t at = 0; at < count; at += kBlockFrames) {
+        const int64_t n = std::min(kBlockFrames, count - at);
+        const float *block = frames + at * m_inChannels;
+        if (m_inChannels != m_workChannels) {
+            m_mixed.resize(size_t(kBlockFrames * m_workChannels));
+            mixChannels(block, n, m_inChannels, m_workChannels, m_mixed.data());
+            block = m_mixed.data();
         }
-        if (Status s = process(block, n); !s)
+        if (Status s = m_resampler ? resample(block, n, sink) : deliver(block, n, sink); !s)
             return s;
     }
-    return process(nullptr, 0);
+    return {};
+}
+
+Status FrameConverter::finish(const FrameSink &sink)
+{
+    return m_resampler ? resample(nullptr, 0, sink) : Status{};
+}
+
+Status streamConverted(const Sound &sound, int sampleRate, int channels, const FrameSink &sink)
+{
+    auto made = FrameConverter::make(sound.sampleRate, sound.channels, sampleRate, channels);
+    if (!made)
+        return made.error();
+    FrameConverter &converter = *made;
+    const int64_t frames = sound.frames();
+    const float *data = sound.samples.data();
+    if (sound.sampleRate == converter.outRate() && sound.channels == converter.outChannels()) {
+        for (int64_t at = 0; at < frames; at += kBlockFrames)
+            if (Status s = sink(data + at * sound.channels, std::min(kBlockFrames, frames - at)); !s)
+                return s;
+        return {};
+    }
+    if (sound.sampleRate != converter.outRate() && sound.channels <= converter.outChannels()) {
+        // Nothing to mix down: the converter runs a block ahead of the sink.
+        std::vector<float> expanded;
+        return streamResampledAhead(data, frames, sound.channels, sound.sampleRate, converter.outRate(),
+                                    [&](const float *block, int64_t n) -> Status {
+            if (converter.outChannels() == sound.channels)
+                return sink(block, n);
+            expanded.resize(size_t(n * converter.outChannels()));
+            mixChannels(block, n, sound.channels, converter.outChannels(), expanded.data());
+            return sink(expanded.data(), n);
+        });
+    }
+    if (Status s = converter.push(data, frames, sink); !s)
+        return s;
+    return converter.finish(sink);
 }
 
 } // namespace orv::audio

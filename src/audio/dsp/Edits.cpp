@@ -155,10 +155,8 @@ EditRecord normalizeFrames(Sound &sound, FrameRange range, double levelPercent, 
     if (!keepUndo(sound, r, r.length(), store, record, scan.exact16))
         return record;
     float *data = sound.samples.data() + r.begin * sound.channels;
-    inParts(size_t(r.length() * sound.channels), 1, [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            data[i] = std::clamp(data[i] * gain, -1.0f, 1.0f);
-    });
+    inParts(size_t(r.length() * sound.channels), 1,
+            [&](size_t from, size_t to) { scaleClipped({data + from, to - from}, gain); });
     return record;
 }
 

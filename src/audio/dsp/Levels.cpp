@@ -87,15 +87,39 @@ float peakAmplitude(const Sound &sound, FrameRange range)
     std::mutex lock;
     float peak = 0.0f;
     inParts(size_t(range.length() * sound.channels), 1, [&](size_t from, size_t to) {
-        float part = 0.0f;
-        for (size_t i = from; i < to; ++i) {
-            const float v = std::fabs(data[i]);
-            part = v > part ? v : part;
-        }
+        const float part = peakOf({data + from, to - from});
         std::lock_guard hold(lock);
         peak = std::max(peak, part);
     });
     return peak;
+}
+
+float peakOf(std::span<const float> samples)
+{
+    // In lanes, so the loop vectorises; the largest of the lanes is the same value.
+    constexpr size_t kLanes = 16;
+    float lanes[kLanes] = {};
+    const float *x = samples.data();
+    const size_t n = samples.size(), whole = n / kLanes * kLanes;
+    for (size_t i = 0; i < whole; i += kLanes)
+        for (size_t j = 0; j < kLanes; ++j) {
+            const float v = std::fabs(x[i + j]);
+            lanes[j] = v > lanes[j] ? v : lanes[j];
+        }
+    float peak = 0.0f;
+    for (size_t i = whole; i < n; ++i) {
+        const float v = std::fabs(x[i]);
+        peak = v > peak ? v : peak;
+    }
+    for (float lane : lanes)
+        peak = lane > peak ? lane : peak;
+    return peak;
+}
+
+void scaleClipped(std::span<float> samples, float gain)
+{
+    for (float &s : samples)
+        s = std::clamp(s * gain, -1.0f, 1.0f);
 }
 
 PeakCache buildPeakCache(const Sound &sound, int64_t framesPerBlock,

@@ -23,6 +23,10 @@ float amplitudeOf(int level);
 std::vector<int> peakLevels(std::span<const float> samples, int channels);
 // Largest |sample| of any channel inside the range.
 float peakAmplitude(const Sound &sound, FrameRange range);
+// Largest |sample| (a sample that is not a number counts as 0).
+float peakOf(std::span<const float> samples);
+// Each sample times `gain`, clipped to [-1, 1].
+void scaleClipped(std::span<float> samples, float gain);
 
 // Minimum and maximum of each channel per block of frames.
 struct PeakCache {

@@ -18,20 +18,31 @@ bool audibleFrame(const float *frame, int channels, float limit)
 
 } // namespace
 
+int64_t firstAudibleFrame(const float *samples, int64_t frames, int channels, float limit)
+{
+    for (int64_t f = 0; f < frames; ++f)
+        if (audibleFrame(samples + f * channels, channels, limit))
+            return f;
+    return -1;
+}
+
+int64_t lastAudibleFrame(const float *samples, int64_t frames, int channels, float limit)
+{
+    for (int64_t f = frames - 1; f >= 0; --f)
+        if (audibleFrame(samples + f * channels, channels, limit))
+            return f;
+    return -1;
+}
+
 FrameRange audibleRange(const Sound &sound, int threshold)
 {
     const float limit = amplitudeOf(threshold);
     const int ch = sound.channels;
     const float *data = sound.samples.data();
-    const int64_t frames = sound.frames();
-    int64_t first = 0;
-    while (first < frames && !audibleFrame(data + first * ch, ch, limit))
-        ++first;
-    if (first == frames)
+    const int64_t first = firstAudibleFrame(data, sound.frames(), ch, limit);
+    if (first < 0)
         return {0, 0};
-    int64_t last = frames - 1;
-    while (last > first && !audibleFrame(data + last * ch, ch, limit))
-        --last;
+    const int64_t last = first + lastAudibleFrame(data + first * ch, sound.frames() - first, ch, limit);
     return {first, last + 1};
 }
 

@@ -9,6 +9,10 @@
 
 namespace orv::audio {
 
+// The first (last) audible frame among `frames` interleaved frames, or -1.
+int64_t firstAudibleFrame(const float *samples, int64_t frames, int channels, float limit);
+int64_t lastAudibleFrame(const float *samples, int64_t frames, int channels, float limit);
+
 // From the first audible frame to one past the last; {0, 0} when nothing is audible.
 FrameRange audibleRange(const Sound &sound, int threshold);
 

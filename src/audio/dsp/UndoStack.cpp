@@ -48,15 +48,29 @@ SampleScan scanSamples(std::span<const float> samples)
     std::mutex lock;
     SampleScan scan;
     inParts(samples.size(), 1, [&](size_t from, size_t to) {
-        float peak = 0.0f;
-        uint32_t off = 0;
-        for (size_t i = from; i < to; ++i) {
+        // In lanes, so the loop vectorises; the lanes together give the same answers.
+        constexpr size_t kLanes = 16;
+        float peaks[kLanes] = {};
+        uint32_t offs[kLanes] = {};
+        auto look = [&](size_t i, float &peak, uint32_t &off) {
             const float v = samples[i];
             const float a = std::fabs(v);
             peak = a > peak ? a : peak;
             const float x = v * 32768.0f;
             const float c = std::min(std::max(x, -32768.0f), 32767.0f);
             off |= uint32_t(c != x) | uint32_t(float(int32_t(c)) != c);
+        };
+        const size_t whole = from + (to - from) / kLanes * kLanes;
+        for (size_t i = from; i < whole; i += kLanes)
+            for (size_t j = 0; j < kLanes; ++j)
+                look(i + j, peaks[j], offs[j]);
+        float peak = 0.0f;
+        uint32_t off = 0;
+        for (size_t i = whole; i < to; ++i)
+            look(i, peak, off);
+        for (size_t j = 0; j < kLanes; ++j) {
+            peak = peaks[j] > peak ? peaks[j] : peak;
+            off |= offs[j];
         }
         std::lock_guard hold(lock);
         scan.peak = std::max(scan.peak, peak);

@@ -6,6 +6,8 @@
 #include "audio/codec/WavCodecs.h"
 #include "audio/dsp/Signals.h"
 
+#include "audio/codec/CodecTest.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -21,24 +23,12 @@
 
 namespace fs = std::filesystem;
 using namespace orv::audio;
+using orv::audio::test::CodecTest;
+using orv::audio::test::readBytes;
 using orv::audio::test::tone;
+using orv::audio::test::writeBytes;
 
 namespace {
-
-class CodecTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("orv_codec_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string file(const std::string &name) const { return (dir / name).string(); }
-    fs::path dir;
-};
 
 int subtypeOf(const std::string &path)
 {
@@ -48,17 +38,6 @@ int subtypeOf(const std::string &path)
         return -1;
     sf_close(f);
     return info.format & SF_FORMAT_SUBMASK;
-}
-
-void writeBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Walks an MP3 stream frame by frame; returns the bit rates (kbps) of all frames,

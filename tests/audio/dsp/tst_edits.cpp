@@ -169,6 +169,24 @@ TEST(UndoStack, KeepsTheNewestEditsWithinItsBounds)
     EXPECT_EQ(t.frames(), original.frames() - 4000);
 }
 
+TEST(UndoStack, TheScanFindsThePeakAndAnOffGridSampleWhereverTheyAre)
+{
+    // Every length around the lanes the scan works in, the sample at every place.
+    for (size_t n = 1; n <= 40; ++n)
+        for (size_t at = 0; at < n; ++at) {
+            std::vector<float> v(n);
+            for (size_t i = 0; i < n; ++i)
+                v[i] = float(int(i % 7) - 3) / 32768.0f; // on the 16-bit grid
+            v[at] = -0.75f;
+            SampleScan scan = scanSamples(v);
+            ASSERT_EQ(scan.peak, 0.75f) << n << " samples, peak at " << at;
+            ASSERT_TRUE(scan.exact16) << n << " samples";
+            v[at] = 0.3f / 32768.0f;
+            scan = scanSamples(v);
+            ASSERT_FALSE(scan.exact16) << n << " samples, off the grid at " << at;
+        }
+}
+
 TEST(UndoStack, SixteenBitSoundsAreKeptAtHalfSizeAndRestoredExactly)
 {
     Sound s = tone(1000, 8000, 2, 0.5f);

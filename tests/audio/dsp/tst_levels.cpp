@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace orv::audio;
 
 TEST(Levels, ScaleRunsFromSilenceToClippedFullScale)
@@ -16,6 +18,30 @@ TEST(Levels, ScaleRunsFromSilenceToClippedFullScale)
     const std::vector<float> stereo = {0.1f, -0.2f, -0.3f, 0.05f, 0.0f, 1.2f};
     EXPECT_EQ(peakLevels(stereo, 2), (std::vector<int>{levelOf(0.3f), 32767}));
     EXPECT_EQ(peakLevels({}, 2), (std::vector<int>{0, 0}));
+}
+
+TEST(Levels, PeakOfFindsTheLargestSampleWhereverItIs)
+{
+    // Every length around the lanes the scan works in, the peak at every place, either sign.
+    for (size_t n = 1; n <= 40; ++n)
+        for (size_t at = 0; at < n; ++at)
+            for (const float peak : {0.75f, -0.75f}) {
+                std::vector<float> v(n);
+                for (size_t i = 0; i < n; ++i)
+                    v[i] = (i % 2 ? -0.5f : 0.5f) * float(i) / float(n);
+                v[at] = peak;
+                ASSERT_EQ(peakOf(v), 0.75f) << n << " samples, peak at " << at;
+            }
+    EXPECT_EQ(peakOf({}), 0.0f);
+    const std::vector<float> withNaN = {0.25f, std::nanf(""), -0.5f};
+    EXPECT_EQ(peakOf(withNaN), 0.5f); // as the normalise's own scan counts it
+}
+
+TEST(Levels, ScaledSamplesAreClippedToFullScale)
+{
+    std::vector<float> v = {0.25f, -0.5f, 0.9f, -0.9f, 0.0f};
+    scaleClipped(v, 2.0f);
+    EXPECT_EQ(v, (std::vector<float>{0.5f, -1.0f, 1.0f, -1.0f, 0.0f}));
 }
 
 TEST(Levels, LongSoundsScannedInPartsGiveTheSameCache)
