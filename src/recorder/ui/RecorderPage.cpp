@@ -4,6 +4,7 @@
 
 #include "recorder/ui/DevicePanel.h"
 #include "recorder/ui/EditorPage.h"
+#include "recorder/ui/ListingWait.h"
 #include "recorder/ui/LoadFailure.h"
 #include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/OperatingModes.h"
@@ -67,12 +68,16 @@ void RecorderPage::whenDevicesListed(QObject &context, std::function<void()> lis
     // queues behind it and hands the step back to the UI thread.
     io::AudioSystem &sound = io::AudioSystem::instance();
     QPointer<QObject> target(&context);
-    sound.thread().post([&sound, target, listed = std::move(listed)] {
+    m_listingWait = std::make_unique<ListingWait>(*m_window);
+    QPointer<ListingWait> wait(m_listingWait.get());
+    sound.thread().post([&sound, target, wait, listed = std::move(listed)] {
         (void)sound.ensureInitialized();
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [target, listed] {
+            QMetaObject::invokeMethod(app, [target, wait, listed] {
                 if (target)
                     listed();
+                if (wait)
+                    wait->listingEnded();
             }, Qt::QueuedConnection);
     });
 }
@@ -129,6 +134,7 @@ void RecorderPage::shutDown()
     // The window's controls are deleted after this: nothing of this side may look at
     // them again, neither a filter on a dying child nor a part's timer or event.
     m_ui.pbRecordProgress->removeEventFilter(this);
+    m_listingWait.reset();
     m_editorPage.reset();
     m_setup.reset();
     m_modes.reset();

@@ -35,6 +35,7 @@ namespace orv::audio {
 
 class DevicePanel;
 class EditorPage;
+class ListingWait;
 class MeterPanel;
 class OperatingModes;
 class PlaybackReview;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<OperatingModes> m_modes;
     std::unique_ptr<SetupPageSteps> m_setup;
     std::unique_ptr<EditorPage> m_editorPage;
+    std::unique_ptr<ListingWait> m_listingWait; // until the device listing has ended
 };
 
 } // namespace orv::audio

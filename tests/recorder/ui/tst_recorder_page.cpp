@@ -6,7 +6,9 @@
 #include "ModalAnswerer.h"
 #include "LoopGaps.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +22,16 @@ using orv::audio::test::PageFixture;
 
 class RecorderPageTest : public QObject {
     Q_OBJECT
+    // A script of `lines` lines in the settings, its first line current; a fresh start.
+    static void atFirstLineOf(orv::studio::test::StudioFixture &files, int lines)
+    {
+        orv::shell::appState() = orv::shell::AppState();
+        orv::shell::setLogFolder(files.dir.path());
+        files.setScript(orv::studio::test::numberedLines(lines));
+        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
+                      .arg(files.projectFolder));
+    }
+
 private slots:
     void initTestCase() { test::requireJackOrSkip(); }
 
@@ -356,11 +368,7 @@ private slots:
     {
         using Listing = orv::studio::frmMain::DeviceListing;
         orv::studio::test::StudioFixture files;
-        orv::shell::appState() = orv::shell::AppState();
-        orv::shell::setLogFolder(files.dir.path());
-        files.setScript(orv::studio::test::numberedLines(3));
-        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
-                      .arg(files.projectFolder));
+        atFirstLineOf(files, 3);
         auto seen = [](orv::studio::frmMain &window) {
             QStringList shown;
             for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
@@ -394,6 +402,66 @@ private slots:
         QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
         QVERIFY(orv::test::control<QWidget>(&window, "frAudioSetupNeeded")->isHidden());
         QTRY_COMPARE(seen(window), waited);
+        window.Form_Unload();
+    }
+
+    // In the moment after the window shows and before the device listing has ended, the
+    // lists are empty and the buttons not yet wired: a press there waits for the listing
+    // and then acts. Record records on the stored devices; the device list opens filled.
+    void aClickBeforeTheListingEndsActsOnceTheDevicesAreListed_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Record") << "cbStartRecord";
+        QTest::newRow("input device list") << "cbxInputDevices";
+    }
+    void aClickBeforeTheListingEndsActsOnceTheDevicesAreListed()
+    {
+        QFETCH(QString, control);
+        using Listing = orv::studio::frmMain::DeviceListing;
+        orv::studio::test::StudioFixture files;
+        atFirstLineOf(files, 2);
+        // The JACK server's devices and first channels are the stored ones, 48 kHz 16-bit mono.
+        QStringList stored;
+        {
+            RecorderPage page(files.db);
+            orv::studio::frmMain window(files.db, page);
+            window.Form_Load(Listing::Wait);
+            for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
+                auto *list = orv::test::control<QComboBox>(&window, name);
+                const int jack = list->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
+                stored << list->itemText(QByteArray(name).endsWith("Devices") ? jack : 0);
+            }
+            window.Form_Unload();
+        }
+        QVERIFY2(stored[0].startsWith("[ASIO] ") && stored[2].startsWith("[ASIO] "), qPrintable(stored.join('|')));
+        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = '%2', F8 = '%3', F9 = '%4', F5 = '5', F6 = '1', "
+                                 "F7 = '0' WHERE F1 = 2")
+                      .arg(stored[0], stored[1], stored[2], stored[3]));
+
+        orv::shell::appState() = orv::shell::AppState();
+        RecorderPage page(files.db);
+        orv::studio::frmMain window(files.db, page);
+        window.resize(1000, 700);
+        window.Form_Load(Listing::Later);
+        window.show();
+        auto *list = orv::test::control<QComboBox>(&window, "cbxInputDevices");
+        QCOMPARE(list->count(), 0); // the listing has not ended yet
+        QTest::mouseClick(orv::test::control<QWidget>(&window, qPrintable(control)), Qt::LeftButton);
+        if (control == "cbxInputDevices") {
+            QVERIFY(list->view()->isVisible());
+            QCOMPARE(list->currentText(), stored[0]);
+            list->hidePopup();
+        } else {
+            auto *stop = orv::test::control<QPushButton>(&window, "cbStopRecord");
+            QVERIFY2(!stop->isHidden(), "the click on Record started a recording");
+            QTest::qWait(300);
+            stop->click();
+            const QString take = files.projectFolder + QStringLiteral("/Line_00001.wav");
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(take) && stop->isHidden(), 5000);
+            auto sound = readSoundFile(take.toStdString());
+            QVERIFY(sound.ok());
+            QVERIFY2(sound->durationMs() > 200, "the take recorded on the stored devices");
+        }
         window.Form_Unload();
     }
 
