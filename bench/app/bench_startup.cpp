@@ -132,6 +132,8 @@ int main(int argc, char **argv)
         return 0;
     }
     QTemporaryDir dir;
+    // ORV_BENCH_KEEP=1 leaves the program folder in place, to profile one start by hand.
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ORV_BENCH_KEEP"));
     const std::string ours = programFolder(dir).toStdString();
     const std::string peer = ORV_PEER;
     std::printf("ours: ORV_STARTUP_PROBE=paint|ready QT_QPA_PLATFORM=%s %s\n", platform().c_str(), ours.c_str());
