@@ -8,6 +8,8 @@
 #include "recorder/ui/AudioControls.h"
 #include "studio/ui/ScriptSide.h"
 
+#include <QComboBox>
+
 
 namespace orv::studio::test {
 
@@ -24,10 +26,24 @@ public:
     void savePendingTake() override {}
     void discardPendingTake() override {}
 
-    // The audio half's own controls, made as the real audio side makes them.
+    // The audio half's own controls, made as the real audio side makes them; a user's
+    // pick of a device runs its click step.
     void buildControls(ScriptSide &script, QWidget &window)
     {
-        ui = audio::AudioControls::build(window, script.pageFrame(Page::Recorder));
+        ui = audio::AudioControls::build(window, script);
+        QObject::connect(ui.cbxInputDevices, &QComboBox::activated, ui.cbxInputDevices, [this] { cbxInputDevices_Click(); });
+        QObject::connect(ui.cbxOutputDevices, &QComboBox::activated, ui.cbxOutputDevices, [this] { cbxOutputDevices_Click(); });
+    }
+    int matchStoredDevices(const AudioSetup &stored) override
+    {
+        return ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
+    }
+    void showOutputVolume(const AudioSetup &stored) override { ui.showOutputVolume(stored); }
+    void showDevicesNeeded() override { ui.showDevicesNeeded(); }
+    void showChosenDevices() override
+    {
+        cbxOutputDevices_Click();
+        ui.showInputPanel();
     }
     void placeControls() override { ui.place(); }
     void showRecordButton() override { ui.showRecord(); }

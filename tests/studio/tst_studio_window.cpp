@@ -379,6 +379,20 @@ private slots:
         QCOMPARE(w.cellName(3), QStringLiteral("A"));
     }
 
+    // A stored device that is no longer listed leaves its list with nothing chosen,
+    // not with the first entry the filling selected.
+    void aGoneDeviceLeavesItsListUnchosen()
+    {
+        Window w(test::numberedLines(2), "Line_00001",
+                 "UPDATE Admin SET F3 = '[ASIO] unplugged', F8 = '[ASIO] unplugged' WHERE F1 = 2");
+        QCOMPARE(w.main->devicesMatchedCount(), 1);   // only the empty output channel list
+        QCOMPARE(w.control<QComboBox>("cbxInputDevices")->currentIndex(), -1);
+        QCOMPARE(w.control<QComboBox>("cbxOutputDevices")->currentIndex(), -1);
+        QCOMPARE(w.control<QComboBox>("cbxInputChannels")->count(), 0);
+        QVERIFY(w.control<QPushButton>("cbInputControlPanel")->isHidden());
+        QVERIFY(w.control<QComboBox>("cbxInputChannels")->styleSheet().contains("#FF8000"));
+    }
+
     void missingDevicesAndProjectFolderAreReported()
     {
         Window w(test::numberedLines(2), "Line_00001",

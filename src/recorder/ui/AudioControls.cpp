@@ -1,9 +1,13 @@
 #include "recorder/ui/AudioControls.h"
 
+#include "recorder/ui/DeviceFrames.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
+#include "studio/core/DeviceMatching.h"
 #include "studio/ui/Controls.h"
+#include "studio/ui/OptionGroups.h"
 #include "studio/ui/RichCell.h"
+#include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,11 +42,51 @@ void bind(QWidget &window, std::array<Control *, N> &controls, const char *name)
         bind(window, controls[i], QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
 }
 
+QStringList entries(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+// The four lists as the matching of the stored devices sees them.
+class ListedDevices : public studio::DeviceLists {
+public:
+    ListedDevices(const AudioControls &ui, const std::function<void()> &inputChosen,
+                  const std::function<void()> &outputChosen)
+        : ui(ui), m_inputChosen(inputChosen), m_outputChosen(outputChosen)
+    {
+    }
+    QStringList inputDevices() const override { return entries(ui.cbxInputDevices); }
+    QStringList inputChannels() const override { return entries(ui.cbxInputChannels); }
+    QStringList outputDevices() const override { return entries(ui.cbxOutputDevices); }
+    QStringList outputChannels() const override { return entries(ui.cbxOutputChannels); }
+    void selectInputDevice(int index) override
+    {
+        ui.cbxInputDevices->setCurrentIndex(index);
+        m_inputChosen();
+    }
+    void selectInputChannel(int index) override { ui.cbxInputChannels->setCurrentIndex(index); }
+    void selectOutputDevice(int index) override
+    {
+        ui.cbxOutputDevices->setCurrentIndex(index);
+        m_outputChosen();
+    }
+    void selectOutputChannel(int index) override { ui.cbxOutputChannels->setCurrentIndex(index); }
+
+private:
+    const AudioControls &ui;
+    const std::function<void()> &m_inputChosen;
+    const std::function<void()> &m_outputChosen;
+};
+
 } // namespace
 
-AudioControls AudioControls::build(QWidget &window, QWidget &recorderPage)
+AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &script)
 {
     using studio::makeControl;
+    QWidget &recorderPage = script.pageFrame(studio::Page::Recorder);
     const std::pair<const char *, const char *> buttons[] = {
         {"cbStartRecord", "Record"},          {"cbPauseRecord", "Pause"},          {"cbResumeRecord", "Resume"},
         {"cbStopRecord", "Stop"},             {"cbRecorderStartPlay", "Play"},     {"cbRecorderPausePlay", "Pause"},
@@ -63,6 +107,7 @@ AudioControls AudioControls::build(QWidget &window, QWidget &recorderPage)
     makeControl<QPushButton>(&recorderPage, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"))->hide();
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
+    makeDeviceFrames(script.pageFrame(studio::Page::Setup));
 
     AudioControls c = find(window);
     c.place();
@@ -136,6 +181,34 @@ void AudioControls::restoreMeters() const
 {
     frVUMeterPlayer->setVisible(playerMeterShown);
     frVUMeterRecorder->setVisible(!playerMeterShown);
+}
+
+int AudioControls::matchStoredDevices(const studio::AudioSetup &stored, const std::function<void()> &inputChosen,
+                                      const std::function<void()> &outputChosen) const
+{
+    cbxInputDevices->setCurrentIndex(-1);
+    cbxOutputDevices->setCurrentIndex(-1);
+    ListedDevices lists(*this, inputChosen, outputChosen);
+    return studio::matchStoredDevices(lists, stored);
+}
+
+void AudioControls::showOutputVolume(const studio::AudioSetup &stored) const
+{
+    studio::chooseOption(opInitialOutputVolume, stored.volumeAsSaved ? 0 : 1);
+    if (stored.initialVolumeText)
+        txbInitialOutputVolume->setText(QString::number(*stored.initialVolumeText));
+    sdrOutputVolume->setValue(stored.outputVolume);
+}
+
+void AudioControls::showDevicesNeeded() const
+{
+    for (QComboBox *list : {cbxInputDevices, cbxInputChannels, cbxOutputDevices, cbxOutputChannels})
+        list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FF8000; }"));
+}
+
+void AudioControls::showInputPanel() const
+{
+    cbInputControlPanel->setVisible(cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
 }
 
 AudioControls AudioControls::find(QWidget &window)

@@ -1,12 +1,13 @@
 #pragma once
-// The controls the audio half drives. It makes its own on the window and its recorder
-// page (record and transport buttons, meter frames, the progress, the review label and
-// count, Re-Record Previous, the play position with its label) and finds the rest once
-// by objectName in the main window: device and channel lists with the recording format
-// and output volume, the duration boxes, the review panel, and the editor page's script
-// cell. The audio half holds this view instead of the window's members.
+// The controls the audio half drives. It makes its own on the window and its pages
+// (record and transport buttons, meter frames, the progress, the review label and
+// count, Re-Record Previous, the play position with its label, the setup page's device
+// frames) and finds the rest once by objectName in the main window: the recording
+// format, the duration boxes, the review panel, and the editor page's script cell. The
+// audio half holds this view instead of the window's members.
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,14 +23,16 @@ class QWidget;
 
 namespace orv::studio {
 class RichCell;
+class ScriptSide;
+struct AudioSetup;
 }
 
 namespace orv::audio {
 
 struct AudioControls {
-    // Makes the audio half's own controls on the window and its recorder page, places
-    // them for the window's scale, then binds every control as find does.
-    static AudioControls build(QWidget &window, QWidget &recorderPage);
+    // Makes the audio half's own controls on the window and the script side's pages,
+    // places them for the window's scale, then binds every control as find does.
+    static AudioControls build(QWidget &window, const studio::ScriptSide &script);
     // Binds every control by its name; a control the window lacks ends the program.
     static AudioControls find(QWidget &window);
     // Places the own controls for the window's scale (nothing before build).
@@ -44,6 +47,16 @@ struct AudioControls {
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;
+
+    // The setup page's devices as the load shows them. Nothing is chosen until the
+    // stored entries are found; choosing a device runs its click step (`inputChosen`,
+    // `outputChosen`), which refills its channels before they are matched. Returns how
+    // many of the four stored texts were found.
+    int matchStoredDevices(const studio::AudioSetup &stored, const std::function<void()> &inputChosen,
+                           const std::function<void()> &outputChosen) const;
+    void showOutputVolume(const studio::AudioSetup &stored) const;  // the stored volume and its initial choice
+    void showDevicesNeeded() const;              // the four lists turn orange
+    void showInputPanel() const;                 // the Panel button, for an ASIO input only
 
     // Record and transport buttons, meters.
     QPushButton *cbStartRecord = nullptr;

@@ -51,6 +51,9 @@ bool DevicePanel::fillDeviceLists()
 
 void DevicePanel::wire()
 {
+    // A user's pick of a device runs its click step; the load runs it itself.
+    connect(ui.cbxInputDevices, &QComboBox::activated, this, [this] { cbxInputDevices_Click(); });
+    connect(ui.cbxOutputDevices, &QComboBox::activated, this, [this] { cbxOutputDevices_Click(); });
     connect(ui.cbInputControlPanel, &QPushButton::clicked, this, &DevicePanel::cbInputControlPanel_Click);
     connect(ui.sdrOutputVolume, &QSlider::valueChanged, this, [this] { sdrOutputVolume_Scroll(); });
 }
@@ -83,7 +86,7 @@ void DevicePanel::cbxInputDevices_Click()
     }
     m_nInputDeviceIndex = device;
     Update_cbxInputChannels();
-    ui.cbInputControlPanel->setVisible(ui.cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
+    ui.showInputPanel();
 }
 
 void DevicePanel::Update_cbxInputChannels()

@@ -48,7 +48,7 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::build(window, script.pageFrame(studio::Page::Recorder));
+    m_ui = AudioControls::build(window, script);
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
     m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
@@ -146,6 +146,33 @@ void RecorderPage::shutDown()
     m_players.disconnect(this);
     m_session.disconnect(this);
     m_window = nullptr;
+}
+
+int RecorderPage::matchStoredDevices(const studio::AudioSetup &stored)
+{
+    if (!m_window)
+        return 0;
+    return m_ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
+}
+
+void RecorderPage::showOutputVolume(const studio::AudioSetup &stored)
+{
+    if (m_window)
+        m_ui.showOutputVolume(stored);
+}
+
+void RecorderPage::showDevicesNeeded()
+{
+    if (m_window)
+        m_ui.showDevicesNeeded();
+}
+
+void RecorderPage::showChosenDevices()
+{
+    if (!m_window)
+        return;
+    cbxOutputDevices_Click();
+    m_ui.showInputPanel();
 }
 
 void RecorderPage::cbxInputDevices_Click()

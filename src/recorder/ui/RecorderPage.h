@@ -58,6 +58,10 @@ public:
     void whenDevicesListed(QObject &context, std::function<void()> listed) override;
     bool fillDeviceLists() override;
     void shutDown() override;
+    int matchStoredDevices(const studio::AudioSetup &stored) override;
+    void showOutputVolume(const studio::AudioSetup &stored) override;
+    void showDevicesNeeded() override;
+    void showChosenDevices() override;
     void cbxInputDevices_Click() override;
     void cbxOutputDevices_Click() override;
     void Save_Recording() override;

@@ -5,6 +5,7 @@
 // steps hand over.
 
 #include "base/Result.h"
+#include "studio/core/SetupRows.h"
 
 #include <QString>
 
@@ -23,10 +24,10 @@ public:
     virtual ~AudioSide() = default;
 
     // The load's audio steps: make the audio half's own controls (record and play
-    // buttons, VU meters, the progress, the review label and count) on the window and
-    // its recorder page, initialise the recorder, player and editor, fill
-    // cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries). Ends the
-    // program when there is no output device.
+    // buttons, VU meters, the progress, the review label and count, the setup page's
+    // device frames) on the window and its pages, initialise the recorder, player and
+    // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
+    // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
     // The same steps in two halves, for a start-up that shows the window before the sound
     // devices are listed: the parts and controls first; `listed` runs on the UI thread once
@@ -37,6 +38,14 @@ public:
     virtual bool fillDeviceLists() { return true; }
     // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
     virtual void shutDown() = 0;
+
+    // The setup page's devices and output volume from the stored audio row. Nothing is
+    // chosen until the stored entries are found in the lists; returns how many of the
+    // four were found (kAllDevicesMatched: all).
+    virtual int matchStoredDevices(const AudioSetup &stored) = 0;
+    virtual void showOutputVolume(const AudioSetup &stored) = 0;
+    virtual void showDevicesNeeded() = 0;              // the device lists turn orange
+    virtual void showChosenDevices() = 0;              // the players take the chosen output; Panel for an ASIO input
 
     virtual void cbxInputDevices_Click() = 0;          // opens the device, refills cbxInputChannels
     virtual void cbxOutputDevices_Click() = 0;         // switches the players, refills cbxOutputChannels

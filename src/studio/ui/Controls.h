@@ -5,12 +5,16 @@
 #include "studio/ui/Pixels.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
+#include <QRadioButton>
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <type_traits>
 
 namespace orv::studio {
@@ -43,6 +47,52 @@ inline QRect twipsRect(double left, double top, double width, double height, dou
 inline void placeTwips(QWidget *widget, double left, double top, double width, double height, double scale = 1.0)
 {
     widget->setGeometry(twipsRect(left, top, width, height, scale));
+}
+
+// A titled frame, a list, a label and option groups placed in twips at the design scale,
+// as the setup page lays them out.
+inline QGroupBox *twipsGroup(QWidget *parent, const char *name, const char *title, int left, int top, int width,
+                             int height)
+{
+    auto *box = makeControl<QGroupBox>(parent, QString::fromLatin1(name), QString::fromLatin1(title));
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+inline QComboBox *twipsComboBox(QWidget *parent, const char *name, bool editable, const QStringList &items, int left,
+                                int top, int width)
+{
+    auto *box = makeControl<QComboBox>(parent, QString::fromLatin1(name));
+    box->setEditable(editable);
+    box->addItems(items);
+    placeTwips(box, left, top, width, 330);
+    return box;
+}
+
+inline void twipsLabel(QWidget *parent, const char *text, int left, int top, int width, const char *name = "")
+{
+    placeTwips(makeControl<QLabel>(parent, QString::fromLatin1(name), QString::fromLatin1(text)), left, top, width, 255);
+}
+
+// Options name_0 .. name_N-1, in columns of perColumn rows.
+template <size_t N>
+void twipsOptions(std::array<QRadioButton *, N> &group, QWidget *parent, const char *name,
+                  const std::array<const char *, N> &captions, int left, int top, int width, int rowStep,
+                  int perColumn = int(N))
+{
+    for (size_t i = 0; i < N; ++i) {
+        group[i] = makeControl<QRadioButton>(parent, indexed(name, int(i)), QString::fromLatin1(captions[i]));
+        const int column = int(i) / perColumn;
+        placeTwips(group[i], left + column * width, top + (int(i) % perColumn) * rowStep, width, 255);
+    }
+}
+
+// A borderless holder, so that option groups sharing a frame exclude only each other.
+inline QWidget *twipsHolder(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *holder = makeControl<QWidget>(parent, QString::fromLatin1(name));
+    placeTwips(holder, left, top, width, height);
+    return holder;
 }
 
 } // namespace orv::studio

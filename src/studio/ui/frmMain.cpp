@@ -58,9 +58,6 @@ void frmMain::wireHandlers()
     connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });
     connect(cbSingleCell, &QPushButton::clicked, this, [this] { cbSingleCell_Click(); });
     connect(txbFileName[kCurrentCell], &QLineEdit::textChanged, this, [this] { txbFileName_Change(kCurrentCell); });
-    // A user's pick of a device runs its click step; the load runs it itself.
-    connect(cbxInputDevices, &QComboBox::activated, this, [this] { m_audio.cbxInputDevices_Click(); });
-    connect(cbxOutputDevices, &QComboBox::activated, this, [this] { m_audio.cbxOutputDevices_Click(); });
     leaveMenuKeysToMenus();
     wireAlternatesAndTagging();
 }
@@ -98,9 +95,6 @@ void frmMain::Form_Load(DeviceListing listing)
         m_audio.whenDevicesListed(*this, [this] { devicesListed(); });
     }
     leaveMenuKeysToMenus();   // the audio half's own boxes too
-    // Nothing is chosen until the stored devices are found in the lists.
-    cbxInputDevices->setCurrentIndex(-1);
-    cbxOutputDevices->setCurrentIndex(-1);
     Load_Setup_Data();
 
     shell::AppState &state = shell::appState();
@@ -135,9 +129,7 @@ void frmMain::devicesListed()
     if (!m_audio.fillDeviceLists())
         return; // no output device: the program is ending
     leaveMenuKeysToMenus();   // the boxes the audio half made with the lists
-    cbxInputDevices->setCurrentIndex(-1);
-    cbxOutputDevices->setCurrentIndex(-1);
-    nDevicesMatched = matchStoredDevices(*this, m_storedDevices);
+    nDevicesMatched = m_audio.matchStoredDevices(m_storedDevices);
     m_devicesListed = true;
     if (m_scriptLoaded)
         showDeviceState();
@@ -147,8 +139,7 @@ void frmMain::showDeviceState()
 {
     if (nDevicesMatched < kAllDevicesMatched)
         showAudioSetupNeeded();
-    m_audio.cbxOutputDevices_Click();
-    cbInputControlPanel->setVisible(cbxInputDevices->currentText().startsWith(QLatin1String("[ASIO]")));
+    m_audio.showChosenDevices();
 }
 
 void frmMain::Form_Unload()

@@ -34,7 +34,7 @@ namespace orv::studio {
 
 class AudioSide;
 
-class frmMain : public QWidget, public ScriptSide, private DeviceLists {
+class frmMain : public QWidget, public ScriptSide {
     Q_OBJECT
 public:
     // Message boxes go through one place so that the frame (and tests) can take them.
@@ -198,17 +198,9 @@ private:
     QComboBox *cbxCellAlignment = nullptr;
     QComboBox *cbxTextAlignment = nullptr;
     std::array<QRadioButton *, 2> opAudioClip{};
-    QComboBox *cbxOutputDevices = nullptr;
-    QComboBox *cbxOutputChannels = nullptr;
-    QSlider *sdrOutputVolume = nullptr;
-    std::array<QRadioButton *, 2> opInitialOutputVolume{};
-    QLineEdit *txbInitialOutputVolume = nullptr;
     std::array<QRadioButton *, 8> opFrequency{};
     std::array<QRadioButton *, 5> opRate{};
     std::array<QRadioButton *, 2> opChannel{};
-    QComboBox *cbxInputDevices = nullptr;
-    QComboBox *cbxInputChannels = nullptr;
-    QPushButton *cbInputControlPanel = nullptr;
     QCheckBox *chPassword = nullptr;
     QLabel *pctLogo = nullptr;
     QPushButton *cbCancelSetupData = nullptr;
@@ -248,16 +240,6 @@ private:
     void showAudioSetupNeeded();
     void devicesListed();
     void showDeviceState();
-
-    // The device lists as the matching of the stored devices sees them.
-    QStringList inputDevices() const override;
-    void selectInputDevice(int index) override;
-    QStringList inputChannels() const override;
-    void selectInputChannel(int index) override;
-    QStringList outputDevices() const override;
-    void selectOutputDevice(int index) override;
-    QStringList outputChannels() const override;
-    void selectOutputChannel(int index) override;
 
     const shell::SettingsDb &m_db;
     AudioSide &m_audio;

@@ -29,14 +29,6 @@ T orFatal(Result<T> result)
     return std::move(result).value();
 }
 
-QStringList entries(const QComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
-}
-
 } // namespace
 
 void frmMain::Load_Setup_Data()
@@ -76,16 +68,13 @@ void frmMain::applySetupCells(const CellsSetup &cells)
 void frmMain::applySetupAudio(const AudioSetup &audio)
 {
     if (m_devicesListed)
-        nDevicesMatched = matchStoredDevices(*this, audio);
+        nDevicesMatched = m_audio.matchStoredDevices(audio);
     else
         m_storedDevices = audio; // matched once the devices are listed
     chooseOption(opFrequency, audio.frequency);
     chooseOption(opRate, audio.sampleFormat);
     chooseOption(opChannel, audio.channels);
-    chooseOption(opInitialOutputVolume, audio.volumeAsSaved ? 0 : 1);
-    if (audio.initialVolumeText)
-        txbInitialOutputVolume->setText(QString::number(*audio.initialVolumeText));
-    sdrOutputVolume->setValue(audio.outputVolume);
+    m_audio.showOutputVolume(audio);
 }
 
 void frmMain::applySetupRecorder(const RecorderSetup &recorder)
@@ -117,35 +106,7 @@ void frmMain::showAudioSetupNeeded()
     frAudioSetupNeeded->move(frAudioSetupNeeded->x(), Twips_To_Pixels(2160, true));
     frAudioSetupNeeded->show();
     frAudioSetupNeeded->raise();
-    for (QComboBox *list : {cbxInputDevices, cbxInputChannels, cbxOutputDevices, cbxOutputChannels})
-        list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FF8000; }"));
-}
-
-QStringList frmMain::inputDevices() const { return entries(cbxInputDevices); }
-QStringList frmMain::inputChannels() const { return entries(cbxInputChannels); }
-QStringList frmMain::outputDevices() const { return entries(cbxOutputDevices); }
-QStringList frmMain::outputChannels() const { return entries(cbxOutputChannels); }
-
-void frmMain::selectInputDevice(int index)
-{
-    cbxInputDevices->setCurrentIndex(index);
-    m_audio.cbxInputDevices_Click();
-}
-
-void frmMain::selectInputChannel(int index)
-{
-    cbxInputChannels->setCurrentIndex(index);
-}
-
-void frmMain::selectOutputDevice(int index)
-{
-    cbxOutputDevices->setCurrentIndex(index);
-    m_audio.cbxOutputDevices_Click();
-}
-
-void frmMain::selectOutputChannel(int index)
-{
-    cbxOutputChannels->setCurrentIndex(index);
+    m_audio.showDevicesNeeded();
 }
 
 } // namespace orv::studio

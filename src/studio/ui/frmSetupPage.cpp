@@ -13,52 +13,6 @@
 
 namespace orv::studio {
 
-namespace {
-
-QGroupBox *group(QWidget *parent, const char *name, const char *title, int left, int top, int width, int height)
-{
-    auto *box = makeControl<QGroupBox>(parent, QString::fromLatin1(name), QString::fromLatin1(title));
-    placeTwips(box, left, top, width, height);
-    return box;
-}
-
-QComboBox *comboBox(QWidget *parent, const char *name, bool editable, const QStringList &items, int left, int top,
-                    int width)
-{
-    auto *box = makeControl<QComboBox>(parent, QString::fromLatin1(name));
-    box->setEditable(editable);
-    box->addItems(items);
-    placeTwips(box, left, top, width, 330);
-    return box;
-}
-
-void label(QWidget *parent, const char *text, int left, int top, int width, const char *name = "")
-{
-    placeTwips(makeControl<QLabel>(parent, QString::fromLatin1(name), QString::fromLatin1(text)), left, top, width, 255);
-}
-
-template <size_t N>
-void optionGroup(std::array<QRadioButton *, N> &group, QWidget *parent, const char *name,
-                 const std::array<const char *, N> &captions, int left, int top, int width, int rowStep,
-                 int perColumn = int(N))
-{
-    for (size_t i = 0; i < N; ++i) {
-        group[i] = makeControl<QRadioButton>(parent, indexed(name, int(i)), QString::fromLatin1(captions[i]));
-        const int column = int(i) / perColumn;
-        placeTwips(group[i], left + column * width, top + (int(i) % perColumn) * rowStep, width, 255);
-    }
-}
-
-// A borderless holder, so that option groups sharing a frame exclude only each other.
-QWidget *optionHolder(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *holder = makeControl<QWidget>(parent, QString::fromLatin1(name));
-    placeTwips(holder, left, top, width, height);
-    return holder;
-}
-
-} // namespace
-
 void frmMain::buildSetupPage()
 {
     frSetup = makeControl<QFrame>(this, QStringLiteral("frSetup"));
@@ -66,7 +20,7 @@ void frmMain::buildSetupPage()
     pageFont.setPointSizeF(8.25);   // the page's captions were sized for this
     frSetup->setFont(pageFont);
 
-    auto *scaling = group(frSetup, "frScaling", "Window Scaling", 240, 120, 4200, 800);
+    auto *scaling = twipsGroup(frSetup, "frScaling", "Window Scaling", 240, 120, 4200, 800);
     slScaling = makeControl<QSlider>(scaling, QStringLiteral("slScaling"));
     slScaling->setOrientation(Qt::Horizontal);
     slScaling->setRange(100, 200);
@@ -76,8 +30,8 @@ void frmMain::buildSetupPage()
     txbScaling = makeControl<QLineEdit>(scaling, QStringLiteral("txbScaling"), QStringLiteral("100%"));
     placeTwips(txbScaling, 2640, 330, 800, 315);
 
-    auto *editor = group(frSetup, "frEditorSelection", "Audio Editor Selection", 240, 1020, 4200, 1800);
-    optionGroup<3>(opWAVEditor, editor, "opWAVEditor",
+    auto *editor = twipsGroup(frSetup, "frEditorSelection", "Audio Editor Selection", 240, 1020, 4200, 1800);
+    twipsOptions<3>(opWAVEditor, editor, "opWAVEditor",
                    {"Built-in Orvane Editor", "Program Associated with .wav Files in Windows", ""}, 120, 300, 4000, 300);
     placeTwips(opWAVEditor[2], 120, 930, 300, 255);
     opWAVEditor[1]->setChecked(true);
@@ -90,7 +44,7 @@ void frmMain::buildSetupPage()
     placeTwips(chBUWAVFile, 120, 1380, 4000, 255);
     chBUWAVFile->setChecked(true);
 
-    auto *comments = group(frSetup, "frCommentsCell", "Comments Cell", 240, 2920, 4200, 900);
+    auto *comments = twipsGroup(frSetup, "frCommentsCell", "Comments Cell", 240, 2920, 4200, 900);
     chComments = makeControl<QCheckBox>(comments, QStringLiteral("chComments"),
                                         QStringLiteral("Open Comments Cell Automatically if not Empty"));
     placeTwips(chComments, 120, 300, 4000, 255);
@@ -99,11 +53,11 @@ void frmMain::buildSetupPage()
     placeTwips(chTagFile, 120, 580, 4000, 255);
     chTagFile->setChecked(true);
 
-    auto *tag = group(frSetup, "frTag", "Tag WAV File Names", 240, 3920, 4200, 640);
-    optionGroup<2>(opTagWAVFile, tag, "opTagWAVFile", {"No", "Yes (TAG_x.wav)"}, 120, 300, 1900, 0, 1);
+    auto *tag = twipsGroup(frSetup, "frTag", "Tag WAV File Names", 240, 3920, 4200, 640);
+    twipsOptions<2>(opTagWAVFile, tag, "opTagWAVFile", {"No", "Yes (TAG_x.wav)"}, 120, 300, 1900, 0, 1);
     opTagWAVFile[0]->setChecked(true);
 
-    auto *untag = group(frSetup, "frUntag", "Untag All File Names", 240, 4660, 4200, 960);
+    auto *untag = twipsGroup(frSetup, "frUntag", "Untag All File Names", 240, 4660, 4200, 960);
     chUntag[0] = makeControl<QCheckBox>(untag, indexed("chUntag", 0), QStringLiteral("WAV File Names"));
     placeTwips(chUntag[0], 120, 300, 2000, 255);
     chUntag[1] = makeControl<QCheckBox>(untag, indexed("chUntag", 1), QStringLiteral("Script"));
@@ -111,65 +65,39 @@ void frmMain::buildSetupPage()
     cbUntagAllFiles = makeControl<QPushButton>(untag, QStringLiteral("cbUntagAllFiles"), QStringLiteral("Untag All Files"));
     placeTwips(cbUntagAllFiles, 120, 580, 3960, 315);
 
-    auto *clip = group(frSetup, "frClipCancel", "Audio Clip Cancellation", 240, 5720, 4200, 640);
-    optionGroup<2>(opAudioClip, clip, "opAudioClip", {"Manual (Click)", "Auto (Stop)"}, 120, 300, 1900, 0, 1);
+    auto *clip = twipsGroup(frSetup, "frClipCancel", "Audio Clip Cancellation", 240, 5720, 4200, 640);
+    twipsOptions<2>(opAudioClip, clip, "opAudioClip", {"Manual (Click)", "Auto (Stop)"}, 120, 300, 1900, 0, 1);
     opAudioClip[0]->setChecked(true);
 
-    auto *password = group(frSetup, "frPassword", "Setup Access Password", 240, 6460, 4200, 640);
+    auto *password = twipsGroup(frSetup, "frPassword", "Setup Access Password", 240, 6460, 4200, 640);
     chPassword = makeControl<QCheckBox>(password, QStringLiteral("chPassword"), QStringLiteral("Required"));
     placeTwips(chPassword, 120, 300, 1400, 255);
 
-    auto *cells = group(frSetup, "frScriptDisplay", "Number of Cells", 4560, 120, 4300, 3200);
-    optionGroup<5>(optNumberCells, cells, "optNumberCells",
+    auto *cells = twipsGroup(frSetup, "frScriptDisplay", "Number of Cells", 4560, 120, 4300, 3200);
+    twipsOptions<5>(optNumberCells, cells, "optNumberCells",
                    {"7 - Active, 3 Above, 3 Below", "6 - Active, 2 Above, 3 Below", "3 - Active, 1 Above, 1 Below",
                     "2 - Active, 1 Below", "1 - Active Only"},
                    120, 300, 4000, 290);
     optNumberCells[2]->setChecked(true);
-    label(cells, "Cell Width as a % of Full Width:", 120, 1840, 2800);
-    cbxCellWidth = comboBox(cells, "cbxCellWidth", true, {"100", "75", "50", "25"}, 2960, 1800, 1200);
-    label(cells, "Cell Alignment within Window:", 120, 2260, 2800);
-    cbxCellAlignment = comboBox(cells, "cbxCellAlignment", true, {"Left", "Right", "Center"}, 2960, 2220, 1200);
-    label(cells, "Text Alignment within Cells:", 120, 2680, 2800);
-    cbxTextAlignment = comboBox(cells, "cbxTextAlignment", true, {"Left", "Right", "Center"}, 2960, 2640, 1200);
+    twipsLabel(cells, "Cell Width as a % of Full Width:", 120, 1840, 2800);
+    cbxCellWidth = twipsComboBox(cells, "cbxCellWidth", true, {"100", "75", "50", "25"}, 2960, 1800, 1200);
+    twipsLabel(cells, "Cell Alignment within Window:", 120, 2260, 2800);
+    cbxCellAlignment = twipsComboBox(cells, "cbxCellAlignment", true, {"Left", "Right", "Center"}, 2960, 2220, 1200);
+    twipsLabel(cells, "Text Alignment within Cells:", 120, 2680, 2800);
+    cbxTextAlignment = twipsComboBox(cells, "cbxTextAlignment", true, {"Left", "Right", "Center"}, 2960, 2640, 1200);
 
-    auto *wav = group(frSetup, "Frame2", "WAV File Specifications", 4560, 3420, 4300, 2200);
-    optionGroup<8>(opFrequency, optionHolder(wav, "frFrequency", 120, 280, 2200, 1250), "opFrequency",
+    auto *wav = twipsGroup(frSetup, "Frame2", "WAV File Specifications", 4560, 3420, 4300, 2200);
+    twipsOptions<8>(opFrequency, twipsHolder(wav, "frFrequency", 120, 280, 2200, 1250), "opFrequency",
                    {"8 kHz", "11 kHz", "22 kHz", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "192 kHz"}, 0, 0, 1100,
                    300, 4);
-    optionGroup<5>(opRate, optionHolder(wav, "frRate", 2400, 280, 1800, 1550), "opRate",
+    twipsOptions<5>(opRate, twipsHolder(wav, "frRate", 2400, 280, 1800, 1550), "opRate",
                    {"8 bits", "16 bits", "24 bits", "32 bits", "32 bits floating"}, 0, 0, 1800, 300);
-    optionGroup<2>(opChannel, optionHolder(wav, "frChannel", 120, 1560, 2200, 300), "opChannel", {"Mono", "Stereo"},
+    twipsOptions<2>(opChannel, twipsHolder(wav, "frChannel", 120, 1560, 2200, 300), "opChannel", {"Mono", "Stereo"},
                    0, 0, 1100, 0, 1);
 
     // The test record and play buttons and the recorder's meter come to this strip at
     // the panel's right edge when the page opens.
-    group(frSetup, "frTestAudio", "Test", 12420, 120, 1020, 5600);
-
-    auto *input = group(frSetup, "Frame1", "Input Device Settings", 8880, 120, 3460, 1700);
-    label(input, "Input Devices", 120, 260, 3000);
-    cbxInputDevices = comboBox(input, "cbxInputDevices", false, {}, 120, 500, 3220);
-    label(input, "Input Channels for Selected Device", 120, 900, 3300);
-    cbxInputChannels = comboBox(input, "cbxInputChannels", false, {}, 120, 1140, 2400);
-    cbInputControlPanel = makeControl<QPushButton>(input, QStringLiteral("cbInputControlPanel"), QStringLiteral("Panel"));
-    placeTwips(cbInputControlPanel, 2580, 1140, 760, 330);
-    cbInputControlPanel->hide();
-
-    auto *output = group(frSetup, "Frame13", "Ouput Device Settings", 8880, 1920, 3460, 2900);
-    label(output, "Output Devices", 120, 260, 3000);
-    cbxOutputDevices = comboBox(output, "cbxOutputDevices", false, {}, 120, 500, 2600);
-    label(output, "Output Channels for Selected Device", 120, 900, 3300, "lbOutputChannels");
-    cbxOutputChannels = comboBox(output, "cbxOutputChannels", false, {}, 120, 1140, 2600);
-    label(output, "Volume", 2780, 1200, 700, "lbOutputVolume");
-    sdrOutputVolume = makeControl<QSlider>(output, QStringLiteral("sdrOutputVolume"));
-    sdrOutputVolume->setOrientation(Qt::Vertical);
-    sdrOutputVolume->setRange(0, 100);
-    placeTwips(sdrOutputVolume, 2900, 1440, 400, 1400);
-    label(output, "Initial Output Volume", 120, 1620, 2400, "lbInitialOutputVolume");
-    auto *volume = optionHolder(output, "frInitialOutputVolume", 120, 1900, 2000, 640);
-    optionGroup<2>(opInitialOutputVolume, volume, "opInitialOutputVolume", {"As Saved", "Equal to"}, 0, 0, 1400, 320);
-    opInitialOutputVolume[0]->setChecked(true);
-    txbInitialOutputVolume = makeControl<QLineEdit>(output, QStringLiteral("txbInitialOutputVolume"), QStringLiteral("25"));
-    placeTwips(txbInitialOutputVolume, 1560, 2200, 600, 315);
+    twipsGroup(frSetup, "frTestAudio", "Test", 12420, 120, 1020, 5600);
 
     pctLogo = makeControl<QLabel>(frSetup, QStringLiteral("pctLogo"), QStringLiteral("Orvane"));
     pctLogo->setAlignment(Qt::AlignCenter);

@@ -47,6 +47,50 @@ class SetupPageTest : public QObject {
 private slots:
     void initTestCase() { test::requireJackOrSkip(); }
 
+    // The audio half makes the controls it fills and reads: a window whose load has not
+    // run has none of them; after the load each lies in its frame on its page.
+    void theAudioHalfMakesItsControls()
+    {
+        orv::shell::appState() = orv::shell::AppState();
+        orv::studio::test::StudioFixture files;
+        orv::shell::setLogFolder(files.dir.path());
+        files.setScript(orv::studio::test::numberedLines(2));
+        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
+                      .arg(files.projectFolder));
+        RecorderPage page(files.db);
+        orv::studio::frmMain window(files.db, page);
+        struct Place {
+            const char *control;
+            const char *frame;   // the control lies in it ...
+            const char *page;    // ... and it on this page (or it is the page)
+        };
+        const Place places[] = {
+            {"cbxInputDevices", "Frame1", "frSetup"},
+            {"cbxInputChannels", "Frame1", "frSetup"},
+            {"cbInputControlPanel", "Frame1", "frSetup"},
+            {"cbxOutputDevices", "Frame13", "frSetup"},
+            {"cbxOutputChannels", "Frame13", "frSetup"},
+            {"sdrOutputVolume", "Frame13", "frSetup"},
+            {"opInitialOutputVolume_0", "Frame13", "frSetup"},
+            {"opInitialOutputVolume_1", "Frame13", "frSetup"},
+            {"txbInitialOutputVolume", "Frame13", "frSetup"},
+            {"lbOutputVolume", "Frame13", "frSetup"},
+        };
+        for (const Place &place : places)
+            QVERIFY2(!window.findChild<QWidget *>(QString::fromLatin1(place.control)), place.control);
+
+        window.Form_Load();
+        for (const Place &place : places) {
+            const QWidget *frame = window.findChild<QWidget *>(QString::fromLatin1(place.control));
+            QVERIFY2(frame, place.control);
+            while (frame && frame->objectName() != QLatin1String(place.frame))
+                frame = frame->parentWidget();
+            QVERIFY2(frame, place.control);
+            const QWidget *onPage = frame->objectName() == QLatin1String(place.page) ? frame : frame->parentWidget();
+            QVERIFY2(onPage && onPage->objectName() == QLatin1String(place.page), place.control);
+        }
+    }
+
     void setupStepOpensThePageOnce()
     {
         PageFixture f(2);
