@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
@@ -38,6 +40,15 @@ bool writeFile(const QString &path, const QByteArray &bytes, const QDateTime &wr
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
            && file.setFileTime(written, QFileDevice::FileModificationTime);
+}
+
+// The project folder switches, as an import into another folder does; line 1 shows.
+void switchProjectFolder(PageFixture &f, const QString &folder)
+{
+    orv::shell::appState().stgProjectFolder = folder;
+    f.files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1' WHERE F1 = 3").arg(folder));
+    QString first = QStringLiteral("Line_00001");
+    f.window->Populate_Cells(first);
 }
 
 } // namespace
@@ -73,11 +84,7 @@ private slots:
                 QVERIFY(QDir().mkpath(other + "/Line_00001.wav")); // no file can be kept or replaced there
             f.files.sql("UPDATE Script SET Duration = '00:00.200'");
 
-            // The project folder switches, as an import into another folder does.
-            orv::shell::appState().stgProjectFolder = other;
-            f.files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1' WHERE F1 = 3").arg(other));
-            QString first = QStringLiteral("Line_00001");
-            f.window->Populate_Cells(first);
+            switchProjectFolder(f, other);
 
             orv::test::ModalAnswerer answers;
             QMetaObject::Connection move;
@@ -124,6 +131,38 @@ private slots:
                 QCOMPARE(answers.seen().size(), boxes);
             }
         }
+    }
+
+    // The editor's save is a first save into a folder too.
+    void theEditorsFirstSaveIntoAFolderNamesTheTakeItPutInPlace()
+    {
+        PageFixture f(2);
+        const QString other = f.files.dir.path() + "/other";
+        QVERIFY(QDir().mkpath(other));
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(writeFile(other + "/Line_00001.wav", toneBytes(f.files.dir.path(), 1000), now.addDays(-1)));
+        const QByteArray newer = toneBytes(f.files.dir.path(), 1500);
+        QVERIFY(writeFile(other + "/.Line_00002.wav.part-a1B2c3d4", newer, now.addSecs(-60)));
+        switchProjectFolder(f, other);
+
+        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
+        QTRY_COMPARE(f.page->editor().getDuration(), 1000);
+        f.page->editor().waveformAnalyzer().setSelection(1, 0, 400);
+        orv::test::control<QPushButton>(&*f.window, "cbDeleteSelection")->click();
+        QTRY_COMPARE(f.page->recorder().getDuration(), 600);
+        orv::test::ModalAnswerer answers;
+        orv::test::control<QPushButton>(&*f.window, "cbEditorSave")->click();
+        QTRY_COMPARE(answers.titles(), QStringList{"Takes Recovered"});
+        QCOMPARE(answers.seen().back().text, (orv::take::DraftRecovery{{other + "/Line_00002.wav"}, {}, {}}.message()));
+        QCOMPARE(bytesOf(other + "/Line_00002.wav"), newer);
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00002")), QStringLiteral("00:01.500"));
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:00.600"));
+        const QStringList backUps = QDir(other + "/BU_Takes").entryList(QDir::Files);
+        QCOMPARE(backUps.size(), 1); // the edited take's: line 2 had none
+        QVERIFY(backUps[0].startsWith(QLatin1String("Line_00001_BU_")));
+        QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"BU_Takes", "Line_00001.wav", "Line_00002.wav"}));
     }
 };
 
