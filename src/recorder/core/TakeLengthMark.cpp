@@ -8,8 +8,9 @@ namespace orv::take {
 
 namespace {
 
-// The mark is a draft of "<take>.length": a hidden name no other save gives.
+// The mark is an empty draft of "<take>.length": a name no other save gives.
 const QString kLength = QStringLiteral(".length");
+const QString kTakeLength = QStringLiteral(".wav.length");
 
 } // namespace
 
@@ -27,9 +28,11 @@ Result<LengthMark> LengthMark::beside(const QString &take)
 
 std::optional<QString> markedTake(const files::LeftDraft &left)
 {
-    if (!left.target.endsWith(kLength))
+    // Anything else under such a name is a draft like any other, never removed blindly.
+    const QFileInfo file(left.path);
+    if (!left.target.endsWith(kTakeLength) || !file.isFile() || file.size() != 0)
         return std::nullopt;
-    return QFileInfo(left.path).absolutePath() + QLatin1Char('/') + left.target.chopped(kLength.size());
+    return file.absolutePath() + QLatin1Char('/') + left.target.chopped(kLength.size());
 }
 
 } // namespace orv::take

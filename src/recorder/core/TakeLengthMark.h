@@ -25,7 +25,8 @@ private:
     files::DraftFile m_file;
 };
 
-// The take file a left-over draft marks, or nothing when it is no length mark.
+// The take file a left-over draft marks, or nothing when it is no length mark (an
+// empty draft of "<name>.wav.length").
 std::optional<QString> markedTake(const files::LeftDraft &left);
 
 } // namespace orv::take

@@ -304,6 +304,15 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
              ::link(QFile::encodeName(project + "/Line.wav").constData(), QFile::encodeName(project + kDraft).constData());
          },
          {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a length mark of a placed take", false,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + "/Line.wav", takes.fresh);
+             writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
+         },
+         {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a draft of another file under a length mark's name", true,
+         [](const QString &project, const Takes &) { writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", "PK"); },
+         {".Line.wav.length.part-<tag>=other", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
         {"two whole drafts of one take", true,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + "/.Line.wav.part-older1", takes.earlier + QByteArray());
