@@ -114,6 +114,8 @@ struct WorkbookData;
 
 class Workbook {
 public:
+    // The shared string table is read on a thread of its own while the first sheet asked
+    // for is parsed: a table that cannot be read is reported by sheet() and sheetAt().
     static Result<Workbook> open(const QString &path);
 
     QStringList sheetNames() const; // worksheets in workbook order (chart sheets left out)

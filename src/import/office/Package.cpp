@@ -157,6 +157,16 @@ bool Package::has(const std::string &part) const { return m_entries.count(part) 
 
 Result<PartBytes> Package::read(const std::string &part, std::uint64_t maxBytes)
 {
+    auto stored = readStored(part, maxBytes);
+    if (!stored)
+        return stored.error();
+    if (!m_inflater)
+        m_inflater.reset(libdeflate_alloc_decompressor());
+    return stored->inflate(m_inflater.get());
+}
+
+Result<StoredPart> Package::readStored(const std::string &part, std::uint64_t maxBytes)
+{
     const auto found = m_entries.find(part);
     if (found == m_entries.end())
         return failure(QStringLiteral("is incomplete: its part %1 is missing.").arg(QString::fromStdString(part)));
@@ -169,30 +179,27 @@ Result<PartBytes> Package::read(const std::string &part, std::uint64_t maxBytes)
                            .arg(double(st.size) / (1 << 20), 0, 'f', 0));
     m_bytesRead += st.size;
 
-    const bool deflated = st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC);
-    auto data = deflated ? inflateWhole(zip_uint64_t(found->second), st) : readStream(zip_uint64_t(found->second), st);
-    if (!data)
-        return failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).")
-                           .arg(QString::fromStdString(part)));
-    return std::move(*data);
+    StoredPart stored;
+    stored.m_damaged =
+        failure(QStringLiteral("is damaged or incomplete and cannot be read (part %1).").arg(QString::fromStdString(part)));
+    stored.m_deflated = st.comp_method == ZIP_CM_DEFLATE && (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC);
+    stored.m_size = std::size_t(st.size);
+    stored.m_crc = std::uint32_t(st.crc);
+    auto bytes = stored.m_deflated ? readCompressed(zip_uint64_t(found->second), st)
+                                   : readStream(zip_uint64_t(found->second), st);
+    if (!bytes)
+        return stored.m_damaged;
+    stored.m_bytes = std::move(*bytes);
+    return stored;
 }
 
-// Deflated parts, nearly all of them, are inflated in one step from their compressed
-// bytes: several times faster than a stream, and the checksum is checked here.
-std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_stat_t &st)
+// Deflated parts, nearly all of them, are read as they are stored and inflated in one
+// step: several times faster than a stream, and the checksum is checked there.
+std::optional<PartBytes> Package::readCompressed(zip_uint64_t index, const zip_stat_t &st)
 {
     // A deflate stream never grows a part by more than a few bytes per 64 kB block.
     if (st.comp_size > st.size + st.size / 256 + 1024)
         return std::nullopt;
-    PartBytes data(std::size_t(st.size));
-    if (!data.allocated())
-        return std::nullopt;
-    // The kernel clears each page of a large part when it is first written: a helper
-    // thread has that done while the compressed bytes are read and inflated.
-    std::jthread prefault;
-    if (data.isLarge())
-        prefault = std::jthread([&data] { data.prefault(); });
-
     zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_COMPRESSED);
     if (!file)
         return std::nullopt;
@@ -201,19 +208,33 @@ std::optional<PartBytes> Package::inflateWhole(zip_uint64_t index, const zip_sta
     zip_fclose(file);
     if (n < 0 || zip_uint64_t(n) != st.comp_size)
         return std::nullopt;
+    return compressed;
+}
 
-    if (!m_inflater)
-        m_inflater.reset(libdeflate_alloc_decompressor());
-    if (!m_inflater)
-        return std::nullopt;
+Result<PartBytes> StoredPart::inflate(libdeflate_decompressor *inflater)
+{
+    if (!m_deflated)
+        return std::move(m_bytes);
+    PartBytes data(m_size);
+    if (!data.allocated())
+        return m_damaged;
+    // The kernel clears each page of a large part when it is first written: a helper
+    // thread has that done while the bytes are inflated.
+    std::jthread prefault;
+    if (data.isLarge())
+        prefault = std::jthread([&data] { data.prefault(); });
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> own(
+        inflater ? nullptr : libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater && !(inflater = own.get()))
+        return m_damaged;
     std::size_t inflated = 0;
     // Output longer than the directory says fails for want of space; shorter is caught below.
-    const auto result = libdeflate_deflate_decompress(m_inflater.get(), compressed.data(), compressed.size(), data.data(),
-                                                      data.size(), &inflated);
+    const auto result =
+        libdeflate_deflate_decompress(inflater, m_bytes.data(), m_bytes.size(), data.data(), data.size(), &inflated);
     if (prefault.joinable())
         prefault.join();
-    if (result != LIBDEFLATE_SUCCESS || inflated != st.size || libdeflate_crc32(0, data.data(), data.size()) != st.crc)
-        return std::nullopt;
+    if (result != LIBDEFLATE_SUCCESS || inflated != m_size || libdeflate_crc32(0, data.data(), data.size()) != m_crc)
+        return m_damaged;
     return data;
 }
 

@@ -58,6 +58,22 @@ private:
     std::size_t m_reserved = 0; // bytes mapped for a large part; 0 for a small one
 };
 
+// A part's bytes as the file stores them, read but not yet inflated: inflating needs
+// nothing of its package, so another thread can do it.
+class StoredPart {
+public:
+    // The part's bytes, checked against its checksum; the package's message when damaged.
+    Result<PartBytes> inflate(libdeflate_decompressor *inflater = nullptr);
+
+private:
+    friend class Package;
+    PartBytes m_bytes; // deflated, or already the part's bytes when the file stores them as they are
+    bool m_deflated = false;
+    std::size_t m_size = 0;  // inflated
+    std::uint32_t m_crc = 0; // of the inflated bytes
+    Error m_damaged;         // what inflate gives for damaged bytes
+};
+
 class Package {
 public:
     static constexpr std::uint64_t kMaxPartBytes = 96ull << 20;   // one XML part read as a stream
@@ -73,6 +89,8 @@ public:
 
     bool has(const std::string &part) const;
     Result<PartBytes> read(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
+    // The same in two steps: the stored bytes now (limits checked), inflated later.
+    Result<StoredPart> readStored(const std::string &part, std::uint64_t maxBytes = kMaxPartBytes);
     // The relationships of `part` (from its _rels file); empty when it has none.
     Result<Relationships> relationships(const std::string &part);
     // The first relationship of `part` whose type is `type`; empty when none.
@@ -87,7 +105,7 @@ private:
     Package() = default;
     Status indexEntries();
     // A part's bytes; nothing when they are damaged, truncated or longer than stated.
-    std::optional<PartBytes> inflateWhole(std::uint64_t index, const zip_stat &st);
+    std::optional<PartBytes> readCompressed(std::uint64_t index, const zip_stat &st);
     std::optional<PartBytes> readStream(std::uint64_t index, const zip_stat &st);
 
     struct FreeInflater {

@@ -8,8 +8,10 @@
 #include <QHash>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -86,10 +88,22 @@ struct WorkbookData {
         QString name;
         std::string part;
     };
+    ~WorkbookData()
+    {
+        if (sharedReader.joinable())
+            sharedReader.join();
+    }
+    // The shared string table is read on a thread of its own while the first sheet is
+    // parsed: `shared` holds the table once this has returned, with how its reading went.
+    Status finishSharedStrings();
+
     std::shared_ptr<Package> package;
     std::shared_ptr<const WorkbookShared> shared;
     std::vector<SheetEntry> sheets; // worksheets, in workbook order
     QHash<int, std::shared_ptr<const SheetData>> parsed;
+    Status sharedRead;                     // written by the reading thread until it is joined
+    std::exception_ptr sharedReadException; // the same
+    std::thread sharedReader;
 };
 
 class XmlPull;

@@ -111,6 +111,9 @@ const XlsxString *SheetData::stringOf(const XlsxCell &cell) const
 class XlsxReader {
 public:
     static Result<std::shared_ptr<const SheetData>> parseSheet(WorkbookData &wb, int index);
+    static Result<std::shared_ptr<SheetData>> readSheetPart(WorkbookData &wb, const WorkbookData::SheetEntry &entry,
+                                                            int &largestShared);
+    static Error damagedSheet(const WorkbookData &wb, const WorkbookData::SheetEntry &entry);
     static Worksheet wrap(std::shared_ptr<const SheetData> data)
     {
         Worksheet sheet;
@@ -164,15 +167,17 @@ namespace {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-// A shared string's index: decimal digits only ("1e3" and "-1" are no index), inside the table.
-bool readSharedIndex(std::string_view value, std::size_t tableSize, int &index)
+// A shared string's index: decimal digits only ("1e3" and "-1" are no index). Whether it
+// lies inside the table is checked once the table is read, against the largest index.
+bool readSharedIndex(std::string_view value, int &index, int &largest)
 {
     int parsed = -1;
     const char *end = value.data() + value.size();
     const auto read = std::from_chars(value.data(), end, parsed);
-    if (read.ec != std::errc() || read.ptr != end || parsed < 0 || std::size_t(parsed) >= tableSize)
+    if (read.ec != std::errc() || read.ptr != end || parsed < 0)
         return false;
     index = parsed;
+    largest = std::max(largest, parsed);
     return true;
 }
 
@@ -201,8 +206,8 @@ bool readNumber(std::string_view value, double &number)
 }
 
 // Reads a cell's value; false when the cell cannot be as written (a shared string index
-// outside the table).
-[[nodiscard]] bool readCell(XmlPull &p, std::string_view type, XlsxCell &cell, SheetData &sheet)
+// that is no index). `largestShared` grows to the largest shared string index read.
+[[nodiscard]] bool readCell(XmlPull &p, std::string_view type, XlsxCell &cell, SheetData &sheet, int &largestShared)
 {
     std::string_view value;
     bool hasValue = p.takeOnlyChildText("v", value); // <c><v>value</v></c>: nearly every cell
@@ -222,7 +227,7 @@ bool readNumber(std::string_view value, double &number)
         return true;
     if (type == "s") {
         cell.type = XlsxCellType::SharedString;
-        return readSharedIndex(value, sheet.shared->strings.size(), cell.string);
+        return readSharedIndex(value, cell.string, largestShared);
     } else if (type == "str" || type == "e" || type == "d") {
         cell.type = type == "e" ? XlsxCellType::Error : XlsxCellType::LocalString;
         cell.string = int(sheet.local.size());
@@ -264,7 +269,7 @@ void reserveFor(std::string_view ref, SheetData &sheet)
 }
 
 // Reads a row; `damaged` is set when a row, a column or a cell cannot be as written.
-XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged)
+XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged, int &largestShared)
 {
     XlsxRow row;
     row.firstCell = std::uint32_t(sheet.cells.size());
@@ -283,7 +288,7 @@ XlsxRow readRow(XmlPull &p, int previousRow, SheetData &sheet, bool &damaged)
         const int refColumn = columnOf(ref[0]);
         cell.column = column = refColumn > 0 ? refColumn : column + 1;
         cell.style = XmlPull::intOf(ref[1], 0);
-        if (!readCell(p, ref[2], cell, sheet) || column > kMaxColumns)
+        if (!readCell(p, ref[2], cell, sheet, largestShared) || column > kMaxColumns)
             damaged = true;
         if (cell.type != XlsxCellType::Blank || cell.style != 0)
             sheet.cells.push_back(cell);
@@ -303,6 +308,29 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
     if (const auto cached = wb.parsed.constFind(index); cached != wb.parsed.cend())
         return *cached;
     const auto &entry = wb.sheets[std::size_t(index)];
+    int largestShared = -1;
+    auto sheet = readSheetPart(wb, entry, largestShared);
+    // The shared strings' own failure comes first, as when they were read before any sheet.
+    if (auto sharedRead = wb.finishSharedStrings(); !sharedRead)
+        return sharedRead.error();
+    if (!sheet)
+        return sheet.error();
+    if (largestShared >= 0 && std::size_t(largestShared) >= wb.shared->strings.size())
+        return damagedSheet(wb, entry);
+    std::shared_ptr<const SheetData> done = std::move(*sheet);
+    wb.parsed.insert(index, done);
+    return done;
+}
+
+Error XlsxReader::damagedSheet(const WorkbookData &wb, const WorkbookData::SheetEntry &entry)
+{
+    return wb.package->failure(
+        QStringLiteral("is damaged: its part %1 is not a readable worksheet.").arg(QString::fromStdString(entry.part)));
+}
+
+Result<std::shared_ptr<SheetData>> XlsxReader::readSheetPart(WorkbookData &wb, const WorkbookData::SheetEntry &entry,
+                                                             int &largestShared)
+{
     auto bytes = wb.package->read(entry.part);
     if (!bytes)
         return bytes.error();
@@ -320,21 +348,18 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
                 for (const int d = p.depth(); p.nextChild(d) && !damaged;) {
                     if (!p.is("row"))
                         continue;
-                    XlsxRow row = readRow(p, rowNumber, *sheet, damaged);
+                    XlsxRow row = readRow(p, rowNumber, *sheet, damaged, largestShared);
                     sorted = sorted && row.row > rowNumber;
                     rowNumber = row.row;
                     if (row.cellCount > 0)
                         sheet->rows.push_back(row);
                 }
     if (damaged || p.malformed() || !p.sawRoot("worksheet"))
-        return wb.package->failure(QStringLiteral("is damaged: its part %1 is not a readable worksheet.")
-                                       .arg(QString::fromStdString(entry.part)));
+        return damagedSheet(wb, entry);
     if (!sorted)
         std::stable_sort(sheet->rows.begin(), sheet->rows.end(),
                          [](const XlsxRow &a, const XlsxRow &b) { return a.row < b.row; });
-    std::shared_ptr<const SheetData> done = std::move(sheet);
-    wb.parsed.insert(index, done);
-    return done;
+    return sheet;
 }
 
 // ---------------------------------------------------------------- Workbook
@@ -342,30 +367,63 @@ Result<std::shared_ptr<const SheetData>> XlsxReader::parseSheet(WorkbookData &wb
 namespace {
 
 // The shared string table can be as large as a sheet: read without a tree.
-Status readSharedStrings(const xml::MainPart &main, const std::vector<QString> &themeColors, WorkbookShared &shared)
+// False when the table is not well-formed XML.
+bool readSharedStrings(const PartBytes &bytes, const std::vector<QString> &themeColors, WorkbookShared &shared)
 {
     std::vector<XlsxString> &strings = shared.strings;
+    XmlPull p(bytes.data(), bytes.data() + bytes.size());
+    while (p.nextChild(0)) {
+        strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
+        for (const int d = p.depth(); p.nextChild(d);)
+            if (p.is("si"))
+                strings.push_back(readStringItem(p, themeColors, shared.runFormats));
+    }
+    return !p.malformed();
+}
+
+// Starts reading the workbook's shared string table, if it has one, into `shared`: its
+// stored bytes now, their inflating and parse on a thread of its own (joined by
+// finishSharedStrings).
+Status startSharedStrings(const xml::MainPart &main, std::vector<QString> themeColors,
+                          const std::shared_ptr<WorkbookShared> &shared, WorkbookData &data)
+{
     for (const auto &[id, rel] : main.rels) {
         if (rel.type != "sharedStrings" || !main.package->has(rel.target))
             continue;
-        auto bytes = main.package->read(rel.target);
-        if (!bytes)
-            return bytes.error();
-        XmlPull p(bytes->data(), bytes->data() + bytes->size());
-        while (p.nextChild(0)) {
-            strings.reserve(std::size_t(std::clamp(p.intAttr("uniqueCount", 0), 0, 1000000)));
-            for (const int d = p.depth(); p.nextChild(d);)
-                if (p.is("si"))
-                    strings.push_back(readStringItem(p, themeColors, shared.runFormats));
-        }
-        if (p.malformed())
-            return main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
+        auto stored = main.package->readStored(rel.target);
+        if (!stored)
+            return stored.error();
+        const Error damaged =
+            main.package->failure(QStringLiteral("is damaged: its shared strings are not well-formed XML."));
+        data.sharedReader = std::thread([&data, damaged, stored = std::move(*stored), colors = std::move(themeColors),
+                                         table = shared.get()]() mutable {
+            try {
+                auto bytes = stored.inflate();
+                if (!bytes) {
+                    data.sharedRead = bytes.error();
+                    return;
+                }
+                if (!readSharedStrings(*bytes, colors, *table))
+                    data.sharedRead = damaged;
+            } catch (...) {
+                data.sharedReadException = std::current_exception(); // thrown again where it is joined
+            }
+        });
         break;
     }
     return {};
 }
 
 } // namespace
+
+Status WorkbookData::finishSharedStrings()
+{
+    if (sharedReader.joinable())
+        sharedReader.join();
+    if (sharedReadException)
+        std::rethrow_exception(std::exchange(sharedReadException, nullptr));
+    return sharedRead;
+}
 
 Result<Workbook> Workbook::open(const QString &path)
 {
@@ -382,12 +440,11 @@ Result<Workbook> Workbook::open(const QString &path)
           main->withRelated("styles", [&](const pugi::xml_node &r) { shared->styles = XlsxStyles(r, themeColors); })})
         if (!status)
             return status.error();
-    if (auto read = readSharedStrings(*main, themeColors, *shared); !read)
-        return read.error();
-
     auto data = std::make_shared<WorkbookData>();
     data->package = main->package;
     data->shared = shared;
+    if (auto started = startSharedStrings(*main, std::move(themeColors), shared, *data); !started)
+        return started.error();
     for (pugi::xml_node s = xml::child(root, "sheets").first_child(); s; s = s.next_sibling()) {
         if (!xml::is(s, "sheet"))
             continue;

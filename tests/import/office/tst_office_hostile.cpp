@@ -163,3 +163,75 @@ TEST_F(HostileDocument, FontSizesNoProgramWritesAreLeftOut)
     ASSERT_TRUE(wb.ok()) << wb.reason();
     EXPECT_TRUE(wb->sheetAt(0)->richCell(1, 1).html.contains("font-size:409pt")) << wb->sheetAt(0)->richCell(1, 1).html;
 }
+
+namespace {
+
+// Changes the checksum the package's directory gives for `part`, as a damaged file would.
+bool breakChecksumOf(const QString &path, const std::string &part)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray entry("PK\x01\x02", 4);
+    for (qsizetype at = bytes.indexOf(entry); at >= 0; at = bytes.indexOf(entry, at + 4)) {
+        if (bytes.mid(at + 46, qsizetype(part.size())) != QByteArray::fromStdString(part))
+            continue;
+        bytes[at + 16] = char(bytes[at + 16] ^ 0x5a); // the first byte of its CRC-32
+        return file.seek(0) && file.write(bytes) == bytes.size();
+    }
+    return false;
+}
+
+} // namespace
+
+// The shared string table is read beside the first sheet: a table that cannot be read
+// refuses every sheet with its own reason, before the sheet's own, and a workbook
+// closed before any sheet is read waits for the table's reading to end.
+TEST_F(HostileDocument, ASharedStringTableThatCannotBeReadRefusesTheSheets)
+{
+    const std::string cut = "<si><t>only</t></si><si><t>cut";
+    const struct { const char *sheetData; std::string sharedStrings; bool badChecksum; const char *reason; } cases[] = {
+        {R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", "<si><t>only</t></si>", false, nullptr},
+        {R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", cut, false,
+         "is damaged: its shared strings are not well-formed XML."},
+        {R"(<row r="1"><c r="A1" t="s"><v>99999</v></c></row>)", cut, false, // the sheet is damaged too
+         "is damaged: its shared strings are not well-formed XML."},
+        {R"(<row r="0"><c t="s"><v>0</v></c></row>)", cut, false,
+         "is damaged: its shared strings are not well-formed XML."},
+        {R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)", "<si><t>only</t></si>", true,
+         "is damaged or incomplete and cannot be read (part xl/sharedStrings.xml)."},
+        {R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)", "<si><t>only</t></si>", true,
+         "is damaged or incomplete and cannot be read (part xl/sharedStrings.xml)."},
+    };
+    for (const auto &c : cases) {
+        const QString path = workbook(c.sheetData, c.sharedStrings);
+        if (c.badChecksum)
+            ASSERT_TRUE(breakChecksumOf(path, "xl/sharedStrings.xml"));
+        auto wb = Workbook::open(path);
+        ASSERT_TRUE(wb.ok()) << wb.reason();
+        EXPECT_EQ(wb->sheetNames(), QStringList{"S"});
+        for (int read = 0; read < 2; ++read) { // asked again, the same answer
+            auto sheet = wb->sheetAt(0);
+            if (!c.reason) {
+                ASSERT_TRUE(sheet.ok()) << sheet.reason();
+                EXPECT_EQ(sheet->displayText(1, 1), "only");
+                continue;
+            }
+            ASSERT_FALSE(sheet.ok()) << c.sheetData;
+            EXPECT_EQ(sheet.reason(), QStringLiteral("\"book.xlsx\" ") + QLatin1String(c.reason)) << c.sheetData;
+        }
+    }
+
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += "<si><t>line " + std::to_string(i) + "</t></si>";
+    const QString large = workbook(R"(<row r="1"><c r="A1" t="s"><v>99999</v></c></row>)", many);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Workbook::open(large).ok()); // closed while its table may still be read
+    auto wb = Workbook::open(large);
+    ASSERT_TRUE(wb.ok()) << wb.reason();
+    auto sheet = wb->sheetAt(0);
+    ASSERT_TRUE(sheet.ok()) << sheet.reason();
+    EXPECT_EQ(sheet->displayText(1, 1), "line 99999"); // the whole table, read to its end
+}
