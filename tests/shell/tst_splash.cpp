@@ -3,6 +3,7 @@
 
 #include "shell/core/ProgramSettings.h"
 #include "shell/ui/Frame.h"
+#include "shell/ui/Splash.h"
 #include "shell/ui/Startup.h"
 
 #include "ModalAnswerer.h"
@@ -69,6 +70,27 @@ private slots:
         QVERIFY(!shownSplash());
         QVERIFY(frame->isVisible());
         delete frame;
+    }
+
+    // The title is part of the picture: white letters in the middle of the dark gradient.
+    void showsItsTitleInTheMiddle()
+    {
+        showStartupSplash();
+        QWidget *splash = shownSplash();
+        QVERIFY(splash);
+        const QImage shot = splash->grab().toImage();
+        closeStartupSplash();
+        auto whites = [&shot](const QRect &area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += qGray(shot.pixel(x, y)) > 200;
+            return count;
+        };
+        QRect middle(0, 0, shot.width() / 4, shot.height() / 8);
+        middle.moveCenter(shot.rect().center());
+        QVERIFY2(whites(middle) > middle.width() * middle.height() / 10, "the title's letters");
+        QCOMPARE(whites(QRect(0, 0, shot.width(), shot.height() / 4)), 0);
     }
 
     void goesWhenTheDatabaseIsMissing()

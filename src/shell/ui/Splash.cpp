@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -25,12 +26,12 @@ void frmSplash::paintEvent(QPaintEvent *)
     background.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
     background.setColorAt(1, QColor(0x0b, 0x14, 0x22));
     painter.fillRect(rect(), background);
-    painter.setPen(Qt::white);
-    QFont title = font();
-    title.setPointSize(48);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Orvane"));
+    // The title is a picture too: drawing text would first set up the system's fonts,
+    // which would keep the splash from showing for longer than the rest of its paint.
+    const QImage title(QStringLiteral(":/shell/SplashTitle.png"));
+    QRect place(QPoint(), title.size());
+    place.moveCenter(rect().center());
+    painter.drawImage(place, title);
 }
 
 namespace {
