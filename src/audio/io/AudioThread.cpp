@@ -4,14 +4,11 @@ namespace orv::audio::io {
 
 AudioThread::AudioThread(std::function<void()> idleWork) : m_idleWork(std::move(idleWork))
 {
-    std::promise<void> running;
-    std::future<void> ready = running.get_future();
-    m_thread = std::thread([this, &running] {
-        m_id = std::this_thread::get_id();
-        running.set_value();
-        run();
-    });
-    ready.wait();
+    // The caller goes on at once (the thread may be scheduled only later): the thread
+    // takes the lock before it runs anything, so it sees its id set under it.
+    std::lock_guard lock(m_mutex);
+    m_thread = std::thread([this] { run(); });
+    m_id = m_thread.get_id();
 }
 
 AudioThread::~AudioThread() { stop(); }
