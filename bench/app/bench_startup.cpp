@@ -96,15 +96,17 @@ double median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-// A program folder of the program's own: its executable beside a settings database
+// A program folder of the program's own: its executable and module beside a settings database
 // whose project folder exists and holds a short script.
 QString programFolder(const QTemporaryDir &dir)
 {
     const QString folder = dir.filePath(QStringLiteral("program"));
     QDir().mkpath(folder + QStringLiteral("/project"));
     const QString program = folder + QStringLiteral("/Orvane");
-    if (!QFile::copy(QStringLiteral(ORV_PROGRAM), program))
-        qFatal("cannot copy %s", ORV_PROGRAM);
+    for (const auto &[from, to] : {std::pair(ORV_PROGRAM, program),
+                                   std::pair(ORV_PROGRAM_MODULE, folder + QStringLiteral("/OrvaneProgram.so"))})
+        if (!QFile::copy(QString::fromUtf8(from), to))
+            qFatal("cannot copy %s", from);
     const QString db = folder + QStringLiteral("/Orvane.mdb");
     if (const QString made = orv::bench::makeSettingsDb(db); !made.isEmpty())
         qFatal("settings database: %s", qPrintable(made));

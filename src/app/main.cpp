@@ -1,21 +1,30 @@
 // Orvane: records a spoken script line by line.
+// The executable shows the splash at once; the program itself loads meanwhile from the
+// module beside it (see ProgramModule.h) and takes over once the splash has painted.
 
-#include "Program.h"
+#include "ProgramModule.h"
 #include "StartupProbe.h"
 
 #include "shell/ui/Splash.h"
-#include "shell/ui/Startup.h"
+
+#include <QFontDatabase>
+#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
-    // The sound devices are listed while Qt starts and the windows are built; the user
-    // sees the splash at once, and the main window shows before the device lists are filled.
-    orv::app::listSoundDevicesEarly();
     orv::app::Application app(argc, argv);
+    // Once the application object has loaded Qt's platform plugin: a load under way
+    // holds up every other one until it ends.
+    orv::app::ProgramModule program;
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orv::shell::showStartupSplash();
-    orv::app::Program program;
-    program.listDevicesAfterShowing();
+    // Meanwhile Qt reads the system's fonts, which the program's first text needs.
+    (void)QFontDatabase::families();
+    if (const QString failure = program.waitLoaded(); !failure.isEmpty()) {
+        orv::shell::closeStartupSplash();
+        QMessageBox::critical(nullptr, QStringLiteral("Orvane"), QStringLiteral("Orvane cannot start: %1").arg(failure));
+        return 1;
+    }
     orv::app::Application::startupFinished();
-    return orv::shell::Main(program.frameLinks());
+    return program.run();
 }

@@ -38,7 +38,8 @@ public:
     }
     QString place()
     {
-        if (!QFile::copy(QStringLiteral(ORV_PROGRAM), m_program + "/Orvane"))
+        if (!QFile::copy(QStringLiteral(ORV_PROGRAM), m_program + "/Orvane")
+            || !QFile::copy(QStringLiteral(ORV_PROGRAM_MODULE), m_program + "/OrvaneProgram.so"))
             return "the program could not be copied";
         const QString data = qEnvironmentVariable("ORV_SOURCE_DIR") + "/data/";
         const int placed = QProcess::execute(QStringLiteral(ORV_PLACE_SETTINGS),
@@ -122,6 +123,7 @@ private slots:
         const Run run = installation.start(!soundServer);
         QCOMPARE(run.boxes, QStringList());
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.shown.value("windows"), QString("frmFrame")); // the splash is gone
         QCOMPARE(run.shown.value("line"), QString("Welcome_01"));
         QCOMPARE(run.shown.value("record mode"), QString("true"));
         QCOMPARE(run.shown.value("audio setup needed"), setupNeeded);
@@ -137,6 +139,7 @@ private slots:
         QTest::newRow("no database") << "remove" << "Database Cannot Be Found!\t";
         QTest::newRow("fatal report") << "garble" << "An error has occured in the program execution!\t";
         QTest::newRow("no output device") << "" << "Orvane\tNo output device detected";
+        QTest::newRow("no program module") << "module" << "Orvane\tOrvane cannot start: ";
     }
     void failedStartsEndWithFailureStatus()
     {
@@ -149,6 +152,8 @@ private slots:
         const QString database = installation.programFolder() + "/Orvane.mdb";
         if (damage == "remove")
             QVERIFY(QFile::remove(database));
+        if (damage == "module")
+            QVERIFY(QFile::remove(installation.programFolder() + "/OrvaneProgram.so"));
         if (damage == "garble")
             QCOMPARE(orv::test::execSql(database, "DELETE FROM Admin WHERE F1 = 7"), QString());
         const Run run = installation.start(false);

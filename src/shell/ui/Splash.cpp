@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 
 namespace orv::shell {
 
@@ -28,17 +28,24 @@ void frmSplash::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), background);
     // The title is a picture too: drawing text would first set up the system's fonts,
     // which would keep the splash from showing for longer than the rest of its paint.
-    const QImage title(QStringLiteral(":/shell/SplashTitle.png"));
+    // Read as what it is: guessing its kind would load every image plugin first.
+    QImageReader reader(QStringLiteral(":/shell/SplashTitle.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage title = reader.read();
     QRect place(QPoint(), title.size());
     place.moveCenter(rect().center());
     painter.drawImage(place, title);
 }
 
 namespace {
-QPointer<frmSplash> &startupSplash()
+// Found by its name among the windows rather than kept in a variable: the program's
+// launcher shows it, and the program it loads closes it.
+QWidget *startupSplash()
 {
-    static QPointer<frmSplash> splash;
-    return splash;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmSplash") && window->isVisible())
+            return window;
+    return nullptr;
 }
 } // namespace
 
@@ -48,7 +55,6 @@ void showStartupSplash()
         return;
     auto *splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    startupSplash() = splash;
     splash->show();
     // The window system shows it on its first turn of events, painted.
     QApplication::processEvents();
@@ -57,8 +63,8 @@ void showStartupSplash()
 
 void closeStartupSplash()
 {
-    if (startupSplash())
-        startupSplash()->close();
+    if (QWidget *splash = startupSplash())
+        splash->close();
 }
 
 } // namespace orv::shell

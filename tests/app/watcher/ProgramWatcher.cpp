@@ -61,6 +61,12 @@ private:
         if (m_calm.elapsed() < 1500)
             return;
         m_timer.stop();
+        QStringList windows;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                windows << top->objectName();
+        windows.sort();
+        report(QStringLiteral("windows"), windows.join(QLatin1Char(' ')));
         report(QStringLiteral("caption"), frame->windowTitle());
         report(QStringLiteral("line"), shown(frame, "txbFileName_3", "text"));
         report(QStringLiteral("record mode"), shown(frame, "opRecordReview_0", "checked"));
