@@ -13,11 +13,11 @@
 int main(int argc, char **argv)
 {
     orv::app::Application app(argc, argv);
-    // Once the application object has loaded Qt's platform plugin: a load under way
-    // holds up every other one until it ends.
-    orv::app::ProgramModule program;
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orv::shell::showStartupSplash();
+    // Only once the splash has painted: a load under way holds up any other (Qt's
+    // plugins) and competes with the splash's own start for the machine.
+    orv::app::ProgramModule program;
     // Meanwhile Qt reads the system's fonts, which the program's first text needs.
     (void)QFontDatabase::families();
     if (const QString failure = program.waitLoaded(); !failure.isEmpty()) {
