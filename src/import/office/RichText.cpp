@@ -220,43 +220,100 @@ void HtmlBuilder::endParagraph()
 
 QString HtmlBuilder::singleSpan(QStringView text, const SpanFormat &format, Alignment alignment)
 {
-    QString html;
-    singleLineSpan(text, format, alignment, html);
-    return html;
+    return singleFormat(text, format, alignment);
 }
 
-bool HtmlBuilder::singleLineSpan(QStringView text, const SpanFormat &format, Alignment alignment, QString &html)
+namespace {
+
+// One line of a text in one format: where it ends, its length without a carriage return
+// before that end, and the characters its entities add.
+struct Line {
+    qsizetype end = 0;
+    qsizetype length = 0;
+    qsizetype entityChars = 0;
+    bool plain = true; // no entity
+};
+
+Line lineFrom(QStringView text, qsizetype start)
 {
-    if (text.isEmpty()) {
-        html.clear();
-        return true;
-    }
-    if (text.back() == u'\r')
-        return false; // the builder drops it
-    const qsizetype firstEntity = nextEntity<true>(text, 0); // most texts have none
-    qsizetype entityChars = 0; // beyond the one character each entity replaces
-    for (qsizetype i = firstEntity; i < text.size(); i = nextEntity<true>(text, i + 1)) {
+    Line line;
+    qsizetype i = nextEntity<true>(text, start);
+    for (; i < text.size() && text[i] != u'\n'; i = nextEntity<true>(text, i + 1)) {
         const char16_t c = text[i].unicode();
-        if (c == u'\n')
-            return false; // a second paragraph
-        entityChars += c == '&' ? 4 : c == '"' ? 5 : 3;
+        line.entityChars += c == '&' ? 4 : c == '"' ? 5 : 3;
+        line.plain = false;
     }
+    line.end = i;
+    line.length = i - start;
+    if (line.length > 0 && text[i - 1] == u'\r')
+        --line.length; // the builder drops it
+    return line;
+}
+
+} // namespace
+
+QString HtmlBuilder::singleFormat(QStringView text, const SpanFormat &format, Alignment alignment)
+{
+    constexpr QStringView emptyMark = u"-qt-paragraph-type:empty; ", lineBreak = u"<br />", spanEnd = u"</span>",
+                          paragraphEnd = u"</p>\n";
+    constexpr qsizetype markAt = 10; // after `<p style="`
     const QStringView tagEnd = alignedTagEnd(alignment);
-    const qsizetype size = kHeadAndParagraph.size() + tagEnd.size() + format.openTag.size() + text.size() +
-                           entityChars + kSpanParagraphAndTail.size();
+    // The size first, so that the document is allocated once at its size.
+    qsizetype size = kHead.size() + kTail.size();
+    bool hasContent = false;
+    const Line first = lineFrom(text, 0);
+    for (qsizetype start = 0;;) {
+        const Line line = start == 0 ? first : lineFrom(text, start);
+        size += kParagraphOpen.size() + tagEnd.size() + paragraphEnd.size() +
+                (line.length > 0 ? format.openTag.size() + line.length + line.entityChars + spanEnd.size()
+                                 : emptyMark.size() + lineBreak.size());
+        hasContent = hasContent || line.length > 0;
+        if (line.end == text.size())
+            break;
+        start = line.end + 1;
+    }
+    if (!hasContent)
+        return {};
     HtmlBuilder out;
     out.m_body = QString(size, Qt::Uninitialized);
     out.m_chars = reinterpret_cast<char16_t *>(out.m_body.data());
-    for (const QStringView piece : {QStringView(kHeadAndParagraph), tagEnd, QStringView(format.openTag)})
-        out.append(piece);
-    if (firstEntity == text.size())
-        out.append(text);
-    else
-        out.appendEscaped(text);
-    out.append(kSpanParagraphAndTail);
+    if (first.end == text.size()) {
+        // One line, the form of most cells: in the fewest pieces.
+        for (const QStringView piece : {QStringView(kHeadAndParagraph), tagEnd, QStringView(format.openTag)})
+            out.append(piece);
+        if (first.plain)
+            out.append(text.first(first.length));
+        else
+            out.appendEscaped(text.first(first.length));
+        out.append(kSpanParagraphAndTail);
+        Q_ASSERT(out.m_length == size);
+        return std::move(out.m_body);
+    }
+    out.append(kHead);
+    for (qsizetype start = 0;;) {
+        const Line line = lineFrom(text, start);
+        if (line.length > 0) {
+            for (const QStringView piece : {QStringView(kParagraphOpen), tagEnd, QStringView(format.openTag)})
+                out.append(piece);
+            if (line.plain)
+                out.append(text.mid(start, line.length));
+            else
+                out.appendEscaped(text.mid(start, line.length));
+            out.append(spanEnd);
+        } else {
+            // Qt marks an empty paragraph this way, so it reads back as an empty line.
+            for (const QStringView piece : {QStringView(kParagraphOpen).left(markAt), emptyMark,
+                                            QStringView(kParagraphOpen).mid(markAt), tagEnd, lineBreak})
+                out.append(piece);
+        }
+        out.append(paragraphEnd);
+        if (line.end == text.size())
+            break;
+        start = line.end + 1;
+    }
+    out.append(kTail);
     Q_ASSERT(out.m_length == size);
-    html = std::move(out.m_body);
-    return true;
+    return std::move(out.m_body);
 }
 
 QString HtmlBuilder::finish()

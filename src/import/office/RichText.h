@@ -51,9 +51,10 @@ public:
     // its exact size: the form of most cells. `text` holds no line feed and does not end
     // in a carriage return; empty gives "".
     static QString singleSpan(QStringView text, const SpanFormat &format, Alignment alignment = Alignment::Default);
-    // The same for any text that makes one line as the builder splits lines; false, and
-    // `html` untouched, when the text holds a line feed or ends in a carriage return.
-    static bool singleLineSpan(QStringView text, const SpanFormat &format, Alignment alignment, QString &html);
+    // The document a builder makes of `text` in one format, a paragraph for each line as
+    // a cell's lines are split (at line feeds, a carriage return before one dropped),
+    // written at its exact size; "" when no line holds a character.
+    static QString singleFormat(QStringView text, const SpanFormat &format, Alignment alignment = Alignment::Default);
     // The whole document; an empty string when no paragraph holds anything.
     QString finish();
 

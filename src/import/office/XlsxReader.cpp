@@ -133,7 +133,7 @@ XlsxString readStringItem(XmlPull &p, const std::vector<QString> &themeColors, X
 {
     XlsxString s;
     if (std::string_view only; p.takeOnlyChildText("t", only)) {
-        appendDecodedXml(s.text, only); // plain text, the most common item
+        s.text = decodeXml(only); // plain text, the most common item
     } else {
         for (const int d = p.depth(); p.nextChild(d);) {
             if (p.is("t")) {
@@ -545,21 +545,19 @@ RichCell Worksheet::richCell(int row, int column) const
     rich.text = m_data->shown(cell);
     const XlsxString *s = (cell.type == XlsxCellType::SharedString || cell.type == XlsxCellType::LocalString)
                               ? m_data->stringOf(cell) : nullptr;
-    if ((!s || s->runs.empty()) && HtmlBuilder::singleLineSpan(rich.text, style.font, style.alignment, rich.html))
+    if (!s || s->runs.empty()) {
+        rich.html = HtmlBuilder::singleFormat(rich.text, style.font, style.alignment);
         return rich;
+    }
     HtmlBuilder html;
-    html.reserveFor(rich.text.size(), std::max<int>(1, s ? int(s->runs.size()) : 1), 1);
+    html.reserveFor(rich.text.size(), int(s->runs.size()), 1);
     html.beginParagraph(style.alignment);
-    if (s && !s->runs.empty()) {
-        const XlsxRunFormats &formats = m_data->runFormatsOf(cell);
-        int at = 0;
-        for (const XlsxRun &run : s->runs) {
-            appendLines(html, QStringView(s->text).mid(at, run.length), run.format >= 0 ? formats.at(run.format) : style.font,
-                        style.alignment);
-            at += run.length;
-        }
-    } else {
-        appendLines(html, rich.text, style.font, style.alignment);
+    const XlsxRunFormats &formats = m_data->runFormatsOf(cell);
+    int at = 0;
+    for (const XlsxRun &run : s->runs) {
+        appendLines(html, QStringView(s->text).mid(at, run.length), run.format >= 0 ? formats.at(run.format) : style.font,
+                    style.alignment);
+        at += run.length;
     }
     rich.html = html.finish();
     return rich;

@@ -133,8 +133,52 @@ void appendUtf8(QString &out, std::string_view bytes)
 
 } // namespace
 
+namespace {
+
+// True when `raw` is ASCII without an entity: then it is its own text, byte for character.
+bool isPlainAscii(std::string_view raw)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&');
+    for (; i + 16 <= raw.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(raw.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))) != 0)
+            return false;
+    }
+#endif
+    for (; i < raw.size(); ++i)
+        if (static_cast<unsigned char>(raw[i]) >= 0x80 || raw[i] == '&')
+            return false;
+    return true;
+}
+
+// Each ASCII byte of `raw` as one UTF-16 character at `out`.
+void widenAscii(std::string_view raw, char16_t *out)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= raw.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(raw.data() + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < raw.size(); ++i)
+        out[i] = char16_t(static_cast<unsigned char>(raw[i]));
+}
+
+} // namespace
+
 QString decodeXml(std::string_view raw)
 {
+    // Nearly every text: written at its exact size in one pass.
+    if (!raw.empty() && isPlainAscii(raw)) {
+        QString out(qsizetype(raw.size()), Qt::Uninitialized);
+        widenAscii(raw, reinterpret_cast<char16_t *>(out.data()));
+        return out;
+    }
     QString out;
     appendDecodedXml(out, raw);
     return out;
@@ -508,13 +552,35 @@ void XmlPull::attrs(std::initializer_list<std::string_view> names, std::string_v
     if (m_attrsRead) {
         for (auto a = m_attrs.begin(); a != m_attrs.end() && left > 0; ++a)
             take(a->name, a->value);
-    } else {
-        // The tag is read here without keeping its attributes: they are read again if asked for one by one.
-        forEachAttribute(m_attrBegin, m_attrEnd, [&](std::string_view local, std::string_view value, bool) {
-            if (left > 0)
-                take(local, value);
-        });
+        return;
     }
+    // Most tags are written as ` name="value"` over and over, names without a prefix: read
+    // here in one pass. Anything else is read the general way below.
+    const char *p = m_attrBegin;
+    for (; p < m_attrEnd && *p == ' '; ++p) {
+        const char *name = ++p;
+        while (p < m_attrEnd && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+            ++p;
+        if (p == name || m_attrEnd - p < 3 || p[0] != '=' || p[1] != '"')
+            break;
+        const char *value = p + 2;
+        const char *close = value;
+        while (close < m_attrEnd && *close != '"')
+            ++close;
+        if (close == m_attrEnd)
+            break;
+        take(std::string_view(name, std::size_t(p - name)), std::string_view(value, std::size_t(close - value)));
+        p = close;
+    }
+    if (p == m_attrEnd || (*p == '/' && p + 1 == m_attrEnd))
+        return;
+    std::fill_n(values, names.size(), std::string_view());
+    left = names.size();
+    // The tag is read here without keeping its attributes: they are read again if asked for one by one.
+    forEachAttribute(m_attrBegin, m_attrEnd, [&](std::string_view local, std::string_view value, bool) {
+        if (left > 0)
+            take(local, value);
+    });
 }
 
 int XmlPull::intOf(std::string_view v, int fallback)

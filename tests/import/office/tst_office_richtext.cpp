@@ -133,35 +133,43 @@ private slots:
                 }
     }
 
-    // A cell's text is taken the short way only when it makes one line: the same texts
-    // give what the builder writes, and a text the builder would split (a line feed
-    // anywhere, a carriage return at its end) is left to the builder.
-    void aSingleLineSpanTakesOnlyOneLine()
+    // A cell's text in one format is written at its exact size, character for character
+    // as the builder writes it when each line of the cell becomes a paragraph: the
+    // builder's way of splitting lines (at a line feed, a carriage return before it
+    // dropped, an empty line marked empty) is kept.
+    void aSingleFormatIsWhatTheBuilderWritesLineByLine()
     {
         RunFormat styled;
         styled.italic = true;
         styled.color = "#7f7f7f";
         const SpanFormat formats[] = {SpanFormat(), SpanFormat(styled)};
-        const struct { QString text; bool oneLine; } cases[] = {
-            {"", true}, {"a", true}, {"carriage\rinside", true}, {"\rfirst", true}, {"12345678&<\"", true},
-            {"\n", false}, {"a\nb", false}, {"ends\r", false}, {"\r", false}, {"x\r\ny", false},
-            {"<\n>", false}, {QString(20, QLatin1Char('x')) + "\n", false}, // past the first eight characters
-            {QString(9, QLatin1Char('&')) + "\n" + QString(9, QLatin1Char('y')), false},
-            {QString(17, QLatin1Char('z')) + "\r", false},
+        const QString texts[] = {
+            "", "a", "carriage\rinside", "\rfirst", "12345678&<\"", "\n", "\n\n", "a\nb", "ends\r", "\r",
+            "\r\n", "x\r\ny", "x\r\r\ny\r", "<\n>", "a\n\nb", "\nlate", "early\n", QString(20, QLatin1Char('x')) + "\n",
+            QString(9, QLatin1Char('&')) + "\n" + QString(9, QLatin1Char('y')) + "\r\n" + QString(17, QLatin1Char('"')),
+            QString(17, QLatin1Char('z')) + "\r", QString::fromUtf8("caf\u00e9\n\U0001F600 <&>\n\u00fc"),
         };
         for (const Alignment alignment : {Alignment::Default, Alignment::Center, Alignment::Justify})
             for (const SpanFormat &format : formats)
-                for (const auto &c : cases) {
-                    QString single = QStringLiteral("untouched");
-                    QCOMPARE(HtmlBuilder::singleLineSpan(c.text, format, alignment, single), c.oneLine);
-                    if (!c.oneLine) {
-                        QCOMPARE(single, QStringLiteral("untouched"));
-                        continue;
-                    }
+                for (const QString &text : texts) {
                     HtmlBuilder html;
                     html.beginParagraph(alignment);
-                    html.addText(c.text, format);
-                    QCOMPARE(single, html.finish());
+                    const QStringList lines = text.split(QLatin1Char('\n'));
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        if (i > 0) {
+                            html.endParagraph();
+                            html.beginParagraph(alignment);
+                        }
+                        QStringView line(lines[i]);
+                        if (line.endsWith(QLatin1Char('\r')))
+                            line.chop(1);
+                        html.addText(line, format);
+                    }
+                    const QString expected = html.finish();
+                    const QString single = HtmlBuilder::singleFormat(text, format, alignment);
+                    QCOMPARE(single, expected);
+                    QCOMPARE(single.isNull(), expected.isNull());
+                    QCOMPARE(single.size(), single.capacity()); // allocated once, at its size
                 }
     }
 };

@@ -158,7 +158,10 @@ TEST(OfficeXmlPull, AttributesReadTogetherAreWhatEachReadsAlone)
         "<c r=\"A1\" s=\"2\" t=\"s\">", "<c t=\"s\" r=\"B7\">", "<c/>", "<c r=\"A1\" r=\"B2\" s=\"1\" s=\"3\">",
         "<c x:r=\"A1\" s=\"\">", "<c r='A1' t=\"b\"/>", "<c r=\"a>b\" s=\"4\">", "<c r=\"it's\" t='s'>",
         "<c r = \"A1\"  s=\"5\"\tt=\"n\">", "<c r=\"A1\"s=\"6\">", "<c rr=\"A1\" ss=\"1\" tt=\"s\" r=\"C3\">",
-        "<c r=\"A1\" s>", "<c r=\"A1\" s=\"7",
+        "<c r=\"A1\" s>", "<c r=\"A1\" s=\"7", "<c />", "<c r/>", "<c r=\"A1\" />", "<c r=\"A1\"  s=\"2\">",
+        "<c r=\"\" t=\"\"/>", "<c R=\"x\" r=\"y\">", "<c a1=\"x\" r=\"y\" s=\"1\">", "<c r=\"A1\" s=>",
+        "<c r=\"A1\" s=\"1\" >", "<c\nr=\"A1\">", "<c r=\"A1\" s=\"2\" r=\"B1\" t=\"s\"/>",
+        "<c r=A1 s=\"2\">", "<c t=\"s\" r=A1 s=\"2\">",
     };
     for (const std::string &tag : tags)
         for (const bool askedAloneFirst : {false, true}) { // the tag's attributes read lazily, or kept
