@@ -8,6 +8,7 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
 #include "batch/core/BatchRun.h"
+#include "batch/editor/EditedTakeAdapter.h"
 #include "batch/editor/SoundEditorAdapter.h"
 
 #include <QCoreApplication>
@@ -85,7 +86,8 @@ bool runOnce(const QString &project, const QStringList &files)
 {
     QDir().mkpath(project + QStringLiteral("/Raw_Files"));
     orv::audio::SoundEditor edtx;
-    SoundEditorAdapter editor(edtx);
+    SoundEditorAdapter whole(edtx);
+    EditedTakeAdapter editor(whole); // as the batch window runs files
     BatchRun run(editor);
     QEventLoop loop;
     int written = -1;

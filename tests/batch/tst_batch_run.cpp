@@ -2,10 +2,12 @@
 // editor that only answers (the run's own logic), then on the real sound editor with
 // real takes, where the files, the step log and the written peaks are checked.
 
+#include "audio/codec/SndFileWriter.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
 #include "batch/core/BatchEditor.h"
 #include "batch/core/BatchRun.h"
+#include "batch/editor/EditedTakeAdapter.h"
 #include "batch/editor/SoundEditorAdapter.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <cmath>
+
+#include <sndfile.h>
 #include <functional>
 
 using namespace orv::batch;
@@ -160,6 +164,47 @@ OutputPlan wavAt(int frequencyOption, int channelOption = 0)
     return planOutput(options).value();
 }
 
+// A file's bytes without the time a float WAV's PEAK chunk notes (the second it was written).
+QByteArray timeless(QByteArray bytes)
+{
+    if (const qsizetype at = bytes.indexOf("PEAK"); at >= 0 && at + 16 <= bytes.size())
+        bytes.replace(at + 12, 4, QByteArray(4, '\0'));
+    return bytes;
+}
+
+// What a run left: its step log, its outcome and the files it wrote.
+struct RunOutcome {
+    QStringList log;
+    int written = -1;
+    QStringList failures;
+    QString halted;
+    QMap<QString, QByteArray> files;
+};
+
+RunOutcome runOn(BatchEditor &editor, RunSetup setup)
+{
+    RunOutcome outcome;
+    BatchRun run(editor);
+    QSignalSpy finished(&run, &BatchRun::finished);
+    QSignalSpy halted(&run, &BatchRun::halted);
+    QObject::connect(&run, &BatchRun::logRestarted, &run, [&](const QString &text) { outcome.log << text; });
+    QObject::connect(&run, &BatchRun::logged, &run, [&](const QString &entry) { outcome.log << entry; });
+    const QString folder = setup.projectFolder;
+    if (!run.start(std::move(setup)).ok())
+        return outcome;
+    if (!QTest::qWaitFor([&] { return finished.size() + halted.size() > 0; }, kRunTimeoutMs))
+        return outcome;
+    if (!finished.isEmpty()) {
+        outcome.written = finished[0][0].toInt();
+        outcome.failures = finished[0][1].toStringList();
+    } else {
+        outcome.halted = halted[0][0].toString();
+    }
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        outcome.files[name] = timeless(bytesOf(folder + "/" + name));
+    return outcome;
+}
+
 } // namespace
 
 class tst_batch_run : public QObject {
@@ -174,6 +219,7 @@ private slots:
     void realEditorLoadAndExportFailures();
     void peakLandsOnTheTargetAfterConversion_data();
     void peakLandsOnTheTargetAfterConversion();
+    void filesEditedWhereTheyLieGiveTheEditorsFiles();
 
 private:
     QString project(const QString &name = {}) const { return m_tmp->filePath("project") + (name.isEmpty() ? "" : "/" + name); }
@@ -412,6 +458,83 @@ void tst_batch_run::peakLandsOnTheTargetAfterConversion()
     const double target = 20.0 * std::log10(percent / 100.0);
     QVERIFY2(std::abs(peakDb(*result) - target) <= 0.01,
              qPrintable(QStringLiteral("peak %1 dB, target %2 dB").arg(peakDb(*result), 0, 'f', 4).arg(target, 0, 'f', 4)));
+}
+
+// The batch window edits each file where it lies (EditedTakeAdapter); the same run
+// through the sound editor control, the whole take in memory, must give the same
+// step log, the same outcome and the same files, byte for byte.
+void tst_batch_run::filesEditedWhereTheyLieGiveTheEditorsFiles()
+{
+    using orv::audio::SampleFormat;
+    auto options = [](int format, int frequency, int sampleFormat, int channel) {
+        OutputOptions o;
+        o.format = format;
+        o.frequency = frequency;
+        o.sampleFormat = sampleFormat;
+        o.channel = channel;
+        o.bitRateText = QStringLiteral("128 kbps");
+        return planOutput(o).value();
+    };
+    struct Case {
+        const char *name;
+        StepBoxes boxes;
+        StepValues values;
+        OutputPlan output;
+    };
+    const StepValues usual{100, 200, 150, 400, 1000, 85};
+    const StepValues tight{0, 0, 20, 10, 328, 100}; // the ends' silences shortened, by removal
+    const StepValues wide{30, 0, 900, 1200, 1000, 50}; // lengthened
+    const Case cases[] = {
+        {"every step, 44.1 kHz", {true, true, false, true}, usual, options(0, 4, 1, 0)},
+        {"every step, stereo, 22.05 kHz, 24 bit", {true, true, false, true}, usual, options(0, 2, 2, 1)},
+        {"every step, stereo, own rate", {true, true, true, true}, tight, options(0, 5, 4, 1)},
+        {"silences lengthened, not normalised", {false, true, false, false}, wide, options(0, 4, 1, 0)},
+        {"cut and normalised only, AIFF", {true, false, false, true}, usual, options(3, 3, 1, 0)},
+        {"every step, MP3", {true, true, false, true}, usual, options(1, 4, 1, 0)},
+        {"every step, compressed WAV", {true, true, false, true}, usual, options(2, 4, 1, 0)},
+        {"no step at all", {false, false, false, false}, usual, options(0, 4, 1, 0)},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        QStringList files{"a.wav", "b.wav", "c.wav", "d.wav"};
+        auto projectAt = [&](const QString &side) {
+            const QString folder = m_tmp->filePath(QStringLiteral("%1_%2").arg(side).arg(round));
+            QDir().mkpath(folder + "/Raw_Files");
+            RunSetup s;
+            const auto at = [&](const char *file) { return (folder + "/" + file).toStdString(); };
+            const bool written =
+                orv::audio::writeWavFile(at("a.wav"), take(48000, 1, 3.0), {}).ok() &&
+                orv::audio::writeWavFile(at("b.wav"), take(44100, 2, 2.0), {0, 0, SampleFormat::Float32}).ok() &&
+                // No exact seeking in this one: it is decoded whole when opened.
+                orv::audio::writeSndFile(at("c.wav"), take(48000, 1, 2.5), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0, 0)
+                    .ok() &&
+                orv::audio::writeWavFile(at("d.wav"), take(48000, 1, 0.05), {}).ok(); // too short for some runs
+            s.projectFolder = folder;
+            s.rawFolder = folder + "/Raw_Files";
+            if (written) // else no file: the run refuses to start
+                s.files = files;
+            s.boxes = c.boxes;
+            s.values = c.values;
+            s.output = c.output;
+            return s;
+        };
+        ++round;
+        orv::audio::SoundEditor edtx;
+        SoundEditorAdapter whole(edtx);
+        const RunOutcome expected = runOn(whole, projectAt("whole"));
+        SoundEditorAdapter unused(edtx);
+        EditedTakeAdapter lying(unused);
+        const RunOutcome got = runOn(lying, projectAt("lying"));
+        QVERIFY2(expected.written >= 0, qPrintable(name + ": " + expected.halted));
+        QVERIFY2(got.log == expected.log, qPrintable(name + ":\n" + got.log.join('\n') + "\n-- against --\n" +
+                                                      expected.log.join('\n')));
+        QVERIFY2(got.written == expected.written, qPrintable(name));
+        QVERIFY2(got.failures == expected.failures, qPrintable(name + ": " + got.failures.join("; ")));
+        QVERIFY2(got.files.keys() == expected.files.keys(), qPrintable(name + ": " + got.files.keys().join(", ")));
+        for (auto it = expected.files.begin(); it != expected.files.end(); ++it)
+            QVERIFY2(got.files[it.key()] == it.value(), qPrintable(name + ": " + it.key() + " differs"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_batch_run)

@@ -190,6 +190,10 @@ void tst_frmBatchProcessor::everyStepOverAFolderOfTakes()
     QVERIFY(m_answerer->seen().empty());
     QVERIFY(control<QPushButton>("cbClose")->isEnabled());
     QVERIFY(control<QPushButton>("cbProcess")->isHidden());
+    // The takes were edited where they lie: none was loaded whole into the window's editor.
+    auto *edtx = m_window->findChild<orv::audio::SoundEditor *>("EDTX");
+    QVERIFY(edtx);
+    QCOMPARE(edtx->getDuration(), qint64(0));
 
     // The originals lie untouched in Raw_Files, under their own names.
     QCOMPARE(QDir(raw()).entryList(QDir::Files, QDir::Name), (QStringList{"a.wav", "b.wav", "c.wav"}));

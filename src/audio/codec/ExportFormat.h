@@ -3,6 +3,7 @@
 // choice) and the one export that applies them.
 
 #include "audio/base/Sound.h"
+#include "audio/codec/EditedTake.h"
 #include "base/Result.h"
 
 #include <string>
@@ -28,5 +29,12 @@ struct ExportSettings {
 // own; a codec format fixes both itself.
 Status exportSound(const std::string &path, const Sound &sound, int sampleRate, int channels,
                    const ExportSettings &settings);
+
+// The same export of a take edited on file, giving the same file byte for byte. Plain
+// WAV and AIFF are written block by block (with a peak to set after a change of rate
+// or channels, from the converted sound held in memory); MP3 and compressed WAV from
+// the take held in memory.
+Status exportTake(const std::string &path, EditedTake &take, int sampleRate, int channels,
+                  const ExportSettings &settings);
 
 } // namespace orv::audio

@@ -83,6 +83,18 @@ int wavSubtypeOf(SampleFormat format)
     return 0;
 }
 
+int aiffSubtypeOf(int formatIndex)
+{
+    switch (formatIndex) {
+    case 0: return SF_FORMAT_PCM_S8;
+    case 2: return SF_FORMAT_PCM_16;
+    case 3: return SF_FORMAT_PCM_24;
+    case 4: return SF_FORMAT_PCM_32;
+    case 5: return SF_FORMAT_FLOAT;
+    default: return 0;
+    }
+}
+
 Status writeSndDescriptor(int fd, const std::string &path, const Sound &sound, int format, int sampleRate,
                           int channels)
 {

@@ -12,6 +12,8 @@ namespace orv::audio {
 
 // The libsndfile subtype of a WAV sample format; 0 for none.
 int wavSubtypeOf(SampleFormat format);
+// The libsndfile subtype of an AIFF sample format by its settings index (see AiffSpec); 0 for none.
+int aiffSubtypeOf(int formatIndex);
 
 // `format` is a libsndfile major format | subtype. A rate or channel count of 0
 // keeps the sound's own.

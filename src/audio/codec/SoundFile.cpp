@@ -28,18 +28,6 @@ size_t editHeadroom(int64_t frames, int channels, int sampleRate)
 // The path as a reason shows it.
 QString pathText(const std::string &path) { return QString::fromStdString(path); }
 
-int aiffSubtype(int formatIndex)
-{
-    switch (formatIndex) {
-    case 0: return SF_FORMAT_PCM_S8;
-    case 2: return SF_FORMAT_PCM_16;
-    case 3: return SF_FORMAT_PCM_24;
-    case 4: return SF_FORMAT_PCM_32;
-    case 5: return SF_FORMAT_FLOAT;
-    default: return 0;
-    }
-}
-
 // Reads from the current position to the end, growing the sound as needed: the
 // length of a compressed stream is only an estimate.
 int64_t readRest(SoundReader &reader, Sound &sound, int &error)
@@ -137,7 +125,7 @@ Status writeWavDescriptor(int fd, const std::string &path, const Sound &sound, c
 
 Status writeAiffFile(const std::string &path, const Sound &sound, const AiffSpec &spec)
 {
-    const int subtype = aiffSubtype(spec.formatIndex);
+    const int subtype = aiffSubtypeOf(spec.formatIndex);
     if (!subtype)
         return fail(QStringLiteral("AIFF sample format %1 does not exist.").arg(spec.formatIndex));
     return writeSndFile(path, sound, SF_FORMAT_AIFF | subtype, spec.sampleRate, spec.channels);

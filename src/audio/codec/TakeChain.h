@@ -1,12 +1,11 @@
 #pragma once
 // A take taken from its file to a finished WAV in one go: the silence at both ends
 // cut, the rest normalised, converted to the output's rate and channels and written.
-// The take is never held whole in memory: it is read twice in blocks (once to find
-// where its sound begins and ends and how loud it is, once to scale, convert and write
-// it), so a long take costs a few blocks of memory, not hundreds of megabytes. The
-// result is the one loading, cropping to the audible range, normalising and writing
-// the sound gives, sample for sample, and it is saved as every write is: through a
-// draft that replaces the file only once complete.
+// The take is edited on file (EditedTake) and written block by block, as a batch run
+// writes it, so a long take costs a few blocks of memory, not hundreds of megabytes.
+// The result is the one loading, cropping to the audible range, normalising and
+// writing the sound gives, byte for byte, and it is saved as every write is: through
+// a draft that replaces the file only once complete.
 
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"

@@ -25,4 +25,10 @@ FrameRange rangeFromMs(const Sound &sound, int64_t beginMs, int64_t endMs);
 // Silence of `ms` milliseconds as a frame count at the sound's rate (at least 0).
 int64_t framesForMs(const Sound &sound, int64_t ms);
 
+// The same for a sound of `frames` frames at `sampleRate` that is not held in memory.
+int64_t framesForMs(int sampleRate, int64_t ms);
+int64_t frameAt(int64_t frames, int sampleRate, int64_t ms);
+int64_t msAt(int sampleRate, int64_t frame);
+FrameRange rangeFromMs(int64_t frames, int sampleRate, int64_t beginMs, int64_t endMs);
+
 } // namespace orv::audio

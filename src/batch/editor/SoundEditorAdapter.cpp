@@ -6,6 +6,20 @@ namespace orv::batch {
 
 using audio::SoundEditor;
 
+audio::ExportSettings exportSettingsOf(const OutputPlan &output, double peakPercent)
+{
+    audio::ExportSettings settings;
+    settings.exportFormat = output.exportFormat;
+    settings.wavSampleFormat = output.wavSampleFormat;
+    settings.aiffSampleFormat = output.aiffSampleFormat;
+    settings.mp3EncodeMode = 1;
+    settings.mp3CbrBitrate = output.mp3Bitrate;
+    settings.codecIndex = output.codec;
+    settings.codecFormatIndex = output.codecFormat;
+    settings.peakPercent = peakPercent;
+    return settings;
+}
+
 SoundEditorAdapter::SoundEditorAdapter(SoundEditor &editor, QObject *parent) : BatchEditor(parent), m_editor(editor)
 {
     connect(&m_editor, &SoundEditor::SoundLoadingDone, this, &BatchEditor::loadingDone);
@@ -53,15 +67,7 @@ int SoundEditorAdapter::detectAudibleRange(int threshold) { return m_editor.dete
 
 int SoundEditorAdapter::exportToFile(const OutputPlan &output, double peakPercent, const QString &path)
 {
-    audio::ExportSettings &encoder = m_editor.encodeFormats();
-    encoder.exportFormat = output.exportFormat;
-    encoder.wavSampleFormat = output.wavSampleFormat;
-    encoder.aiffSampleFormat = output.aiffSampleFormat;
-    encoder.mp3EncodeMode = 1;
-    encoder.mp3CbrBitrate = output.mp3Bitrate;
-    encoder.codecIndex = output.codec;
-    encoder.codecFormatIndex = output.codecFormat;
-    encoder.peakPercent = peakPercent;
+    m_editor.encodeFormats() = exportSettingsOf(output, peakPercent);
     return m_editor.exportToFile(output.sampleRate, output.channels, path);
 }
 

@@ -3,11 +3,16 @@
 // the control's events come back as the interface's. For a run on a handed-over sound,
 // `handing` is the editor the sound comes from and goes back to.
 
+#include "audio/codec/ExportFormat.h"
 #include "batch/core/BatchEditor.h"
 
 namespace orv::audio { class SoundEditor; }
 
 namespace orv::batch {
+
+// The editor's export settings for a run's output, the peak set after any change of
+// rate or channels when above 0.
+audio::ExportSettings exportSettingsOf(const OutputPlan &output, double peakPercent);
 
 class SoundEditorAdapter : public BatchEditor {
     Q_OBJECT

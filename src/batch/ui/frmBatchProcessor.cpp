@@ -352,6 +352,7 @@ void frmBatchProcessor::unload()
     m_body = nullptr;
     m_edtx = nullptr;
     m_edtxAdapter = nullptr;
+    m_takeEditor = nullptr;
     m_run = nullptr;
     if (m_onClosed)
         m_onClosed();

@@ -34,6 +34,7 @@ namespace orv::batch {
 
 class BatchRun;
 class SoundEditorAdapter;
+class EditedTakeAdapter;
 
 class frmBatchProcessor : public QWidget {
     Q_OBJECT
@@ -164,6 +165,7 @@ private:
     QComboBox *cbxOutputCBR = nullptr, *cbxCodecs = nullptr, *cbxCodecFormats = nullptr;
     QList<QRadioButton *> opFormat, opFrequency, opRate, opChannel;
     SoundEditorAdapter *m_edtxAdapter = nullptr;
+    EditedTakeAdapter *m_takeEditor = nullptr;
     BatchRun *m_run = nullptr;
 
     // Window state, reset at every load.

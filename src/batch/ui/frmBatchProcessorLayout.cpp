@@ -4,6 +4,7 @@
 
 #include "audio/controls/SoundEditor.h"
 #include "batch/core/BatchRun.h"
+#include "batch/editor/EditedTakeAdapter.h"
 #include "batch/editor/SoundEditorAdapter.h"
 #include "shell/ui/Twips.h"
 
@@ -134,7 +135,9 @@ void frmBatchProcessor::buildControls()
     m_edtx = new audio::SoundEditor(m_body);
     m_edtx->setObjectName(QStringLiteral("EDTX"));
     m_edtxAdapter = new SoundEditorAdapter(*m_edtx, m_body);
-    m_run = new BatchRun(*m_edtxAdapter, m_body);
+    // Files are edited where they lie; a handed-over sound goes through EDTX.
+    m_takeEditor = new EditedTakeAdapter(*m_edtxAdapter, m_body);
+    m_run = new BatchRun(*m_takeEditor, m_body);
     m_body->show();
 }
 
