@@ -93,7 +93,8 @@ struct RunningProgram {
     bool idle() const { return !orv::test::control<QPushButton>(&*main, "cbStartRecord")->isHidden() && orv::test::control<QPushButton>(&*main, "cbStopRecord")->isHidden(); }
 
     // Records (each time longer than the last, from 500 ms) what the full disk refuses
-    // to save: the recording waits.
+    // to save: the recording waits. The length is the one the recording shows, not the
+    // time waited: on a busy machine the capture starts later than the click.
     void recordRefused(test::ModalAnswerer &answerer)
     {
         earlierLength = takeLengthMs(take());
@@ -102,7 +103,8 @@ struct RunningProgram {
         const qsizetype refusals = answerer.titles().count("Take Not Saved!");
         test::FileSizeLimit fullDisk(4096);
         orv::test::control<QPushButton>(&*main, "cbStartRecord")->click();
-        QTest::qWait(500 + 200 * recordings++);
+        const QString length = QString::fromStdString(audio::formatTime(500 + 200 * recordings++));
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text() >= length, 20000);
         orv::test::control<QPushButton>(&*main, "cbStopRecord")->click();
         QTRY_COMPARE(answerer.titles().count("Take Not Saved!"), refusals + 1);
         QTRY_VERIFY(idle());
