@@ -40,6 +40,10 @@ public:
     }
     void showOutputVolume(const AudioSetup &stored) override { ui.showOutputVolume(stored); }
     void showDevicesNeeded() override { ui.showDevicesNeeded(); }
+    bool reviewChosen() const override { return ui.reviewChosen(); }
+    bool autoRecordChosen() const override { return ui.autoRecordChosen(); }
+    void selectRecordOption() override { ui.selectRecordOption(); }
+    void showReviewSettings(const RecorderSetup &stored) override { ui.showReviewSettings(stored); }
     void showChosenDevices() override
     {
         cbxOutputDevices_Click();

@@ -379,6 +379,16 @@ private slots:
         QCOMPARE(w.cellName(3), QStringLiteral("A"));
     }
 
+    // A new script (the import's step) chooses the Record option again.
+    void selectingTheRecordOptionLeavesReview()
+    {
+        Window w(test::numberedLines(2), "Line_00001");
+        w.control<QRadioButton>("opRecordReview_1")->setChecked(true);
+        w.main->selectRecordOption();
+        QVERIFY(w.control<QRadioButton>("opRecordReview_0")->isChecked());
+        QVERIFY(!w.control<QRadioButton>("opRecordReview_1")->isChecked());
+    }
+
     // A stored device that is no longer listed leaves its list with nothing chosen,
     // not with the first entry the filling selected.
     void aGoneDeviceLeavesItsListUnchosen()

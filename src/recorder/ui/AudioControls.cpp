@@ -1,6 +1,7 @@
 #include "recorder/ui/AudioControls.h"
 
 #include "recorder/ui/DeviceFrames.h"
+#include "recorder/ui/ReviewPanel.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/DeviceMatching.h"
@@ -107,6 +108,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QPushButton>(&recorderPage, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"))->hide();
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
+    makeReviewPanel(recorderPage);
     makeDeviceFrames(script.pageFrame(studio::Page::Setup));
 
     AudioControls c = find(window);
@@ -121,6 +123,11 @@ void AudioControls::place() const
     using studio::placeTwips;
     using studio::Twips_To_Pixels;
     const double s = shell::appState().vScaleFactor;
+    placeTwips(frRecordReview, 11160, 140, 2175, 800, s);
+    placeTwips(opRecordReview[0], 120, 228, 1000, 255, s);
+    placeTwips(opRecordReview[1], 120, 468, 1000, 255, s);
+    placeTwips(chAutoRecord, 1200, 228, 900, 255, s);
+    placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
     placeTwips(pbRecordProgress, 11040, 6480, 2295, 255, s);
     placeTwips(txbRecordProgress, 11640, 6240, 1095, 255, s);
     // Review mode's label and count lie under the short review frame, clear of the
@@ -146,7 +153,29 @@ void AudioControls::place() const
 
 void AudioControls::showRecord() const
 {
-    cbStartRecord->show();
+    if (!reviewChosen())
+        cbStartRecord->show();
+}
+
+bool AudioControls::reviewChosen() const
+{
+    return opRecordReview[1]->isChecked();
+}
+
+bool AudioControls::autoRecordChosen() const
+{
+    return chAutoRecord->isChecked();
+}
+
+void AudioControls::selectRecordOption() const
+{
+    opRecordReview[0]->setChecked(true);
+}
+
+void AudioControls::showReviewSettings(const studio::RecorderSetup &stored) const
+{
+    sdrAutoDelay->setValue(stored.autoDelay);
+    sdrPlayTempo->setValue(stored.playTempo);
 }
 
 void AudioControls::showPlay(bool shown) const
@@ -225,6 +254,7 @@ AudioControls AudioControls::find(QWidget &window)
     ORV_BIND(cbRecorderStopPlay);
     ORV_BIND(frVUMeterRecorder);
     ORV_BIND(frVUMeterPlayer);
+    ORV_BIND(frRecordReview);
     ORV_BIND(chAutoRecord);
     ORV_BIND(cbAutoReRecord);
     ORV_BIND(frAutoPlayDelay);

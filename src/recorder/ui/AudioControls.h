@@ -1,10 +1,10 @@
 #pragma once
 // The controls the audio half drives. It makes its own on the window and its pages
 // (record and transport buttons, meter frames, the progress, the review label and
-// count, Re-Record Previous, the play position with its label, the setup page's device
-// frames) and finds the rest once by objectName in the main window: the recording
-// format, the duration boxes, the review panel, and the editor page's script cell. The
-// audio half holds this view instead of the window's members.
+// count, Re-Record Previous, the play position with its label, the review panel, the
+// setup page's device frames) and finds the rest once by objectName in the main window:
+// the recording format, the duration boxes and the editor page's script cell. The audio
+// half holds this view instead of the window's members.
 
 #include <array>
 #include <functional>
@@ -25,6 +25,7 @@ namespace orv::studio {
 class RichCell;
 class ScriptSide;
 struct AudioSetup;
+struct RecorderSetup;
 }
 
 namespace orv::audio {
@@ -39,7 +40,7 @@ struct AudioControls {
     void place() const;
 
     // What the script side asks of the own controls.
-    void showRecord() const;                     // a line is shown in record mode
+    void showRecord() const;                     // a line is shown: Record shows unless reviewing
     void showPlay(bool shown) const;             // the current line's take can be played
     void setLineCount(int lines) const;          // the progress over the script's lines
     void addLines(int delta) const;              // an alternate was inserted or deleted
@@ -47,6 +48,12 @@ struct AudioControls {
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;
+
+    // The operating mode's options.
+    bool reviewChosen() const;                   // opRecordReview(1)
+    bool autoRecordChosen() const;               // chAutoRecord
+    void selectRecordOption() const;             // opRecordReview(0)
+    void showReviewSettings(const studio::RecorderSetup &stored) const;   // the stored auto delay and tempo
 
     // The setup page's devices as the load shows them. Nothing is chosen until the
     // stored entries are found; choosing a device runs its click step (`inputChosen`,
@@ -71,6 +78,7 @@ struct AudioControls {
     QFrame *frVUMeterPlayer = nullptr;
 
     // Review panel.
+    QGroupBox *frRecordReview = nullptr;
     std::array<QRadioButton *, 2> opRecordReview{};
     QCheckBox *chAutoRecord = nullptr;
     QPushButton *cbAutoReRecord = nullptr;

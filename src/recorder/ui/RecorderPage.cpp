@@ -175,6 +175,18 @@ void RecorderPage::showChosenDevices()
     m_ui.showInputPanel();
 }
 
+void RecorderPage::selectRecordOption()
+{
+    if (m_window)
+        m_ui.selectRecordOption();
+}
+
+void RecorderPage::showReviewSettings(const studio::RecorderSetup &stored)
+{
+    if (m_window)
+        m_ui.showReviewSettings(stored);
+}
+
 void RecorderPage::cbxInputDevices_Click()
 {
     if (m_devices)

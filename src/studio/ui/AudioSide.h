@@ -24,8 +24,8 @@ public:
     virtual ~AudioSide() = default;
 
     // The load's audio steps: make the audio half's own controls (record and play
-    // buttons, VU meters, the progress, the review label and count, the setup page's
-    // device frames) on the window and its pages, initialise the recorder, player and
+    // buttons, VU meters, the progress, the review label and count, the review panel,
+    // the setup page's device frames) on the window and its pages, initialise the recorder, player and
     // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
     // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
@@ -46,6 +46,12 @@ public:
     virtual void showOutputVolume(const AudioSetup &stored) = 0;
     virtual void showDevicesNeeded() = 0;              // the device lists turn orange
     virtual void showChosenDevices() = 0;              // the players take the chosen output; Panel for an ASIO input
+
+    // The operating mode's options (Record / Review, Auto) and the review settings.
+    virtual bool reviewChosen() const = 0;             // opRecordReview(1)
+    virtual bool autoRecordChosen() const = 0;         // chAutoRecord
+    virtual void selectRecordOption() = 0;             // opRecordReview(0) chosen, as a click on it would
+    virtual void showReviewSettings(const RecorderSetup &stored) = 0;   // sdrAutoDelay, sdrPlayTempo
 
     virtual void cbxInputDevices_Click() = 0;          // opens the device, refills cbxInputChannels
     virtual void cbxOutputDevices_Click() = 0;         // switches the players, refills cbxOutputChannels
@@ -69,7 +75,7 @@ public:
 
     // The audio half's own controls, as the script side's steps change them.
     virtual void placeControls() = 0;                  // for the window's scale
-    virtual void showRecordButton() = 0;               // a line is shown in record mode
+    virtual void showRecordButton() = 0;               // a line is shown: Record shows unless reviewing
     virtual void showPlayButton(bool shown) = 0;       // the current line's take can be played
     virtual void setLineCount(int lines) = 0;          // the progress's maximum
     virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted

@@ -112,7 +112,7 @@ void frmMain::Form_Load(DeviceListing listing)
     Format_Cells();
     Populate_Cells(state.stgResumeFileName);
     cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
-    opRecordReview[0]->setChecked(true);
+    m_audio.selectRecordOption();
     m_audio.opRecordReview_Click(0);
     txbNumberCellsHold->clear();
     Comments();

@@ -147,9 +147,7 @@ private:
     QFrame *frEditor = nullptr;
     QFrame *frScript = nullptr;
     QGroupBox *frAudioSetupNeeded = nullptr;
-    QGroupBox *frRecordReview = nullptr;
     QGroupBox *frCurrentFile = nullptr;
-    QGroupBox *frAutoPlayDelay = nullptr;
 
     // Grid cells by cell number; index 7 is the editor page's script cell.
     std::array<RichCell *, 8> txbContent{};
@@ -174,12 +172,8 @@ private:
     QPushButton *cbTagFile = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
     QPushButton *cbEdit = nullptr;
-    std::array<QRadioButton *, 2> opRecordReview{};
-    QCheckBox *chAutoRecord = nullptr;
     QLabel *lbRecorderDuration = nullptr;
     QLabel *lbFormat = nullptr;
-    QSlider *sdrAutoDelay = nullptr;
-    QSlider *sdrPlayTempo = nullptr;
 
     // Setup page.
     QSlider *slScaling = nullptr;

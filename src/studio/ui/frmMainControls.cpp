@@ -38,12 +38,6 @@ void frmMain::buildRecorderPage()
     frScript = makeControl<QFrame>(frRecorder, QStringLiteral("frScript"));
     buildGridCells();
 
-    frRecordReview = makeControl<QGroupBox>(frRecorder, QStringLiteral("frRecordReview"), QStringLiteral("Operating Mode"));
-    opRecordReview[0] = makeControl<QRadioButton>(frRecordReview, indexed("opRecordReview", 0), QStringLiteral("Record"));
-    opRecordReview[1] = makeControl<QRadioButton>(frRecordReview, indexed("opRecordReview", 1), QStringLiteral("Review"));
-    chAutoRecord = makeControl<QCheckBox>(frRecordReview, QStringLiteral("chAutoRecord"), QStringLiteral("Auto"));
-    opRecordReview[0]->setChecked(true);
-
     frCurrentFile = makeControl<QGroupBox>(frRecorder, QStringLiteral("frCurrentFile"), QStringLiteral("File Ready to Record"));
     txbFileName[kCurrentCell] = makeControl<QLineEdit>(frCurrentFile, indexed("txbFileName", kCurrentCell));
     txbFileName[kCurrentCell]->setStyleSheet(QString::fromLatin1(kLightYellow));
@@ -52,19 +46,6 @@ void frmMain::buildRecorderPage()
     cbSingleCell = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbSingleCell"), kSingleCellDisplay);
     cbTagFile = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbTagFile"), QStringLiteral("Tag File"));
     cbInsertAlternate = makeControl<QPushButton>(frCurrentFile, QStringLiteral("cbInsertAlternate"), QStringLiteral("Insert Alternate"));
-
-    frAutoPlayDelay = makeControl<QGroupBox>(frRecorder, QStringLiteral("frAutoPlayDelay"), QStringLiteral("Review Parameters"));
-    makeControl<QLabel>(frAutoPlayDelay, QStringLiteral("lbAutoDelay"), QStringLiteral("Auto Delay"))->setGeometry(8, 18, 120, 16);
-    sdrAutoDelay = makeControl<QSlider>(frAutoPlayDelay, QStringLiteral("sdrAutoDelay"));
-    sdrAutoDelay->setOrientation(Qt::Horizontal);
-    sdrAutoDelay->setRange(0, 20);
-    sdrAutoDelay->setGeometry(8, 34, 128, 20);
-    makeControl<QLabel>(frAutoPlayDelay, QStringLiteral("lbPlayTempo"), QStringLiteral("Play Tempo"))->setGeometry(8, 58, 120, 16);
-    sdrPlayTempo = makeControl<QSlider>(frAutoPlayDelay, QStringLiteral("sdrPlayTempo"));
-    sdrPlayTempo->setOrientation(Qt::Horizontal);
-    sdrPlayTempo->setRange(0, 200);
-    sdrPlayTempo->setGeometry(8, 74, 128, 20);
-    frAutoPlayDelay->hide();
 
     cbPrevious = makeControl<QPushButton>(frRecorder, QStringLiteral("cbPrevious"), QStringLiteral("\u25B2"));
     cbNext = makeControl<QPushButton>(frRecorder, QStringLiteral("cbNext"), QStringLiteral("\u25BC"));
@@ -159,17 +140,12 @@ void frmMain::Scale_Main_Controls()
     placeTwips(frScript, kGridFrameLeft, kGridFrameTop, kGridFrameWidth, kGridFrameHeight, s);
     placeTwips(cbPrevious, 10920, 3720, 612, 972, s);
     placeTwips(cbNext, 10920, 4920, 612, 972, s);
-    placeTwips(frRecordReview, 11160, 140, 2175, 800, s);
-    placeTwips(opRecordReview[0], 120, 228, 1000, 255, s);
-    placeTwips(opRecordReview[1], 120, 468, 1000, 255, s);
-    placeTwips(chAutoRecord, 1200, 228, 900, 255, s);
     placeTwips(frCurrentFile, 11160, 960, 2175, 2195, s);
     placeTwips(txbFileName[kCurrentCell], 120, 240, 1935, 375, s);
     placeTwips(cbSingleCell, 120, 720, 1935, 420, s);
     placeTwips(cbTagFile, 120, 1200, 1935, 420, s);
     placeTwips(cbInsertAlternate, 120, 1680, 1935, 420, s);
     placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
-    placeTwips(frAutoPlayDelay, 11160, 5640, 2175, 1560, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);

@@ -52,8 +52,7 @@ void frmMain::showGrid(const GridFill &grid)
     cbInsertAlternate->setText(m_currentIsAlternate ? QStringLiteral("Delete Alternate")
                                                     : QStringLiteral("Insert Alternate"));
     txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
-    if (!opRecordReview[1]->isChecked())
-        m_audio.showRecordButton();
+    m_audio.showRecordButton();
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
     m_audio.lineShown(grid.cells[kCurrentCell].takeExists);
@@ -87,14 +86,15 @@ void frmMain::showRecordFlags(const GridFill &grid)
 
 void frmMain::showTakeButtons(bool takeExists)
 {
-    if (chAutoRecord->isChecked()) {
+    const bool automatic = m_audio.autoRecordChosen();
+    if (automatic) {
         cbEdit->setEnabled(false);
     } else {
         cbTagFile->setEnabled(takeExists);
         cbEdit->setEnabled(takeExists);
     }
     const bool playable = takeExists && (!frRecorder->isHidden() || frEditor->isHidden())
-        && opRecordReview[0]->isChecked() && !chAutoRecord->isChecked();
+        && !m_audio.reviewChosen() && !automatic;
     m_audio.showPlayButton(playable);
 }
 

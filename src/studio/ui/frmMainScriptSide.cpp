@@ -200,7 +200,7 @@ void frmMain::disableSingleCellWhenActiveOnly()
 
 void frmMain::selectRecordOption()
 {
-    opRecordReview[0]->setChecked(true);
+    m_audio.selectRecordOption();
 }
 
 void frmMain::setScriptLineCount(int lines)

@@ -79,14 +79,13 @@ void frmMain::applySetupAudio(const AudioSetup &audio)
 
 void frmMain::applySetupRecorder(const RecorderSetup &recorder)
 {
-    sdrAutoDelay->setValue(recorder.autoDelay);
+    m_audio.showReviewSettings(recorder);
     chComments->setChecked(recorder.comments);
     chTagFile->setChecked(recorder.tagFile);
     if (recorder.tagWavFile)
         chooseOption(opTagWAVFile, recorder.tagWavFile);
     if (recorder.audioClip)
         chooseOption(opAudioClip, recorder.audioClip);
-    sdrPlayTempo->setValue(recorder.playTempo);
     slScaling->setValue(recorder.scaling);
     txbScaling->setText(recorder.scalingText);
     shell::appState().vScaleFactor = recorder.scaleFactor;

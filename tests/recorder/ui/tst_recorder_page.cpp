@@ -149,6 +149,29 @@ private slots:
 
     // A move during an automatic recording saves the whole take to the line it was
     // recorded for and stays where the move went.
+    // In automatic mode a line's take is offered neither to Play nor to Edit; back in
+    // manual recording it is offered to both.
+    void automaticModeOffersNoPlayOrEditOfATake()
+    {
+        PageFixture f(3);
+        f.writeTake(QStringLiteral("Line_00002"));
+        auto *autoRecord = orv::test::control<QCheckBox>(&*f.window, "chAutoRecord");
+        auto *play = orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay");
+        auto *edit = orv::test::control<QPushButton>(&*f.window, "cbEdit");
+        autoRecord->setChecked(true);
+        f.window->cbNext_Click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QVERIFY(play->isHidden());
+        QVERIFY(!edit->isEnabled());
+
+        autoRecord->setChecked(false);
+        f.window->cbPrevious_Click();
+        f.window->cbNext_Click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QVERIFY(!play->isHidden());
+        QVERIFY(edit->isEnabled());
+    }
+
     void moveDuringRecordingSavesTheWholeTakeWithoutAdvancing()
     {
         PageFixture f(3);

@@ -40,6 +40,24 @@ QString plain(const QString &stored)
     return document.toPlainText();
 }
 
+// A main window over two lines with the real audio half, before its load.
+struct UnloadedWindow {
+    orv::studio::test::StudioFixture files;
+    std::unique_ptr<RecorderPage> page;
+    std::unique_ptr<orv::studio::frmMain> window;
+
+    UnloadedWindow()
+    {
+        orv::shell::appState() = orv::shell::AppState();
+        orv::shell::setLogFolder(files.dir.path());
+        files.setScript(orv::studio::test::numberedLines(2));
+        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
+                      .arg(files.projectFolder));
+        page = std::make_unique<RecorderPage>(files.db);
+        window = std::make_unique<orv::studio::frmMain>(files.db, *page);
+    }
+};
+
 } // namespace
 
 class SetupPageTest : public QObject {
@@ -51,14 +69,8 @@ private slots:
     // run has none of them; after the load each lies in its frame on its page.
     void theAudioHalfMakesItsControls()
     {
-        orv::shell::appState() = orv::shell::AppState();
-        orv::studio::test::StudioFixture files;
-        orv::shell::setLogFolder(files.dir.path());
-        files.setScript(orv::studio::test::numberedLines(2));
-        files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
-                      .arg(files.projectFolder));
-        RecorderPage page(files.db);
-        orv::studio::frmMain window(files.db, page);
+        UnloadedWindow unloaded;
+        orv::studio::frmMain &window = *unloaded.window;
         struct Place {
             const char *control;
             const char *frame;   // the control lies in it ...
@@ -75,6 +87,12 @@ private slots:
             {"opInitialOutputVolume_1", "Frame13", "frSetup"},
             {"txbInitialOutputVolume", "Frame13", "frSetup"},
             {"lbOutputVolume", "Frame13", "frSetup"},
+            {"opRecordReview_0", "frRecordReview", "frRecorder"},
+            {"opRecordReview_1", "frRecordReview", "frRecorder"},
+            {"chAutoRecord", "frRecordReview", "frRecorder"},
+            {"sdrAutoDelay", "frAutoPlayDelay", "frRecorder"},
+            {"sdrPlayTempo", "frAutoPlayDelay", "frRecorder"},
+            {"lbPlayTempo", "frAutoPlayDelay", "frRecorder"},
         };
         for (const Place &place : places)
             QVERIFY2(!window.findChild<QWidget *>(QString::fromLatin1(place.control)), place.control);
@@ -89,6 +107,21 @@ private slots:
             const QWidget *onPage = frame->objectName() == QLatin1String(place.page) ? frame : frame->parentWidget();
             QVERIFY2(onPage && onPage->objectName() == QLatin1String(place.page), place.control);
         }
+    }
+
+    // The load shows the stored review settings and output volume in the audio half's
+    // controls.
+    void theLoadShowsTheStoredReviewSettingsAndVolume()
+    {
+        UnloadedWindow unloaded;
+        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F3 = '7', F8 = '150' WHERE F1 = 7"));
+        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F10 = '1-60' WHERE F1 = 2"));
+        unloaded.window->Form_Load();
+        QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrAutoDelay")->value(), 7);
+        QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrPlayTempo")->value(), 150);
+        QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrOutputVolume")->value(), 60);
+        QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opInitialOutputVolume_1")->isChecked());
+        QCOMPARE(orv::test::control<QLineEdit>(&*unloaded.window, "txbInitialOutputVolume")->text(), QStringLiteral("40"));
     }
 
     void setupStepOpensThePageOnce()
