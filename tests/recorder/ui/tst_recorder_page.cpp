@@ -469,6 +469,11 @@ private slots:
         window.show();
         auto *list = orv::test::control<QComboBox>(&window, "cbxInputDevices");
         QCOMPARE(list->count(), 0); // the listing has not ended yet
+        if (control == "cbxInputDevices") {
+            page.mnuSetup(); // the device lists are on the set-up page
+            QVERIFY(list->isVisible());
+            QCOMPARE(list->count(), 0);
+        }
         QTest::mouseClick(orv::test::control<QWidget>(&window, qPrintable(control)), Qt::LeftButton);
         if (control == "cbxInputDevices") {
             QVERIFY(list->view()->isVisible());
