@@ -278,14 +278,20 @@ QString HtmlBuilder::singleFormat(QStringView text, const SpanFormat &format, Al
     out.m_body = QString(size, Qt::Uninitialized);
     out.m_chars = reinterpret_cast<char16_t *>(out.m_body.data());
     if (first.end == text.size()) {
-        // One line, the form of most cells: in the fewest pieces.
+        // One line, the form of most cells: in the fewest pieces, into room known to be there.
+        const auto put = [&out](QStringView piece) {
+            if (piece.isEmpty())
+                return; // the default format's tag: an empty view may hold no pointer, which memcpy must not get
+            std::memcpy(out.m_chars + out.m_length, piece.utf16(), std::size_t(piece.size()) * sizeof(char16_t));
+            out.m_length += piece.size();
+        };
         for (const QStringView piece : {QStringView(kHeadAndParagraph), tagEnd, QStringView(format.openTag)})
-            out.append(piece);
+            put(piece);
         if (first.plain)
-            out.append(text.first(first.length));
+            put(text.first(first.length));
         else
             out.appendEscaped(text.first(first.length));
-        out.append(kSpanParagraphAndTail);
+        put(kSpanParagraphAndTail);
         Q_ASSERT(out.m_length == size);
         return std::move(out.m_body);
     }
