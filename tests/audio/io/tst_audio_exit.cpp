@@ -1,6 +1,7 @@
 // The audio system's end at process exit: streams whose closing is still queued, or
 // that are let go only after the audio system ended, never crash the exit.
 
+#include "ChildStacks.h"
 #include "JackEnvironment.h"
 #include "JackTestServer.h"
 
@@ -63,6 +64,7 @@ enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSys
 
 [[noreturn]] void exitWith(LetGo how)
 {
+    test::reportStacksOnCrashOrStall(std::chrono::seconds(60));
     std::unique_ptr<CaptureStream> stream = runningCapture();
     switch (how) {
     case LetGo::JustBeforeExit:
