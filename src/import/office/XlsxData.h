@@ -45,13 +45,14 @@ struct XlsxString {
 
 enum class XlsxCellType : std::uint8_t { Blank, Number, Boolean, SharedString, LocalString, Error };
 
-struct XlsxCell {
+struct XlsxCell { // 24 bytes: a sheet holds one for each of its cells
+    double number = 0;  // numbers and booleans
     int column = 0;
     int style = 0;
-    XlsxCellType type = XlsxCellType::Blank;
-    double number = 0;  // numbers and booleans
     int string = -1;    // index into the shared or the sheet's own strings
+    XlsxCellType type = XlsxCellType::Blank;
 };
+static_assert(sizeof(XlsxCell) <= 24);
 
 // A row's cells lie together in the sheet's cells, by column.
 struct XlsxRow {
