@@ -14,9 +14,11 @@ Every read is a cold first read in a fresh process on both sides: ours is
 `bench_office --first-read`, theirs this script run with --peer (the library is
 imported before the clock starts, as ours is loaded before its clock starts). The
 sides take turns over the rounds and the medians are compared; the whole process's
-wall time (start-up included) is shown beside them. Run with Debian's
-/usr/bin/python3; the benchmark binary is looked for in build/bench/import (or give
---bench PATH).
+wall time (start-up included) is shown beside them, with the load average: on a busy
+machine both sides slow down, so only ratios from one run are compared. A workbook's
+read must reach 20 times openpyxl's speed; the exit status is 1 when one does not.
+Run with Debian's /usr/bin/python3; the benchmark binary is looked for in
+build/bench/import (or give --bench PATH).
 """
 import argparse
 import json
@@ -78,7 +80,12 @@ def timed(command):
     return json.loads(out), time.perf_counter() - start
 
 
+# A workbook's first read is at least this many times as fast as openpyxl's.
+WORKBOOK_GOAL = 20.0
+
+
 def compare(bench, files, sheet, rounds):
+    """Prints the medians; False when a workbook misses the goal."""
     ours_cmd = lambda f: [bench, "--first-read", "--sheet", sheet, f]
     peer_cmd = lambda f: [sys.executable, os.path.abspath(__file__), "--peer", "--sheet", sheet, f]
     results = {f: {"ours": [], "ours_process": [], "peer": [], "peer_process": []} for f in files}
@@ -90,7 +97,9 @@ def compare(bench, files, sheet, rounds):
             out, wall = timed(peer_cmd(f))
             results[f]["peer"].append(out["seconds"])
             results[f]["peer_process"].append(wall)
-    print("cold first read, one fresh process per read on both sides; medians of %d interleaved rounds" % rounds)
+    print("cold first read, one fresh process per read on both sides; medians of %d interleaved rounds; "
+          "load average %.1f" % (rounds, os.getloadavg()[0]))
+    met = True
     for f in files:
         name = os.path.basename(f)
         peer_name = "python-docx" if name.lower().endswith(".docx") else "openpyxl"
@@ -99,8 +108,13 @@ def compare(bench, files, sheet, rounds):
         print("%-30s read: ours %.4f s  %-11s %.4f s  ratio %.1fx   whole process: ours %.3f s  %s %.3f s  ratio %.1fx"
               % (what, r["ours"], peer_name, r["peer"], r["peer"] / r["ours"], r["ours_process"], peer_name,
                  r["peer_process"], r["peer_process"] / r["ours_process"]))
+        if not name.lower().endswith(".docx"):
+            ok = r["peer"] / r["ours"] >= WORKBOOK_GOAL
+            met = met and ok
+            print("%-30s goal: read at least %.0fx openpyxl's speed - %s" % ("", WORKBOOK_GOAL, "met" if ok else "NOT MET"))
     print("  ours:   %s" % " ".join(ours_cmd("FILE")))
     print("  theirs: %s   (the read as read_docx / read_xlsx above)" % " ".join(peer_cmd("FILE")))
+    return met
 
 
 def main():
@@ -117,13 +131,12 @@ def main():
         return 0
     bench = os.path.abspath(args.bench)
     if args.files:
-        compare(bench, [os.path.abspath(f) for f in args.files], args.sheet, args.rounds)
-        return 0
+        return 0 if compare(bench, [os.path.abspath(f) for f in args.files], args.sheet, args.rounds) else 1
     with tempfile.TemporaryDirectory(prefix="orv-office-bench-") as folder:
         script_documents.generate(folder)
-        compare(bench, [os.path.join(folder, name) for name in ("script.docx", "script.xlsx", "script-plain.xlsx")],
-                args.sheet, args.rounds)
-    return 0
+        met = compare(bench, [os.path.join(folder, name) for name in ("script.docx", "script.xlsx", "script-plain.xlsx")],
+                      args.sheet, args.rounds)
+    return 0 if met else 1
 
 
 if __name__ == "__main__":
