@@ -55,6 +55,7 @@ public:
     void setLineCount(int lines) override { ui.setLineCount(lines); }
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }
+    void showDuration(const QString &duration) override { ui.showDuration(duration); }
     void hideMeters() override { ui.hideMeters(); }
     void restoreMeters() override { ui.restoreMeters(); }
     audio::AudioControls ui;

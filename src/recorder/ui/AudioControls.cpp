@@ -1,6 +1,7 @@
 #include "recorder/ui/AudioControls.h"
 
 #include "recorder/ui/DeviceFrames.h"
+#include "recorder/ui/DurationBoxes.h"
 #include "recorder/ui/ReviewPanel.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -109,6 +110,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
     makeReviewPanel(recorderPage);
+    makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
     makeDeviceFrames(script.pageFrame(studio::Page::Setup));
 
     AudioControls c = find(window);
@@ -135,6 +137,8 @@ void AudioControls::place() const
     placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
     placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
     placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
+    placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
+    placeTwips(txbDuration, 12360, 8640, 1092, 315, s);
     placeTwips(lbPlayerLocation, 10960, 9060, 1395, 255, s);
     placeTwips(txbRecPosition, 12360, 9000, 1095, 315, s);
 
@@ -196,6 +200,11 @@ void AudioControls::addLines(int delta) const
 void AudioControls::showProgressFromZero() const
 {
     txbRecordProgress->setText(QStringLiteral("0/") + QString::number(pbRecordProgress->maximum()));
+}
+
+void AudioControls::showDuration(const QString &duration) const
+{
+    txbDuration->setText(duration);
 }
 
 void AudioControls::hideMeters()
@@ -264,6 +273,7 @@ AudioControls AudioControls::find(QWidget &window)
     ORV_BIND(txbRecordProgress);
     ORV_BIND(txbReviewProgress);
     ORV_BIND(lbFileReviewed);
+    ORV_BIND(lbRecorderDuration);
     ORV_BIND(txbRecPosition);
     ORV_BIND(lbPlayerLocation);
     ORV_BIND(cbxInputDevices);

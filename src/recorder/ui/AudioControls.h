@@ -2,8 +2,8 @@
 // The controls the audio half drives. It makes its own on the window and its pages
 // (record and transport buttons, meter frames, the progress, the review label and
 // count, Re-Record Previous, the play position with its label, the review panel, the
-// setup page's device frames) and finds the rest once by objectName in the main window:
-// the recording format, the duration boxes and the editor page's script cell. The audio
+// duration boxes, the setup page's device frames) and finds the rest once by objectName
+// in the main window: the recording format and the editor page's script cell. The audio
 // half holds this view instead of the window's members.
 
 #include <array>
@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QString;
 class QWidget;
 
 namespace orv::studio {
@@ -45,6 +46,7 @@ struct AudioControls {
     void setLineCount(int lines) const;          // the progress over the script's lines
     void addLines(int delta) const;              // an alternate was inserted or deleted
     void showProgressFromZero() const;           // "0/lines"
+    void showDuration(const QString &duration) const;   // the current line's stored Duration
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;
@@ -91,6 +93,7 @@ struct AudioControls {
     QLineEdit *txbRecordProgress = nullptr;
     QLineEdit *txbReviewProgress = nullptr;
     QLabel *lbFileReviewed = nullptr;
+    QLabel *lbRecorderDuration = nullptr;
     std::array<QLineEdit *, 7> txbDurations{};  // the grid's duration boxes, by cell
     QLineEdit *txbDuration = nullptr;           // the current line's (txbDuration_3)
     QLineEdit *txbRecPosition = nullptr;

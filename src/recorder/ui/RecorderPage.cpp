@@ -175,6 +175,12 @@ void RecorderPage::showChosenDevices()
     m_ui.showInputPanel();
 }
 
+void RecorderPage::showDuration(const QString &duration)
+{
+    if (m_window)
+        m_ui.showDuration(duration);
+}
+
 void RecorderPage::selectRecordOption()
 {
     if (m_window)

@@ -153,7 +153,6 @@ private:
     std::array<RichCell *, 8> txbContent{};
     std::array<RichCell *, 8> txbComments{};
     std::array<QLineEdit *, 8> txbFileName{};
-    std::array<QLineEdit *, 8> txbDuration{};
     std::array<QLineEdit *, 7> txbSort{};
     std::array<QLineEdit *, 7> txbTagFile{};
     std::array<QLineEdit *, 7> txbImportError{};
@@ -172,7 +171,6 @@ private:
     QPushButton *cbTagFile = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
     QPushButton *cbEdit = nullptr;
-    QLabel *lbRecorderDuration = nullptr;
     QLabel *lbFormat = nullptr;
 
     // Setup page.

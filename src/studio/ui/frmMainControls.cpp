@@ -51,8 +51,6 @@ void frmMain::buildRecorderPage()
     cbNext = makeControl<QPushButton>(frRecorder, QStringLiteral("cbNext"), QStringLiteral("\u25BC"));
     cbOpenComments = makeControl<QPushButton>(frRecorder, QStringLiteral("cbOpenComments"), QStringLiteral("Open Comments"));
     cbEdit = makeControl<QPushButton>(frRecorder, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
-    lbRecorderDuration = makeControl<QLabel>(frRecorder, QStringLiteral("lbRecorderDuration"), QStringLiteral("Duration"));
-    txbDuration[kCurrentCell] = makeControl<QLineEdit>(frRecorder, indexed("txbDuration", kCurrentCell));
     lbFormat = makeControl<QLabel>(frRecorder, QStringLiteral("lbFormat"));
     QFont small = lbFormat->font();
     small.setPointSizeF(8);
@@ -108,7 +106,6 @@ void frmMain::buildHiddenHolders()
         if (cell == kCurrentCell)
             continue;
         txbFileName[cell] = hiddenHolder(this, indexed("txbFileName", cell));
-        txbDuration[cell] = hiddenHolder(this, indexed("txbDuration", cell));
         txbComments[cell] = makeControl<RichCell>(this, indexed("txbComments", cell));
         txbComments[cell]->hide();
     }
@@ -127,7 +124,6 @@ void frmMain::buildEditorPage()
     txbComments[7] = makeControl<RichCell>(script, indexed("txbComments", 7));
     txbComments[7]->hide();
     txbFileName[7] = makeControl<QLineEdit>(script, indexed("txbFileName", 7));
-    txbDuration[7] = makeControl<QLineEdit>(frEditor, indexed("txbDuration", 7));
     frEditor->hide();
 }
 
@@ -148,8 +144,6 @@ void frmMain::Scale_Main_Controls()
     placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
-    placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
-    placeTwips(txbDuration[kCurrentCell], 12360, 8640, 1092, 315, s);
     placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
 
     m_audio.placeControls();

@@ -69,7 +69,7 @@ void frmMain::showCurrentLine(const GridFill &grid)
     txbComments[kCurrentCell]->loadStored(line.comments);
     txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
     txbSort[kCurrentCell]->setText(QString::number(line.sort, 'g', 15));
-    txbDuration[kCurrentCell]->setText(line.duration);
+    m_audio.showDuration(line.duration);
     txbImportError[kCurrentCell]->setText(line.importError);
     m_audio.showLine(line.fileName, line.tagFile == QLatin1String("Tag"));
     showTagState(m_audio.lineTagged());

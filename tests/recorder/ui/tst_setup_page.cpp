@@ -93,6 +93,9 @@ private slots:
             {"sdrAutoDelay", "frAutoPlayDelay", "frRecorder"},
             {"sdrPlayTempo", "frAutoPlayDelay", "frRecorder"},
             {"lbPlayTempo", "frAutoPlayDelay", "frRecorder"},
+            {"lbRecorderDuration", "frRecorder", "frRecorder"},
+            {"txbDuration_3", "frRecorder", "frRecorder"},
+            {"txbDuration_7", "frEditor", "frEditor"},
         };
         for (const Place &place : places)
             QVERIFY2(!window.findChild<QWidget *>(QString::fromLatin1(place.control)), place.control);

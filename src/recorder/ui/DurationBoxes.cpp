@@ -1,0 +1,23 @@
+#include "recorder/ui/DurationBoxes.h"
+
+#include "studio/core/GridModel.h"
+#include "studio/ui/Controls.h"
+
+namespace orv::audio {
+
+using studio::indexed;
+using studio::makeControl;
+
+void makeDurationBoxes(QWidget &window, QWidget &recorderPage, QWidget &editorPage)
+{
+    makeControl<QLabel>(&recorderPage, QStringLiteral("lbRecorderDuration"), QStringLiteral("Duration"));
+    for (int cell = 0; cell < studio::kCellCount; ++cell) {
+        if (cell == studio::kCurrentCell)
+            makeControl<QLineEdit>(&recorderPage, indexed("txbDuration", cell));
+        else
+            makeControl<QLineEdit>(&window, indexed("txbDuration", cell))->hide();
+    }
+    makeControl<QLineEdit>(&editorPage, indexed("txbDuration", 7));
+}
+
+} // namespace orv::audio
