@@ -27,36 +27,42 @@ ours=$build/bench/audio/audio_work
 # "Single-threaded": every thread of ours on one CPU, as sox runs on one.
 one_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
 
-wall_ms() { # command...: wall time of one whole run in ms
-  local start end
+wall_ms() { # command...: "wall cpu" of one whole run in ms (cpu: user + system, children included)
+  local start end cpu
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
   end=$(date +%s%N)
-  echo $(( (end - start) / 1000000 ))
+  cpu=$(awk '{ printf "%d", ($1 + $2) * 1000 }' "$work/cpu")
+  echo "$(( (end - start) / 1000000 )):$cpu"
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { python3 -c "print(f'{$1/$2:.2f}')"; }
 
-declare -A runs
-# label: sides run in turn, each command given as one string.
+declare -A runs cpus
+# label: sides run in turn, each command given as one string. Wall and CPU medians;
+# the ratio of each side to the last (the peer).
 compare() {
   local label=$1 target=$2
   shift 2
-  local sides=("$@") i
+  local sides=("$@") i got
   for ((r = 0; r < rounds; r++)); do
     for i in "${!sides[@]}"; do
       rm -f "$work"/out_*
-      runs[$label/$i]+=" $(eval "wall_ms ${sides[$i]}")"
+      got=$(eval "wall_ms ${sides[$i]}")
+      runs[$label/$i]+=" ${got%%:*}"
+      cpus[$label/$i]+=" ${got##*:}"
     done
   done
-  local theirs
+  local theirs theirsCpu
   theirs=$(median ${runs[$label/$((${#sides[@]} - 1))]})
+  theirsCpu=$(median ${cpus[$label/$((${#sides[@]} - 1))]})
   for i in "${!sides[@]}"; do
-    local m
+    local m c
     m=$(median ${runs[$label/$i]})
-    printf '  %-62s %7s ms' "${sides[$i]//$work\//}" "$m"
+    c=$(median ${cpus[$label/$i]})
+    printf '  %-62s %7s ms (CPU %6s ms)' "${sides[$i]//$work\//}" "$m" "$c"
     if [ "$i" -lt $((${#sides[@]} - 1)) ]; then
-      printf '   ratio %s (goal <= %s)\n' "$(ratio "$m" "$theirs")" "$target"
+      printf '   ratio %s, CPU %s (goal <= %s)\n' "$(ratio "$m" "$theirs")" "$(ratio "$c" "$theirsCpu")" "$target"
     else
       printf '   (peer)\n'
     fi
@@ -68,10 +74,13 @@ levels() { sox "$1" -n stats 2>&1 | awk '/^Length s/ { l = $3 } /^Pk lev dB/ { p
 
 echo
 echo "Whole process, wall ms, median of $rounds interleaved rounds (take: ${take//$work\//})"
+echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg); CPUs this script may use: $(taskset -pc $$ | sed 's/.*: *//')"
 echo "(a) load + peaks"
 compare a 1.0 "$ours peaks $take" "taskset -c $one_cpu $ours peaks $take" "sox $take -n stats"
 echo "(b) cut silence at both ends (1 %), normalise -0.5 dB, 44.1 kHz 16-bit WAV, dither off"
-compare b 0.5 "$ours chain $take $work/out_ours.wav" \
+echo "    (chain: edited on file and written block by block, as a batch run does;"
+echo "     chain-in-memory: the whole take loaded, edited and written, as the editor does)"
+compare b 0.5 "$ours chain $take $work/out_ours.wav" "$ours chain-in-memory $take $work/out_whole.wav" \
   "sox $take -D -b 16 $work/out_sox.wav silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100"
 "$ours" chain "$take" "$work/ours.wav"
 sox "$take" -D -b 16 "$work/sox.wav" silence 1 0.01 1% reverse silence 1 0.01 1% reverse norm -0.5 rate -h 44100 2>/dev/null

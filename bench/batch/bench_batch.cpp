@@ -3,7 +3,7 @@
 // ORV_BENCH_TAKES (a folder of .wav files) or are generated: 200 takes of 3 s, 48 kHz
 // mono. Each iteration runs on fresh copies; the copying is not timed. With --run
 // PROJECT it makes one run over the takes in PROJECT and exits, so a script can time
-// the whole process.
+// the whole process (--run-in-memory PROJECT: with every take loaded whole, as before).
 
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
@@ -80,15 +80,16 @@ RunSetup everyStep(const QString &project, const QStringList &files)
     return setup;
 }
 
-// One run over the takes already in `project`, as the batch window starts it; true
-// when every file was written.
-bool runOnce(const QString &project, const QStringList &files)
+// One run over the takes already in `project`, as the batch window starts it (each take
+// edited where it lies), or with every take loaded whole into the sound editor control;
+// true when every file was written.
+bool runOnce(const QString &project, const QStringList &files, bool inMemory = false)
 {
     QDir().mkpath(project + QStringLiteral("/Raw_Files"));
     orv::audio::SoundEditor edtx;
     SoundEditorAdapter whole(edtx);
-    EditedTakeAdapter editor(whole); // as the batch window runs files
-    BatchRun run(editor);
+    EditedTakeAdapter lying(whole);
+    BatchRun run(inMemory ? static_cast<BatchEditor &>(whole) : lying);
     QEventLoop loop;
     int written = -1;
     QObject::connect(&run, &BatchRun::finished, &loop, [&](int count) { written = count; loop.quit(); });
@@ -134,11 +135,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // bench_batch --run PROJECT: one run over the takes in PROJECT in this fresh
-    // process, for a whole-process timing (compare_with_sox.sh).
-    if (argc == 3 && QByteArray(argv[1]) == "--run") {
+    // process, for a whole-process timing (compare_with_sox.sh); --run-in-memory: the
+    // same with every take loaded whole.
+    if (argc == 3 && (QByteArray(argv[1]) == "--run" || QByteArray(argv[1]) == "--run-in-memory")) {
         const QString project = QString::fromLocal8Bit(argv[2]);
         const QStringList files = QDir(project).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
-        if (files.isEmpty() || !runOnce(project, files)) {
+        if (files.isEmpty() || !runOnce(project, files, QByteArray(argv[1]) == "--run-in-memory")) {
             std::fprintf(stderr, "bench_batch: the run did not write every file\n");
             return 1;
         }

@@ -2,7 +2,8 @@
 # Sets a batch run of ours beside the same chain through sox on the same 200 generated
 # takes (3 s, 48 kHz, mono, 16 bit), whole process against whole process: ours is one
 # fresh process per run (bench_batch --run, the batch core as the batch window drives
-# it, over a fresh copy of the takes), theirs a shell loop starting one sox per take.
+# it, each take edited where it lies, over a fresh copy of the takes), theirs a shell
+# loop starting one sox per take.
 # Dithering is off on both sides (sox -D; ours never dithers). Both sides take turns
 # over several rounds, medians compared (ours / theirs: below 1 is faster), and the
 # outputs are checked equal in number, length and level.
@@ -28,11 +29,15 @@ sox_chain=(-D -b 16 trim 0.05 -0.1 silence 1 0.01 1% reverse silence 1 0.01 1% r
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 
 # One run of ours in a fresh process over a fresh copy of the takes (the copy untimed).
-ours_ms() {
+ours_ms() { # [--run-in-memory]
   rm -rf "$work/project" && cp -r "$takes" "$work/project"
   local start
   start=$(date +%s%N)
-  "${ours_cmd[@]}" "$work/project" >/dev/null
+  if [ $# -gt 0 ]; then
+    "$build/bench/bench_batch" "$1" "$work/project" >/dev/null
+  else
+    "${ours_cmd[@]}" "$work/project" >/dev/null
+  fi
   ms_since "$start"
 }
 sox_ms() {
@@ -46,12 +51,14 @@ sox_ms() {
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-ours=() theirs=()
+ours=() whole=() theirs=()
 for ((r = 0; r < rounds; r++)); do
+  whole+=("$(ours_ms --run-in-memory)")
   ours+=("$(ours_ms)")
   theirs+=("$(sox_ms)")
 done
 o=$(median "${ours[@]}")
+w=$(median "${whole[@]}")
 t=$(median "${theirs[@]}")
 
 # Outputs: the same files, lengths within 20 ms, peaks within 0.1 dB (the RMS level is
@@ -75,9 +82,11 @@ sys.exit(0 if worst[0] <= 0.02 and worst[1] <= 0.1 else 1)
 PY
 
 echo
+echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg); CPUs this script may use: $(taskset -pc $$ | sed 's/.*: *//')"
 printf '%-44s %8s %8s %7s %8s\n' "200 takes, every step (median of $rounds, wall ms)" "ours" "sox" "ratio" "goal"
 printf '%-44s %8s %8s %7s %8s\n' "whole process against whole processes" "$o" "$t" \
   "$(python3 -c "print(f'{$o/$t:.2f}')")" "<= 1.0"
-echo "  rounds: ours ${ours[*]}; sox ${theirs[*]}"
+printf '%-44s %8s %8s %7s\n' "  the same, every take loaded whole" "$w" "$t" "$(python3 -c "print(f'{$w/$t:.2f}')")"
+echo "  rounds: ours ${ours[*]}; loaded whole ${whole[*]}; sox ${theirs[*]}"
 echo "  ours:  ${ours_cmd[*]} PROJECT   (a fresh copy of the takes each round)"
 echo "  sox:   for take in TAKES/*.wav; do sox \$take ${sox_chain[*]:0:3} OUT/\$take ${sox_chain[*]:3}; done"
