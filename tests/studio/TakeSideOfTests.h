@@ -38,7 +38,8 @@ public:
     {
         return ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
     }
-    void showOutputVolume(const AudioSetup &stored) override { ui.showOutputVolume(stored); }
+    void showStoredAudio(const AudioSetup &stored) override { ui.showStoredAudio(stored); }
+    std::optional<RecordingFormat> recordingFormat() const override { return ui.recordingFormat(); }
     void showDevicesNeeded() override { ui.showDevicesNeeded(); }
     bool reviewChosen() const override { return ui.reviewChosen(); }
     bool autoRecordChosen() const override { return ui.autoRecordChosen(); }

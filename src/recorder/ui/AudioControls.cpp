@@ -2,6 +2,8 @@
 
 #include "recorder/ui/DeviceFrames.h"
 #include "recorder/ui/DurationBoxes.h"
+#include "recorder/ui/FormatOptions.h"
+#include "recorder/ui/SetupPageButtons.h"
 #include "recorder/ui/ReviewPanel.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
@@ -111,7 +113,10 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
     makeReviewPanel(recorderPage);
     makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
-    makeDeviceFrames(script.pageFrame(studio::Page::Setup));
+    QWidget &setupPage = script.pageFrame(studio::Page::Setup);
+    makeFormatOptions(setupPage);
+    makeDeviceFrames(setupPage);
+    makeSetupPageButtons(setupPage);
 
     AudioControls c = find(window);
     c.place();
@@ -230,12 +235,24 @@ int AudioControls::matchStoredDevices(const studio::AudioSetup &stored, const st
     return studio::matchStoredDevices(lists, stored);
 }
 
-void AudioControls::showOutputVolume(const studio::AudioSetup &stored) const
+void AudioControls::showStoredAudio(const studio::AudioSetup &stored) const
 {
+    studio::chooseOption(opFrequency, stored.frequency);
+    studio::chooseOption(opRate, stored.sampleFormat);
+    studio::chooseOption(opChannel, stored.channels);
     studio::chooseOption(opInitialOutputVolume, stored.volumeAsSaved ? 0 : 1);
     if (stored.initialVolumeText)
         txbInitialOutputVolume->setText(QString::number(*stored.initialVolumeText));
     sdrOutputVolume->setValue(stored.outputVolume);
+}
+
+std::optional<studio::RecordingFormat> AudioControls::recordingFormat() const
+{
+    const auto frequency = studio::chosenOption(opFrequency);
+    const auto format = studio::chosenOption(opRate);
+    if (!frequency || !format)
+        return std::nullopt;
+    return studio::RecordingFormat{*frequency, *format, opChannel[0]->isChecked() ? 0 : 1};
 }
 
 void AudioControls::showDevicesNeeded() const

@@ -2,12 +2,16 @@
 // The controls the audio half drives. It makes its own on the window and its pages
 // (record and transport buttons, meter frames, the progress, the review label and
 // count, Re-Record Previous, the play position with its label, the review panel, the
-// duration boxes, the setup page's device frames) and finds the rest once by objectName
-// in the main window: the recording format and the editor page's script cell. The audio
-// half holds this view instead of the window's members.
+// duration boxes, the setup page's device frames, recording format, Cancel and Save) and
+// finds the rest once by objectName in the main window: the editor page's script cell
+// and the buttons that open the editor. The audio half holds this view instead of the
+// window's members.
+
+#include "studio/ui/AudioSide.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -63,7 +67,9 @@ struct AudioControls {
     // many of the four stored texts were found.
     int matchStoredDevices(const studio::AudioSetup &stored, const std::function<void()> &inputChosen,
                            const std::function<void()> &outputChosen) const;
-    void showOutputVolume(const studio::AudioSetup &stored) const;  // the stored volume and its initial choice
+    // The stored recording format, output volume and its initial choice.
+    void showStoredAudio(const studio::AudioSetup &stored) const;
+    std::optional<studio::RecordingFormat> recordingFormat() const;   // none while a group has no choice
     void showDevicesNeeded() const;              // the four lists turn orange
     void showInputPanel() const;                 // the Panel button, for an ASIO input only
 

@@ -155,10 +155,15 @@ int RecorderPage::matchStoredDevices(const studio::AudioSetup &stored)
     return m_ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
 }
 
-void RecorderPage::showOutputVolume(const studio::AudioSetup &stored)
+void RecorderPage::showStoredAudio(const studio::AudioSetup &stored)
 {
     if (m_window)
-        m_ui.showOutputVolume(stored);
+        m_ui.showStoredAudio(stored);
+}
+
+std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const
+{
+    return m_window ? m_ui.recordingFormat() : std::nullopt;
 }
 
 void RecorderPage::showDevicesNeeded()

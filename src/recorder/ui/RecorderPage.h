@@ -59,7 +59,8 @@ public:
     bool fillDeviceLists() override;
     void shutDown() override;
     int matchStoredDevices(const studio::AudioSetup &stored) override;
-    void showOutputVolume(const studio::AudioSetup &stored) override;
+    void showStoredAudio(const studio::AudioSetup &stored) override;
+    std::optional<studio::RecordingFormat> recordingFormat() const override;
     void showDevicesNeeded() override;
     void showChosenDevices() override;
     bool reviewChosen() const override { return m_window && m_ui.reviewChosen(); }

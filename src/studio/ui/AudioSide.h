@@ -19,13 +19,21 @@ namespace orv::studio {
 
 class ScriptSide;
 
+// The recording format's chosen options, as the setup rows store them.
+struct RecordingFormat {
+    int frequency = 0;      // opFrequency 0..7
+    int sampleFormat = 0;   // opRate 0..4
+    int channels = 0;       // opChannel 0 mono, 1 stereo
+};
+
 class AudioSide {
 public:
     virtual ~AudioSide() = default;
 
     // The load's audio steps: make the audio half's own controls (record and play
     // buttons, VU meters, the progress, the review label and count, the review panel,
-    // the duration boxes, the setup page's device frames) on the window and its pages, initialise the recorder, player and
+    // the duration boxes, the setup page's device frames, recording format, Cancel and
+    // Save) on the window and its pages, initialise the recorder, player and
     // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
     // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
@@ -43,7 +51,8 @@ public:
     // chosen until the stored entries are found in the lists; returns how many of the
     // four were found (kAllDevicesMatched: all).
     virtual int matchStoredDevices(const AudioSetup &stored) = 0;
-    virtual void showOutputVolume(const AudioSetup &stored) = 0;
+    virtual void showStoredAudio(const AudioSetup &stored) = 0;   // the recording format and output volume
+    virtual std::optional<RecordingFormat> recordingFormat() const = 0;   // none while a group has no choice
     virtual void showDevicesNeeded() = 0;              // the device lists turn orange
     virtual void showChosenDevices() = 0;              // the players take the chosen output; Panel for an ASIO input
 

@@ -190,13 +190,8 @@ private:
     QComboBox *cbxCellAlignment = nullptr;
     QComboBox *cbxTextAlignment = nullptr;
     std::array<QRadioButton *, 2> opAudioClip{};
-    std::array<QRadioButton *, 8> opFrequency{};
-    std::array<QRadioButton *, 5> opRate{};
-    std::array<QRadioButton *, 2> opChannel{};
     QCheckBox *chPassword = nullptr;
     QLabel *pctLogo = nullptr;
-    QPushButton *cbCancelSetupData = nullptr;
-    QPushButton *cbSaveSetupData = nullptr;
 
     void buildRecorderPage();
     void buildGridCells();

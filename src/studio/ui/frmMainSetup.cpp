@@ -71,10 +71,7 @@ void frmMain::applySetupAudio(const AudioSetup &audio)
         nDevicesMatched = m_audio.matchStoredDevices(audio);
     else
         m_storedDevices = audio; // matched once the devices are listed
-    chooseOption(opFrequency, audio.frequency);
-    chooseOption(opRate, audio.sampleFormat);
-    chooseOption(opChannel, audio.channels);
-    m_audio.showOutputVolume(audio);
+    m_audio.showStoredAudio(audio);
 }
 
 void frmMain::applySetupRecorder(const RecorderSetup &recorder)
@@ -93,11 +90,10 @@ void frmMain::applySetupRecorder(const RecorderSetup &recorder)
 
 void frmMain::Update_Format_Summary()
 {
-    const auto frequency = chosenOption(opFrequency);
-    const auto format = chosenOption(opRate);
-    if (!frequency || !format)
+    const auto format = m_audio.recordingFormat();
+    if (!format)
         ORV_FATAL("frmMain.Update_Format_Summary: ", QStringLiteral("no recording format is chosen"));
-    lbFormat->setText(formatSummary(*frequency, *format, opChannel[0]->isChecked() ? 0 : 1));
+    lbFormat->setText(formatSummary(format->frequency, format->sampleFormat, format->channels));
 }
 
 void frmMain::showAudioSetupNeeded()

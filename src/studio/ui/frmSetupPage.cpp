@@ -86,15 +86,6 @@ void frmMain::buildSetupPage()
     twipsLabel(cells, "Text Alignment within Cells:", 120, 2680, 2800);
     cbxTextAlignment = twipsComboBox(cells, "cbxTextAlignment", true, {"Left", "Right", "Center"}, 2960, 2640, 1200);
 
-    auto *wav = twipsGroup(frSetup, "Frame2", "WAV File Specifications", 4560, 3420, 4300, 2200);
-    twipsOptions<8>(opFrequency, twipsHolder(wav, "frFrequency", 120, 280, 2200, 1250), "opFrequency",
-                   {"8 kHz", "11 kHz", "22 kHz", "32 kHz", "44.1 kHz", "48 kHz", "96 kHz", "192 kHz"}, 0, 0, 1100,
-                   300, 4);
-    twipsOptions<5>(opRate, twipsHolder(wav, "frRate", 2400, 280, 1800, 1550), "opRate",
-                   {"8 bits", "16 bits", "24 bits", "32 bits", "32 bits floating"}, 0, 0, 1800, 300);
-    twipsOptions<2>(opChannel, twipsHolder(wav, "frChannel", 120, 1560, 2200, 300), "opChannel", {"Mono", "Stereo"},
-                   0, 0, 1100, 0, 1);
-
     // The test record and play buttons and the recorder's meter come to this strip at
     // the panel's right edge when the page opens.
     twipsGroup(frSetup, "frTestAudio", "Test", 12420, 120, 1020, 5600);
@@ -103,12 +94,6 @@ void frmMain::buildSetupPage()
     pctLogo->setAlignment(Qt::AlignCenter);
     pctLogo->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold; color: #404080;"));
     placeTwips(pctLogo, 8880, 5000, 3460, 1200);
-    cbCancelSetupData = makeControl<QPushButton>(frSetup, QStringLiteral("cbCancelSetupData"), QStringLiteral("Cancel"));
-    cbCancelSetupData->setToolTip(QStringLiteral("Exit Without Saving Changes"));
-    placeTwips(cbCancelSetupData, 8880, 6500, 1500, 500);
-    cbSaveSetupData = makeControl<QPushButton>(frSetup, QStringLiteral("cbSaveSetupData"), QStringLiteral("Save"));
-    cbSaveSetupData->setToolTip(QStringLiteral("Save Changes Then Exit"));
-    placeTwips(cbSaveSetupData, 10560, 6500, 1500, 500);
     frSetup->hide();
 }
 

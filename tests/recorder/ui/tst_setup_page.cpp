@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -96,6 +97,11 @@ private slots:
             {"lbRecorderDuration", "frRecorder", "frRecorder"},
             {"txbDuration_3", "frRecorder", "frRecorder"},
             {"txbDuration_7", "frEditor", "frEditor"},
+            {"opFrequency_0", "Frame2", "frSetup"},
+            {"opRate_4", "Frame2", "frSetup"},
+            {"opChannel_1", "Frame2", "frSetup"},
+            {"cbCancelSetupData", "frSetup", "frSetup"},
+            {"cbSaveSetupData", "frSetup", "frSetup"},
         };
         for (const Place &place : places)
             QVERIFY2(!window.findChild<QWidget *>(QString::fromLatin1(place.control)), place.control);
@@ -112,14 +118,19 @@ private slots:
         }
     }
 
-    // The load shows the stored review settings and output volume in the audio half's
-    // controls.
+    // The load shows the stored review settings, recording format and output volume in
+    // the audio half's controls, and the format's summary on the recorder page.
     void theLoadShowsTheStoredReviewSettingsAndVolume()
     {
         UnloadedWindow unloaded;
         unloaded.files.sql(QStringLiteral("UPDATE Admin SET F3 = '7', F8 = '150' WHERE F1 = 7"));
-        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F10 = '1-60' WHERE F1 = 2"));
+        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F5 = '5', F6 = '2', F7 = '1', F10 = '1-60' WHERE F1 = 2"));
         unloaded.window->Form_Load();
+        QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opFrequency_5")->isChecked());
+        QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opRate_2")->isChecked());
+        QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opChannel_1")->isChecked());
+        QCOMPARE(orv::test::control<QLabel>(&*unloaded.window, "lbFormat")->text(),
+                 QStringLiteral("WAV - 48 kHz - 24 bits - Stereo"));
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrAutoDelay")->value(), 7);
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrPlayTempo")->value(), 150);
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrOutputVolume")->value(), 60);
