@@ -57,6 +57,7 @@ public:
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }
     void showDuration(const QString &duration) override { ui.showDuration(duration); }
+    void alignEditorCell(const QString &alignment) override { ui.alignEditorCell(alignment); }
     void hideMeters() override { ui.hideMeters(); }
     void restoreMeters() override { ui.restoreMeters(); }
     audio::AudioControls ui;

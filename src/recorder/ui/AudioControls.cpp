@@ -2,6 +2,7 @@
 
 #include "recorder/ui/DeviceFrames.h"
 #include "recorder/ui/DurationBoxes.h"
+#include "recorder/ui/EditorScriptCell.h"
 #include "recorder/ui/FormatOptions.h"
 #include "recorder/ui/SetupPageButtons.h"
 #include "recorder/ui/ReviewPanel.h"
@@ -112,6 +113,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
     makeReviewPanel(recorderPage);
+    makeEditorScriptCell(script.pageFrame(studio::Page::Editor));
     makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
     QWidget &setupPage = script.pageFrame(studio::Page::Setup);
     makeFormatOptions(setupPage);
@@ -210,6 +212,12 @@ void AudioControls::showProgressFromZero() const
 void AudioControls::showDuration(const QString &duration) const
 {
     txbDuration->setText(duration);
+}
+
+void AudioControls::alignEditorCell(const QString &alignment) const
+{
+    txbEditorContent->alignAllText(alignment);
+    txbEditorComments->alignAllText(alignment);
 }
 
 void AudioControls::hideMeters()

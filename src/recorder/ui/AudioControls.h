@@ -2,10 +2,10 @@
 // The controls the audio half drives. It makes its own on the window and its pages
 // (record and transport buttons, meter frames, the progress, the review label and
 // count, Re-Record Previous, the play position with its label, the review panel, the
-// duration boxes, the setup page's device frames, recording format, Cancel and Save) and
-// finds the rest once by objectName in the main window: the editor page's script cell
-// and the buttons that open the editor. The audio half holds this view instead of the
-// window's members.
+// duration boxes, the editor page's script cell, the setup page's device frames,
+// recording format, Cancel and Save) and finds the rest once by objectName in the main
+// window: the buttons that open the editor and Audio Clip Cancellation. The audio half
+// holds this view instead of the window's members.
 
 #include "studio/ui/AudioSide.h"
 
@@ -51,6 +51,7 @@ struct AudioControls {
     void addLines(int delta) const;              // an alternate was inserted or deleted
     void showProgressFromZero() const;           // "0/lines"
     void showDuration(const QString &duration) const;   // the current line's stored Duration
+    void alignEditorCell(const QString &alignment) const;   // the cells' text alignment (cbxTextAlignment)
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;

@@ -186,6 +186,12 @@ void RecorderPage::showDuration(const QString &duration)
         m_ui.showDuration(duration);
 }
 
+void RecorderPage::alignEditorCell(const QString &alignment)
+{
+    if (m_window)
+        m_ui.alignEditorCell(alignment);
+}
+
 void RecorderPage::selectRecordOption()
 {
     if (m_window)

@@ -87,6 +87,7 @@ public:
     void addLines(int delta) override { m_ui.addLines(delta); }
     void showProgressFromZero() override { m_ui.showProgressFromZero(); }
     void showDuration(const QString &duration) override;
+    void alignEditorCell(const QString &alignment) override;
     void hideMeters() override { m_ui.hideMeters(); }
     void restoreMeters() override { m_ui.restoreMeters(); }
 

@@ -32,8 +32,8 @@ public:
 
     // The load's audio steps: make the audio half's own controls (record and play
     // buttons, VU meters, the progress, the review label and count, the review panel,
-    // the duration boxes, the setup page's device frames, recording format, Cancel and
-    // Save) on the window and its pages, initialise the recorder, player and
+    // the duration boxes, the editor page's script cell, the setup page's device frames,
+    // recording format, Cancel and Save) on the window and its pages, initialise the recorder, player and
     // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
     // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
@@ -90,6 +90,7 @@ public:
     virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted
     virtual void showProgressFromZero() = 0;           // a new script: "0/lines"
     virtual void showDuration(const QString &duration) = 0;   // the current line's stored Duration
+    virtual void alignEditorCell(const QString &alignment) = 0;   // the editor page's script cell, as the grid's
     virtual void hideMeters() = 0;                     // the file name's whole text lies over them
     virtual void restoreMeters() = 0;                  // the meter frame that showed comes back
 };

@@ -149,10 +149,10 @@ private:
     QGroupBox *frAudioSetupNeeded = nullptr;
     QGroupBox *frCurrentFile = nullptr;
 
-    // Grid cells by cell number; index 7 is the editor page's script cell.
-    std::array<RichCell *, 8> txbContent{};
-    std::array<RichCell *, 8> txbComments{};
-    std::array<QLineEdit *, 8> txbFileName{};
+    // Grid cells by cell number.
+    std::array<RichCell *, 7> txbContent{};
+    std::array<RichCell *, 7> txbComments{};
+    std::array<QLineEdit *, 7> txbFileName{};
     std::array<QLineEdit *, 7> txbSort{};
     std::array<QLineEdit *, 7> txbTagFile{};
     std::array<QLineEdit *, 7> txbImportError{};

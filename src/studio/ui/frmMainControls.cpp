@@ -119,11 +119,6 @@ void frmMain::buildHiddenHolders()
 void frmMain::buildEditorPage()
 {
     frEditor = makeControl<QFrame>(this, QStringLiteral("frEditor"));
-    auto *script = makeControl<QGroupBox>(frEditor, QStringLiteral("frEditorScript"));
-    txbContent[7] = makeControl<RichCell>(script, indexed("txbContent", 7));
-    txbComments[7] = makeControl<RichCell>(script, indexed("txbComments", 7));
-    txbComments[7]->hide();
-    txbFileName[7] = makeControl<QLineEdit>(script, indexed("txbFileName", 7));
     frEditor->hide();
 }
 

@@ -101,10 +101,11 @@ void frmMain::showTakeButtons(bool takeExists)
 void frmMain::alignAllCells()
 {
     const QString alignment = cbxTextAlignment->currentText();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kCellCount; ++i) {
         txbContent[i]->alignAllText(alignment);
         txbComments[i]->alignAllText(alignment);
     }
+    m_audio.alignEditorCell(alignment);
 }
 
 void frmMain::placeCell(QWidget *cell, const CellPlace &place)

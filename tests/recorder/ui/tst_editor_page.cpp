@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTemporaryDir>
 
 using namespace orv::audio;
@@ -167,6 +168,22 @@ private slots:
         comments->setText(QStringLiteral("Open Comments"));
         comments->click();
         QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->isHidden());
+    }
+
+    // The editor page's script cell takes the cells' text alignment with the grid.
+    void theScriptCellFollowsTheTextAlignment()
+    {
+        PageFixture f(2);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
+        openEditor(f, 2000);
+        auto *cell = orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_7");
+        QVERIFY(!cell->toPlainText().isEmpty());
+        for (const auto &[choice, alignment] : {std::pair{"Right", Qt::AlignRight}, std::pair{"Left", Qt::AlignLeft}}) {
+            control<QComboBox>(f, "cbxTextAlignment")->setCurrentText(QString::fromLatin1(choice));
+            QString line = f.currentLine();
+            f.window->Populate_Cells(line);
+            QCOMPARE(cell->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, alignment);
+        }
     }
 
     void transportPlaysAndEndsOnce()
