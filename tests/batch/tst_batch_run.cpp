@@ -172,6 +172,15 @@ QByteArray timeless(QByteArray bytes)
     return bytes;
 }
 
+// How many files of this process are open under `folder`.
+int openFilesUnder(const QString &folder)
+{
+    int open = 0;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        open += fd.symLinkTarget().startsWith(folder + "/") ? 1 : 0;
+    return open;
+}
+
 // What a run left: its step log, its outcome and the files it wrote.
 struct RunOutcome {
     QStringList log;
@@ -526,6 +535,7 @@ void tst_batch_run::filesEditedWhereTheyLieGiveTheEditorsFiles()
         SoundEditorAdapter unused(edtx);
         EditedTakeAdapter lying(unused);
         const RunOutcome got = runOn(lying, projectAt("lying"));
+        QCOMPARE(openFilesUnder(m_tmp->filePath(QStringLiteral("lying_%1").arg(round))), 0); // every take let go
         QVERIFY2(expected.written >= 0, qPrintable(name + ": " + expected.halted));
         QVERIFY2(got.log == expected.log, qPrintable(name + ":\n" + got.log.join('\n') + "\n-- against --\n" +
                                                       expected.log.join('\n')));

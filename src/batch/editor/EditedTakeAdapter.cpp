@@ -147,6 +147,7 @@ int EditedTakeAdapter::exportToFile(const OutputPlan &output, double peakPercent
     if (m_handed)
         return m_whole.exportToFile(output, peakPercent, path);
     if (!m_take || m_take->frames() == 0) {
+        m_take.reset();
         QMetaObject::invokeMethod(this, [this] { emit exportDone(0); }, Qt::QueuedConnection);
         return report(SoundEditor::NoSound, tr("There is no sound to export."));
     }
@@ -160,6 +161,7 @@ int EditedTakeAdapter::exportToFile(const OutputPlan &output, double peakPercent
         QMetaObject::invokeMethod(this, [this, reason] {
             if (!reason.isEmpty())
                 report(SoundEditor::WriteFailed, reason);
+            m_take.reset(); // the export ends a file's steps: its file is let go
             emit exportDone(reason.isEmpty() ? 1 : 0);
         }, Qt::QueuedConnection);
     });
