@@ -44,7 +44,7 @@ public:
     bool reviewChosen() const override { return ui.reviewChosen(); }
     bool autoRecordChosen() const override { return ui.autoRecordChosen(); }
     void selectRecordOption() override { ui.selectRecordOption(); }
-    void showReviewSettings(const RecorderSetup &stored) override { ui.showReviewSettings(stored); }
+    void showRecorderSettings(const RecorderSetup &stored) override { ui.showRecorderSettings(stored); }
     void showChosenDevices() override
     {
         cbxOutputDevices_Click();

@@ -1,5 +1,6 @@
 #include "recorder/ui/AudioControls.h"
 
+#include "recorder/ui/AudioClipOptions.h"
 #include "recorder/ui/DeviceFrames.h"
 #include "recorder/ui/DurationBoxes.h"
 #include "recorder/ui/EditorScriptCell.h"
@@ -116,6 +117,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeEditorScriptCell(script.pageFrame(studio::Page::Editor));
     makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
     QWidget &setupPage = script.pageFrame(studio::Page::Setup);
+    makeAudioClipOptions(setupPage);
     makeFormatOptions(setupPage);
     makeDeviceFrames(setupPage);
     makeSetupPageButtons(setupPage);
@@ -183,9 +185,11 @@ void AudioControls::selectRecordOption() const
     opRecordReview[0]->setChecked(true);
 }
 
-void AudioControls::showReviewSettings(const studio::RecorderSetup &stored) const
+void AudioControls::showRecorderSettings(const studio::RecorderSetup &stored) const
 {
     sdrAutoDelay->setValue(stored.autoDelay);
+    if (stored.audioClip)
+        studio::chooseOption(opAudioClip, stored.audioClip);
     sdrPlayTempo->setValue(stored.playTempo);
 }
 

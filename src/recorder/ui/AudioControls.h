@@ -3,9 +3,9 @@
 // (record and transport buttons, meter frames, the progress, the review label and
 // count, Re-Record Previous, the play position with its label, the review panel, the
 // duration boxes, the editor page's script cell, the setup page's device frames,
-// recording format, Cancel and Save) and finds the rest once by objectName in the main
-// window: the buttons that open the editor and Audio Clip Cancellation. The audio half
-// holds this view instead of the window's members.
+// recording format, audio clip cancellation, Cancel and Save) and finds the rest once
+// by objectName in the main window: Edit and Browse, which open the editor. The audio
+// half holds this view instead of the window's members.
 
 #include "studio/ui/AudioSide.h"
 
@@ -60,7 +60,8 @@ struct AudioControls {
     bool reviewChosen() const;                   // opRecordReview(1)
     bool autoRecordChosen() const;               // chAutoRecord
     void selectRecordOption() const;             // opRecordReview(0)
-    void showReviewSettings(const studio::RecorderSetup &stored) const;   // the stored auto delay and tempo
+    // The stored auto delay, tempo and audio clip cancellation.
+    void showRecorderSettings(const studio::RecorderSetup &stored) const;
 
     // The setup page's devices as the load shows them. Nothing is chosen until the
     // stored entries are found; choosing a device runs its click step (`inputChosen`,

@@ -198,10 +198,10 @@ void RecorderPage::selectRecordOption()
         m_ui.selectRecordOption();
 }
 
-void RecorderPage::showReviewSettings(const studio::RecorderSetup &stored)
+void RecorderPage::showRecorderSettings(const studio::RecorderSetup &stored)
 {
     if (m_window)
-        m_ui.showReviewSettings(stored);
+        m_ui.showRecorderSettings(stored);
 }
 
 void RecorderPage::cbxInputDevices_Click()

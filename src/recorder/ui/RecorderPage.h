@@ -66,7 +66,7 @@ public:
     bool reviewChosen() const override { return m_window && m_ui.reviewChosen(); }
     bool autoRecordChosen() const override { return m_window && m_ui.autoRecordChosen(); }
     void selectRecordOption() override;
-    void showReviewSettings(const studio::RecorderSetup &stored) override;
+    void showRecorderSettings(const studio::RecorderSetup &stored) override;
     void cbxInputDevices_Click() override;
     void cbxOutputDevices_Click() override;
     void Save_Recording() override;

@@ -33,7 +33,7 @@ public:
     // The load's audio steps: make the audio half's own controls (record and play
     // buttons, VU meters, the progress, the review label and count, the review panel,
     // the duration boxes, the editor page's script cell, the setup page's device frames,
-    // recording format, Cancel and Save) on the window and its pages, initialise the recorder, player and
+    // recording format, audio clip cancellation, Cancel and Save) on the window and its pages, initialise the recorder, player and
     // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
     // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
@@ -60,7 +60,7 @@ public:
     virtual bool reviewChosen() const = 0;             // opRecordReview(1)
     virtual bool autoRecordChosen() const = 0;         // chAutoRecord
     virtual void selectRecordOption() = 0;             // opRecordReview(0) chosen, as a click on it would
-    virtual void showReviewSettings(const RecorderSetup &stored) = 0;   // sdrAutoDelay, sdrPlayTempo
+    virtual void showRecorderSettings(const RecorderSetup &stored) = 0;   // sdrAutoDelay, sdrPlayTempo, opAudioClip
 
     virtual void cbxInputDevices_Click() = 0;          // opens the device, refills cbxInputChannels
     virtual void cbxOutputDevices_Click() = 0;         // switches the players, refills cbxOutputChannels

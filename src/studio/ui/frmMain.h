@@ -189,7 +189,6 @@ private:
     QComboBox *cbxCellWidth = nullptr;
     QComboBox *cbxCellAlignment = nullptr;
     QComboBox *cbxTextAlignment = nullptr;
-    std::array<QRadioButton *, 2> opAudioClip{};
     QCheckBox *chPassword = nullptr;
     QLabel *pctLogo = nullptr;
 

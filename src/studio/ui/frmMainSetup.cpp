@@ -76,13 +76,11 @@ void frmMain::applySetupAudio(const AudioSetup &audio)
 
 void frmMain::applySetupRecorder(const RecorderSetup &recorder)
 {
-    m_audio.showReviewSettings(recorder);
+    m_audio.showRecorderSettings(recorder);
     chComments->setChecked(recorder.comments);
     chTagFile->setChecked(recorder.tagFile);
     if (recorder.tagWavFile)
         chooseOption(opTagWAVFile, recorder.tagWavFile);
-    if (recorder.audioClip)
-        chooseOption(opAudioClip, recorder.audioClip);
     slScaling->setValue(recorder.scaling);
     txbScaling->setText(recorder.scalingText);
     shell::appState().vScaleFactor = recorder.scaleFactor;

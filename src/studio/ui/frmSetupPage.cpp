@@ -65,10 +65,6 @@ void frmMain::buildSetupPage()
     cbUntagAllFiles = makeControl<QPushButton>(untag, QStringLiteral("cbUntagAllFiles"), QStringLiteral("Untag All Files"));
     placeTwips(cbUntagAllFiles, 120, 580, 3960, 315);
 
-    auto *clip = twipsGroup(frSetup, "frClipCancel", "Audio Clip Cancellation", 240, 5720, 4200, 640);
-    twipsOptions<2>(opAudioClip, clip, "opAudioClip", {"Manual (Click)", "Auto (Stop)"}, 120, 300, 1900, 0, 1);
-    opAudioClip[0]->setChecked(true);
-
     auto *password = twipsGroup(frSetup, "frPassword", "Setup Access Password", 240, 6460, 4200, 640);
     chPassword = makeControl<QCheckBox>(password, QStringLiteral("chPassword"), QStringLiteral("Required"));
     placeTwips(chPassword, 120, 300, 1400, 255);

@@ -104,6 +104,7 @@ private slots:
             {"opRate_4", "Frame2", "frSetup"},
             {"opChannel_1", "Frame2", "frSetup"},
             {"cbCancelSetupData", "frSetup", "frSetup"},
+            {"opAudioClip_1", "frClipCancel", "frSetup"},
             {"cbSaveSetupData", "frSetup", "frSetup"},
         };
         for (const Place &place : places)
@@ -121,12 +122,13 @@ private slots:
         }
     }
 
-    // The load shows the stored review settings, recording format and output volume in
-    // the audio half's controls, and the format's summary on the recorder page.
-    void theLoadShowsTheStoredReviewSettingsAndVolume()
+    // The load shows the stored review settings, audio clip cancellation, recording
+    // format and output volume in the audio half's controls, and the format's summary on
+    // the recorder page.
+    void theLoadShowsTheStoredAudioSettings()
     {
         UnloadedWindow unloaded;
-        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F3 = '7', F8 = '150' WHERE F1 = 7"));
+        unloaded.files.sql(QStringLiteral("UPDATE Admin SET F3 = '7', F7 = '1', F8 = '150' WHERE F1 = 7"));
         unloaded.files.sql(QStringLiteral("UPDATE Admin SET F5 = '5', F6 = '2', F7 = '1', F10 = '1-60' WHERE F1 = 2"));
         unloaded.window->Form_Load();
         QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opFrequency_5")->isChecked());
@@ -136,6 +138,7 @@ private slots:
                  QStringLiteral("WAV - 48 kHz - 24 bits - Stereo"));
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrAutoDelay")->value(), 7);
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrPlayTempo")->value(), 150);
+        QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opAudioClip_1")->isChecked());
         QCOMPARE(orv::test::control<QSlider>(&*unloaded.window, "sdrOutputVolume")->value(), 60);
         QVERIFY(orv::test::control<QRadioButton>(&*unloaded.window, "opInitialOutputVolume_1")->isChecked());
         QCOMPARE(orv::test::control<QLineEdit>(&*unloaded.window, "txbInitialOutputVolume")->text(), QStringLiteral("40"));
