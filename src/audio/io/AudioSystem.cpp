@@ -100,18 +100,14 @@ AudioSystem::AudioSystem() = default;
 
 void AudioSystem::shutDown()
 {
-    // Leaving the JACK graph properly at exit: a client that just vanishes keeps the
-    // server waiting for it. A lost stream would make the goodbye wait forever.
+    // The process is ending: the JACK server drops this client when the process's
+    // connection to it closes. Leaving the graph by hand would ask the server to answer
+    // within its time-out, and PortAudio ends the whole process (an assertion) when a
+    // busy server does not, or waits minutes for a stream to stop. So open streams only
+    // stop reaching their owners, and stay in memory for any callback still to come.
     m_thread.stop([this] {
-        std::lock_guard lock(m_mutex);
-        if (!m_abandoned.empty())
-            return;
-        terminateLocked(); // closes what is still open
-        for (const auto &stream : m_streams) {
+        for (const auto &stream : m_streams)
             stream->running.store(false);
-            stream->handle = nullptr;
-        }
-        m_streams.clear();
     });
 }
 
@@ -255,6 +251,11 @@ void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
     auto *handle = static_cast<PaStream *>(stream->handle);
     if (!handle)
         return;
+    if (m_thread.ending()) { // the process is ending: see shutDown
+        stream->running.store(false);
+        m_streams.push_back(stream);
+        return;
+    }
     const bool lost = stream->started && (stream->endedByItself.load() || Pa_IsStreamActive(handle) != 1);
     stream->running.store(false);
     if (lost) {

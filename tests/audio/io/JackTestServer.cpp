@@ -4,6 +4,9 @@
 
 #include <jack/jack.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include <cstdlib>
 #include <thread>
 #include <vector>
+
+extern char **environ;
 
 namespace orv::audio::test {
 
@@ -71,6 +76,40 @@ int connectLoopback()
     }
     jack_client_close(client);
     return connected;
+}
+
+PrivateJackServer::PrivateJackServer(std::string name) : m_name(std::move(name))
+{
+    const char *argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "1024", nullptr};
+    if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
+        m_pid = -1;
+        return;
+    }
+    for (int attempt = 0; attempt < 100 && !m_answers; ++attempt) {
+        jack_status_t status{};
+        if (jack_client_t *probe = jack_client_open("orvtest-probe", JackOptions(JackNoStartServer | JackServerName),
+                                                    &status, m_name.c_str())) {
+            jack_client_close(probe);
+            m_answers = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
+PrivateJackServer::~PrivateJackServer()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGCONT);
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    for (int wait = 0; wait < 100 && ::waitpid(m_pid, &status, WNOHANG) == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (::waitpid(m_pid, &status, WNOHANG) == 0) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+    }
 }
 
 } // namespace orv::audio::test

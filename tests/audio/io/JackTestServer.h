@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace orv::audio::test {
 
 // The JACK client name this test process uses for its streams: its own, so that
@@ -17,6 +19,25 @@ void requireJackOrSkip();
 // Connects out_k to in_k for every pair of this process's current ports;
 // returns how many connections exist afterwards.
 int connectLoopback();
+// A JACK server of the test's own (dummy driver), which the test may stop and resume
+// as a server too busy to answer; ended with the object.
+class PrivateJackServer {
+public:
+    explicit PrivateJackServer(std::string name);
+    ~PrivateJackServer();
+    PrivateJackServer(const PrivateJackServer &) = delete;
+    PrivateJackServer &operator=(const PrivateJackServer &) = delete;
+
+    bool answers() const { return m_answers; }
+    const std::string &name() const { return m_name; }
+    pid_t pid() const { return m_pid; }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+    bool m_answers = false;
+};
+
 // The list index of the JACK server's own device ("system"), or -1.
 template <class NameOf>
 int systemDevice(int count, NameOf nameOf)

@@ -1,5 +1,6 @@
 // The audio system's end at process exit: streams whose closing is still queued, or
-// that are let go only after the audio system ended, never crash the exit.
+// that are let go only after the audio system ended, or a sound server that does not
+// answer at that moment, never crash or hold up the exit.
 
 #include "ChildStacks.h"
 #include "JackEnvironment.h"
@@ -14,6 +15,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <signal.h>
+#include <unistd.h>
 #include <thread>
 
 namespace orv::audio::io {
@@ -60,11 +66,17 @@ std::unique_ptr<PlaybackStream> runningPlayback()
     return running(PlaybackStream::start({serverDevice(Direction::Output), sound}));
 }
 
-enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSystem };
+enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSystem, WhileTheServerIsStopped };
+
+// Set by the test for the child of the stopped-server case: the private server's name and process.
+constexpr const char *kServerName = "ORV_EXIT_TEST_SERVER";
+constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
 
 [[noreturn]] void exitWith(LetGo how)
 {
     test::reportStacksOnCrashOrStall(std::chrono::seconds(60));
+    if (how == LetGo::WhileTheServerIsStopped) // PortAudio starts on this server
+        setenv("JACK_DEFAULT_SERVER", std::getenv(kServerName), 1);
     std::unique_ptr<CaptureStream> stream = runningCapture();
     switch (how) {
     case LetGo::JustBeforeExit:
@@ -77,6 +89,11 @@ enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSys
         capturePastTheEnd = std::move(stream);
         playbackPastTheEnd = runningPlayback(); // its feeder thread must end too
         break;
+    case LetGo::WhileTheServerIsStopped: // as a server too busy to answer
+        playbackPastTheEnd = runningPlayback();
+        ::kill(pid_t(std::atoi(std::getenv(kServerPid))), SIGSTOP);
+        stream.reset();
+        break;
     }
     std::exit(0);
 }
@@ -87,6 +104,26 @@ TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
     for (LetGo how : {LetGo::JustBeforeExit, LetGo::FromAnotherThreadDuringExit, LetGo::AfterTheAudioSystem})
         for (int run = 0; run < 15; ++run)
             EXPECT_EXIT(exitWith(how), testing::ExitedWithCode(0), "") << "case " << int(how) << ", run " << run;
+}
+
+TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A death test's child runs this body again up to its own statement: only the parent
+    // starts the server, and its children find it in their environment.
+    std::optional<test::PrivateJackServer> server;
+    if (!std::getenv(kServerName)) {
+        const char *shared = std::getenv("JACK_DEFAULT_SERVER");
+        server.emplace(std::string(shared ? shared : "orvtest") + "-exit-" + std::to_string(getpid()));
+        ASSERT_TRUE(server->answers()) << "the test's own JACK server " << server->name() << " did not start";
+        setenv(kServerName, server->name().c_str(), 1);
+        setenv(kServerPid, std::to_string(server->pid()).c_str(), 1);
+    }
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EXIT(exitWith(LetGo::WhileTheServerIsStopped), testing::ExitedWithCode(0), "") << "run " << run;
+        if (server)
+            ::kill(server->pid(), SIGCONT);
+    }
 }
 
 } // namespace
