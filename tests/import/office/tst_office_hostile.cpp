@@ -206,8 +206,9 @@ TEST_F(HostileDocument, ASharedStringTableThatCannotBeReadRefusesTheSheets)
     };
     for (const auto &c : cases) {
         const QString path = workbook(c.sheetData, c.sharedStrings);
-        if (c.badChecksum)
+        if (c.badChecksum) {
             ASSERT_TRUE(breakChecksumOf(path, "xl/sharedStrings.xml"));
+        }
         auto wb = Workbook::open(path);
         ASSERT_TRUE(wb.ok()) << wb.reason();
         EXPECT_EQ(wb->sheetNames(), QStringList{"S"});

@@ -203,7 +203,8 @@ TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
     const struct {
         bool linksRefused, tagged;
     } kinds[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-    for (const auto [linksRefused, tagged] : kinds) {
+    for (const auto &kind : kinds) {
+        const bool linksRefused = kind.linksRefused, tagged = kind.tagged; // plain names: lambdas below take them
         for (const SaveStep killAt : steps) {
             SCOPED_TRACE(testing::Message() << (linksRefused ? "links refused, " : "") << (tagged ? "tagged, " : "")
                                             << "killed after step " << int(killAt));
