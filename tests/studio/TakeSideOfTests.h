@@ -9,6 +9,7 @@
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 
 namespace orv::studio::test {
@@ -53,6 +54,7 @@ public:
     void placeControls() override { ui.place(); }
     void showRecordButton() override { ui.showRecord(); }
     void showPlayButton(bool shown) override { ui.showPlay(shown); }
+    void enableEdit(bool enabled) override { ui.cbEdit->setEnabled(enabled); }
     void setLineCount(int lines) override { ui.setLineCount(lines); }
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }

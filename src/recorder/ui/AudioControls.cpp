@@ -113,6 +113,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QPushButton>(&recorderPage, QStringLiteral("cbAutoReRecord"), QStringLiteral("Re-Record Previous"))->hide();
     makeControl<QLabel>(&recorderPage, QStringLiteral("lbPlayerLocation"), QStringLiteral("Position"));
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
+    makeControl<QPushButton>(&recorderPage, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
     makeReviewPanel(recorderPage);
     makeEditorScriptCell(script.pageFrame(studio::Page::Editor));
     makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
@@ -146,6 +147,7 @@ void AudioControls::place() const
     placeTwips(lbFileReviewed, 11640, 1800, 1500, 255, s);
     placeTwips(txbReviewProgress, 11640, 2040, 1095, 255, s);
     placeTwips(cbAutoReRecord, 11240, 5640, 1935, 372, s);
+    placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbRecorderDuration, 10720, 8715, 1635, 255, s);
     placeTwips(txbDuration, 12360, 8640, 1092, 315, s);
     placeTwips(lbPlayerLocation, 10960, 9060, 1395, 255, s);

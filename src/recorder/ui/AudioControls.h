@@ -3,9 +3,10 @@
 // (record and transport buttons, meter frames, the progress, the review label and
 // count, Re-Record Previous, the play position with its label, the review panel, the
 // duration boxes, the editor page's script cell, the setup page's device frames,
-// recording format, audio clip cancellation, Cancel and Save) and finds the rest once
-// by objectName in the main window: Edit and Browse, which open the editor. The audio
-// half holds this view instead of the window's members.
+// recording format, audio clip cancellation, Cancel and Save, the recorder page's Edit)
+// and finds the rest once by objectName in the main window: the setup page's Browse,
+// which picks the outside editor. The audio half holds this view instead of the
+// window's members.
 
 #include "studio/ui/AudioSide.h"
 

@@ -132,7 +132,7 @@ void OperatingModes::opRecordReview_Click(int)
         placePlayButtons(false);
         const bool take = m_session.takeExists();
         ui.cbRecorderStartPlay->setVisible(take);
-        m_script.enableEdit(take);
+        ui.cbEdit->setEnabled(take);
         m_players.setTempo(0, 0.0f);
         return;
     }

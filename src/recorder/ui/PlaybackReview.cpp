@@ -272,7 +272,7 @@ void PlaybackReview::reviewStep()
     } else {
         m_page.modes().selectRecordMode();
     }
-    m_script.enableEdit(false);
+    ui.cbEdit->setEnabled(false);
 }
 
 } // namespace orv::audio

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 
 namespace orv::audio {
@@ -190,6 +191,12 @@ void RecorderPage::alignEditorCell(const QString &alignment)
 {
     if (m_window)
         m_ui.alignEditorCell(alignment);
+}
+
+void RecorderPage::enableEdit(bool enabled)
+{
+    if (m_window)
+        m_ui.cbEdit->setEnabled(enabled);
 }
 
 void RecorderPage::selectRecordOption()

@@ -83,6 +83,7 @@ public:
     void placeControls() override { m_ui.place(); }
     void showRecordButton() override { m_ui.showRecord(); }
     void showPlayButton(bool shown) override { m_ui.showPlay(shown); }
+    void enableEdit(bool enabled) override;
     void setLineCount(int lines) override { m_ui.setLineCount(lines); }
     void addLines(int delta) override { m_ui.addLines(delta); }
     void showProgressFromZero() override { m_ui.showProgressFromZero(); }

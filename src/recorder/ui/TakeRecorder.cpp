@@ -203,7 +203,7 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
     }
     m_script.showCurrentTakeFlag();
     if (m_session.mode() == take::Mode::Record) {
-        m_script.enableEdit(true);
+        ui.cbEdit->setEnabled(true);
         m_script.enableTagging(true);
     }
     tellDraftsFound();

@@ -33,7 +33,7 @@ public:
     // The load's audio steps: make the audio half's own controls (record and play
     // buttons, VU meters, the progress, the review label and count, the review panel,
     // the duration boxes, the editor page's script cell, the setup page's device frames,
-    // recording format, audio clip cancellation, Cancel and Save) on the window and its pages, initialise the recorder, player and
+    // recording format, audio clip cancellation, Cancel and Save, Edit) on the window and its pages, initialise the recorder, player and
     // editor, fill cbxOutputDevices and cbxInputDevices ("[ASIO] " / "[DS] " entries).
     // Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, QWidget &window) = 0;
@@ -86,6 +86,7 @@ public:
     virtual void placeControls() = 0;                  // for the window's scale
     virtual void showRecordButton() = 0;               // a line is shown: Record shows unless reviewing
     virtual void showPlayButton(bool shown) = 0;       // the current line's take can be played
+    virtual void enableEdit(bool enabled) = 0;         // cbEdit: the current line's take can be edited
     virtual void setLineCount(int lines) = 0;          // the progress's maximum
     virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted
     virtual void showProgressFromZero() = 0;           // a new script: "0/lines"

@@ -67,7 +67,6 @@ public:
     virtual void setCurrentLineText(const LineText &text) = 0;
     virtual bool currentTakeFlagShown() const = 0;
     virtual void showCurrentTakeFlag() = 0;
-    virtual void enableEdit(bool enabled) = 0;             // cbEdit
     virtual void enableTagging(bool enabled) = 0;          // cbTagFile
     virtual void showReviewLayout(bool review) = 0;        // the current-file frame in review mode
     virtual bool atBottom() const = 0;                     // the current line is the script's last

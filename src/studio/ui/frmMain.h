@@ -95,7 +95,6 @@ public:
     void setCurrentLineText(const LineText &text) override;
     bool currentTakeFlagShown() const override;
     void showCurrentTakeFlag() override;
-    void enableEdit(bool enabled) override;
     void enableTagging(bool enabled) override;
     void showReviewLayout(bool review) override;
     bool atBottom() const override { return m_atBottom; }
@@ -170,7 +169,6 @@ private:
     QPushButton *cbSingleCell = nullptr;
     QPushButton *cbTagFile = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
-    QPushButton *cbEdit = nullptr;
     QLabel *lbFormat = nullptr;
 
     // Setup page.

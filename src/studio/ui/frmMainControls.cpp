@@ -50,7 +50,6 @@ void frmMain::buildRecorderPage()
     cbPrevious = makeControl<QPushButton>(frRecorder, QStringLiteral("cbPrevious"), QStringLiteral("\u25B2"));
     cbNext = makeControl<QPushButton>(frRecorder, QStringLiteral("cbNext"), QStringLiteral("\u25BC"));
     cbOpenComments = makeControl<QPushButton>(frRecorder, QStringLiteral("cbOpenComments"), QStringLiteral("Open Comments"));
-    cbEdit = makeControl<QPushButton>(frRecorder, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
     lbFormat = makeControl<QLabel>(frRecorder, QStringLiteral("lbFormat"));
     QFont small = lbFormat->font();
     small.setPointSizeF(8);
@@ -138,7 +137,6 @@ void frmMain::Scale_Main_Controls()
     placeTwips(cbInsertAlternate, 120, 1680, 1935, 420, s);
     placeTwips(txbFileNameExtended, 7440, 1200, 5775, 375, s);
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
-    placeTwips(cbEdit, 11520, 7800, 1455, 615, s);
     placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
 
     m_audio.placeControls();

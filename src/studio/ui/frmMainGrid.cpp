@@ -87,12 +87,9 @@ void frmMain::showRecordFlags(const GridFill &grid)
 void frmMain::showTakeButtons(bool takeExists)
 {
     const bool automatic = m_audio.autoRecordChosen();
-    if (automatic) {
-        cbEdit->setEnabled(false);
-    } else {
+    if (!automatic)
         cbTagFile->setEnabled(takeExists);
-        cbEdit->setEnabled(takeExists);
-    }
+    m_audio.enableEdit(!automatic && takeExists);
     const bool playable = takeExists && (!frRecorder->isHidden() || frEditor->isHidden())
         && !m_audio.reviewChosen() && !automatic;
     m_audio.showPlayButton(playable);

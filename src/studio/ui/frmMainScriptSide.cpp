@@ -74,11 +74,6 @@ void frmMain::showCurrentTakeFlag()
     txbRecordFlag[kCurrentCell]->show();
 }
 
-void frmMain::enableEdit(bool enabled)
-{
-    cbEdit->setEnabled(enabled);
-}
-
 void frmMain::enableTagging(bool enabled)
 {
     cbTagFile->setEnabled(enabled);

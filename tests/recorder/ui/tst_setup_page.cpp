@@ -95,6 +95,7 @@ private slots:
             {"sdrPlayTempo", "frAutoPlayDelay", "frRecorder"},
             {"lbPlayTempo", "frAutoPlayDelay", "frRecorder"},
             {"lbRecorderDuration", "frRecorder", "frRecorder"},
+            {"cbEdit", "frRecorder", "frRecorder"},
             {"txbDuration_3", "frRecorder", "frRecorder"},
             {"txbDuration_7", "frEditor", "frEditor"},
             {"txbContent_7", "frEditorScript", "frEditor"},
