@@ -223,13 +223,32 @@ double AudioSystem::streamRate(const DeviceInfo &device, bool input, int channel
 
 bool AudioSystem::jackServerAnswers()
 {
-    silenceLibraryChatter();
-    jack_status_t status{};
-    jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
-    if (!client)
-        return false;
-    jack_client_close(client);
-    return true;
+    // While PortAudio holds a client of the server, a second client of this process coming
+    // or going races libjack's own threads (they share the process's table of client
+    // semaphores: seen as crashes in a libjack thread). That client is the answer: the
+    // server took it, and a server gone since makes new streams refuse with PortAudio's
+    // reason. Only without it is a short-lived client tried, on the audio thread, so that
+    // no initialisation opens PortAudio's meanwhile.
+    if (holdsJackClient())
+        return true;
+    return m_thread.call([this] {
+        if (holdsJackClient())
+            return true;
+        silenceLibraryChatter();
+        jack_status_t status{};
+        jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
+        if (!client)
+            return false;
+        jack_client_close(client);
+        return true;
+    });
+}
+
+bool AudioSystem::holdsJackClient()
+{
+    std::lock_guard lock(m_mutex);
+    return m_initialized.load() &&
+           std::any_of(m_devices.begin(), m_devices.end(), [](const DeviceInfo &d) { return d.type == DeviceType::Jack; });
 }
 
 int AudioSystem::generation()

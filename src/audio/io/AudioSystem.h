@@ -58,7 +58,8 @@ public:
     // other devices run at the wanted rate when they accept it.
     double streamRate(const DeviceInfo &device, bool input, int channels, double wanted);
 
-    // True when a JACK server answers now (it may have stopped since the list was made).
+    // True when a JACK server answers: PortAudio holds a client of it, or (without one)
+    // a client of this process can join it now.
     bool jackServerAnswers();
 
     // Counts refreshes, so that lists taken earlier know they are stale.
@@ -89,6 +90,7 @@ private:
     ~AudioSystem() = delete;
     Status initializeLocked();
     void terminateLocked();
+    bool holdsJackClient();
     void watchStreams();
 
     std::mutex m_mutex;
