@@ -14,6 +14,9 @@ namespace orv::audio::io {
 
 namespace {
 
+// How long the process's end waits for the audio thread to finish what was handed to it.
+constexpr std::chrono::milliseconds kEndPatience{3000};
+
 // Without a sound card, every initialisation prints dozens of lines of ALSA and
 // JACK diagnostics on stderr; none of them is useful to the user.
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
@@ -105,10 +108,12 @@ void AudioSystem::shutDown()
     // within its time-out, and PortAudio ends the whole process (an assertion) when a
     // busy server does not, or waits minutes for a stream to stop. So open streams only
     // stop reaching their owners, and stay in memory for any callback still to come.
+    // A closing posted earlier may itself wait for a server that does not answer
+    // (PortAudio waits minutes for it): the process ends without waiting that long.
     m_thread.stop([this] {
         for (const auto &stream : m_streams)
             stream->running.store(false);
-    });
+    }, kEndPatience);
 }
 
 void AudioSystem::setJackClientName(const std::string &name)

@@ -13,19 +13,24 @@ AudioThread::AudioThread(std::function<void()> idleWork) : m_idleWork(std::move(
 
 AudioThread::~AudioThread() { stop(); }
 
-void AudioThread::stop(std::function<void()> last)
+void AudioThread::stop(std::function<void()> last, std::chrono::milliseconds patience)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_quit)
-            return;
-        // In the same hold as the refusal starts: nothing can come after last.
-        if (last)
-            m_tasks.push_back(std::move(last));
-        m_quit = true;
-    }
+    std::unique_lock lock(m_mutex);
+    if (m_quit)
+        return;
+    // In the same hold as the refusal starts: nothing can come after last.
+    if (last)
+        m_tasks.push_back(std::move(last));
+    m_quit = true;
     m_wake.notify_one();
-    m_thread.join();
+    const bool ended = patience == std::chrono::milliseconds::max()
+                           ? (m_endedWake.wait(lock, [this] { return m_ended; }), true)
+                           : m_endedWake.wait_for(lock, patience, [this] { return m_ended; });
+    lock.unlock();
+    if (ended)
+        m_thread.join();
+    else
+        m_thread.detach();
 }
 
 bool AudioThread::ending()
@@ -64,6 +69,8 @@ void AudioThread::run()
             runTask(task);
             lock.lock();
         } else if (m_quit) {
+            m_ended = true;
+            m_endedWake.notify_all();
             return;
         }
         if (!m_quit && std::chrono::steady_clock::now() >= idleDue) {

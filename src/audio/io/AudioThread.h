@@ -29,9 +29,11 @@ public:
     bool post(std::function<void()> task);
 
     // Refuses every later task, runs everything already posted and then last, and ends
-    // the thread; returns once it has ended. Only the first call does anything; it must
-    // not come from a task.
-    void stop(std::function<void()> last = {});
+    // the thread; returns once it has ended, or after `patience` when a task still holds
+    // it (the thread is then left to the process's end, and this object must live until
+    // then). Only the first call does anything; it must not come from a task.
+    void stop(std::function<void()> last = {},
+              std::chrono::milliseconds patience = std::chrono::milliseconds::max());
     bool ending();
 
     // Runs task on the audio thread and returns its result; on the audio thread
@@ -70,6 +72,8 @@ private:
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
     bool m_quit = false;
+    bool m_ended = false;               // run() has returned
+    std::condition_variable m_endedWake; // told when m_ended becomes true
     std::thread::id m_id;
     std::thread m_thread; // last: started once everything above exists
 };

@@ -93,6 +93,8 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
         playbackPastTheEnd = runningPlayback();
         ::kill(pid_t(std::atoi(std::getenv(kServerPid))), SIGSTOP);
         stream.reset();
+        // Its closing, under way, now waits for the stopped server when the exit comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         break;
     }
     std::exit(0);

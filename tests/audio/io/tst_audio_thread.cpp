@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -61,6 +62,28 @@ TEST(AudioThread, StopRunsWhatWasPostedThenItsLastTaskAndRefusesEverythingAfter)
     EXPECT_FALSE(thread.post([&order] { order.push_back(100); }));
     thread.stop([&order] { order.push_back(-2); }); // a second stop does nothing
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, -1}));
+}
+
+// The process's end waits for the thread only so long: a task held up (by a sound server
+// that does not answer) does not hold the end up with it.
+TEST(AudioThread, StopGivesUpWaitingForATaskThatDoesNotEnd)
+{
+    auto *thread = new AudioThread; // left to the process's end, as its owner must be then
+    std::atomic<bool> release{false}, stopReturned{false}, returnedBeforeRelease{false};
+    thread->post([&] {
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    std::thread releaser([&] { // a stop that waits for the task would wait for this
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        returnedBeforeRelease.store(stopReturned.load());
+        release.store(true);
+    });
+    thread->stop({}, std::chrono::milliseconds(100));
+    stopReturned.store(true);
+    releaser.join();
+    EXPECT_TRUE(returnedBeforeRelease.load());
+    EXPECT_FALSE(thread->post([] {})); // refused all the same
 }
 
 TEST(AudioThread, RunsItsIdleWorkWhileNothingElseIsAsked)
