@@ -106,13 +106,14 @@ void AudioSystem::shutDown()
     // The process is ending: the JACK server drops this client when the process's
     // connection to it closes. Leaving the graph by hand would ask the server to answer
     // within its time-out, and PortAudio ends the whole process (an assertion) when a
-    // busy server does not, or waits minutes for a stream to stop. So open streams only
-    // stop reaching their owners, and stay in memory for any callback still to come.
-    // A closing posted earlier may itself wait for a server that does not answer
-    // (PortAudio waits minutes for it): the process ends without waiting that long.
+    // busy server does not, or waits minutes for a stream to stop. So JACK streams only
+    // stop reaching their owners, and stay in memory for any callback still to come;
+    // other devices' streams are closed as ever. A closing posted earlier may itself
+    // wait for a server that does not answer: the process ends without waiting that long.
     m_thread.stop([this] {
-        for (const auto &stream : m_streams)
-            stream->running.store(false);
+        const auto open = m_streams;
+        for (const auto &stream : open)
+            closeStream(stream);
     }, kEndPatience);
 }
 
@@ -275,7 +276,7 @@ void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
     auto *handle = static_cast<PaStream *>(stream->handle);
     if (!handle)
         return;
-    if (m_thread.ending()) { // the process is ending: see shutDown
+    if (stream->jack && m_thread.ending()) { // the process is ending: see shutDown
         stream->running.store(false);
         m_streams.push_back(stream);
         return;

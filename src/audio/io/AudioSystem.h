@@ -68,10 +68,11 @@ public:
     // The thread every PortAudio call runs on.
     AudioThread &thread() { return m_thread; }
 
-    // Ends the audio system for the rest of the run, as the process ends: streams open
-    // then (or let go meanwhile) stop reaching their owners but are neither stopped nor
-    // closed, and PortAudio is left to the process's end, so that nothing waits for the
-    // sound server's answers. The thread ends; work handed over later is refused.
+    // Ends the audio system for the rest of the run, as the process ends: JACK streams
+    // open then (or let go meanwhile) stop reaching their owners but are neither stopped
+    // nor closed, and PortAudio is left to the process's end, so that nothing waits for
+    // the JACK server's answers; other streams are closed. The thread ends, or is left
+    // after a few seconds; work handed over later is refused.
     void shutDown();
 
     // On the audio thread: streams register so that a refresh never pulls PortAudio
@@ -80,7 +81,7 @@ public:
     // On the audio thread: stops and closes the stream. One whose server went away
     // cannot be stopped or closed (PortAudio would wait for it forever): it is left
     // open, and the audio system can then no longer be refreshed in this run. Once the
-    // audio system is ending, every stream is left open (see shutDown).
+    // audio system is ending, a JACK stream is left open (see shutDown).
     void closeStream(const std::shared_ptr<StreamState> &stream);
 
 private:

@@ -82,6 +82,7 @@ Status CaptureStream::openHere(const CaptureConfig &config, double rate, const s
         return fail(QStringLiteral("The input device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &CaptureStream::finished);
+    shared->jack = config.device.type == DeviceType::Jack;
     AudioSystem::instance().streamOpened(shared);
     return {};
 }

@@ -66,6 +66,7 @@ Status PlaybackStream::startHere(const PlaybackConfig &config, const std::shared
         return fail(QStringLiteral("The output device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
     shared->handle = handle;
     Pa_SetStreamFinishedCallback(handle, &PlaybackStream::streamFinished);
+    shared->jack = config.device.type == DeviceType::Jack;
     AudioSystem::instance().streamOpened(shared);
 
     // Fill the ring first so the device never starts on an empty ring.

@@ -16,6 +16,7 @@ enum class StartPhase { Starting, Running, Refused };
 struct StreamState {
     void *handle = nullptr;                  // PaStream*, audio thread only
     bool started = false;                    // audio thread only
+    bool jack = false;                       // audio thread only: on a JACK device
     std::atomic<bool> running{false};        // started and not yet stopped by its owner
     std::atomic<bool> endedByItself{false};  // set by PortAudio's finished callback
     std::atomic<bool> inactive{false};       // seen inactive while running (audio thread's watch)
