@@ -272,15 +272,14 @@ void AudioSystem::streamOpened(std::shared_ptr<StreamState> stream)
 void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
 {
     assert(m_thread.isCurrent());
-    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
     auto *handle = static_cast<PaStream *>(stream->handle);
+    if (handle && stream->jack && m_thread.ending()) { // the process is ending: see shutDown
+        stream->running.store(false);
+        return; // stays listed as open
+    }
+    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
     if (!handle)
         return;
-    if (stream->jack && m_thread.ending()) { // the process is ending: see shutDown
-        stream->running.store(false);
-        m_streams.push_back(stream);
-        return;
-    }
     const bool lost = stream->started && (stream->endedByItself.load() || Pa_IsStreamActive(handle) != 1);
     stream->running.store(false);
     if (lost) {

@@ -23,14 +23,16 @@ void AudioThread::stop(std::function<void()> last, std::chrono::milliseconds pat
         m_tasks.push_back(std::move(last));
     m_quit = true;
     m_wake.notify_one();
-    const bool ended = patience == std::chrono::milliseconds::max()
-                           ? (m_endedWake.wait(lock, [this] { return m_ended; }), true)
-                           : m_endedWake.wait_for(lock, patience, [this] { return m_ended; });
+    const auto ended = [this] { return m_ended; };
+    if (patience == std::chrono::milliseconds::max()) // wait_for would overflow the clock
+        m_endedWake.wait(lock, ended);
+    else if (!m_endedWake.wait_for(lock, patience, ended)) {
+        lock.unlock();
+        m_thread.detach(); // left to the process's end, still holding its task
+        return;
+    }
     lock.unlock();
-    if (ended)
-        m_thread.join();
-    else
-        m_thread.detach();
+    m_thread.join();
 }
 
 bool AudioThread::ending()
