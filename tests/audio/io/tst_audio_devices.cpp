@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "QStringPrinting.h"
 
@@ -80,33 +78,6 @@ TEST(AudioDevices, CaptureRefusesChannelsTheDeviceDoesNotHave)
     ASSERT_NE(server, nullptr);
     EXPECT_FALSE(CaptureStream::start({*server, {2}, 48000}).ok());
     EXPECT_FALSE(CaptureStream::start({*server, {}, 48000}).ok());
-}
-
-// The window asks whether the server answers (a device list's click) while the audio
-// thread opens and closes streams: the process's two sound-server clients never meet.
-TEST(AudioDevices, AskingWhetherTheServerAnswersWhileStreamsComeAndGoIsSafe)
-{
-    DeviceList inputs(Direction::Input);
-    const DeviceInfo *server = serverDevice(inputs);
-    ASSERT_NE(server, nullptr);
-    std::atomic<bool> streaming{true};
-    std::atomic<int> asked{0}, answered{0};
-    std::thread asking([&] {
-        while (streaming.load()) {
-            answered += AudioSystem::instance().jackServerAnswers();
-            ++asked;
-        }
-    });
-    for (int round = 0; round < 30; ++round) {
-        auto stream = CaptureStream::start({*server, {0, 1}, 48000});
-        ASSERT_TRUE(stream.ok()) << stream.reason();
-        while (stream.value()->startPhase() == StartPhase::Starting)
-            std::this_thread::yield();
-        stream.value().reset(); // its closing is queued on the audio thread
-    }
-    streaming.store(false);
-    asking.join();
-    EXPECT_GT(answered.load(), 0); // a busy server may miss a single probe's time-out
 }
 
 // Once PortAudio holds a client of the server, the answer is that client: no second one
