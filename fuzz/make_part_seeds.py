@@ -142,3 +142,23 @@ for target, seeds in EXTREMES.items():
         for folder in ("corpus", "regressions"):
             with open(os.path.join(HERE, target, folder, "extreme_" + name), "wb") as f:
                 f.write(b"\0".join(pieces))
+
+
+# One cell of 40,000 runs, each in a format of its own: a reader that compares each new
+# format with every one before it takes twenty seconds here under the sanitizers, one
+# that looks formats up takes half a second. Zipped, as a document comes, since its XML is
+# larger than a replayed input may be; a regression only.
+def many_run_formats(path, runs=40000):
+    paragraph = b"".join(b'<w:r><w:rPr><w:color w:val="%06X"/></w:rPr><w:t>%d;</w:t></w:r>' % (i, i)
+                         for i in range(runs))
+    document = (b"<w:document " + W + b"><w:body><w:tbl><w:tr><w:tc><w:p>" + paragraph +
+                b"</w:p></w:tc></w:tr></w:tbl></w:body></w:document>")
+    rels = (b'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+            b'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+            b'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        z.writestr(zipfile.ZipInfo("_rels/.rels", (1980, 1, 1, 0, 0, 0)), rels, zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("word/document.xml", (1980, 1, 1, 0, 0, 0)), document, zipfile.ZIP_DEFLATED)
+
+
+many_run_formats(os.path.join(HERE, "docx", "regressions", "run_formats_40000.docx"))

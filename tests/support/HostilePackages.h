@@ -62,6 +62,40 @@ inline bool writeWordList(const QString &path, const std::string &tableRows, con
     });
 }
 
+// A Word document of one table with the given rows ("<w:tr>...</w:tr>") and nothing else.
+inline bool writeWordTable(const QString &path, const std::string &tableRows)
+{
+    return writePackage(path, {
+        {"_rels/.rels", rels(rel("rId1", "officeDocument", "word/document.xml"))},
+        {"word/document.xml", "<w:document " + kWordNs + "><w:body><w:tbl>" + tableRows + "</w:tbl></w:body></w:document>"},
+    });
+}
+
+// The colour of run `i` of manyRunFormats, as Word writes it.
+inline std::string runColor(int i)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string color(6, '0');
+    for (int d = 5, v = i; d >= 0; --d, v /= 16)
+        color[std::size_t(d)] = kHex[v % 16];
+    return color;
+}
+
+// One paragraph of `runs` runs whose text is their number and whose colour (runColor)
+// differs from run to run: as many formats as runs. The second half's runs write the
+// first half's colours again with a plain "not bold" beside them: other markup for the
+// same format.
+inline std::string manyRunFormats(int runs)
+{
+    std::string paragraph = "<w:p>";
+    for (int i = 0; i < runs; ++i) {
+        const bool again = i >= runs / 2;
+        paragraph += "<w:r><w:rPr>" + std::string(again ? "<w:b w:val=\"0\"/>" : "") + "<w:color w:val=\"" +
+                     runColor(again ? i - runs / 2 : i) + "\"/></w:rPr><w:t>" + std::to_string(i) + ";</w:t></w:r>";
+    }
+    return paragraph + "</w:p>";
+}
+
 // A workbook of one sheet named "S" with the given sheet data, shared strings, style 1
 // in the custom number format, and the one font's size.
 inline bool writeWorkbook(const QString &path, const std::string &sheetData,

@@ -6,12 +6,15 @@
 // Each file given is read whole: every table of a document, the sheet NAME of a
 // workbook (the sheet the import reads; "Script" unless given). Without files, a
 // 10,000-line script.docx, script.xlsx and script-plain.xlsx are written once by
-// script_documents.py.
+// script_documents.py, and run-formats.docx: one cell of 100,000 runs, each in a format
+// of its own (the reader must stay linear in the formats a document holds).
 // --first-read reads each file once in this fresh process, as a user's first import
 // does, and prints the seconds of each read as JSON; compare_python.py runs it beside
 // python-docx and openpyxl doing the same, one fresh process per read on both sides.
 
 #include "import/office/Office.h"
+
+#include "HostilePackages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,7 +142,12 @@ QStringList generatedFiles()
     static QTemporaryDir folder;
     if (QProcess::execute("/usr/bin/python3", {ORV_OFFICE_SCRIPT_DOCUMENTS, folder.path()}) != 0)
         return {};
-    return {folder.filePath("script.docx"), folder.filePath("script.xlsx"), folder.filePath("script-plain.xlsx")};
+    const QString runFormats = folder.filePath("run-formats.docx");
+    if (!orv::test::hostile::writeWordTable(runFormats, "<w:tr><w:tc>" + orv::test::hostile::manyRunFormats(100000) +
+                                                            "</w:tc></w:tr>"))
+        return {};
+    return {folder.filePath("script.docx"), folder.filePath("script.xlsx"), folder.filePath("script-plain.xlsx"),
+            runFormats};
 }
 
 bool registerFile(const QString &path)

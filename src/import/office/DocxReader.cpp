@@ -518,13 +518,16 @@ private:
         ++paragraph.runCount;
     }
 
+    // Each distinct format is stored once; a document may hold a hundred thousand.
     int formatIndex(const RunFormat &format)
     {
-        for (std::size_t i = m_rich.formats.size(); i-- > 0;)
-            if (m_rich.formats[i].format == format)
-                return int(i);
+        const auto found = m_formatIndexes.constFind(format);
+        if (found != m_formatIndexes.cend())
+            return *found;
+        const int index = int(m_rich.formats.size());
         m_rich.formats.emplace_back(format);
-        return int(m_rich.formats.size()) - 1;
+        m_formatIndexes.insert(format, index);
+        return index;
     }
 
     XmlPull &m_p;
@@ -532,6 +535,7 @@ private:
     DocxNumbering &m_numbering;
     bool m_labelsAsText;
     WordRichText &m_rich;
+    QHash<RunFormat, int> m_formatIndexes; // of m_rich.formats
     int m_gridColumns = 0;
     QHash<QString, StyleContext> m_styleContexts;
     StyleContext *m_style = nullptr; // of the paragraph being read

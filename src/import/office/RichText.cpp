@@ -158,6 +158,11 @@ void HtmlBuilder::beginParagraph(Alignment alignment)
     m_paragraphHasContent = false;
 }
 
+size_t qHash(const RunFormat &f, size_t seed) noexcept
+{
+    return qHashMulti(seed, f.bold, f.italic, f.underline, f.strike, f.color, f.highlight, f.sizePt, f.font);
+}
+
 SpanFormat::SpanFormat(RunFormat f) : format(std::move(f))
 {
     const QString style = buildSpanStyle(format);

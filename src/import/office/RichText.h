@@ -2,6 +2,7 @@
 // Builds the stored form of a cell: Qt rich text (the HTML subset QTextDocument reads
 // and writes), straight from the runs of a document, without Qt Gui.
 
+#include <QHashFunctions>
 #include <QString>
 
 namespace orv::office {
@@ -18,6 +19,9 @@ struct RunFormat {
 
     bool operator==(const RunFormat &) const = default;
 };
+
+// Equal formats hash alike, so a document's formats can be kept once in a hash table.
+size_t qHash(const RunFormat &format, size_t seed = 0) noexcept;
 
 // A font size read from a document, in points: kept when a program could have written
 // it (above 0, at most Word's 1638), else unknown (0), so NaN or 1e308 never reach a style.

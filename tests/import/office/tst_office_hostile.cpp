@@ -236,3 +236,28 @@ TEST_F(HostileDocument, ASharedStringTableThatCannotBeReadRefusesTheSheets)
     ASSERT_TRUE(sheet.ok()) << sheet.reason();
     EXPECT_EQ(sheet->displayText(1, 1), "line 99999"); // the whole table, read to its end
 }
+
+TEST_F(HostileDocument, AHundredThousandRunFormatsInOneCellReadInOrder)
+{
+    constexpr int kRuns = 100000;
+    const QString path = m_dir.filePath(QStringLiteral("runs.docx"));
+    ASSERT_TRUE(writeWordTable(path, "<w:tr><w:tc>" + manyRunFormats(kRuns) + "</w:tc></w:tr>"));
+    auto doc = WordDocument::open(path);
+    ASSERT_TRUE(doc.ok()) << doc.reason();
+    const WordCell *cell = doc->table(1)->cell(1, 1);
+    ASSERT_NE(cell, nullptr);
+    QString text;
+    for (int i = 0; i < kRuns; ++i)
+        text += QString::number(i) + QLatin1Char(';');
+    EXPECT_EQ(cell->text, text);
+    // Every run in its own colour, in order; the second half in the first half's.
+    const QString html = cell->html();
+    qsizetype at = 0;
+    for (int i = 0; i < kRuns && at >= 0; ++i) {
+        const std::string color = runColor(i < kRuns / 2 ? i : i - kRuns / 2);
+        const QString span = QStringLiteral("<span style=\" color:#%1;\">%2;</span>")
+                                 .arg(QString::fromStdString(color).toLower(), QString::number(i));
+        at = html.indexOf(span, at);
+        EXPECT_GE(at, 0) << "run " << i << " is not " << span;
+    }
+}
