@@ -8,6 +8,7 @@
 #include "DocxStyles.h"
 #include "Office.h"
 #include "Package.h"
+#include "XmlChars.h"
 #include "XmlPull.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ constexpr int kMaxGridSpan = 63;
 
 // Characters of the Symbol font that have a Unicode counterpart people use in scripts;
 // other symbol fonts keep their own code, shown in that font.
-QChar symbolChar(const QString &font, uint code)
+QChar symbolFontChar(const QString &font, uint code)
 {
     if (font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) != 0)
         return QChar(code);
@@ -62,6 +63,13 @@ QChar symbolChar(const QString &font, uint code)
     case 0xD4: return QChar(0x2122);
     default: return QChar(code);
     }
+}
+
+// The character of a symbol; U+FFFD for a code that is no character a cell can hold.
+QChar symbolChar(const QString &font, uint code)
+{
+    const QChar c = code <= 0xFFFF ? symbolFontChar(font, code) : QChar(QChar::ReplacementCharacter);
+    return isXmlChar(c.unicode()) ? c : QChar(QChar::ReplacementCharacter);
 }
 
 struct ViewHash {

@@ -35,6 +35,17 @@ QString cssFamily(const QString &family)
     return QStringLiteral("'%1'").arg(quoted);
 }
 
+// "#rrggbb": a colour read from a document is written into the style only in that form,
+// so no quote or control character it held can reach the cell's rich text.
+bool isHexColor(const QString &color)
+{
+    return color.size() == 7 && color.front() == QLatin1Char('#') &&
+           std::all_of(color.begin() + 1, color.end(), [](QChar c) {
+               const char16_t u = c.unicode();
+               return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+           });
+}
+
 QString buildSpanStyle(const RunFormat &f)
 {
     QString style;
@@ -54,9 +65,9 @@ QString buildSpanStyle(const RunFormat &f)
             style += QStringLiteral(" line-through");
         style += QLatin1Char(';');
     }
-    if (!f.color.isEmpty())
+    if (isHexColor(f.color))
         style += QStringLiteral(" color:%1;").arg(f.color);
-    if (!f.highlight.isEmpty())
+    if (isHexColor(f.highlight))
         style += QStringLiteral(" background-color:%1;").arg(f.highlight);
     return style;
 }

@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "Office.h"
 #include "XlsxData.h"
+#include "XmlChars.h"
 #include "XmlPull.h"
 
 #include <charconv>
@@ -35,6 +36,7 @@ QString decodeEscapes(QString text)
         }
         out += text[i];
     }
+    replaceNonXmlChars(out); // "_x0000_" names no character a cell can hold either
     return out;
 }
 

@@ -3,6 +3,7 @@
 // the transitional and strict OOXML namespaces (and any prefix) read alike.
 
 #include "Package.h"
+#include "XmlChars.h"
 
 #include <pugixml.hpp>
 
@@ -50,7 +51,13 @@ inline pugi::xml_attribute relationshipId(const pugi::xml_node &node)
     return {};
 }
 
-inline QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+// A value or text as the document gives it, with U+FFFD for what XML does not allow.
+inline QString text(const char *utf8)
+{
+    QString out = QString::fromUtf8(utf8);
+    replaceNonXmlChars(out);
+    return out;
+}
 inline QString attrText(const pugi::xml_node &node, const char *local) { return text(attr(node, local).value()); }
 
 // An on/off property (<w:b/>, <w:b w:val="0"/>, <b val="true"/>).

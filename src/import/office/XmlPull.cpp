@@ -1,9 +1,12 @@
 #include "XmlPull.h"
 
+#include "XmlChars.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,61 +100,69 @@ bool sameBytes(const char *a, const char *b, std::size_t size)
     return true;
 }
 
-void appendCodePoint(QString &out, uint code)
+// The character a reference ("#65", "#x41") names: U+FFFD when its number is malformed,
+// too large, or names a character XML does not allow.
+char32_t referencedChar(std::string_view entity)
 {
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        code = 0xFFFD;
-    const char32_t c = code;
-    out += QString::fromUcs4(&c, 1);
+    const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
+    const char *first = entity.data() + (hex ? 2 : 1);
+    const char *last = entity.data() + entity.size();
+    std::uint32_t code = 0;
+    const auto [end, error] = std::from_chars(first, last, code, hex ? 16 : 10);
+    return error == std::errc() && end == last && isXmlChar(code) ? code : 0xFFFD;
 }
 
-} // namespace
-
-namespace {
-
-bool isAscii(std::string_view bytes)
+void appendChar(QString &out, char32_t c)
 {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= bytes.size(); i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i))) != 0)
-            return false;
-#endif
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-void appendUtf8(QString &out, std::string_view bytes)
-{
-    if (isAscii(bytes))
-        out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // no conversion needed
+    if (c < 0x10000)
+        out += QChar(char16_t(c));
     else
-        out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        out += QString::fromUcs4(&c, 1);
 }
 
 } // namespace
 
 namespace {
 
-// True when `raw` is ASCII without an entity: then it is its own text, byte for character.
-bool isPlainAscii(std::string_view raw)
+// True when every byte is printable ASCII (U+0020-U+007F), with `amp` also "&":
+// then the bytes are their own text, character for byte. Every text is looked at this
+// way, so sixteen bytes are taken in one step where the processor allows.
+bool isPrintableAscii(std::string_view bytes, bool amp)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i amp = _mm_set1_epi8('&');
-    for (; i + 16 <= raw.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(raw.data() + i));
-        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, amp))) != 0)
+    // Compared signed, the bytes from 0x80 on are below 0x20 too; a NUL is no "&".
+    const __m128i space = _mm_set1_epi8(0x20), ampersand = _mm_set1_epi8(amp ? '&' : '\0');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, ampersand))) != 0)
             return false;
     }
 #endif
-    for (; i < raw.size(); ++i)
-        if (static_cast<unsigned char>(raw[i]) >= 0x80 || raw[i] == '&')
+    for (; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c >= 0x80 || (amp && c == '&'))
             return false;
+    }
     return true;
 }
+
+// Character data as UTF-8: what XML does not allow in it (raw control characters,
+// U+FFFE, bytes that are no UTF-8) becomes U+FFFD.
+void appendUtf8(QString &out, std::string_view bytes)
+{
+    if (isPrintableAscii(bytes, false)) {
+        out += QLatin1String(bytes.data(), qsizetype(bytes.size())); // no conversion needed
+        return;
+    }
+    const qsizetype from = out.size();
+    out += QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    replaceNonXmlChars(out, from);
+}
+
+} // namespace
+
+namespace {
 
 // Each ASCII byte of `raw` as one UTF-16 character at `out`.
 void widenAscii(std::string_view raw, char16_t *out)
@@ -174,7 +185,7 @@ void widenAscii(std::string_view raw, char16_t *out)
 QString decodeXml(std::string_view raw)
 {
     // Nearly every text: written at its exact size in one pass.
-    if (!raw.empty() && isPlainAscii(raw)) {
+    if (!raw.empty() && isPrintableAscii(raw, true)) {
         QString out(qsizetype(raw.size()), Qt::Uninitialized);
         widenAscii(raw, reinterpret_cast<char16_t *>(out.data()));
         return out;
@@ -204,11 +215,7 @@ void appendDecodedXml(QString &out, std::string_view raw)
         else if (entity == "quot") out += QLatin1Char('"');
         else if (entity == "apos") out += QLatin1Char('\'');
         else if (!entity.empty() && entity[0] == '#') {
-            uint code = 0;
-            const bool hex = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X');
-            const char *first = entity.data() + (hex ? 2 : 1);
-            std::from_chars(first, entity.data() + entity.size(), code, hex ? 16 : 10);
-            appendCodePoint(out, code);
+            appendChar(out, referencedChar(entity));
         } else {
             appendUtf8(out, raw.substr(amp, semi - amp + 1));
         }

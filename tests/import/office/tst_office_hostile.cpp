@@ -261,3 +261,38 @@ TEST_F(HostileDocument, AHundredThousandRunFormatsInOneCellReadInOrder)
         EXPECT_GE(at, 0) << "run " << i << " is not " << span;
     }
 }
+
+// What XML forbids reaches no cell, however the document names it: in a text (by a
+// reference or raw), as a symbol's code, as Excel's own escape or in a number format.
+TEST_F(HostileDocument, CharactersXmlForbidsReachNoCell)
+{
+    const QString bad(QChar(0xFFFD));
+    const QString path = m_dir.filePath(QStringLiteral("bad.docx"));
+    ASSERT_TRUE(writeWordTable(path, "<w:tr><w:tc><w:p><w:r><w:t>a&#1;b&#x0;c&#xFFFE;d&#12345678901234567890;e\x01"
+                                     "f</w:t><w:sym w:font=\"Wingdings\" w:char=\"0001\"/>"
+                                     "<w:sym w:char=\"D800\"/></w:r></w:p></w:tc></w:tr>"));
+    auto doc = WordDocument::open(path);
+    ASSERT_TRUE(doc.ok()) << doc.reason();
+    const WordCell *cell = doc->table(1)->cell(1, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text, "a" + bad + "b" + bad + "c" + bad + "d" + bad + "e" + bad + "f" + bad + bad);
+    EXPECT_TRUE(cell->html().contains("e" + bad + "f")) << cell->html();
+
+    // A colour is a colour or nothing: neither markup nor control characters pass with it.
+    for (const char *color : {"'><b>x", "\x01\x02\x03\x04\x05\x06", "12 45Z"}) {
+        ASSERT_TRUE(writeWordTable(path, std::string("<w:tr><w:tc><w:p><w:r><w:rPr><w:color w:val=\"") + color +
+                                             "\"/></w:rPr><w:t>x</w:t></w:r></w:p></w:tc></w:tr>"));
+        auto colored = WordDocument::open(path);
+        ASSERT_TRUE(colored.ok()) << colored.reason();
+        const QString html = colored->table(1)->cell(1, 1)->html();
+        EXPECT_TRUE(html.contains("<span>x</span>")) << color << ": " << html;
+    }
+
+    auto wb = Workbook::open(workbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>5</v></c></row>)",
+                                      "<si><t>a&#1;b_x0001_c_x0000_d_x000D_e</t></si>", "0&quot;&#1;&quot;"));
+    ASSERT_TRUE(wb.ok()) << wb.reason();
+    auto sheet = wb->sheetAt(0);
+    ASSERT_TRUE(sheet.ok()) << sheet.reason();
+    EXPECT_EQ(sheet->displayText(1, 1), "a" + bad + "b" + bad + "c" + bad + "d\re");
+    EXPECT_EQ(sheet->displayText(1, 2), "5" + bad);
+}

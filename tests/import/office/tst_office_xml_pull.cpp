@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,4 +182,47 @@ TEST(OfficeXmlPull, AttributesReadTogetherAreWhatEachReadsAlone)
                 EXPECT_EQ(together[i].empty(), alone[i].empty()) << tag;
             }
         }
+}
+
+// XML 1.0 allows tab, line feed, carriage return and U+0020 on, less the surrogates,
+// U+FFFE and U+FFFF: every other character, named by a reference or written raw, and a
+// reference that names none reads as U+FFFD, in texts and in attribute values alike.
+TEST(OfficeXmlPull, CharactersXmlForbidsReadAsTheReplacementCharacter)
+{
+    const QString bad(QChar(0xFFFD));
+    const struct { std::string raw; QString text; } cases[] = {
+        {"&#65;&#x42;&#X43;", "ABC"},
+        {"&#9;&#10;&#13;&#x20;", "\t\n\r "},
+        {"&#x1F600;", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"&#xFFFD;&#xD7FF;&#xE000;&#x10FFFF;", QString(QChar(0xFFFD)) + QChar(0xD7FF) + QChar(0xE000) + QString::fromUcs4(U"\U0010FFFF", 1)},
+        {"a&#x;b", "a" + bad + "b"},
+        {"a&#-1;b", "a" + bad + "b"},
+        {"a&#;b", "a" + bad + "b"},
+        {"a&#+65;b", "a" + bad + "b"},
+        {"a&#65x;b", "a" + bad + "b"},
+        {"a&# 65;b", "a" + bad + "b"},
+        {"a&#12345678901234567890;b", "a" + bad + "b"},
+        {"a&#x12345678901234567890;b", "a" + bad + "b"},
+        {"a&#x110000;b", "a" + bad + "b"},
+        {"&#0;&#x0;&#1;&#8;&#11;&#12;&#x1F;&#127;", bad + bad + bad + bad + bad + bad + bad + QChar(0x7F)},
+        {"&#xD800;&#xDFFF;&#55296;", bad + bad + bad},
+        {"&#xFFFE;&#xFFFF;&#65535;", bad + bad + bad},
+        {std::string("raw\0nul", 7), "raw" + bad + "nul"},
+        {"raw\x01\x08\x0B\x0C\x1F control", "raw" + bad + bad + bad + bad + bad + " control"},
+        {"a long text, then \x01 past sixteen bytes", "a long text, then " + bad + " past sixteen bytes"},
+        {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", bad + bad},                   // U+FFFE, U+FFFF written raw
+        {"\xC3\xA4\xFFx", QString(QChar(0xE4)) + bad + "x"},          // a byte that is no UTF-8
+        {"\xC3\xA4&#1;\x01", QString(QChar(0xE4)) + bad + bad},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(decodeXml(c.raw), c.text) << c.raw;
+        const std::string xml = "<r v=\"" + c.raw + "\"><t>" + c.raw + "</t></r>";
+        XmlPull p(xml.data(), xml.data() + xml.size());
+        ASSERT_TRUE(p.nextChild(0));
+        EXPECT_EQ(p.attrText("v"), c.text) << c.raw;
+        ASSERT_TRUE(p.nextChild(p.depth()));
+        EXPECT_EQ(p.text(), c.text) << c.raw;
+        EXPECT_FALSE(p.malformed()) << c.raw;
+    }
 }
