@@ -39,9 +39,13 @@ CleanedName cleanFileName(const QString &source, const QString &replacement)
         }
     }
     out.name = out.name.trimmed();
-    // "." and ".." name folders, never a take.
-    if (out.name == u"." || out.name == u"..") {
-        out.name = QString(replacement).repeated(out.name.size());
+    // A name that starts with a dot is hidden ("." and ".." name folders): its leading
+    // dots go as other characters a name cannot hold do.
+    while (out.name.startsWith(u'.')) {
+        qsizetype dots = 0;
+        while (dots < out.name.size() && out.name[dots] == u'.')
+            ++dots;
+        out.name = (QString(replacement).repeated(dots) + out.name.sliced(dots)).trimmed();
         out.changed = true;
     }
     return out;

@@ -27,9 +27,10 @@ struct CleanedName {
     bool changed = false;   // an illegal character was dropped or replaced
 };
 
-// Replaces what a file name cannot hold (/ \ : * ? " < > | and control characters) by
-// `replacement` ("" or "+"), turns "'" into a right single quotation mark, trims blanks
-// at both ends, and never leaves "." or "..". Apostrophes and blanks are not corrections.
+// Replaces what a file name cannot hold (/ \ : * ? " < > |, control characters and the
+// dots a name starts with, which would hide it) by `replacement` ("" or "+"), turns "'"
+// into a right single quotation mark and trims blanks at both ends. Apostrophes and
+// blanks are not corrections.
 CleanedName cleanFileName(const QString &source, const QString &replacement);
 
 // Cuts a name to at most `maxChars` characters and kMaxFileNameBytes UTF-8 bytes,

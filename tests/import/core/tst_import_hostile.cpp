@@ -109,3 +109,31 @@ TEST_F(ImportHostile, AStringIndexOutsideTheTableRefusesTheImport)
         EXPECT_TRUE(lines->empty()) << index;
     }
 }
+
+// A file name taken from a document holds no character a name cannot hold: what XML
+// forbids reads as U+FFFD, control characters XML allows and leading dots (a hidden file,
+// a way out of the folder) are dropped with the mark I.
+TEST_F(ImportHostile, FileNamesHoldNoControlCharacterAndStartWithNoDot)
+{
+    const QString bad(QChar(0xFFFD));
+    const struct { const char *cell; QString name, marks; } cases[] = {
+        {"../escape", "escape", "I"},
+        {"..\\..\\escape", "escape", "I"},
+        {".hidden take", "hidden take", "I"},
+        {"Line&#1;&#0;\x01One&#x1F;", "Line" + bad + bad + bad + "One" + bad, ""},
+        {"tab&#9;bed&#10;", "tabbed", "I"},
+        {"...", "NoFileName_1", "NI"},
+    };
+    for (const auto &c : cases) {
+        const QString path = project(QStringLiteral("names.docx"));
+        ASSERT_TRUE(writeWordTable(path, std::string("<w:tr><w:tc><w:p><w:r><w:t>") + c.cell +
+                                             "</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Line</w:t></w:r></w:p></w:tc></w:tr>"));
+        const auto outcome = import(FileType::Word, path);
+        ASSERT_TRUE(outcome.ok()) << outcome.failure->text;
+        auto lines = m_db.readScript();
+        ASSERT_TRUE(lines) << lines.reason();
+        ASSERT_EQ(lines->size(), size_t(1)) << c.cell;
+        EXPECT_EQ(lines->front().fileName, c.name) << c.cell;
+        EXPECT_EQ(lines->front().importError, c.marks) << c.cell;
+    }
+}

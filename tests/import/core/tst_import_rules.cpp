@@ -75,11 +75,18 @@ TEST(LineChecks, cleaningFileNames)
         {"A/B:C", true, "ABC", true},
         {"a\rb", false, "a+b", true},
         {QString("x") + QChar(0) + "y", true, "xy", true},
+        {QString("a") + QChar(1) + "b" + QChar(0x1F) + "c" + QChar(0x0B), false, "a+b+c+", true},
         {"  padded  ", true, "padded", false},
         {".", true, "", true},
         {"..", false, "++", true},
-        {"../../etc/passwd", true, "....etcpasswd", true},
-        {"...", true, "...", false},
+        // A leading dot would hide the take.
+        {"../escape", true, "escape", true},
+        {"../escape", false, "+++escape", true},
+        {"../../etc/passwd", true, "etcpasswd", true},
+        {"...", true, "", true},
+        {".hidden", true, "hidden", true},
+        {" . .x", true, "x", true},
+        {"a.b.", true, "a.b.", false},
         {"\t", true, "", true},
     };
     for (const Case &c : cases) {
