@@ -334,6 +334,10 @@ private slots:
         QTest::newRow("no row 7") << "once" << "DELETE FROM Admin WHERE F1 = 7" << "frmFrame.MDIForm_Load: Admin row 7";
         QTest::newRow("no Admin table") << "once" << "DROP TABLE Admin" << "frmFrame.MDIForm_Load: ";
         QTest::newRow("second report adds nothing") << "twice" << "UPDATE Admin SET F9 = 'x' WHERE F1 = 7" << "frmFrame.MDIForm_Load: Type mismatch";
+        // A scale outside the setup page's slider ends the start before any window is sized.
+        for (const char *scale : {"99999999999999999999", "inf", "nan", "1e6", "80", "0", "-100"})
+            QTest::addRow("scale %s", scale) << "once" << QStringLiteral("UPDATE Admin SET F9 = '%1' WHERE F1 = 7").arg(scale)
+                                             << QStringLiteral("frmFrame.MDIForm_Load: Invalid property value (window scale \"%1\" is outside 100 to 200)").arg(scale);
     }
     void fatalErrorsEndTheProgram()
     {

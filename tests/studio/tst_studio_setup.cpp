@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinting.h"
+
 using namespace orv::studio;
 using orv::shell::AdminRow;
 
@@ -107,6 +109,13 @@ TEST(SetupRows, RecorderAndCurrentScriptRows)
     for (const char *off : {"0", "2", ""})
         EXPECT_FALSE(recorder(QString(off), QString("5"))->comments) << off;
     EXPECT_FALSE(recorder(std::nullopt, std::nullopt).ok());
+    // A scale the slider does not offer is no valid value either.
+    for (const char *scale : {"99999999999999999999", "99", "201", "0", "-100", "1e6"}) {
+        auto outside = readSetupRecorder(row(7, {{3, "10"}, {4, "1"}, {5, "1"}, {9, scale}}));
+        ASSERT_FALSE(outside.ok()) << scale;
+        EXPECT_EQ(outside.reason(), QStringLiteral("Settings row 7 F9 holds \"%1\", which is not a valid value").arg(scale));
+    }
+    EXPECT_EQ(readSetupRecorder(row(7, {{3, "10"}, {4, "1"}, {5, "1"}, {9, "200"}}))->scaling, 200);
 
     auto script = readCurrentScript(row(3, {{3, "/p"}, {4, "s.docx"}, {5, "<NewScript>"}}));
     ASSERT_TRUE(script.ok());

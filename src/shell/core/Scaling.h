@@ -12,11 +12,17 @@ namespace orv::shell {
 
 constexpr int kTwipsPerInch = 1440;
 
-// twips / 1440 * dpi, rounded to the nearest pixel with halves going to the even one.
+// The window scales the setup page's slider offers, in percent.
+constexpr int kMinScalePercent = 100;
+constexpr int kMaxScalePercent = 200;
+
+// twips / 1440 * dpi, rounded to the nearest pixel with halves going to the even one;
+// a length no int holds gives the nearest one that does (0 for NaN).
 int twipsToPixels(double twips, double dotsPerInch);
 
-// The scale factor from Setup_Recorder F9 (a percentage). Empty, NULL or not a
-// number is an error: the start-up cannot lay out its windows.
+// The scale factor from Setup_Recorder F9 (a percentage). Empty, NULL, not a number or
+// outside the slider's range is an error naming the value: the start-up cannot lay
+// out its windows.
 Result<double> scaleFactorFromSetting(const std::optional<QString> &f9);
 
 // A designed twips value at the current scale, as single precision like the layout uses.

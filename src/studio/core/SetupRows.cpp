@@ -1,5 +1,6 @@
 #include "studio/core/SetupRows.h"
 
+#include "shell/core/Scaling.h"
 #include "studio/core/Numbers.h"
 
 #include <array>
@@ -159,7 +160,7 @@ Result<RecorderSetup> readSetupRecorder(const shell::AdminRow &row)
     if (!scaling)
         return scaling.error();
     const auto percent = plainNumber(*scaling);
-    if (!percent || *percent <= 0)
+    if (!percent || *percent < shell::kMinScalePercent || *percent > shell::kMaxScalePercent) // the slider's range
         return notValid(7, 9, *scaling);
     recorder.scaling = int(*percent);
     recorder.scaleFactor = *percent / 100.0;

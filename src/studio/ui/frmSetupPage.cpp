@@ -1,6 +1,7 @@
 // The setup page's controls, with the captions, lists and design states of the window.
 #include "studio/ui/frmMain.h"
 
+#include "shell/core/Scaling.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/SetupRows.h"
 #include "studio/ui/Controls.h"
@@ -23,7 +24,7 @@ void frmMain::buildSetupPage()
     auto *scaling = twipsGroup(frSetup, "frScaling", "Window Scaling", 240, 120, 4200, 800);
     slScaling = makeControl<QSlider>(scaling, QStringLiteral("slScaling"));
     slScaling->setOrientation(Qt::Horizontal);
-    slScaling->setRange(100, 200);
+    slScaling->setRange(shell::kMinScalePercent, shell::kMaxScalePercent);
     slScaling->setSingleStep(1);
     slScaling->setPageStep(1);
     placeTwips(slScaling, 120, 330, 2400, 300);
