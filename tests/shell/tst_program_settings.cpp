@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,13 +52,42 @@ TEST_F(ProgramSettingsFile, PasswordsReadExactlyAsTyped)
     }
 }
 
+// Notepad and other Windows editors save UTF-8 (with or without a byte-order mark),
+// "Unicode" (UTF-16 with one) or "ANSI" (Windows-1252), with any line end.
+TEST_F(ProgramSettingsFile, PasswordsReadAsTypedInEveryEncodingAndLineEndWindowsEditorsWrite)
+{
+    const struct { QString password; QByteArray windows1252; } passwords[] = {
+        {QStringLiteral("P\u00e4ssw\u00f6rd"), "P\xE4ssw\xF6rd"},
+        {QStringLiteral("Gr\u00fc\u00dfe \u20ac100 \u2013 \u201eok\u201c \u0152"), "Gr\xFC\xDF" "e \x80" "100 \x96 \x84ok\x93 \x8C"},
+    };
+    for (const auto &p : passwords) {
+        for (const QByteArray &lineEnd : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+            const QByteArray before = "; comment" + lineEnd + "[Setup]" + lineEnd + "AccessPassword=";
+            const QByteArray after = lineEnd + "[BatchProcessor]" + lineEnd + "DebugViewCode=3172" + lineEnd;
+            const QString text = QString::fromLatin1(before) + p.password + QString::fromLatin1(after);
+            const struct { const char *name; QByteArray bytes; } files[] = {
+                {"UTF-8", text.toUtf8()},
+                {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8()},
+                {"UTF-16 LE", "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text)},
+                {"UTF-16 BE", "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE).encode(text)},
+                {"Windows-1252", before + p.windows1252 + after},
+            };
+            for (const auto &f : files) {
+                write(f.bytes);
+                EXPECT_EQ(setupAccessPassword(), p.password) << f.name << " " << lineEnd.toHex().constData();
+                EXPECT_EQ(batchDebugViewCode(), "3172") << f.name << " " << lineEnd.toHex().constData();
+            }
+        }
+    }
+}
+
 TEST_F(ProgramSettingsFile, LinesSectionsAndKeysAsAHandEditedFileHasThem)
 {
     const struct { const char *text, *password; } cases[] = {
         {"[Setup]\nAccessPassword=last line without an end", "last line without an end"},
         {"\xEF\xBB\xBF[Setup]\r\nAccessPassword=after a BOM\r\n", "after a BOM"},
         {"[Setup]\nAccessPassword=\n", ""},
-        {"[Setup]\nAccessPassword=cr\r\r\n", "cr\r"}, // only the CR of the line end goes
+        {"[Setup]\nAccessPassword=cr\r\r\n", "cr"}, // a CR alone ends a line too
         {"  [ setup ]  \n  accesspassword =spaced key\n", "spaced key"},
         {"[Setup]\n; AccessPassword=commented out\nAccessPassword=real\n", "real"},
         {"[Setup]\nAccessPassword=first\nAccessPassword=second\n", "second"},

@@ -1,6 +1,7 @@
 #include "ProgramSettings.h"
 
 #include "ErrorLog.h"
+#include "IniText.h"
 
 #include <QFile>
 
@@ -31,28 +32,20 @@ ProgramTerminator g_terminator = quickExit;
 
 QString iniValue(const QByteArray &text, const QString &section, const QString &key)
 {
-    QByteArrayView rest(text);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
     QString current, value;
-    while (!rest.isEmpty()) {
-        const qsizetype lf = rest.indexOf('\n');
-        QByteArrayView line = lf < 0 ? rest : rest.first(lf);
-        rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QByteArrayView name = line.trimmed();
-        if (name.startsWith(';') || name.startsWith('#'))
+    for (const QString &line : iniLines(iniText(text))) {
+        const QString name = line.trimmed();
+        if (name.startsWith(u';') || name.startsWith(u'#'))
             continue;
-        if (name.startsWith('[') && name.endsWith(']')) {
-            current = QString::fromUtf8(name.sliced(1, name.size() - 2)).trimmed();
+        if (name.startsWith(u'[') && name.endsWith(u']')) {
+            current = name.sliced(1, name.size() - 2).trimmed();
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
+        const qsizetype equals = line.indexOf(u'=');
         if (equals < 0 || current.compare(section, Qt::CaseInsensitive) != 0 ||
-            QString::fromUtf8(line.first(equals)).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+            line.first(equals).trimmed().compare(key, Qt::CaseInsensitive) != 0)
             continue;
-        value = QString::fromUtf8(line.sliced(equals + 1));
+        value = line.sliced(equals + 1);
     }
     return value;
 }

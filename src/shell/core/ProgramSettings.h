@@ -14,10 +14,11 @@ QString batchDebugViewCode();
 
 // One value of an INI text, taken as the administrator typed it: everything after the
 // first "=" of its line, blanks, ";", "#", quotes and backslashes included. Lines end at
-// LF; a CR just before it (a file saved on Windows) is not part of the value. Lines
-// starting with ";" or "#" are comments, "[Name]" starts a section; section and key
-// names match without case and without the blanks around them; the last of a repeated
-// key counts. Empty when the key is missing. The text is UTF-8 (a leading BOM is skipped).
+// CR LF, LF or a CR alone, whichever the editor wrote. Lines starting with ";" or "#"
+// are comments, "[Name]" starts a section; section and key names match without case
+// and without the blanks around them; the last of a repeated key counts. Empty when the
+// key is missing. The bytes are read as Windows editors save them (iniText): UTF-8,
+// UTF-16 with a byte-order mark, or Windows-1252.
 QString iniValue(const QByteArray &text, const QString &section, const QString &key);
 
 // Ends the program at once with the given code: no window closes, nothing is saved.
