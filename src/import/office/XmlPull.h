@@ -4,7 +4,8 @@
 // stays fast and its memory stays near the size of the part itself.
 //
 // Element and attribute names are matched by local name. Entities are decoded in the
-// values and texts asked for; DTDs, comments and processing instructions are skipped.
+// values and texts asked for, and what XML forbids in them (XmlChars.h) reads as U+FFFD;
+// DTDs, comments and processing instructions are skipped.
 
 #include <QString>
 
