@@ -29,4 +29,5 @@ if has_sound_card || has_sound_server || has_jack_server; then
   exec "$BIN_DIR/Orvane"
 fi
 echo "No sound device found: starting Orvane with a JACK server on its dummy driver."
-exec "$TOOLS_DIR/with-jack.sh" "$BIN_DIR/Orvane"
+# The server is named after this checkout, not after the home folder every checkout starts in.
+ORV_JACK_FOLDER=$(dirname "$TOOLS_DIR") exec "$TOOLS_DIR/with-jack.sh" "$BIN_DIR/Orvane"

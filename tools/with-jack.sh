@@ -5,9 +5,10 @@
 # processes and their files in /dev/shm are left alone.
 set -uo pipefail
 
-# A server name of its own per working folder, so runs from different checkouts never
+# A server name of its own per working folder (or the folder ORV_JACK_FOLDER names, for a
+# caller that starts its command elsewhere), so runs from different checkouts never
 # share one; the command and every JACK client it starts ask for it by this name.
-export JACK_DEFAULT_SERVER="orvtest-$(printf %s "$PWD" | cksum | cut -d" " -f1)"
+export JACK_DEFAULT_SERVER="orvtest-$(printf %s "${ORV_JACK_FOLDER:-$PWD}" | cksum | cut -d" " -f1)"
 export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 LOG_DIR=${ORV_JACK_LOG_DIR:-$(mktemp -d)}
 

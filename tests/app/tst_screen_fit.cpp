@@ -1,8 +1,15 @@
 // Every window stays reachable on a small screen: a 1366x768 screen (offscreen, with
 // window frames) and the main window at a scale of 150 %, larger than the screen; run
 // again with the whole screen at 150 % (QT_SCALE_FACTOR, set by the test list).
+// Each window's main action shows without scrolling, and the main window brings the current
+// line's cell into view after every move and import.
 
 #include "app/Program.h"
+#include "audio/codec/SoundFile.h"
+#include "import/ui/ImportDialogs.h"
+#include "import/ui/ImportWindow.h"
+#include "import/ui/frmImport.h"
+#include "shell/core/SettingsDb.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
@@ -17,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,6 +73,43 @@ QWidget *shownWindow(const QString &name)
         if (top->objectName() == name && top->isVisible())
             return top;
     return nullptr;
+}
+
+// The buttons of the action each window exists for, and its way out.
+QStringList mainActions(const QString &window)
+{
+    if (window == "frmBatchProcessor")
+        return {"cbProcess", "cbClose"};
+    if (window == "frmImport")
+        return {"cbFirstBatch", "cbCancel"};
+    if (window == "frmRenameWiz")
+        return {"cbCancel", "cbPreview", "cbRename", "cbClose"};
+    return {};
+}
+
+bool mainActionsShown(const QWidget *window)
+{
+    for (const QString &name : mainActions(window->objectName()))
+        if (window->findChildren<QWidget *>(name).size() != 1 || !shownWhole(window, qPrintable(name)))
+            return false;
+    return true;
+}
+
+// The current line's cell shows as much of itself as the main window's view can hold,
+// from its top-left corner.
+bool currentCellInView(const QScrollArea *scroll)
+{
+    const QWidget *cell = test::control(scroll, "txbContent_3");
+    const QRect view = scroll->viewport()->rect();
+    const QRect place(cell->mapTo(scroll->viewport(), QPoint()), cell->size());
+    return cell->isVisible() && place.left() >= 0 && place.top() >= 0 &&
+           (place & view).size() == place.size().boundedTo(view.size());
+}
+
+void scrollToTheEnd(QScrollArea *scroll)
+{
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
 }
 
 } // namespace
@@ -136,9 +181,78 @@ private slots:
             const QWidget *menus = frame->menuWidget();
             QVERIFY2(window->frameGeometry().top() >= menus->mapToGlobal(QPoint(0, menus->height())).y(), name);
             QVERIFY2(closable(window), name);
+            QVERIFY2(mainActionsShown(window), name);
             window->close();
         }
+
+        // Moves bring the current line's cell into view, wherever the window was scrolled.
+        for (const char *move : {"cbNext", "cbPrevious", "mnuGoToBottomScript", "mnuGoToTopScript"}) {
+            scrollToTheEnd(scroll);
+            if (QString(move).startsWith("mnu"))
+                frame->menuItem(move)->trigger();
+            else
+                test::control<QPushButton>(main, move)->click();
+            QApplication::processEvents();
+            QVERIFY2(currentCellInView(scroll), move);
+        }
+
+        importAnExcelSheet(*frame, dir);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(currentCellInView(scroll));
+
+        runTheBatchWindowAgain(*frame, dir);
         delete frame;
+    }
+
+private:
+    // An import with the main window scrolled to its end: Import Script lies in view and
+    // rests while the worksheet picker is open.
+    void importAnExcelSheet(shell::frmFrame &frame, const QTemporaryDir &dir)
+    {
+        QVERIFY(QFile::copy(test::fixturePath("import/script.xlsx"), dir.filePath("project/script.xlsx")));
+        scrollToTheEnd(frame.findChild<QScrollArea *>("screenFitScroll"));
+        frame.menuItem("mnuImport")->trigger();
+        QApplication::processEvents();
+        auto &window = import::importWindow(shell::SettingsDb(dir.filePath("Orvane.mdb")));
+        QVERIFY(window.isVisible());
+        import::ImportDialogs dialogs;
+        dialogs.chooseFile = [&dir](QWidget *, const QString &, const QString &, const QString &) {
+            return dir.filePath("project/script.xlsx");
+        };
+        dialogs.message = [](QWidget *, QMessageBox::Icon, const QString &, const QString &, QMessageBox::StandardButtons) {
+            return QMessageBox::Ok;
+        };
+        window.setDialogs(dialogs);
+        test::control<QAbstractButton>(&window, "opImport_1")->click();
+        QVERIFY(mainActionsShown(&window));
+        test::control<QPushButton>(&window, "cbFirstBatch")->click();
+        QWidget *picker = nullptr;
+        QTRY_VERIFY((picker = shownWindow("frmSelectImportSheet")));
+        QVERIFY(!test::control(&window, "cbFirstBatch")->isEnabled());
+        test::control<QPushButton>(picker, "cbSelectSheet")->click();
+        QTRY_VERIFY(!window.isVisible());
+        QTRY_VERIFY(test::control(&frame, "frmMain")->isVisible());
+        QApplication::processEvents();
+    }
+
+    // The batch window shown a second time keeps its own Process and Close in view, and
+    // Close stays there after a run.
+    void runTheBatchWindowAgain(shell::frmFrame &frame, const QTemporaryDir &dir)
+    {
+        // The import moved the folder's takes away: one to process.
+        const audio::Sound take{48000, 1, std::vector<float>(4800, 0.25f)};
+        QVERIFY(audio::writeWavFile(dir.filePath("project/extra.wav").toStdString(), take, audio::WavSpec{}).ok());
+        frame.menuItem("mnuBatchProcessor")->trigger();
+        QApplication::processEvents();
+        QWidget *window = shownWindow("frmBatchProcessor");
+        QVERIFY(window);
+        QVERIFY(mainActionsShown(window));
+        test::control<QPushButton>(window, "cbProcess")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(test::control<QLabel>(window, "lbConversion")->text().endsWith("Have Been Processed!"), 30000);
+        QApplication::processEvents();
+        QVERIFY(shownWhole(window, "cbClose"));
+        test::control<QPushButton>(window, "cbClose")->click();
     }
 };
 

@@ -1,6 +1,7 @@
 // The batch window driven by its controls' names, on a real settings database and a
 // project folder of generated takes; the results are read back from the files written.
 
+#include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
 #include "batch/ui/frmBatchProcessor.h"
@@ -90,6 +91,7 @@ private slots:
     void handOffToTheEditorPage();
     void browseTakesAnotherFolderAndType();
     void browseOpensInTheProjectFolder();
+    void processedTakesStoreTheirLengths_data();
     void processedTakesStoreTheirLengths();
     void aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesOn();
 
@@ -423,10 +425,22 @@ void tst_frmBatchProcessor::browseOpensInTheProjectFolder()
     QCOMPARE(orv::shell::appState().stgProjectFolder, project());
 }
 
-// After a run every line whose take was processed holds the processed take's length;
-// a file that is no line's take changes no line.
+void tst_frmBatchProcessor::processedTakesStoreTheirLengths_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("WAV") << "opFormat_0" << ".wav";
+    QTest::newRow("MP3") << "opFormat_1" << ".mp3";
+    QTest::newRow("AIFF") << "opFormat_3" << ".aiff";
+}
+
+// After a run every line whose take was processed holds the length of the file the run
+// wrote, in the format it wrote; a line whose file the run did not write keeps its
+// Duration, and a file that is no line's take changes no line.
 void tst_frmBatchProcessor::processedTakesStoreTheirLengths()
 {
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
     QCOMPARE(orv::test::execSql(m_db->path(),
                                 "INSERT INTO Script VALUES (1, 'one', 'One', '', '', '00:02.000', '');"
                                 "INSERT INTO Script VALUES (2, 'two', 'Two', '', '', '00:02.000', 'Tag');"
@@ -436,15 +450,29 @@ void tst_frmBatchProcessor::processedTakesStoreTheirLengths()
     writeTake("TAG_two.wav");
     writeTake("other.wav");
     m_window->showWindow();
+    control<QRadioButton>(format)->setChecked(true);
+    if (extension == ".mp3") {
+        auto *rates = control<QComboBox>("cbxOutputCBR");
+        rates->setCurrentIndex(rates->findText("128 kbps"));
+    }
     control<QCheckBox>("chCutEnd")->setChecked(true);
     type("txbCutStart", "100");
     type("txbCutEnd", "300");
     process();
     waitForTheEnd();
     QCOMPARE(control<QLabel>("lbConversion")->text(), QString("3 Files Have Been Processed!"));
-    const auto duration = [this](const char *name) { return m_db->findLine(name).value().value().duration; };
-    QCOMPARE(duration("one"), QString("00:01.600"));
-    QCOMPARE(duration("two"), QString("00:01.600"));
+    // Read back from the settings file itself.
+    const orv::shell::SettingsDb stored(m_db->path());
+    const auto duration = [&stored](const char *name) { return stored.findLine(name).value().value().duration; };
+    const auto writtenLength = [&](const QString &name) {
+        const auto sound = orv::audio::readSoundFile(project(name + extension).toStdString());
+        return sound ? QString::fromStdString(orv::audio::formatTime(sound->durationMs())) : sound.reason();
+    };
+    QCOMPARE(duration("one"), writtenLength("one"));
+    QCOMPARE(duration("two"), writtenLength("TAG_two"));
+    if (extension == ".wav")
+        QCOMPARE(duration("one"), QString("00:01.600"));
+    QVERIFY2(duration("one") != "00:02.000", "the length of the take before the run");
     QCOMPARE(duration("three"), QString("00:09.999"));
     QVERIFY(m_answerer->seen().empty());
 }

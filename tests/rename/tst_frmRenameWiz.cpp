@@ -41,6 +41,8 @@ private slots:
     void clashIsRefusedWithNothingRenamed();
     void reDateByHours();
     void renamePerListFillsTheSelectedList();
+    void listsShowTheFolderAfterEachStep_data();
+    void listsShowTheFolderAfterEachStep();
     void closeShowsTheMainWindowAndReopensAfresh();
     void programFolderListsNoneOfTheProgramsOwnFiles();
     void opensOnTheProjectFolderAndShowsIt();
@@ -395,6 +397,49 @@ void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
     click("cbRenamePerList"); // a cancelled dialog ends without a word
     QCOMPARE(messages().size(), 2);
     QCOMPARE(state.stgProjectFolder, QStringLiteral("/elsewhere"));
+}
+
+void tst_frmRenameWiz::listsShowTheFolderAfterEachStep_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("selected");
+    QTest::newRow("rename") << "cbRename" << QStringList{"zA.wav"};
+    QTest::newRow("re-date") << "cbReDate" << QStringList{"A.wav"};
+    QTest::newRow("rename per list") << "cbRenamePerList" << QStringList{"notes.txt", "seven.txt", "take1.wav", "take2.wav"};
+}
+
+// After a rename, a re-date and a rename per list in the listed folder the available
+// list holds every file the folder holds now (one written meanwhile by another program
+// too) but those the selected list shows, and the selected list only files there.
+void tst_frmRenameWiz::listsShowTheFolderAfterEachStep()
+{
+    QFETCH(QString, step);
+    QFETCH(QStringList, selected);
+    QVERIFY(QFile::copy(orv::test::fixturePath("rename/swap.xlsx"), m_tmp->filePath("list.xlsx")));
+    for (const char *name : {"take1.wav", "take2.wav", "notes.txt", "7"})
+        write(name);
+    control<QLineEdit>("txbFileExtFilter")->setText("*");
+    control<QListWidget>("lbxAvailableFiles")->findItems("A.wav", Qt::MatchExactly).front()->setSelected(true);
+    click("cbAdd");
+    m_window->setAttachmentChooser([this](QWidget *) { return m_tmp->filePath("list.xlsx"); });
+    control<QLineEdit>("txbAddPrefix")->setText("z");
+    click("cbPreview");
+    if (step == "cbReDate") {
+        click("cbCancel");
+        control<QLineEdit>("txbDateModified")->setText("1");
+        click("cbReDatePreview");
+    }
+    write("late.txt");
+    click(step);
+
+    QCOMPARE(items("lbxSelectedFiles"), selected);
+    QStringList onDisk = QDir(m_tmp->path()).entryList(QDir::Files);
+    for (const QString &name : selected)
+        QVERIFY2(onDisk.removeOne(name), qPrintable(name));
+    QStringList available = items("lbxAvailableFiles");
+    onDisk.sort(Qt::CaseInsensitive);
+    available.sort(Qt::CaseInsensitive);
+    QCOMPARE(available, onDisk);
 }
 
 void tst_frmRenameWiz::closeShowsTheMainWindowAndReopensAfresh()

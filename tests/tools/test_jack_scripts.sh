@@ -77,6 +77,9 @@ else
   IFS='|' read -r folder server state <<<"$(run_program "")"
   [[ $folder == "$WORK/home" ]] || fail "run.sh: the program ran in '$folder', not the home folder"
   [[ $server == orvtest-* && $state == running ]] || fail "run.sh with only foreign servers: the program found '$server $state'"
+  # Named after the checkout the script belongs to, not after the home folder it starts the program in.
+  checkout_server="orvtest-$(printf %s "$(dirname "$TOOLS")" | cksum | cut -d" " -f1)"
+  [[ $server == "$checkout_server" ]] || fail "run.sh: the private server is '$server', not the checkout's $checkout_server"
   foreign_untouched "run.sh, private server"
 fi
 IFS='|' read -r folder server state <<<"$(run_program "${FOREIGN[1]}")"

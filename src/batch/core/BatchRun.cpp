@@ -213,7 +213,7 @@ void BatchRun::onExportDone(int result)
     if (result != 1)
         m_failures << currentName() + QStringLiteral(": ") + m_editor.lastErrorText();
     else if (!m_exportPath.isEmpty())
-        m_written << m_exportPath;
+        m_written.push_back({currentName(), m_exportPath});
     m_exportPath.clear();
     m_exportDoneTimer.start();
 }

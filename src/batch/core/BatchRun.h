@@ -22,6 +22,13 @@ namespace orv::batch {
 
 class BatchEditor;
 
+// A result the run wrote: the name (in the project folder) of the file it was made
+// from, and its path, whatever its format.
+struct WrittenFile {
+    QString from;
+    QString path;
+};
+
 struct RunSetup {
     QString projectFolder;
     QString rawFolder;
@@ -44,8 +51,8 @@ public:
     bool isRunning() const { return m_running; }
     // The files of the run with their names in Raw_Files.
     const std::vector<RunFile> &files() const { return m_files; }
-    // The paths of the results written so far in this run.
-    const QStringList &writtenFiles() const { return m_written; }
+    // The results written so far in this run.
+    const std::vector<WrittenFile> &writtenFiles() const { return m_written; }
 
 signals:
     // A file is about to load (index from 0 of `count`).
@@ -93,7 +100,7 @@ private:
     int m_editOp = 0;
     std::optional<FilePipeline> m_pipeline;
     QStringList m_failures;
-    QStringList m_written;
+    std::vector<WrittenFile> m_written;
     QString m_exportPath;   // the result the export under way writes
 };
 

@@ -6,6 +6,7 @@
 #include "batch/core/BatchRun.h"
 #include "batch/editor/EditedTakeAdapter.h"
 #include "batch/editor/SoundEditorAdapter.h"
+#include "shell/ui/ClosingRow.h"
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
@@ -257,6 +258,7 @@ void frmBatchProcessor::buildStatusFrame()
     pbConversion->hide();
     cbProcess = bigButton(f, QStringLiteral("cbProcess"), QStringLiteral("Process"),
                           QStringLiteral("Process the Files in the Project Folder"), 1320, 3600);
+    shell::markMainAction(cbProcess);
 }
 
 } // namespace orv::batch

@@ -15,6 +15,7 @@
 #include "shell/ui/Twips.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -175,12 +176,29 @@ void frmBatchProcessor::setFramesEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-// Every line whose take the run wrote anew gets the new length as its Duration, so the
-// main window and the exported script show the processed takes' lengths.
+namespace {
+
+// The result the run made of a line's take (its plain name first, else its TAG_ name),
+// in whatever format the run wrote.
+std::optional<QString> resultOf(const std::vector<WrittenFile> &written, const take::TakePaths &paths)
+{
+    for (const QString &take : {paths.wav, paths.tag}) {
+        const QString name = QFileInfo(take).fileName();
+        for (const WrittenFile &file : written)
+            if (file.from == name)
+                return file.path;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Every line whose take the run processed gets the length of the file the run wrote as
+// its Duration, so the main window and the exported script show what was delivered.
 void frmBatchProcessor::storeProcessedLengths()
 {
-    const QStringList &written = m_run->writtenFiles();
-    if (written.isEmpty())
+    const std::vector<WrittenFile> &written = m_run->writtenFiles();
+    if (written.empty())
         return;
     const auto lines = m_db.readScript();
     if (!lines) {
@@ -192,10 +210,10 @@ void frmBatchProcessor::storeProcessedLengths()
     QStringList failures;
     for (const shell::ScriptLine &line : *lines) {
         const auto paths = take::takePaths(folder, line.fileName);
-        const auto take = paths ? take::existingTake(*paths) : std::nullopt;
-        if (!take || !written.contains(*take))
+        const auto result = paths ? resultOf(written, *paths) : std::nullopt;
+        if (!result)
             continue;
-        if (const auto stored = take::storeTakeLength(folder, line.fileName, durations); !stored)
+        if (const auto stored = take::storeSoundLength(*result, paths->fileName, durations); !stored)
             failures << line.fileName + QStringLiteral(": ") + stored.reason();
     }
     if (!failures.isEmpty())

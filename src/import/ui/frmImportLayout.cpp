@@ -2,6 +2,8 @@
 
 #include "import/ui/frmImport.h"
 
+#include "shell/ui/ClosingRow.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +143,8 @@ QGroupBox *frmImport::buildSpecifications()
     cbNewScript = named(new QPushButton(QStringLiteral("Import New Script"), frImport), QStringLiteral("cbNewScript"));
     outer->addWidget(cbFirstBatch);
     outer->addWidget(cbNewScript);
+    shell::markMainAction(cbFirstBatch);
+    shell::markMainAction(cbNewScript);
 
     connect(grpImport, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opImport_Click(id); });
     connect(grpBatchType, &QButtonGroup::idToggled, this, [this](int id, bool on) { if (on) opBatchType_Click(id); });

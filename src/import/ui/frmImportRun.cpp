@@ -53,7 +53,9 @@ QMessageBox::StandardButton frmImport::say(QMessageBox::Icon icon, const QString
 
 void frmImport::setImportControlsEnabled(bool enabled)
 {
-    for (QWidget *w : QList<QWidget *>{frImport, frNaming, frExport, cbCancel})
+    // Import Script and Import New Script lie below the scrolled part of a small screen,
+    // out of frImport.
+    for (QWidget *w : QList<QWidget *>{frImport, frNaming, frExport, cbCancel, cbFirstBatch, cbNewScript})
         w->setEnabled(enabled);
 }
 

@@ -16,11 +16,16 @@ Result<QString> storeTakeLength(const QString &projectFolder, const QString &fil
     const std::optional<QString> take = existingTake(*paths);
     if (!take)
         return fail(QStringLiteral("The line \"%1\" has no take in %2.").arg(fileName, projectFolder));
-    const auto sound = audio::readSoundFile(QFile::encodeName(*take).toStdString());
+    return storeSoundLength(*take, paths->fileName, durations);
+}
+
+Result<QString> storeSoundLength(const QString &soundPath, const QString &fileName, DurationStore &durations)
+{
+    const auto sound = audio::readSoundFile(QFile::encodeName(soundPath).toStdString());
     if (!sound)
         return sound.error();
     const QString duration = QString::fromStdString(audio::formatTime(sound->durationMs()));
-    if (Status stored = durations.storeDuration(paths->fileName, duration); !stored)
+    if (Status stored = durations.storeDuration(fileName, duration); !stored)
         return stored.error();
     return duration;
 }

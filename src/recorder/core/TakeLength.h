@@ -15,4 +15,8 @@ namespace orv::take {
 // reason when the line has no take that can be read or the store fails.
 Result<QString> storeTakeLength(const QString &projectFolder, const QString &fileName, DurationStore &durations);
 
+// Reads the length of the sound at `soundPath` (WAV, AIFF, MP3: whatever a take is read
+// from) and stores it as line `fileName`'s Duration. The stored "MM:SS.mmm", or the reason.
+Result<QString> storeSoundLength(const QString &soundPath, const QString &fileName, DurationStore &durations);
+
 } // namespace orv::take

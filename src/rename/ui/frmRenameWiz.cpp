@@ -3,6 +3,7 @@
 
 #include "rename/ui/FolderList.h"
 #include "shell/core/AppState.h"
+#include "shell/ui/ClosingRow.h"
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/OpenFileDialog.h"
 #include "shell/ui/Twips.h"
@@ -154,6 +155,8 @@ void frmRenameWiz::buildRuleFields()
     place(cbPreview, 11460, 7680, 960, 495);
     cbRename = actionButton(QStringLiteral("cbRename"), QStringLiteral("Rename"));
     place(cbRename, 12480, 7680, 960, 495);
+    for (QWidget *action : {cbCancel, cbPreview, cbRename})
+        shell::markMainAction(action);
 
     // Clicks into these boxes and focus leaving them have handlers of their own.
     for (QLineEdit *field : {txbInsert, txbRemove, txbSourceExt, txbTargetExt})

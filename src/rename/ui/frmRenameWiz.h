@@ -65,6 +65,8 @@ private:
     void cbClear_Click();
     void cbClose_Click();
     void layOutLists(bool sideBySide);
+    QStringList listedFiles(QStringList *leftOut) const;
+    void rereadLists(const QString &selectedFolder);
     void moveEntries(QListWidget *from, QListWidget *to, bool selectedOnly);
     void addSorted(QListWidget *list, const QString &name);
     void fillList(QListWidget *list, QStringList names);
@@ -80,6 +82,7 @@ private:
     void txbAddSuffix_Change();
     void extensionBoxLeft(QLineEdit *box);
     void setRenameIdle(bool idle);
+    QStringList previewedOldNames() const;
     void Show_Preview();
     RenameRules rulesFromFields() const;
 

@@ -124,13 +124,43 @@ void frmRenameWiz::Directorylb_Change()
     setRenameIdle(true);
     Filelb->clear();
     QStringList leftOut;
-    Filelb->addItems(withoutOwnFiles(Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), &leftOut));
+    Filelb->addItems(listedFiles(&leftOut));
     stgFolder = Directorylb->path().endsWith('/') ? Directorylb->path() : Directorylb->path() + '/';
     Drivelb->setCurrentIndex(driveIndexOf(Drivelb, Directorylb->path()));
     for (int i = 0; i < Filelb->count(); ++i)
         lbxAvailableFiles->addItem(Filelb->item(i)->text());
     if (!leftOut.isEmpty())
         message(ownFilesLeftOutMessage(leftOut));
+}
+
+QStringList frmRenameWiz::listedFiles(QStringList *leftOut) const
+{
+    return withoutOwnFiles(Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), leftOut);
+}
+
+// After a step that changed files, both lists show what is on disk: the selected list
+// keeps the names that are files of `selectedFolder` (where the step worked), the
+// available list holds every other listed file of the window's folder. A pending
+// preview stays: its new names stand for its old files, which are not available.
+void frmRenameWiz::rereadLists(const QString &selectedFolder)
+{
+    const bool previewPending = cbRename->isEnabled();
+    QStringList selected;
+    for (const QString &name : entries(lbxSelectedFiles))
+        if (previewPending || QFileInfo(QDir(selectedFolder).filePath(name)).isFile())
+            selected << name;
+    const QStringList taken = selected + (previewPending ? previewedOldNames() : QStringList());
+    const bool sameFolder = QFileInfo(selectedFolder) == QFileInfo(stgFolder);
+    QStringList leftOut;
+    const QStringList listed = listedFiles(&leftOut);
+    Filelb->clear();
+    Filelb->addItems(listed);
+    QStringList available;
+    for (const QString &name : listed)
+        if (!sameFolder || !taken.contains(name))
+            available << name;
+    fillList(lbxSelectedFiles, selected);
+    fillList(lbxAvailableFiles, available);
 }
 
 QStringList frmRenameWiz::entries(const QListWidget *list) const

@@ -18,6 +18,9 @@ void frmRenameWiz::cbRenamePerList_Click()
         shell::appState().stgProjectFolder = outcome.projectFolder;
     for (const QString &name : outcome.newNames)
         addSorted(lbxSelectedFiles, name);
+    // The listed files may have moved into Original_Files and come back by new names.
+    if (!outcome.projectFolder.isEmpty())
+        rereadLists(outcome.projectFolder);
     repaint();
     if (!outcome.message.isEmpty())
         message(outcome.message);

@@ -67,6 +67,7 @@ void frmRenameWiz::cbReDate_Click()
             (void)SetFileDateTime(path, written->addSecs(hours * kSecondsPerHour));
     }
     cbReDateCancel_Click();
+    rereadLists(stgFolder);
 }
 
 } // namespace orv::rename

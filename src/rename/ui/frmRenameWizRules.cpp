@@ -118,12 +118,17 @@ void frmRenameWiz::cbPreview_Click()
     Show_Preview();
 }
 
-void frmRenameWiz::cbCancel_Click()
+QStringList frmRenameWiz::previewedOldNames() const
 {
     QStringList names;
     for (int i = 0; i <= nLastFile && i < int(Pairs.size()); ++i)
         names << Pairs[size_t(i)].oldName;
-    fillList(lbxSelectedFiles, names);
+    return names;
+}
+
+void frmRenameWiz::cbCancel_Click()
+{
+    fillList(lbxSelectedFiles, previewedOldNames());
     setRenameIdle(true);
 }
 
@@ -134,10 +139,12 @@ void frmRenameWiz::cbRename_Click()
     if (!renamed) {
         // Nothing was renamed: the list shows the files as they are.
         cbCancel_Click();
+        rereadLists(stgFolder);
         message(renamed.reason());
         return;
     }
     setRenameIdle(true);
+    rereadLists(stgFolder);
 }
 
 } // namespace orv::rename

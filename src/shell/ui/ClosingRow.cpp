@@ -1,6 +1,7 @@
 #include "ClosingRow.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,9 @@ const char *const kClosingRowName = "screenFitPinnedRow";
 namespace {
 
 const int kMargin = 4;
+const int kGap = 6;
+const char *const kMainActionProperty = "screenFitMainAction";
+const QString kKeptRowName = QStringLiteral("screenFitKeptRow");
 
 bool endsTheWindow(const QWidget *widget)
 {
@@ -28,10 +32,10 @@ bool endsTheWindow(const QWidget *widget)
     return qobject_cast<const QPushButton *>(widget) && names.contains(widget->objectName());
 }
 
-const QWidget *lowestClosingButton(const QWidget *page)
+QWidget *lowestClosingButton(const QWidget *page)
 {
-    const QWidget *lowest = nullptr;
-    for (const QWidget *widget : page->findChildren<QWidget *>())
+    QWidget *lowest = nullptr;
+    for (QWidget *widget : page->findChildren<QWidget *>())
         if (endsTheWindow(widget) && (!lowest || widget->mapTo(page, QPoint()).y() > lowest->mapTo(page, QPoint()).y()))
             lowest = widget;
     return lowest;
@@ -59,12 +63,42 @@ std::vector<QWidget *> rowBeside(const QWidget *button)
     return row;
 }
 
-// A control moved into a strip, and where it came from.
+std::vector<QWidget *> mainActionsOf(const QWidget *page, const QWidget *besides)
+{
+    std::vector<QWidget *> actions;
+    for (QWidget *widget : page->findChildren<QWidget *>())
+        if (widget != besides && widget->property(kMainActionProperty).toBool())
+            actions.push_back(widget);
+    return actions;
+}
+
+// A control moved into a strip, where it came from, and its height in the strip.
 struct Moved {
     QPointer<QWidget> widget;
     QPointer<QWidget> from;
     QRect place;
+    int stripTop = 0;
 };
+
+// Moves `widget` into `strip` at `place`, shown or hidden as it was.
+Moved moveInto(QWidget *widget, QWidget *strip, const QRect &place)
+{
+    Moved moved{widget, widget->parentWidget(), widget->geometry(), place.y()};
+    const bool hidden = widget->isHidden();
+    widget->setParent(strip);
+    widget->setGeometry(place);
+    widget->setVisible(!hidden);
+    return moved;
+}
+
+// Puts a moved control back where it came from, shown or hidden as it is now.
+void moveBack(const Moved &moved)
+{
+    const bool hidden = moved.widget->isHidden();
+    moved.widget->setParent(moved.from);
+    moved.widget->setGeometry(moved.place);
+    moved.widget->setVisible(!hidden);
+}
 
 // Moves the row into the strip at the same distance from `origin`'s left edge, or, given
 // a width, as far left as it takes to end within it.
@@ -83,14 +117,128 @@ std::vector<Moved> moveRow(const std::vector<QWidget *> &row, const QWidget *ori
     std::vector<Moved> moved;
     for (QWidget *widget : row) {
         const int left = widget->parentWidget()->mapTo(origin, QPoint()).x() - shift;
-        moved.push_back({widget, widget->parentWidget(), widget->geometry()});
-        const bool hidden = widget->isHidden();
-        widget->setParent(strip);
-        widget->setGeometry(moved.back().place.translated(left, kMargin - top));
-        widget->setVisible(!hidden);
+        moved.push_back(moveInto(widget, strip, widget->geometry().translated(left, kMargin - top)));
     }
     strip->setFixedHeight(bottom - top + 2 * kMargin);
     return moved;
+}
+
+int leftIn(const QWidget *origin, const QWidget *widget)
+{
+    return widget->parentWidget()->mapTo(origin, QPoint()).x() + widget->x();
+}
+
+// The main actions and the closing button in one line: the closing button keeps its
+// distance from `origin`'s left edge, and so does each action that overlaps nothing
+// placed before it (the rightmost first); one that would lies just left of the line.
+std::vector<Moved> moveBeside(QWidget *closing, std::vector<QWidget *> actions, const QWidget *origin, QWidget *strip)
+{
+    std::sort(actions.begin(), actions.end(),
+              [origin](const QWidget *a, const QWidget *b) { return leftIn(origin, a) > leftIn(origin, b); });
+    std::vector<std::pair<QWidget *, int>> line{{closing, leftIn(origin, closing)}};
+    for (QWidget *action : actions) {
+        int left = leftIn(origin, action);
+        int lineLeft = INT_MAX;
+        bool overlaps = false;
+        for (const auto &[placed, placedLeft] : line) {
+            lineLeft = std::min(lineLeft, placedLeft);
+            overlaps = overlaps || (left < placedLeft + placed->width() && placedLeft < left + action->width());
+        }
+        line.emplace_back(action, overlaps ? lineLeft - kGap - action->width() : left);
+    }
+    int lineLeft = INT_MAX;
+    int height = 0;
+    for (const auto &[widget, left] : line) {
+        lineLeft = std::min(lineLeft, left);
+        height = std::max(height, widget->height());
+    }
+    const int shift = std::max(0, kMargin - lineLeft);
+    std::vector<Moved> moved;
+    for (const auto &[widget, left] : line)
+        moved.push_back(moveInto(widget, strip, QRect(QPoint(left + shift, kMargin), widget->size())));
+    strip->setFixedHeight(height + 2 * kMargin);
+    return moved;
+}
+
+// A window's strip placed by hand: what it moved there, so that a window that builds its
+// controls anew can have them taken again, and a control the window moves up or down
+// (the batch window's Close after a run) stays in the strip's line.
+class KeptRow : public QObject {
+public:
+    explicit KeptRow(QWidget *strip) : QObject(strip) { setObjectName(kKeptRowName); }
+
+    void keep(std::vector<Moved> moved)
+    {
+        m_moved = std::move(moved);
+        for (const Moved &each : m_moved)
+            each.widget->installEventFilter(this);
+    }
+
+    // Back where each came from; one whose place is gone goes with it.
+    void putBack()
+    {
+        for (const Moved &each : m_moved) {
+            if (!each.widget)
+                continue;
+            each.widget->removeEventFilter(this);
+            if (each.from)
+                moveBack(each);
+            else
+                delete each.widget;
+        }
+        m_moved.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Move)
+            return false;
+        for (const Moved &each : m_moved)
+            if (each.widget == watched && each.widget->y() != each.stripTop)
+                each.widget->move(each.widget->x(), each.stripTop);
+        return false;
+    }
+
+private:
+    std::vector<Moved> m_moved;
+};
+
+std::vector<Moved> moveRowOf(QWidget *page, QWidget *closing, QWidget *strip)
+{
+    std::vector<QWidget *> actions = mainActionsOf(page, closing);
+    return actions.empty() ? moveRow(rowBeside(closing), page, strip) : moveBeside(closing, actions, page, strip);
+}
+
+// A laid-out window: its main actions join the closing button's line of its layout, in
+// the free cell nearest before it (a grid) or just before it (a box), right-aligned.
+void joinLaidOutLine(QWidget *closing, const std::vector<QWidget *> &actions)
+{
+    QLayout *layout = closing->parentWidget()->layout();
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addStretch();
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(closing), &row, &column, &rows, &columns);
+        int free = column - 1;
+        while (free >= 0 && grid->itemAtPosition(row, free))
+            --free;
+        if (free >= 0)
+            grid->addLayout(line, row, free);
+        else
+            grid->addLayout(line, grid->rowCount(), 0, 1, -1);
+    } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+        box->insertLayout(box->indexOf(closing), line);
+    } else {
+        delete line;
+        return;
+    }
+    for (QWidget *action : actions) {
+        const bool hidden = action->isHidden();
+        line->addWidget(action); // leaves the layout it was in
+        action->setVisible(!hidden);
+    }
 }
 
 QWidget *newStrip()
@@ -101,9 +249,10 @@ QWidget *newStrip()
 }
 
 // A window laid out by a layout: the part of the page's layout that holds the button
-// moves, whole, into the strip.
-QWidget *takeLaidOutPart(QWidget *page, QWidget *holder)
+// moves, whole, into the strip, and the main actions join the button there.
+QWidget *takeLaidOutPart(QWidget *page, QWidget *closing)
 {
+    QWidget *holder = closing->parentWidget();
     QLayout *pageLayout = page->layout();
     while (holder && holder != page && (!pageLayout || pageLayout->indexOf(holder) < 0))
         holder = holder->parentWidget();
@@ -112,6 +261,7 @@ QWidget *takeLaidOutPart(QWidget *page, QWidget *holder)
     pageLayout->removeWidget(holder);
     QWidget *strip = newStrip();
     (new QVBoxLayout(strip))->addWidget(holder);
+    joinLaidOutLine(closing, mainActionsOf(page, closing));
     return strip;
 }
 
@@ -156,14 +306,9 @@ private:
 
     void unpin()
     {
-        for (const Moved &moved : m_moved) {
-            if (!moved.widget || !moved.from)
-                continue;
-            const bool hidden = moved.widget->isHidden();
-            moved.widget->setParent(moved.from);
-            moved.widget->setGeometry(moved.place);
-            moved.widget->setVisible(!hidden);
-        }
+        for (const Moved &moved : m_moved)
+            if (moved.widget && moved.from)
+                moveBack(moved);
         m_moved.clear();
         m_page = nullptr;
         m_strip->hide();
@@ -177,16 +322,30 @@ private:
 
 } // namespace
 
+void markMainAction(QWidget *button) { button->setProperty(kMainActionProperty, true); }
+
 QWidget *takeClosingRow(QWidget *page)
 {
-    const QWidget *button = lowestClosingButton(page);
+    QWidget *button = lowestClosingButton(page);
     if (!button)
         return nullptr;
     if (laidOut(button))
-        return takeLaidOutPart(page, button->parentWidget());
+        return takeLaidOutPart(page, button);
     QWidget *strip = newStrip();
-    moveRow(rowBeside(button), page, strip);
+    (new KeptRow(strip))->keep(moveRowOf(page, button, strip));
     return strip;
+}
+
+void retakeClosingRow(QWidget *window, QWidget *page)
+{
+    auto *strip = window->findChild<QWidget *>(QString::fromLatin1(kClosingRowName), Qt::FindDirectChildrenOnly);
+    auto *row = strip ? dynamic_cast<KeptRow *>(strip->findChild<QObject *>(kKeptRowName, Qt::FindDirectChildrenOnly))
+                      : nullptr;
+    if (!row)
+        return;
+    row->putBack();
+    if (QWidget *button = lowestClosingButton(page))
+        row->keep(moveRowOf(page, button, strip));
 }
 
 void keepPageRowsIn(QWidget *content, QWidget *strip)

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,7 +56,7 @@ void scrollCentralWidget(QMainWindow *window)
 
 // Moves the window's controls, with its layout if it has one, onto one page inside a
 // scroll area that fills the window. A window shown again may have gained controls
-// since: they join the page.
+// since: they join the page, and its closing row is taken from them again.
 void scrollWindowContent(QWidget *window)
 {
     QScrollArea *scroll = window->findChild<QScrollArea *>(kScrollName, Qt::FindDirectChildrenOnly);
@@ -74,8 +75,10 @@ void scrollWindowContent(QWidget *window)
         child->setGeometry(place);
         child->setVisible(!hidden);
     }
-    if (scroll)
+    if (scroll) {
+        retakeClosingRow(window, page);
         return;
+    }
     QWidget *row = takeClosingRow(page);
     scroll = scrollAround(page, window);
     auto *fill = new QVBoxLayout(window);
@@ -127,6 +130,16 @@ void shrinkTo(QWidget *window, QSize room)
     window->resize(size);
 }
 
+// Scrolls the least that shows [start, start + length) in a view of `view`, or its
+// beginning when it is longer than the view.
+void scrollToShow(QScrollBar *bar, int start, int length, int view)
+{
+    if (length >= view || start < bar->value())
+        bar->setValue(start);
+    else if (start + length > bar->value() + view)
+        bar->setValue(start + length - view);
+}
+
 class ShowWatcher : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -169,6 +182,19 @@ void fitOnScreen(QWidget *window)
     const int top = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
     if (QPoint(left, top) != outer.topLeft())
         window->move(left, top);
+}
+
+void bringIntoView(const QWidget *widget)
+{
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = widget->parentWidget(); up && !scroll; up = up->parentWidget())
+        if (up->objectName() == kScrollName)
+            scroll = qobject_cast<QScrollArea *>(up);
+    if (!scroll || !scroll->widget())
+        return;
+    const QRect place(widget->mapTo(scroll->widget(), QPoint()), widget->size());
+    scrollToShow(scroll->horizontalScrollBar(), place.left(), place.width(), scroll->viewport()->width());
+    scrollToShow(scroll->verticalScrollBar(), place.top(), place.height(), scroll->viewport()->height());
 }
 
 void installScreenFitting()

@@ -13,4 +13,8 @@ void fitOnScreen(QWidget *window);
 // Fits every window each time it is shown. Needs a QApplication.
 void installScreenFitting();
 
+// In a window whose content scrolls to fit: scrolls so that `widget` shows whole, or as
+// much of it as the view holds from its top-left corner. Elsewhere nothing happens.
+void bringIntoView(const QWidget *widget);
+
 } // namespace orv::shell

@@ -3,6 +3,7 @@
 
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
+#include "shell/ui/ScreenFit.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/Numbers.h"
 #include "studio/ui/AudioSide.h"
@@ -58,6 +59,8 @@ void frmMain::showGrid(const GridFill &grid)
     m_audio.lineShown(grid.cells[kCurrentCell].takeExists);
     alignAllCells();
     m_navigator.lineShown(currentEdits());
+    // On a small screen the window scrolls: the line just reached must not lie out of view.
+    shell::bringIntoView(txbContent[kCurrentCell]);
 }
 
 void frmMain::showCurrentLine(const GridFill &grid)
