@@ -94,7 +94,7 @@ public:
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
-    bool hasUnsavedEdit() const;         // the editor page is shown and its Save is enabled
+    bool hasUnsavedEdit() const;         // the editor page is shown with an edit not yet saved
     // A recording that waits for its save (a refused save keeps it in memory).
     bool waitingRecording() const { return m_session.savePending(); }
     bool saveWaitingRecording();         // false: refused, its message shown

@@ -66,9 +66,38 @@ struct Moved {
     QRect place;
 };
 
-// Moves the row into the strip at the same distance from `origin`'s left edge, or, given
-// a width, as far left as it takes to end within it.
-std::vector<Moved> moveRow(const std::vector<QWidget *> &row, const QWidget *origin, QWidget *strip, int width = 0)
+// Holds in the strip the controls moved out of one frame, and is enabled exactly while
+// that frame is: a control that its frame disables (a page's closing buttons while it
+// plays or records) is disabled below the scrolled part too, and keeps its own state.
+class RowHolder : public QWidget {
+public:
+    RowHolder(QWidget *frame, QWidget *strip) : QWidget(strip), m_frame(frame)
+    {
+        frame->installEventFilter(this);
+        setEnabled(frame->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::EnabledChange)
+            setEnabled(m_frame->isEnabled());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_frame;
+};
+
+// A row kept in a strip: its holder and the controls in it.
+struct KeptRow {
+    QPointer<QWidget> holder;
+    std::vector<Moved> moved;
+};
+
+// Moves the row (controls of one frame) into the strip at the same distance from
+// `origin`'s left edge, or, given a width, as far left as it takes to end within it.
+KeptRow moveRow(const std::vector<QWidget *> &row, const QWidget *origin, QWidget *strip, int width = 0)
 {
     int top = INT_MAX;
     int bottom = INT_MIN;
@@ -80,17 +109,19 @@ std::vector<Moved> moveRow(const std::vector<QWidget *> &row, const QWidget *ori
     for (const QWidget *widget : row)
         right = std::max(right, widget->parentWidget()->mapTo(origin, QPoint()).x() + widget->x() + widget->width());
     const int shift = width > 0 ? std::max(0, right - width + kMargin) : 0;
-    std::vector<Moved> moved;
+    KeptRow kept{new RowHolder(row.front()->parentWidget(), strip), {}};
+    kept.holder->setGeometry(0, 0, right - shift + kMargin, bottom - top + 2 * kMargin);
+    kept.holder->show();
     for (QWidget *widget : row) {
         const int left = widget->parentWidget()->mapTo(origin, QPoint()).x() - shift;
-        moved.push_back({widget, widget->parentWidget(), widget->geometry()});
+        kept.moved.push_back({widget, widget->parentWidget(), widget->geometry()});
         const bool hidden = widget->isHidden();
-        widget->setParent(strip);
-        widget->setGeometry(moved.back().place.translated(left, kMargin - top));
+        widget->setParent(kept.holder);
+        widget->setGeometry(kept.moved.back().place.translated(left, kMargin - top));
         widget->setVisible(!hidden);
     }
     strip->setFixedHeight(bottom - top + 2 * kMargin);
-    return moved;
+    return kept;
 }
 
 QWidget *newStrip()
@@ -150,13 +181,13 @@ private:
             return;
         unpin();
         m_page = page;
-        m_moved = moveRow(rowBeside(button), m_content, m_strip, m_strip->parentWidget()->width());
+        m_row = moveRow(rowBeside(button), m_content, m_strip, m_strip->parentWidget()->width());
         m_strip->show();
     }
 
     void unpin()
     {
-        for (const Moved &moved : m_moved) {
+        for (const Moved &moved : m_row.moved) {
             if (!moved.widget || !moved.from)
                 continue;
             const bool hidden = moved.widget->isHidden();
@@ -164,7 +195,8 @@ private:
             moved.widget->setGeometry(moved.place);
             moved.widget->setVisible(!hidden);
         }
-        m_moved.clear();
+        delete m_row.holder.data();
+        m_row = {};
         m_page = nullptr;
         m_strip->hide();
     }
@@ -172,7 +204,7 @@ private:
     QWidget *m_content;
     QWidget *m_strip;
     QPointer<QWidget> m_page;
-    std::vector<Moved> m_moved;
+    KeptRow m_row;
 };
 
 } // namespace
