@@ -67,7 +67,7 @@ void Program::showImport()
 {
     // Another script makes an unsaved edit and a waiting recording no line's take: the
     // user says first.
-    if (!shell::settleUnsavedEdit(m_main, unsavedEdit(), shell::leaving::importing())
+    if (!m_audio->leaveEditor(shell::leaving::importing())
         || !shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
         return;
     import::frmImport &window = import::importWindow(*m_db);

@@ -154,7 +154,7 @@ QWidget *shownWindow(const QString &name)
     return nullptr;
 }
 
-enum class Way { Quit, Close, SessionEnd, Batch, Import, EditorClose, EditorNext };
+enum class Way { Quit, Close, SessionEnd, Batch, Import, EditorClose, EditorNext, ChosenLine };
 
 // Takes the way out; true when it went on (the program ended, the window opened).
 bool leave(RunningProgram &p, Way way)
@@ -178,6 +178,11 @@ bool leave(RunningProgram &p, Way way)
     case Way::EditorNext:
         orv::test::control<QPushButton>(&*p.frame, "cbEditorNext")->click();
         return orv::test::control<QLineEdit>(&*p.main, "txbFileName_3")->text() == QLatin1String("c");
+    case Way::ChosenLine: { // as the script viewer's Active does
+        QString chosen("c");
+        p.main->Locate_File(chosen);
+        return orv::test::control<QLineEdit>(&*p.main, "txbFileName_3")->text() == chosen;
+    }
     }
     return false;
 }
@@ -189,6 +194,7 @@ QString editQuestion(Way way)
     case Way::EditorClose:
         return QStringLiteral("Do you want to Save before Closing?");
     case Way::EditorNext:
+    case Way::ChosenLine:
         return QStringLiteral("Do you want to Save before loading the next file?");
     case Way::Import:
         return QStringLiteral("Do you want to Save before Importing?");
@@ -328,6 +334,7 @@ private slots:
             answerer.queue(answer);
             const size_t asked = answerer.seen().size();
             QCOMPARE(leave(p, Way::Import), answer == QDialogButtonBox::Yes);
+            QCOMPARE(test::editorShown(&*p.frame), answer == QDialogButtonBox::Cancel);
             QCOMPARE(answerer.seen().size(), asked + 1);
             QCOMPARE(answerer.seen()[asked].title, QStringLiteral("Edit Not Saved!"));
             QCOMPARE(answerer.seen()[asked].text, editQuestion(Way::Import));
@@ -375,7 +382,8 @@ private slots:
                                                      {"close", Way::Close},
                                                      {"session end", Way::SessionEnd},
                                                      {"editor close", Way::EditorClose},
-                                                     {"next line", Way::EditorNext}};
+                                                     {"next line", Way::EditorNext},
+                                                     {"line chosen in the script viewer", Way::ChosenLine}};
         for (const auto &[name, way] : ways)
             QTest::addRow("%s, yes", name) << way << int(QDialogButtonBox::Yes);
         QTest::addRow("quit, no") << Way::Quit << int(QDialogButtonBox::No);
@@ -388,10 +396,9 @@ private slots:
         RunningProgram p;
         test::ModalAnswerer answerer;
         const QString earlierDuration = p.row().duration;
-        if (way == Way::EditorNext) {
-            audio::Sound next{48000, 1, std::vector<float>(size_t(48 * 300), 0.5f)};
-            QVERIFY(audio::writeWavFile((p.project + "/c.wav").toStdString(), next, audio::WavSpec{}).ok());
-        }
+        const QString next = p.project + "/c.wav";
+        audio::Sound nextTake{48000, 1, std::vector<float>(size_t(48 * 300), 0.5f)};
+        QVERIFY(audio::writeWavFile(next.toStdString(), nextTake, audio::WavSpec{}).ok());
         const QString edited = editTheTake(p);
         QVERIFY2(isEditedLength(edited), qPrintable(edited));
 
@@ -412,6 +419,13 @@ private slots:
         const bool saved = answer == QDialogButtonBox::Yes;
         QCOMPARE(lengthText(p.take()), saved ? edited : kEarlierDuration);
         QCOMPARE(p.row().duration, saved ? edited : earlierDuration);
+        QCOMPARE(lengthText(next), QString("00:00.300"));
+        // Away from the line, the page never holds its edit: a save there writes the
+        // new line's own take.
+        if (test::editorShown(&*p.frame)) {
+            orv::test::control<QPushButton>(&*p.frame, "cbEditorSave")->click();
+            QCOMPARE(lengthText(next), QString("00:00.300"));
+        }
         closeOpenedWindows();
     }
 

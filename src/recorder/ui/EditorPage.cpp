@@ -235,8 +235,15 @@ void EditorPage::cbEditorSave_Click()
 
 void EditorPage::cbEditorClose_Click()
 {
-    if (!offerSave(QStringLiteral("Do you want to Save before Closing?")))
-        return;
+    leave(QStringLiteral("Do you want to Save before Closing?"));
+}
+
+bool EditorPage::leave(const QString &question)
+{
+    if (!shown())
+        return true;
+    if (!offerSave(question))
+        return false;
     m_script.showPage(studio::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
@@ -247,6 +254,7 @@ void EditorPage::cbEditorClose_Click()
     setCaption(studio::CaptionMode::Recording);
     m_script.showPage(studio::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
+    return true;
 }
 
 void EditorPage::cbEditorSaveClose_Click()

@@ -51,6 +51,8 @@ public:
     void Custom_WAV_Editor();
     void cbEditorSave_Click();
     void cbEditorClose_Click();
+    // Closes the page when shown, after asking about an unsaved edit; false: cancelled.
+    bool leave(const QString &question);
     void cbEditorSaveClose_Click();
     void frEditor_Edited(bool edited);   // an edit of the sound or the script cell is not saved yet
     void cbBrowse_Click();
