@@ -55,10 +55,20 @@ shell::WaitingRecordingLink Program::waitingRecording()
     return link;
 }
 
+shell::UnsavedEditLink Program::unsavedEdit()
+{
+    shell::UnsavedEditLink link;
+    link.unsaved = [this] { return m_audio && m_audio->hasUnsavedEdit(); };
+    link.save = [this] { m_audio->cbEditorSave_Click(); };
+    return link;
+}
+
 void Program::showImport()
 {
-    // Another script makes a waiting recording no line's take: the user says first.
-    if (!shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
+    // Another script makes an unsaved edit and a waiting recording no line's take: the
+    // user says first.
+    if (!m_audio->leaveEditor(shell::leaving::importing())
+        || !shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
         return;
     import::frmImport &window = import::importWindow(*m_db);
     window.setMainWindow(m_importPort.get());
@@ -111,8 +121,7 @@ shell::FrameLinks Program::frameLinks()
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
     main.recorderPageVisible = [this] { return m_main->pageShown(studio::Page::Recorder); };
-    main.hasUnsavedEdit = [this] { return m_audio->hasUnsavedEdit(); };
-    main.cbEditorSave_Click = [this] { m_audio->cbEditorSave_Click(); };
+    main.unsavedEdit = unsavedEdit();
     main.waitingRecording = waitingRecording();
     main.Update_Script = [this] { return m_main->Update_Script(); };
     main.GoTopScript = [this] { m_main->GoTopScript(); };

@@ -36,6 +36,7 @@ private:
     void showRenameWizard();
     void showBatchProcessor();
     shell::WaitingRecordingLink waitingRecording();
+    shell::UnsavedEditLink unsavedEdit();
 
     std::unique_ptr<shell::SettingsDb> m_db;
     std::unique_ptr<audio::RecorderPage> m_audio;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace orv::test {
 
@@ -20,6 +21,12 @@ std::unique_ptr<QTemporaryDir> useOffscreenScreen(int width, int height)
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     return dir;
+}
+
+std::unique_ptr<QTemporaryDir> useTourScreen()
+{
+    const QStringList size = qEnvironmentVariable("ORV_TOUR_SCREEN", "1920x1080").split('x');
+    return useOffscreenScreen(size.value(0).toInt(), size.value(1).toInt());
 }
 
 } // namespace orv::test

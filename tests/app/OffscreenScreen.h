@@ -12,4 +12,7 @@ namespace orv::test {
 
 std::unique_ptr<QTemporaryDir> useOffscreenScreen(int width, int height);
 
+// The screen ORV_TOUR_SCREEN names ("1366x768"; set per run by the test list), else 1920x1080.
+std::unique_ptr<QTemporaryDir> useTourScreen();
+
 } // namespace orv::test

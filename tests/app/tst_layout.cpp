@@ -45,8 +45,7 @@ private slots:
 // The screen is set before the application starts: "WIDTHxHEIGHT", 1920x1080 unless given.
 int main(int argc, char **argv)
 {
-    const QStringList size = qEnvironmentVariable("ORV_TOUR_SCREEN", "1920x1080").split('x');
-    const auto screen = test::useOffscreenScreen(size.value(0).toInt(), size.value(1).toInt());
+    const auto screen = test::useTourScreen();
     QApplication app(argc, argv);
     tst_Layout test;
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,9 @@
 // Every window stays reachable on a small screen: a 1366x768 screen (offscreen, with
 // window frames) and the main window at a scale of 150 %, larger than the screen; run
 // again with the whole screen at 150 % (QT_SCALE_FACTOR, set by the test list).
-// Each window's main action shows without scrolling, and the main window brings the current
-// line's cell into view after every move and import.
+// Each window's main action shows without scrolling, the main window brings the current
+// line's cell into view after every move and import, and the closing rows kept in view
+// show and ask what the page's own controls would.
 
 #include "app/Program.h"
 #include "audio/codec/SoundFile.h"
@@ -16,6 +17,7 @@
 #include "studio/ui/frmMain.h"
 
 #include "Controls.h"
+#include "EditorEdits.h"
 #include "ModalAnswerer.h"
 #include "OffscreenScreen.h"
 #include "TestSupport.h"
@@ -159,12 +161,26 @@ private slots:
         test::control<QPushButton>(frame, "cbCancelSetupData")->click();
         QApplication::processEvents();
         QCOMPARE(test::control(frame, "cbSaveSetupData")->parentWidget()->objectName(), QString("frSetup"));
-        test::control<QAbstractButton>(frame, "opWAVEditor_0")->setChecked(true);
-        test::control<QPushButton>(frame, "cbEdit")->click();
-        QApplication::processEvents();
+        QCOMPARE(test::openTakeInEditor(frame), QString());
         QTRY_VERIFY(shownWhole(frame, "cbEditorClose"));
+
+        // An edit shows on the kept row's Save, and the quit and the editor's Close ask
+        // about it.
+        QString length;
+        QCOMPARE(test::insertSilenceAndCut(frame, 500, length), QString());
+        QVERIFY(shownWhole(frame, "cbEditorSave") && test::control(frame, "cbEditorSave")->isEnabled());
+        const size_t asked = answerer.seen().size();
+        answerer.queue(QDialogButtonBox::Cancel);
+        QVERIFY(!frame->mnuQuit_Click());
+        answerer.queue(QDialogButtonBox::No);
         test::control<QPushButton>(frame, "cbEditorClose")->click();
         QApplication::processEvents();
+        QCOMPARE(answerer.seen().size(), asked + 2);
+        QCOMPARE(answerer.seen()[asked].title, QString("Edit Not Saved!"));
+        QCOMPARE(answerer.seen()[asked].text, QString("Do you want to Save before Quitting?"));
+        QCOMPARE(answerer.seen()[asked + 1].title, QString("Edit Not Saved!"));
+        QCOMPARE(answerer.seen()[asked + 1].text, QString("Do you want to Save before Closing?"));
+        QVERIFY(!test::editorShown(frame));
         QVERIFY(test::control(frame, "cbEditorClose")->parentWidget()->objectName() != QString("screenFitPinnedRow"));
 
         const std::pair<const char *, const char *> windows[] = {

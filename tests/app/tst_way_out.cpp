@@ -1,8 +1,10 @@
 // Every way out of the program with a recording that waits for its save (its save was
 // refused by a full disk): the quit, the frame's close, the desktop session's end,
 // another script and the batch window. Each asks; "Save" tries again, "Discard" drops
-// the recording, "Cancel" stays. The real program on the JACK server, with the take
-// files and the Script row checked after each answer.
+// the recording, "Cancel" stays. The same ways, with the editor's Close and the step to
+// another line, with an unsaved edit on the editor page. The real program on the JACK
+// server, with the take files and the Script row checked after each answer, on a large
+// screen or on the one ORV_TOUR_SCREEN and QT_SCALE_FACTOR give (set by the test list).
 
 #include "app/Program.h"
 #include "Controls.h"
@@ -16,7 +18,9 @@
 #include "studio/ui/RichCell.h"
 #include "studio/ui/frmMain.h"
 
+#include "EditorEdits.h"
 #include "ModalAnswerer.h"
+#include "OffscreenScreen.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
@@ -45,6 +49,11 @@ qint64 takeLengthMs(const QString &path)
 {
     auto sound = audio::readSoundFile(path.toStdString());
     return sound ? sound->durationMs() : -1;
+}
+
+QString lengthText(const QString &path)
+{
+    return QString::fromStdString(audio::formatTime(takeLengthMs(path)));
 }
 
 // The program started over a script of three lines at line "b", whose earlier take
@@ -145,7 +154,7 @@ QWidget *shownWindow(const QString &name)
     return nullptr;
 }
 
-enum class Way { Quit, Close, SessionEnd, Batch, Import };
+enum class Way { Quit, Close, SessionEnd, Batch, Import, EditorClose, EditorNext, ChosenLine };
 
 // Takes the way out; true when it went on (the program ended, the window opened).
 bool leave(RunningProgram &p, Way way)
@@ -163,8 +172,59 @@ bool leave(RunningProgram &p, Way way)
     case Way::Batch:
         p.frame->menuItem("mnuBatchProcessor")->trigger();
         return shownWindow("frmBatchProcessor");
+    case Way::EditorClose: // from the frame: a small screen keeps the page's closing row below the scrolled part
+        orv::test::control<QPushButton>(&*p.frame, "cbEditorClose")->click();
+        return !test::editorShown(&*p.frame);
+    case Way::EditorNext:
+        orv::test::control<QPushButton>(&*p.frame, "cbEditorNext")->click();
+        return orv::test::control<QLineEdit>(&*p.main, "txbFileName_3")->text() == QLatin1String("c");
+    case Way::ChosenLine: { // as the script viewer's Active does
+        QString chosen("c");
+        p.main->Locate_File(chosen);
+        return orv::test::control<QLineEdit>(&*p.main, "txbFileName_3")->text() == chosen;
+    }
     }
     return false;
+}
+
+// What the way out asks about an unsaved edit.
+QString editQuestion(Way way)
+{
+    switch (way) {
+    case Way::EditorClose:
+        return QStringLiteral("Do you want to Save before Closing?");
+    case Way::EditorNext:
+    case Way::ChosenLine:
+        return QStringLiteral("Do you want to Save before loading the next file?");
+    case Way::Import:
+        return QStringLiteral("Do you want to Save before Importing?");
+    default:
+        return QStringLiteral("Do you want to Save before Quitting?");
+    }
+}
+
+// Line "b"'s take opened on the editor page and edited; returns the edited length.
+QString editTheTake(RunningProgram &p)
+{
+    QString length;
+    const QString opened = test::openTakeInEditor(&*p.frame);
+    if (!opened.isEmpty())
+        return opened;
+    const QString edited = test::insertSilenceAndCut(&*p.frame, 100, length);
+    return edited.isEmpty() ? length : edited;
+}
+
+// The length of the edited take (longer than the earlier take), not a failure's reason.
+bool isEditedLength(const QString &text)
+{
+    return text.startsWith("00:00.") && text > kEarlierDuration;
+}
+
+// The editor page's Save shows the unsaved edit, wherever the small screen keeps it.
+bool saveShowsTheEdit(const RunningProgram &p)
+{
+    const auto *save = orv::test::control<QPushButton>(&*p.frame, "cbEditorSave");
+    return save->isVisible() && save->isEnabled();
 }
 
 void closeOpenedWindows()
@@ -236,8 +296,9 @@ private slots:
     }
 
     // The batch window and another script: the window opens only once the recording is
-    // saved or dropped. One program throughout, since those windows live as long as it.
-    void openingAnotherWindowAsksAboutAWaitingRecording()
+    // saved or dropped, and another script once an unsaved edit is saved or dropped.
+    // One program throughout, since those windows live as long as it.
+    void openingAnotherWindowAsksAboutWhatWaits()
     {
         RunningProgram p;
         test::ModalAnswerer answerer;
@@ -265,6 +326,21 @@ private slots:
                 }
             }
         }
+
+        const QString before = lengthText(p.take());
+        const QString edited = editTheTake(p);
+        QVERIFY2(edited.startsWith("00:") && edited != before, qPrintable(edited));
+        for (QDialogButtonBox::StandardButton answer : {QDialogButtonBox::Cancel, QDialogButtonBox::Yes}) {
+            answerer.queue(answer);
+            const size_t asked = answerer.seen().size();
+            QCOMPARE(leave(p, Way::Import), answer == QDialogButtonBox::Yes);
+            QCOMPARE(test::editorShown(&*p.frame), answer == QDialogButtonBox::Cancel);
+            QCOMPARE(answerer.seen().size(), asked + 1);
+            QCOMPARE(answerer.seen()[asked].title, QStringLiteral("Edit Not Saved!"));
+            QCOMPARE(answerer.seen()[asked].text, editQuestion(Way::Import));
+            QCOMPARE(lengthText(p.take()), answer == QDialogButtonBox::Yes ? edited : before);
+        }
+        closeOpenedWindows();
         QCOMPARE(g_exitCode, -1);
     }
 
@@ -295,6 +371,109 @@ private slots:
         QCOMPARE(g_exitCode, -1);
     }
 
+    // An unsaved edit on the editor page is asked about at every way out ("Edit Not
+    // Saved!"): Cancel stays with the edit and the take as it was, Yes saves the edit
+    // and goes on, No goes on with the take as it was.
+    void everyWayOutAsksAboutAnUnsavedEdit_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<int>("answer");
+        const std::pair<const char *, Way> ways[] = {{"quit", Way::Quit},
+                                                     {"close", Way::Close},
+                                                     {"session end", Way::SessionEnd},
+                                                     {"editor close", Way::EditorClose},
+                                                     {"next line", Way::EditorNext},
+                                                     {"line chosen in the script viewer", Way::ChosenLine}};
+        for (const auto &[name, way] : ways)
+            QTest::addRow("%s, yes", name) << way << int(QDialogButtonBox::Yes);
+        QTest::addRow("quit, no") << Way::Quit << int(QDialogButtonBox::No);
+        QTest::addRow("editor close, no") << Way::EditorClose << int(QDialogButtonBox::No);
+    }
+    void everyWayOutAsksAboutAnUnsavedEdit()
+    {
+        QFETCH(Way, way);
+        QFETCH(int, answer);
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        const QString earlierDuration = p.row().duration;
+        const QString next = p.project + "/c.wav";
+        audio::Sound nextTake{48000, 1, std::vector<float>(size_t(48 * 300), 0.5f)};
+        QVERIFY(audio::writeWavFile(next.toStdString(), nextTake, audio::WavSpec{}).ok());
+        const QString edited = editTheTake(p);
+        QVERIFY2(isEditedLength(edited), qPrintable(edited));
+
+        answerer.queue(QDialogButtonBox::Cancel);
+        QVERIFY(!leave(p, way));
+        QCOMPARE(answerer.titles(), QStringList({"Edit Not Saved!"}));
+        QCOMPARE(answerer.seen()[0].text, editQuestion(way));
+        QCOMPARE(g_exitCode, -1);
+        QVERIFY(test::editorShown(&*p.frame));
+        QCOMPARE(takeLengthMs(p.take()), qint64(200));
+        QVERIFY(saveShowsTheEdit(p));
+
+        answerer.queue(QDialogButtonBox::StandardButton(answer));
+        QVERIFY(leave(p, way));
+        QCOMPARE(answerer.titles().mid(0, 2), QStringList({"Edit Not Saved!", "Edit Not Saved!"}));
+        QCOMPARE(answerer.seen()[1].text, editQuestion(way));
+        QCOMPARE(g_exitCode, way == Way::Quit || way == Way::Close ? 0 : -1);
+        const bool saved = answer == QDialogButtonBox::Yes;
+        QCOMPARE(lengthText(p.take()), saved ? edited : kEarlierDuration);
+        QCOMPARE(p.row().duration, saved ? edited : earlierDuration);
+        QCOMPARE(lengthText(next), QString("00:00.300"));
+        // Away from the line, the page never holds its edit: a save there writes the
+        // new line's own take.
+        if (test::editorShown(&*p.frame)) {
+            orv::test::control<QPushButton>(&*p.frame, "cbEditorSave")->click();
+            QCOMPARE(lengthText(next), QString("00:00.300"));
+        }
+        closeOpenedWindows();
+    }
+
+    // While the edit plays, the page's closing buttons rest as their frame does, also
+    // where a small screen keeps them below the scrolled part; the quit still asks.
+    void theClosingButtonsRestWhileTheEditPlays()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        const QString edited = editTheTake(p);
+        QVERIFY2(isEditedLength(edited), qPrintable(edited));
+        const auto *save = orv::test::control<QPushButton>(&*p.frame, "cbEditorSave");
+        const auto *close = orv::test::control<QPushButton>(&*p.frame, "cbEditorClose");
+        QVERIFY(save->isEnabled() && close->isEnabled());
+        orv::test::control<QPushButton>(&*p.frame, "cbEditorStartPlay")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!orv::test::control(&*p.frame, "cbEditorStopPlay")->isHidden(), 20000);
+        QVERIFY(!save->isEnabled() && !close->isEnabled());
+        answerer.queue(QDialogButtonBox::Cancel);
+        QVERIFY(!p.frame->mnuQuit_Click());
+        QCOMPARE(answerer.titles(), QStringList({"Edit Not Saved!"}));
+        orv::test::control<QPushButton>(&*p.frame, "cbEditorStopPlay")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled() && close->isEnabled(), 20000);
+    }
+
+    // A save refused by a full disk keeps the edit and asks again; the edit is saved
+    // once the disk takes it.
+    void aRefusedEditSaveKeepsAsking()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        const QString edited = editTheTake(p);
+        QVERIFY2(isEditedLength(edited), qPrintable(edited));
+        {
+            test::FileSizeLimit fullDisk(4096);
+            answerer.queue(QDialogButtonBox::Yes);
+            answerer.queue(QDialogButtonBox::Ok);
+            answerer.queue(QDialogButtonBox::Cancel);
+            QVERIFY(!p.frame->mnuQuit_Click());
+        }
+        QCOMPARE(answerer.titles(), QStringList({"Edit Not Saved!", "Take Not Saved!", "Edit Not Saved!"}));
+        QCOMPARE(g_exitCode, -1);
+        QCOMPARE(takeLengthMs(p.take()), qint64(200));
+        answerer.queue(QDialogButtonBox::Yes);
+        QVERIFY(p.frame->mnuQuit_Click());
+        QCOMPARE(lengthText(p.take()), edited);
+        QCOMPARE(g_exitCode, 0);
+    }
+
     // The session manager's quit event asks as Quit does; a cancel keeps the program.
     void theSessionsQuitEventAsks()
     {
@@ -319,25 +498,50 @@ private slots:
     }
 
     // A quit that closes no window (the frame is hidden) can no longer be cancelled: it
-    // still asks, with "Save" and "Discard" only, before the program ends.
+    // still asks, with "Save" and "Discard" only about a waiting recording, with "Yes"
+    // and "No" only about an unsaved edit, before the program ends.
+    void aQuitPastEveryWindowStillAsks_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("a waiting recording") << false;
+        QTest::newRow("an unsaved edit") << true;
+    }
     void aQuitPastEveryWindowStillAsks()
     {
+        QFETCH(bool, edit);
         RunningProgram p;
         test::ModalAnswerer answerer;
-        p.recordRefused(answerer);
+        QString edited;
+        if (edit) {
+            edited = editTheTake(p);
+            QVERIFY2(isEditedLength(edited), qPrintable(edited));
+        } else {
+            p.recordRefused(answerer);
+        }
         p.frame->hide();
         answerer.queue(QDialogButtonBox::Cancel); // there is no Cancel: the box is asked again
-        answerer.queue(QDialogButtonBox::Save);
+        answerer.queue(edit ? QDialogButtonBox::Yes : QDialogButtonBox::Save);
         QTimer::singleShot(0, qApp, [] {
             QEvent quit(QEvent::Quit);
             QCoreApplication::sendEvent(qApp, &quit);
         });
         QApplication::exec();
-        QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!", "Recording Not Saved!"}));
+        QCOMPARE(answerer.titles(), edit ? QStringList({"Edit Not Saved!", "Edit Not Saved!"})
+                                         : QStringList({"Take Not Saved!", "Recording Not Saved!", "Recording Not Saved!"}));
         QCOMPARE(g_exitCode, 0);
-        p.checkSavedTake();
+        if (edit)
+            QCOMPARE(lengthText(p.take()), edited);
+        else
+            p.checkSavedTake();
     }
 };
 
-QTEST_MAIN(tst_WayOut)
+// The screen is set before the application starts.
+int main(int argc, char **argv)
+{
+    const auto screen = test::useTourScreen();
+    QApplication app(argc, argv);
+    tst_WayOut test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_way_out.moc"

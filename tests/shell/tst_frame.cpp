@@ -69,8 +69,11 @@ struct FakeMain {
         links.main.currentFileName = [this] { return fileName; };
         links.main.autoDelayPosition = [] { return 12; };
         links.main.playTempoPosition = [] { return 150; };
-        links.main.hasUnsavedEdit = [this] { return unsavedEdit; };
-        links.main.cbEditorSave_Click = [this] { calls << "cbEditorSave_Click"; };
+        links.main.unsavedEdit.unsaved = [this] { return unsavedEdit; };
+        links.main.unsavedEdit.save = [this] {
+            calls << "cbEditorSave_Click";
+            unsavedEdit = false;
+        };
         links.main.Update_Script = [this] { calls << "Update_Script"; return lineWritable; };
         links.windows.showImport = [this] { calls << "showImport"; };
         return links;

@@ -11,6 +11,7 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
+#include "shell/ui/FrameQuestions.h"
 #include "studio/ui/Pixels.h"
 #include "recorder/ui/AudioControls.h"
 #include "studio/ui/RichCell.h"
@@ -36,15 +37,6 @@
 
 namespace orv::audio {
 
-namespace {
-
-bool ownEnabled(const QWidget *control)
-{
-    return !control->testAttribute(Qt::WA_Disabled);
-}
-
-} // namespace
-
 bool EditorPage::shown() const
 {
     return m_script.pageShown(studio::Page::Editor);
@@ -52,7 +44,7 @@ bool EditorPage::shown() const
 
 bool EditorPage::hasUnsavedEdit() const
 {
-    return shown() && ownEnabled(cbEditorSave);
+    return shown() && m_edits.unsaved();
 }
 
 void EditorPage::message(const QString &text)
@@ -63,17 +55,10 @@ void EditorPage::message(const QString &text)
 
 bool EditorPage::offerSave(const QString &question)
 {
-    if (!ownEnabled(cbEditorSave))
-        return true;
-    QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"), question,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);
-    ask.setDefaultButton(QMessageBox::Yes);
-    const int answer = ask.exec();
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
-        cbEditorSave_Click();
-    return true;
+    shell::UnsavedEditLink edit;
+    edit.unsaved = [this] { return m_edits.unsaved(); };
+    edit.save = [this] { cbEditorSave_Click(); };
+    return shell::settleUnsavedEdit(&w, edit, question);
 }
 
 void EditorPage::setCaption(studio::CaptionMode mode)
@@ -250,8 +235,15 @@ void EditorPage::cbEditorSave_Click()
 
 void EditorPage::cbEditorClose_Click()
 {
-    if (!offerSave(QStringLiteral("Do you want to Save before Closing?")))
-        return;
+    leave(QStringLiteral("Do you want to Save before Closing?"));
+}
+
+bool EditorPage::leave(const QString &question)
+{
+    if (!shown())
+        return true;
+    if (!offerSave(question))
+        return false;
     m_script.showPage(studio::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
@@ -262,6 +254,7 @@ void EditorPage::cbEditorClose_Click()
     setCaption(studio::CaptionMode::Recording);
     m_script.showPage(studio::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
+    return true;
 }
 
 void EditorPage::cbEditorSaveClose_Click()
@@ -277,7 +270,17 @@ void EditorPage::Buttons_frEditor(std::string_view pattern)
 
 void EditorPage::frEditor_Edited(bool edited)
 {
-    applyDecisions(w, decideEditorEdited(edited));
+    m_edits.setUnsaved(edited);
+}
+
+void EditorPage::showEdited(bool edited)
+{
+    // Through the page's own controls: a small screen keeps some of them outside the window.
+    QWidget *const controls[] = {cbEditorSave, cbEditorSaveClose, chEditorTAGOnly, cbApplyBP};
+    for (const ControlDecision &decision : decideEditorEdited(edited))
+        for (QWidget *control : controls)
+            if (decision.enabled && control->objectName().toStdString() == decision.control)
+                control->setEnabled(*decision.enabled);
 }
 
 void EditorPage::setRecordingMode()

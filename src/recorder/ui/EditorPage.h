@@ -5,6 +5,7 @@
 // cell, and saves the edited take through the recorder page's save. It builds its
 // controls inside frmMain's frEditor frame and belongs to the RecorderPage.
 
+#include "recorder/core/EditorSession.h"
 #include "studio/core/WindowCaption.h"
 
 #include <QObject>
@@ -50,8 +51,10 @@ public:
     void Custom_WAV_Editor();
     void cbEditorSave_Click();
     void cbEditorClose_Click();
+    // Closes the page when shown, after asking about an unsaved edit; false: cancelled.
+    bool leave(const QString &question);
     void cbEditorSaveClose_Click();
-    void frEditor_Edited(bool edited);   // the editor's sound differs from the saved take
+    void frEditor_Edited(bool edited);   // an edit of the sound or the script cell is not saved yet
     void cbBrowse_Click();
     void Buttons_frEditor(std::string_view pattern);
 
@@ -124,6 +127,8 @@ private:
     void message(const QString &text);
     // Yes, No or Cancel to "Edit Not Saved!"; true unless cancelled.
     bool offerSave(const QString &question);
+    // The save controls show the session's unsaved edit.
+    void showEdited(bool edited);
 
     RecorderPage &m_page;
     QWidget &w;
@@ -172,6 +177,7 @@ private:
     QCheckBox *chEditorTAGOnly = nullptr;
     QPushButton *cbEditorComments = nullptr;
 
+    take::EditorSession m_edits;
     QTimer m_tmrEDTSoundLoadingDone;
     QTimer m_tmrEDTWaveAnalysisDone;
     QTimer m_tmrEDTSoundEditDone;

@@ -234,6 +234,8 @@ void EditorPage::wire()
     connect(ui.cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
     for (int cell = 0; cell < 7; ++cell)
         ui.txbDurations[cell]->installEventFilter(this);
+    connect(&m_edits, &take::EditorSession::unsavedChanged, this, &EditorPage::showEdited);
+    showEdited(m_edits.unsaved());
 }
 
 } // namespace orv::audio

@@ -334,6 +334,11 @@ bool RecorderPage::hasUnsavedEdit() const
     return m_editorPage && m_editorPage->hasUnsavedEdit();
 }
 
+bool RecorderPage::leaveEditor(const QString &question)
+{
+    return !m_editorPage || m_editorPage->leave(question);
+}
+
 void RecorderPage::cbEditorSave_Click()
 {
     if (m_editorPage)

@@ -94,7 +94,8 @@ public:
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
-    bool hasUnsavedEdit() const;         // the editor page is shown and its Save is enabled
+    bool hasUnsavedEdit() const;         // the editor page is shown with an edit not yet saved
+    bool leaveEditor(const QString &question) override;
     // A recording that waits for its save (a refused save keeps it in memory).
     bool waitingRecording() const { return m_session.savePending(); }
     bool saveWaitingRecording();         // false: refused, its message shown

@@ -91,17 +91,44 @@ Moved moveInto(QWidget *widget, QWidget *strip, const QRect &place)
     return moved;
 }
 
-// Puts a moved control back where it came from, shown or hidden as it is now.
+// Holds in the strip the controls moved out of one frame, and is enabled exactly while
+// that frame is: a control that its frame disables (a page's closing buttons while it
+// plays or records) is disabled below the scrolled part too, and keeps its own state.
+class RowHolder : public QWidget {
+public:
+    RowHolder(QWidget *frame, QWidget *strip) : QWidget(strip), m_frame(frame)
+    {
+        frame->installEventFilter(this);
+        setEnabled(frame->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::EnabledChange)
+            setEnabled(m_frame->isEnabled());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_frame;
+};
+
+// Puts a moved control back where it came from, shown or hidden as it is now; a holder
+// left empty goes.
 void moveBack(const Moved &moved)
 {
+    auto *holder = dynamic_cast<RowHolder *>(moved.widget->parentWidget());
     const bool hidden = moved.widget->isHidden();
     moved.widget->setParent(moved.from);
     moved.widget->setGeometry(moved.place);
     moved.widget->setVisible(!hidden);
+    if (holder && holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+        holder->deleteLater();
 }
 
-// Moves the row into the strip at the same distance from `origin`'s left edge, or, given
-// a width, as far left as it takes to end within it.
+// Moves the row (controls of one frame) into a holder in the strip at the same distance
+// from `origin`'s left edge, or, given a width, as far left as it takes to end within it.
 std::vector<Moved> moveRow(const std::vector<QWidget *> &row, const QWidget *origin, QWidget *strip, int width = 0)
 {
     int top = INT_MAX;
@@ -114,10 +141,13 @@ std::vector<Moved> moveRow(const std::vector<QWidget *> &row, const QWidget *ori
     for (const QWidget *widget : row)
         right = std::max(right, widget->parentWidget()->mapTo(origin, QPoint()).x() + widget->x() + widget->width());
     const int shift = width > 0 ? std::max(0, right - width + kMargin) : 0;
+    auto *holder = new RowHolder(row.front()->parentWidget(), strip);
+    holder->setGeometry(0, 0, right - shift + kMargin, bottom - top + 2 * kMargin);
+    holder->show();
     std::vector<Moved> moved;
     for (QWidget *widget : row) {
         const int left = widget->parentWidget()->mapTo(origin, QPoint()).x() - shift;
-        moved.push_back(moveInto(widget, strip, widget->geometry().translated(left, kMargin - top)));
+        moved.push_back(moveInto(widget, holder, widget->geometry().translated(left, kMargin - top)));
     }
     strip->setFixedHeight(bottom - top + 2 * kMargin);
     return moved;

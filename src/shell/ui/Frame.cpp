@@ -61,11 +61,12 @@ void frmFrame::followTheDesktopSession()
     connect(qApp, &QGuiApplication::saveStateRequest, this, [this](QSessionManager &) { storeWithoutAsking(); });
     // The session manager ends the program with a quit event, which closes the frame
     // first: its close asks as Quit does, and a cancel keeps the program. A quit that
-    // closes no window still asks about a waiting recording, though it can no longer
-    // be cancelled then.
+    // closes no window still asks about an unsaved edit and a waiting recording, though
+    // it can no longer be cancelled then.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_quitStepsRun)
             return;
+        settleUnsavedEdit(this, m_links.main.unsavedEdit, leaving::quitting(), false);
         settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting(), false);
         quitAfterAsking();
     });
@@ -140,7 +141,8 @@ bool frmFrame::sessionEnding(bool mayAsk)
 
 bool frmFrame::askBeforeLeaving()
 {
-    return offerEditorSave() && settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting());
+    return settleUnsavedEdit(this, m_links.main.unsavedEdit, leaving::quitting())
+           && settleWaitingRecording(this, m_links.main.waitingRecording, leaving::quitting());
 }
 
 bool frmFrame::storeWithoutAsking()
@@ -152,23 +154,6 @@ bool frmFrame::storeWithoutAsking()
     if (waiting.waiting && waiting.waiting() && !(waiting.save && waiting.save()))
         return false;
     return storeExitSettings();
-}
-
-bool frmFrame::offerEditorSave()
-{
-    const MainWindowLink &main = m_links.main;
-    if (!main.hasUnsavedEdit || !main.hasUnsavedEdit())
-        return true;
-    QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"),
-                    QStringLiteral("Do you want to Save before Quitting?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    ask.setDefaultButton(QMessageBox::Yes);
-    const int answer = ask.exec();
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes && main.cbEditorSave_Click)
-        main.cbEditorSave_Click();
-    return true;
 }
 
 bool frmFrame::quitAfterAsking()

@@ -57,7 +57,6 @@ private:
     bool storeExitSettings();   // false when the database refused: nothing is lost, the program stays
     bool storeWithoutAsking();  // the session's store when the user may not be asked
     void followTheDesktopSession();
-    bool offerEditorSave();
     bool askBeforeLeaving();  // an unsaved edit, then a waiting recording; false: cancelled
     bool quitAfterAsking();   // the quit steps once the user had a say: store, log, end
 

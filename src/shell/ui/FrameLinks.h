@@ -18,6 +18,12 @@ struct WaitingRecordingLink {
     std::function<void()> discard;
 };
 
+// An edit on the editor page that its line's take does not have yet.
+struct UnsavedEditLink {
+    std::function<bool()> unsaved;   // the editor page is shown with an unsaved edit
+    std::function<void()> save;      // the page's save; a refused one leaves the edit unsaved
+};
+
 struct MainWindowLink {
     // Creates frmMain; its whole start-up runs inside. Returns the window.
     std::function<QWidget *()> create;
@@ -30,8 +36,7 @@ struct MainWindowLink {
     std::function<int()> autoDelayPosition;     // sdrAutoDelay, tenths of a second
     std::function<int()> playTempoPosition;     // sdrPlayTempo, percent
     std::function<bool()> recorderPageVisible;  // frRecorder
-    std::function<bool()> hasUnsavedEdit;       // editor page shown and cbEditorSave enabled
-    std::function<void()> cbEditorSave_Click;
+    UnsavedEditLink unsavedEdit;
     WaitingRecordingLink waitingRecording;
     std::function<bool()> Update_Script; // false: the current line could not be written back
     std::function<void()> GoTopScript;

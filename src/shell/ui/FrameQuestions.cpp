@@ -11,6 +11,28 @@ QString importing() { return QStringLiteral("Do you want to Save before Importin
 QString openingBatch() { return QStringLiteral("Do you want to Save before Opening the Batch Processor?"); }
 } // namespace leaving
 
+bool settleUnsavedEdit(QWidget *parent, const UnsavedEditLink &link, const QString &question, bool mayCancel)
+{
+    while (link.unsaved && link.unsaved()) {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (mayCancel)
+            buttons |= QMessageBox::Cancel;
+        QMessageBox ask(QMessageBox::Critical, QStringLiteral("Edit Not Saved!"), question, buttons, parent);
+        ask.setDefaultButton(QMessageBox::Yes);
+        const int answer = ask.exec();
+        if (answer == QMessageBox::No)
+            return true;
+        if (answer == QMessageBox::Yes) {
+            if (link.save)
+                link.save();
+            continue; // a refused save showed its message and left the edit unsaved
+        }
+        if (mayCancel)
+            return false;
+    }
+    return true;
+}
+
 bool settleWaitingRecording(QWidget *parent, const WaitingRecordingLink &link, const QString &question, bool mayCancel)
 {
     while (link.waiting && link.waiting()) {

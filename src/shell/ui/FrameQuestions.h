@@ -18,6 +18,12 @@ QString importing();
 QString openingBatch();
 } // namespace leaving
 
+// An unsaved edit on the editor page: "Edit Not Saved!" with Yes (save, and ask again
+// while a save is refused), No (go on without it) and Cancel (stay). Returns true when
+// the way out may go on. Without `mayCancel` there is no "Cancel".
+bool settleUnsavedEdit(QWidget *parent, const UnsavedEditLink &link, const QString &question,
+                       bool mayCancel = true);
+
 // A recording that waits for its save, asked about as an unsaved edit is: "Save" tries
 // again (and asks again when the save is refused), "Discard" drops it, "Cancel" stays.
 // Returns true when the way out may go on. Without `mayCancel` (the program ends

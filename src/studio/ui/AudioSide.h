@@ -81,6 +81,14 @@ public:
     virtual void forgetLineTag() = 0;                  // Untag All emptied every TagFile
     virtual void savePendingTake() = 0;                // a recording waiting for its save, before a move
     virtual void discardPendingTake() = 0;             // a new script replaced the lines
+    // Before the current line or the script changes from outside the editor page: the
+    // page, when shown, closes, its unsaved edit asked about with `question` first, so
+    // that it never holds another line's sound. False when the user stays on the page.
+    virtual bool leaveEditor(const QString &question)
+    {
+        (void)question;
+        return true;
+    }
 
     // The audio half's own controls, as the script side's steps change them.
     virtual void placeControls() = 0;                  // for the window's scale

@@ -187,6 +187,9 @@ void frmMain::showMove(const Result<Move> &move, const char *)
 
 void frmMain::Locate_File(QString &vsFileName)
 {
+    // Chosen in the script viewer or from an alternate while the editor page is shown.
+    if (!m_audio.leaveEditor(QStringLiteral("Do you want to Save before loading the next file?")))
+        return;
     const LineEdits edits = currentEdits();
     showMove(patiently([&] { return m_navigator.locate(edits, vsFileName, [this] { saveTakeIfPending(); }); }),
              "frmMain.Locate_File: ");

@@ -19,6 +19,9 @@ using orv::audio::test::PageFixture;
 
 namespace {
 
+// Loading and analysing a take takes seconds on a busy machine.
+const int kDeadlineMs = 20000;
+
 // A take whose halves can be told apart: 0.25 for `first` ms, then 0.5 for `second` ms.
 void writeTwoLevelTake(const QString &path, int first, int second)
 {
@@ -56,9 +59,10 @@ class EditorPageTest : public QObject {
         orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
         orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
-        QTRY_COMPARE(f.page->editor().getDuration(), expectedMs);
-        QTRY_COMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(), SoundEditor::formatTime(expectedMs));
-        QTRY_COMPARE(control<QLabel>(f, "lbStatus")->text(), QStringLiteral("Status: Idle"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), expectedMs, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(),
+                                  SoundEditor::formatTime(expectedMs), kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(f, "lbStatus")->text(), QStringLiteral("Status: Idle"), kDeadlineMs);
     }
 
     // Selects as the mouse does, then runs a command and waits for its hand-over to the recorder.
@@ -67,9 +71,9 @@ class EditorPageTest : public QObject {
         if (begin >= 0)
             f.page->editor().waveformAnalyzer().setSelection(1, begin, end);
         control(f, command)->click();
-        QTRY_COMPARE(f.page->editor().getDuration(), expectedMs);
-        QTRY_COMPARE(f.page->recorder().getDuration(), expectedMs);
-        QTRY_VERIFY(saveEnabled(f));
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), expectedMs, kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->recorder().getDuration(), expectedMs, kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(f), kDeadlineMs);
     }
 
 private slots:
