@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "WavBytes.h"
+
 #include <cmath>
 
 #include <sndfile.h>
@@ -164,14 +166,6 @@ OutputPlan wavAt(int frequencyOption, int channelOption = 0)
     return planOutput(options).value();
 }
 
-// A file's bytes without the time a float WAV's PEAK chunk notes (the second it was written).
-QByteArray timeless(QByteArray bytes)
-{
-    if (const qsizetype at = bytes.indexOf("PEAK"); at >= 0 && at + 16 <= bytes.size())
-        bytes.replace(at + 12, 4, QByteArray(4, '\0'));
-    return bytes;
-}
-
 // How many files of this process are open under `folder`.
 int openFilesUnder(const QString &folder)
 {
@@ -210,7 +204,7 @@ RunOutcome runOn(BatchEditor &editor, RunSetup setup)
         outcome.halted = halted[0][0].toString();
     }
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
-        outcome.files[name] = timeless(bytesOf(folder + "/" + name));
+        outcome.files[name] = orv::test::withoutPeakTime(bytesOf(folder + "/" + name));
     return outcome;
 }
 
