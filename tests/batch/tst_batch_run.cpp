@@ -40,6 +40,7 @@ public:
     QString failLoadOf;         // a file whose load fails late
     QString wrongAnswerOn;      // a file whose first cut is answered as a silence edit
     QString failExportOf;       // a file whose export fails
+    int unanswered = 0;         // calls whose answer is still on its way
 
     int loadFromFile(const QString &path) override
     {
@@ -85,8 +86,11 @@ public:
     {
         record(QStringLiteral("detect %1").arg(threshold));
         // The run handles this answer at once, as the editor reports it: no guard.
-        QMetaObject::invokeMethod(this, [this] { emit audibleRangeDetected(200, m_duration - 300); },
-                                  Qt::QueuedConnection);
+        ++unanswered;
+        QMetaObject::invokeMethod(this, [this] {
+            --unanswered;
+            emit audibleRangeDetected(200, m_duration - 300);
+        }, Qt::QueuedConnection);
         return 0;
     }
     int exportToFile(const OutputPlan &, double peak, const QString &path) override
@@ -110,7 +114,9 @@ private:
     }
     void answer(std::function<void()> event)
     {
+        ++unanswered;
         QMetaObject::invokeMethod(this, [this, event] {
+            --unanswered;
             m_answering = true;
             event();
             m_answering = false;
@@ -325,7 +331,8 @@ void tst_batch_run::haltsAndFailuresMidRun()
     QSignalSpy halted(&run, &BatchRun::halted);
     QVERIFY(run.start(setup({"a.wav", "b.wav", "c.wav"})).ok());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size() + halted.size(), 1, kRunTimeoutMs);
-    QTest::qWait(20); // nothing more comes after the end
+    // Every answer the editor still owed has come, and none started anything after the end.
+    QTRY_COMPARE_WITH_TIMEOUT(editor.unanswered, 0, kRunTimeoutMs);
     QCOMPARE(finished.size() + halted.size(), 1);
     QVERIFY(!run.isRunning());
     if (halt.isEmpty()) {
