@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <string>
 #include <thread>
 
 namespace orv::app {
@@ -26,9 +27,10 @@ public:
 private:
     void load();
 
-    std::thread m_loading;
     std::string m_failure;
     int (*m_run)() = nullptr;
+    // Last: the loading writes the members above, so they are built before it starts.
+    std::thread m_loading;
 };
 
 } // namespace orv::app

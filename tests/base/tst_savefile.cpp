@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "FileSyncLog.h"
 #include "QStringPrinting.h"
 
 #include <stdexcept>
@@ -72,6 +73,30 @@ TEST(SaveFile, ReplacesTheTargetWholeWithTheUmaskMode)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
+}
+
+// The saved file's data is on the disk before it takes the target's name.
+TEST(SaveFile, TheDraftIsFlushedBeforeItTakesTheName)
+{
+    ASSERT_TRUE(orv::test::FileSyncLog::preloaded()) << "the file-sync recorder is not preloaded";
+    QTemporaryDir dir;
+    const QString target = dir.filePath("take.wav");
+    QString draftPath;
+    QStringList calls;
+    {
+        const orv::test::FileSyncLog log;
+        const Status saved = saveReplacing(target, [&](const Draft &draft) {
+            draftPath = draft.path;
+            return writeBytes(draft, "new");
+        });
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        calls = log.calls();
+    }
+    const int renamed = int(calls.indexOf("rename " + draftPath + " -> " + target));
+    const int flushed = orv::test::FileSyncLog::flushOf(calls, draftPath);
+    ASSERT_GE(renamed, 0) << "the draft was never renamed over the target:" << orv::test::FileSyncLog::shown(calls);
+    EXPECT_GE(flushed, 0) << "the draft was never flushed:" << orv::test::FileSyncLog::shown(calls);
+    EXPECT_LT(flushed, renamed) << "the draft was flushed after its rename:" << orv::test::FileSyncLog::shown(calls);
 }
 
 TEST(SaveFile, LibrariesCanOpenTheDraftByName)

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "WavBytes.h"
+
 #include <cmath>
 
 #include <sndfile.h>
@@ -38,6 +40,7 @@ public:
     QString failLoadOf;         // a file whose load fails late
     QString wrongAnswerOn;      // a file whose first cut is answered as a silence edit
     QString failExportOf;       // a file whose export fails
+    int unanswered = 0;         // calls whose answer is still on its way
 
     int loadFromFile(const QString &path) override
     {
@@ -83,8 +86,11 @@ public:
     {
         record(QStringLiteral("detect %1").arg(threshold));
         // The run handles this answer at once, as the editor reports it: no guard.
-        QMetaObject::invokeMethod(this, [this] { emit audibleRangeDetected(200, m_duration - 300); },
-                                  Qt::QueuedConnection);
+        ++unanswered;
+        QMetaObject::invokeMethod(this, [this] {
+            --unanswered;
+            emit audibleRangeDetected(200, m_duration - 300);
+        }, Qt::QueuedConnection);
         return 0;
     }
     int exportToFile(const OutputPlan &, double peak, const QString &path) override
@@ -108,7 +114,9 @@ private:
     }
     void answer(std::function<void()> event)
     {
+        ++unanswered;
         QMetaObject::invokeMethod(this, [this, event] {
+            --unanswered;
             m_answering = true;
             event();
             m_answering = false;
@@ -164,14 +172,6 @@ OutputPlan wavAt(int frequencyOption, int channelOption = 0)
     return planOutput(options).value();
 }
 
-// A file's bytes without the time a float WAV's PEAK chunk notes (the second it was written).
-QByteArray timeless(QByteArray bytes)
-{
-    if (const qsizetype at = bytes.indexOf("PEAK"); at >= 0 && at + 16 <= bytes.size())
-        bytes.replace(at + 12, 4, QByteArray(4, '\0'));
-    return bytes;
-}
-
 // How many files of this process are open under `folder`.
 int openFilesUnder(const QString &folder)
 {
@@ -210,7 +210,7 @@ RunOutcome runOn(BatchEditor &editor, RunSetup setup)
         outcome.halted = halted[0][0].toString();
     }
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
-        outcome.files[name] = timeless(bytesOf(folder + "/" + name));
+        outcome.files[name] = orv::test::withoutPeakTime(bytesOf(folder + "/" + name));
     return outcome;
 }
 
@@ -331,7 +331,8 @@ void tst_batch_run::haltsAndFailuresMidRun()
     QSignalSpy halted(&run, &BatchRun::halted);
     QVERIFY(run.start(setup({"a.wav", "b.wav", "c.wav"})).ok());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size() + halted.size(), 1, kRunTimeoutMs);
-    QTest::qWait(20); // nothing more comes after the end
+    // Every answer the editor still owed has come, and none started anything after the end.
+    QTRY_COMPARE_WITH_TIMEOUT(editor.unanswered, 0, kRunTimeoutMs);
     QCOMPARE(finished.size() + halted.size(), 1);
     QVERIFY(!run.isRunning());
     if (halt.isEmpty()) {

@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include "QStringPrinting.h"
+#include "WavBytes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -107,9 +108,10 @@ TEST_F(CodecTest, TakeChainWritesTheFileTheWholeTakeInMemoryGives)
         ASSERT_TRUE(mine) << mine.reason();
         const orv::Status theirs = inMemory(in, whole, c.chain);
         ASSERT_TRUE(theirs) << theirs.reason();
-        const std::string a = readBytes(streamed), b = readBytes(whole);
+        const QByteArray a = orv::test::withoutPeakTime(QByteArray::fromStdString(readBytes(streamed)));
+        const QByteArray b = orv::test::withoutPeakTime(QByteArray::fromStdString(readBytes(whole)));
         const bool audible = !audibleRange(c.sound, c.chain.threshold).empty();
-        EXPECT_EQ(a.size() > 44u, audible) << a.size() << " bytes"; // 44: a header alone
+        EXPECT_EQ(a.size() > 44, audible) << a.size() << " bytes"; // 44: a header alone
         EXPECT_TRUE(a == b) << "streamed " << a.size() << " bytes, in memory " << b.size() << " bytes";
     }
 }

@@ -2,6 +2,7 @@
 // into a loopback: what is played comes back as the recording.
 
 #include "EventLog.h"
+#include "QueuedSteps.h"
 #include "JackTestServer.h"
 #include "SoundFixtures.h"
 
@@ -37,6 +38,17 @@ private:
         return written ? path : QString();
     }
 
+    // Records on until another `ms` of sound has come in, as the recorder counts it.
+    void recordOn(qint64 ms)
+    {
+        const auto recorded = [this] {
+            const QStringList counts = m_log.events.filter("duration:");
+            return counts.isEmpty() ? qint64(0) : counts.last().mid(int(strlen("duration:"))).toLongLong();
+        };
+        const qint64 from = recorded();
+        QTRY_VERIFY_WITH_TIMEOUT(recorded() >= from + ms, 10000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -56,6 +68,7 @@ private slots:
     }
 
     void init() { m_log.clear(); }
+
 
     // A failed check must not leave a stream running into the next test.
     void cleanup()
@@ -116,7 +129,7 @@ private slots:
         QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
-        QTest::qWait(300); // the last periods still travel through the loop
+        recordOn(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
         QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
 
@@ -177,7 +190,7 @@ private slots:
         QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
-        QTest::qWait(300); // the last periods still travel through the loop
+        recordOn(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
         QTRY_COMPARE(m_log.count("recording-stopped:1"), 2);
         const test::Span tone = test::loudSpan(*m_recorder->currentSound());
@@ -195,7 +208,7 @@ private slots:
         QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
         QVERIFY(test::connectLoopback() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
-        QTest::qWait(300);
+        recordOn(300);
         QCOMPARE(m_recorder->stopRecording(), 0);
         QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
         QCOMPARE(m_player->setTempo(0, 0.0f), 0);
@@ -216,7 +229,7 @@ private slots:
         QTRY_COMPARE(m_log.count("playing:0"), 1);
         QCOMPARE(m_player->getPlayerStatus(0), 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 5000);
-        QTest::qWait(200);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(m_log.count("done:0"), 1);
         QCOMPARE(m_log.count("stopped:0"), 0);
         QCOMPARE(m_player->getPlayerStatus(0), 0);
@@ -224,7 +237,7 @@ private slots:
 
         m_log.clear();
         QVERIFY(m_player->play(1) != 0); // player 1 holds nothing
-        QTest::qWait(100);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QVERIFY(m_log.events.isEmpty());
     }
 
@@ -237,12 +250,14 @@ private slots:
         QTRY_VERIFY(m_player->getPosition(0) > 100);
         QCOMPARE(m_player->pause(0), 0);
         QCOMPARE(m_player->getPlayerStatus(0), 2);
-        // Seeking while paused moves by the step and stays paused, with no event.
-        QTest::qWait(100); // a period already under way when pausing still plays out
+        // Seeking while paused moves by the step and stays paused, with no event. A period
+        // already under way when pausing still plays out, before or during the seek.
         const qint64 paused = m_player->getPosition(0);
         QCOMPARE(m_player->setSeekStep(0, 400), 0);
         QCOMPARE(m_player->fastForward(0), 0);
-        QVERIFY2(qAbs(m_player->getPosition(0) - (paused + 400)) <= 1,
+        const qint64 onePeriodMs = kServerBuffer * 1000 / kServerRate + 1;
+        const qint64 moved = m_player->getPosition(0) - paused;
+        QVERIFY2(moved >= 400 - 1 && moved <= 400 + onePeriodMs,
                  qPrintable(QString("%1 then %2").arg(paused).arg(m_player->getPosition(0))));
         QCOMPARE(m_player->getPlayerStatus(0), 2);
         QCOMPARE(m_player->setSeekStep(0, 10000), 0);
@@ -253,7 +268,9 @@ private slots:
         QCOMPARE(m_log.count("stopped:0"), 0);
         QTRY_COMPARE(m_log.count("stopped:0"), 1);
         QCOMPARE(m_log.lastLevels, QString("0,0"));
-        QTest::qWait(1500); // longer than the rest of the sound would have lasted
+        // The player has let its device go, and nothing it queued is left to come.
+        QCOMPARE(m_player->getPlayerStatus(0), 0);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(m_log.count("stopped:0"), 1);
         QCOMPARE(m_log.count("done:0"), 0);
         QCOMPARE(m_player->getPosition(0), qint64(0));

@@ -2,6 +2,7 @@
 // No audio device is needed.
 
 #include "EventLog.h"
+#include "QueuedSteps.h"
 #include "SoundFixtures.h"
 
 #include "audio/codec/SoundFile.h"
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(recorder.getLastError() != 0);
         QVERIFY(!recorder.lastError().isEmpty());
         QCOMPARE(recorder.getDuration(), qint64(1000));
-        QTest::qWait(50);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(log.count("finalized"), 1); // no finalisation for a failed load
     }
 

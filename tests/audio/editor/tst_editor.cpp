@@ -5,6 +5,8 @@
 #include "audio/controls/SoundEditor.h"
 #include "audio/dsp/Signals.h"
 
+#include "QueuedSteps.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -171,7 +173,7 @@ private slots:
         const int result = calls.at(name)();
         QVERIFY(log.events.isEmpty()); // nothing inside the call
         QTRY_COMPARE(log.finals(), finals);
-        QTest::qWait(20);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(log.finals(), finals); // and nothing more
         QCOMPARE(editor->getDuration(), duration);
         QCOMPARE(result, name == "undo" ? int(SoundEditor::NothingToUndo) : 0);
@@ -394,7 +396,7 @@ private slots:
         }
         QCOMPARE(editor->loadSoundFromRecorder(empty), int(SoundEditor::NoSound));
         QVERIFY(!editor->lastError().isEmpty());
-        QTest::qWait(20);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QVERIFY(log.events.isEmpty());
         QCOMPARE(editor->getDuration(), 1000);
     }

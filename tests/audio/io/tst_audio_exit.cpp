@@ -1,6 +1,8 @@
 // The audio system's end at process exit: streams whose closing is still queued, or
 // that are let go only after the audio system ended, or a sound server that does not
-// answer at that moment, never crash or hold up the exit.
+// answer at that moment, never crash or hold up the exit; and the exit asks the JACK
+// server nothing of the streams still open (a busy server may not answer in time).
+// The children run with the server-request counter (ServerRequests.c) preloaded.
 
 #include "ChildStacks.h"
 #include "JackEnvironment.h"
@@ -13,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 #include <thread>
@@ -71,6 +77,38 @@ enum class LetGo { JustBeforeExit, FromAnotherThreadDuringExit, AfterTheAudioSys
 // Set by the test for the child of the stopped-server case: the private server's name and process.
 constexpr const char *kServerName = "ORV_EXIT_TEST_SERVER";
 constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
+// Set by the test for every child: the file its exit's server requests go to.
+constexpr const char *kRequestsFile = "ORV_EXIT_TEST_REQUESTS";
+
+// The preloaded counter's entry points; the child gives up without them.
+int serverRequestsSeen()
+{
+    static const auto seen = reinterpret_cast<int (*)()>(::dlsym(RTLD_DEFAULT, "orv_server_requests_seen"));
+    if (!seen)
+        giveUp(6);
+    return seen();
+}
+
+// From the exit's start on, every server request goes to the test's file.
+void recordServerRequestsFromNowOn()
+{
+    const auto recordTo = reinterpret_cast<void (*)(const char *)>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
+    const char *file = std::getenv(kRequestsFile);
+    if (!recordTo || !file)
+        giveUp(6);
+    recordTo(file);
+}
+
+// Returns once a server request made since `before` has begun.
+void waitForAServerRequestAfter(int before)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (serverRequestsSeen() == before) {
+        if (std::chrono::steady_clock::now() > deadline)
+            giveUp(7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 [[noreturn]] void exitWith(LetGo how)
 {
@@ -78,6 +116,7 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
     if (how == LetGo::WhileTheServerIsStopped) // PortAudio starts on this server
         setenv("JACK_DEFAULT_SERVER", std::getenv(kServerName), 1);
     std::unique_ptr<CaptureStream> stream = runningCapture();
+    bool exitAsksNothing = false; // no closing of this child is under way when the exit begins
     switch (how) {
     case LetGo::JustBeforeExit:
         stream.reset(); // its closing is queued on the audio thread
@@ -88,24 +127,68 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
     case LetGo::AfterTheAudioSystem:
         capturePastTheEnd = std::move(stream);
         playbackPastTheEnd = runningPlayback(); // its feeder thread must end too
+        exitAsksNothing = true;
         break;
-    case LetGo::WhileTheServerIsStopped: // as a server too busy to answer
+    case LetGo::WhileTheServerIsStopped: { // as a server too busy to answer
         playbackPastTheEnd = runningPlayback();
         ::kill(pid_t(std::atoi(std::getenv(kServerPid))), SIGSTOP);
+        const int before = serverRequestsSeen();
         stream.reset();
         // Its closing, under way, now waits for the stopped server when the exit comes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        waitForAServerRequestAfter(before);
+        exitAsksNothing = true;
         break;
     }
+    }
+    if (exitAsksNothing) // run first of the exit's steps, as registered last
+        std::atexit(recordServerRequestsFromNowOn);
     std::exit(0);
 }
+
+// What the children's exits asked the server: the requests file, read and emptied. A
+// death test's child runs the test's body too: it takes the parent's file.
+class ExitRequests {
+public:
+    ExitRequests()
+    {
+        if (const char *given = std::getenv(kRequestsFile)) {
+            m_path = given;
+            return;
+        }
+        m_path = testing::TempDir() + "orv-exit-requests-" + std::to_string(getpid());
+        m_owner = true;
+        std::remove(m_path.c_str());
+        setenv(kRequestsFile, m_path.c_str(), 1);
+    }
+    ~ExitRequests()
+    {
+        if (!m_owner)
+            return;
+        std::remove(m_path.c_str());
+        unsetenv(kRequestsFile);
+    }
+    std::string take()
+    {
+        std::ifstream file(m_path);
+        std::string requests((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::remove(m_path.c_str());
+        return requests;
+    }
+
+private:
+    std::string m_path;
+    bool m_owner = false;
+};
 
 TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ExitRequests requests;
     for (LetGo how : {LetGo::JustBeforeExit, LetGo::FromAnotherThreadDuringExit, LetGo::AfterTheAudioSystem})
-        for (int run = 0; run < 15; ++run)
+        for (int run = 0; run < 15; ++run) {
             EXPECT_EXIT(exitWith(how), testing::ExitedWithCode(0), "") << "case " << int(how) << ", run " << run;
+            EXPECT_EQ(requests.take(), "") << "the exit asked the server, case " << int(how) << ", run " << run;
+        }
 }
 
 TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
@@ -121,10 +204,12 @@ TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
         setenv(kServerName, server->name().c_str(), 1);
         setenv(kServerPid, std::to_string(server->pid()).c_str(), 1);
     }
+    ExitRequests requests;
     for (int run = 0; run < 3; ++run) {
         EXPECT_EXIT(exitWith(LetGo::WhileTheServerIsStopped), testing::ExitedWithCode(0), "") << "run " << run;
         if (server)
             ::kill(server->pid(), SIGCONT);
+        EXPECT_EQ(requests.take(), "") << "the exit asked the stopped server, run " << run;
     }
 }
 

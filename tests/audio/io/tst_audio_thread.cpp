@@ -12,6 +12,9 @@
 namespace orv::audio::io {
 namespace {
 
+// How long a test waits for what it needs: a busy machine may be slow, never this slow.
+constexpr std::chrono::seconds kDeadline{30};
+
 TEST(AudioThread, CallsRunThereInTheOrderTheyCameAndAnswerTheCaller)
 {
     AudioThread thread;
@@ -75,7 +78,9 @@ TEST(AudioThread, StopGivesUpWaitingForATaskThatDoesNotEnd)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     std::thread releaser([&] { // a stop that waits for the task would wait for this
-        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (!stopReturned.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         returnedBeforeRelease.store(stopReturned.load());
         release.store(true);
     });
@@ -90,7 +95,8 @@ TEST(AudioThread, RunsItsIdleWorkWhileNothingElseIsAsked)
 {
     std::atomic<int> idle{0};
     AudioThread thread([&idle] { ++idle; });
-    for (int wait = 0; wait < 100 && idle.load() < 3; ++wait)
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (idle.load() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(AudioThread::kIdleEvery);
     EXPECT_GE(idle.load(), 3);
 }

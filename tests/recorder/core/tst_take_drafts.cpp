@@ -3,7 +3,9 @@
 // its steps, and the take's name must hold a whole take (the earlier one or the new
 // one, byte for byte) at every step and after the kill; the next start's recovery then
 // puts the newest whole take in place. Both also run where the file system refuses hard
-// links. The recovery's own table covers every kind of draft a cut-off save can leave.
+// links. The recovery's own table covers every kind of draft a cut-off save can leave;
+// a draft it puts in place is renamed, then the folder flushed, then its Duration stored.
+#include "FileSyncLog.h"
 #include "LinksRefused.h"
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
@@ -228,6 +230,9 @@ TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
                 ++seen;
                 const QString holds = takes.name(lineTake());
                 EXPECT_EQ(holds, QString(step < SaveStep::Placed ? "earlier" : "new")) << "at step " << int(step);
+                // The Duration follows the take in place, and only once that is flushed.
+                EXPECT_EQ(durationOf(f, "Line"), step < SaveStep::DurationStored ? QString("00:00.200") : takes.freshDuration)
+                    << "at step " << int(step);
                 // A second name (the back-up, the hidden one of the placed take) only where links work.
                 if (step == SaveStep::BackedUp || step == SaveStep::Placed) {
                     EXPECT_EQ(namesOf(step == SaveStep::BackedUp ? project + "/Line.wav" : take), linksRefused ? 1u : 2u)
@@ -372,4 +377,32 @@ TEST(TakeDrafts, RecoveryRunsOnceAFolderAndBeforeTheFirstSave)
     writeBytes(f.projectFolder + "/.Other.wav.part-e5F6g7h8", takes.earlier.chopped(10));
     EXPECT_FALSE(recoverDraftsOnce(f.projectFolder + "/", &durations).worthTelling());
     EXPECT_TRUE(QFile::exists(f.projectFolder + "/.Other.wav.part-e5F6g7h8")) << "only once a run";
+}
+
+// A whole draft put in place at the start holds the take's name before the folder's
+// list is flushed, and that before the line's Duration is.
+TEST(TakeDrafts, ARecoveredDraftIsListedOnDiskBeforeItsDuration)
+{
+    ASSERT_TRUE(orv::test::FileSyncLog::preloaded()) << "the file-sync recorder is not preloaded";
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const Takes takes(f.dir.path());
+    writeBytes(f.projectFolder + "/Line.wav", takes.earlier);
+    setTime(f.projectFolder + "/Line.wav", daysAgo(1, 10));
+    writeBytes(f.projectFolder + kDraft, takes.fresh);
+    ScriptDurations durations(f.db);
+    QStringList calls;
+    {
+        const orv::test::FileSyncLog log;
+        ASSERT_EQ(recoverDrafts(f.projectFolder, &durations).recovered, QStringList{f.projectFolder + "/Line.wav"});
+        calls = log.calls();
+    }
+    const QString seen = orv::test::FileSyncLog::shown(calls);
+    const int renamed = int(calls.indexOf("rename " + f.projectFolder + kDraft + " -> " + f.projectFolder + "/Line.wav"));
+    const int listed = orv::test::FileSyncLog::flushOf(calls, f.projectFolder, renamed);
+    const int stored = orv::test::FileSyncLog::flushOf(calls, f.dbPath);
+    ASSERT_GE(renamed, 0) << "the draft was never renamed over the take:" << seen;
+    EXPECT_GT(listed, renamed) << "the folder was not flushed after the rename:" << seen;
+    EXPECT_GE(stored, 0) << "the Duration was never flushed:" << seen;
+    EXPECT_GT(stored, listed) << "the Duration was flushed before the folder:" << seen;
 }

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "FileSizeLimit.h"
+#include "FileSyncLog.h"
 #include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
 #include <csignal>
-#include <iostream>
 #include <optional>
 #include <functional>
 #include <map>
@@ -70,7 +70,6 @@ struct Fault {
     bool readOnly = false;                               // needs the permission checks
     bool sizeLimit = false;
     std::optional<mode_t> umask = {};                    // for the earlier take and the save
-    bool asRoot = false;                                 // arranges files of another user
     QString step = {};                                   // the step the reason names
 };
 
@@ -106,6 +105,69 @@ void giveAway(const QString &path, mode_t mode)
 {
     ::chown(QFile::encodeName(path).constData(), orv::test::otherUser(), orv::test::otherUser());
     ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Saves a 1500 ms take of the fault's line with the fault arranged, and checks what is
+// left: the files, the take and its back-ups, and the Duration stored only for a take in place.
+void saveWith(const Fault &fault)
+{
+    SCOPED_TRACE(fault.what);
+    studio::test::StudioFixture f;
+    const Umask umask(fault.umask);
+    std::vector<shell::ScriptLine> lines{studio::test::line(1, "Line")};
+    if (fault.fileName != "Line")
+        lines.push_back(studio::test::line(2, fault.fileName));
+    f.setScript(lines);
+    f.sql("UPDATE Script SET Duration = '00:00.200'");
+    const QString project = f.projectFolder;
+    const QString earlier = project + "/Line.wav";
+    if (fault.earlierTake) {
+        ASSERT_TRUE(audio::writeWavFile(earlier.toStdString(), *tone(200), {}).ok());
+        QFile file(earlier);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime(QDate::currentDate(), QTime(10, 0, 0)), QFileDevice::FileModificationTime);
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    if (fault.arrange)
+        fault.arrange(project);
+    const QByteArray earlierBytes = bytesOf(earlier);
+    const mode_t earlierMode = modeOf(earlier);
+
+    ScriptDurations durations(f.db);
+    Result<SavedTake> saved = fail("not run");
+    {
+        WithoutPermissionOverride checked;
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fault.sizeLimit)
+            limit = std::make_unique<FileSizeLimit>(4096);
+        saved = saveTake({project, fault.fileName, false, tone(1500), {}}, durations);
+    }
+    if (fault.tidy)
+        fault.tidy(project);
+    QLocale::setDefault(QLocale::c());
+
+    EXPECT_EQ(saved.ok(), fault.saved) << (saved.ok() ? "" : saved.reason());
+    QStringList expected = fault.filesAfter;
+    expected.sort();
+    EXPECT_EQ(filesUnder(f.dir.path()), expected);
+    const auto row = f.db.findLine(fault.fileName);
+    ASSERT_TRUE(row.ok() && *row);
+    if (fault.saved) {
+        EXPECT_EQ(takeLengthMs(earlier), 1500);
+        EXPECT_EQ((*row)->duration, "00:01.500");
+        EXPECT_EQ(modeOf(earlier), 0666 & ~umask.mask()) << "the new take has the mode of any new file";
+        for (const QString &backUp : saved->backUps) {
+            EXPECT_TRUE(bytesOf(backUp) == earlierBytes) << backUp << " differs from the earlier take";
+            EXPECT_EQ(modeOf(backUp), earlierMode) << backUp << ": a back-up keeps the earlier take's mode";
+        }
+    } else {
+        EXPECT_FALSE(saved.reason().isEmpty());
+        EXPECT_TRUE(saved.reason().contains(fault.step)) << saved.reason();
+        EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
+        if (fault.earlierTake) {
+            EXPECT_TRUE(bytesOf(earlier) == earlierBytes) << "the earlier take, byte for byte";
+        }
+    }
 }
 
 } // namespace
@@ -145,82 +207,27 @@ TEST(TakeSave, EveryFaultKeepsTheEarlierTakeAndStoresNothing)
              QFile::link(project + "/../outside", project + "/BU_Takes");
          },
          {}, false, {"Orvane.mdb", "project/Line.wav"}}, // the link to a folder is no file, "outside" stays empty
-        // The rename over the take is refused after the back-up was made (a folder with
-        // the sticky bit, the take and the folder another user's): the undo removes the
-        // back-up and the draft and leaves the earlier take as it was.
-        {"rename refused after the back-up", "Line", true,
-         [](const QString &project) {
-             giveAway(project + "/Line.wav", 0644);
-             giveAway(project, 01777);
-         },
-         [](const QString &project) { ::chmod(QFile::encodeName(project).constData(), 0755); }, false,
-         {"Orvane.mdb", "project/Line.wav"}, true, false, {}, true, "(renaming)"},
         {"umask 077", "Line", true, {}, {}, true,
          {"Orvane.mdb", "project/BU_Takes/Line_BU_<time>.wav", "project/Line.wav"}, false, false, mode_t(077)},
     };
-    for (const Fault &fault : faults) {
-        SCOPED_TRACE(fault.what);
-        if (fault.asRoot && ::geteuid() != 0) {
-            std::cout << "row skipped, it needs root to give files away: " << fault.what << std::endl;
-            continue;
-        }
-        studio::test::StudioFixture f;
-        const Umask umask(fault.umask);
-        std::vector<shell::ScriptLine> lines{studio::test::line(1, "Line")};
-        if (fault.fileName != "Line")
-            lines.push_back(studio::test::line(2, fault.fileName));
-        f.setScript(lines);
-        f.sql("UPDATE Script SET Duration = '00:00.200'");
-        const QString project = f.projectFolder;
-        const QString earlier = project + "/Line.wav";
-        if (fault.earlierTake) {
-            ASSERT_TRUE(audio::writeWavFile(earlier.toStdString(), *tone(200), {}).ok());
-            QFile file(earlier);
-            file.open(QIODevice::ReadWrite);
-            file.setFileTime(QDateTime(QDate::currentDate(), QTime(10, 0, 0)), QFileDevice::FileModificationTime);
-        }
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        if (fault.arrange)
-            fault.arrange(project);
-        const QByteArray earlierBytes = bytesOf(earlier);
-        const mode_t earlierMode = modeOf(earlier);
+    for (const Fault &fault : faults)
+        saveWith(fault);
+}
 
-        ScriptDurations durations(f.db);
-        Result<SavedTake> saved = fail("not run");
-        {
-            WithoutPermissionOverride checked;
-            std::unique_ptr<FileSizeLimit> limit;
-            if (fault.sizeLimit)
-                limit = std::make_unique<FileSizeLimit>(4096);
-            saved = saveTake({project, fault.fileName, false, tone(1500), {}}, durations);
-        }
-        if (fault.tidy)
-            fault.tidy(project);
-        QLocale::setDefault(QLocale::c());
-
-        EXPECT_EQ(saved.ok(), fault.saved) << (saved.ok() ? "" : saved.reason());
-        QStringList expected = fault.filesAfter;
-        expected.sort();
-        EXPECT_EQ(filesUnder(f.dir.path()), expected);
-        const auto row = f.db.findLine(fault.fileName);
-        ASSERT_TRUE(row.ok() && *row);
-        if (fault.saved) {
-            EXPECT_EQ(takeLengthMs(earlier), 1500);
-            EXPECT_EQ((*row)->duration, "00:01.500");
-            EXPECT_EQ(modeOf(earlier), 0666 & ~umask.mask()) << "the new take has the mode of any new file";
-            for (const QString &backUp : saved->backUps) {
-                EXPECT_TRUE(bytesOf(backUp) == earlierBytes) << backUp << " differs from the earlier take";
-                EXPECT_EQ(modeOf(backUp), earlierMode) << backUp << ": a back-up keeps the earlier take's mode";
-            }
-        } else {
-            EXPECT_FALSE(saved.reason().isEmpty());
-            EXPECT_TRUE(saved.reason().contains(fault.step)) << saved.reason();
-            EXPECT_EQ((*row)->duration, "00:00.200") << "no Duration for a take that is not there";
-            if (fault.earlierTake) {
-                EXPECT_TRUE(bytesOf(earlier) == earlierBytes) << "the earlier take, byte for byte";
-            }
-        }
-    }
+// The rename over the take is refused after the back-up was made (a folder with the
+// sticky bit, the take and the folder another user's): the undo removes the back-up and
+// the draft, leaves the earlier take as it was and stores no Duration.
+TEST(TakeSave, ARenameRefusedAfterTheBackUpKeepsTheEarlierTakeAndStoresNothing)
+{
+    if (orv::test::otherUser() == uid_t(-1))
+        GTEST_SKIP() << "only root can give the take and its folder to another user";
+    saveWith({"rename refused after the back-up", "Line", true,
+              [](const QString &project) {
+                  giveAway(project + "/Line.wav", 0644);
+                  giveAway(project, 01777);
+              },
+              [](const QString &project) { ::chmod(QFile::encodeName(project).constData(), 0755); }, false,
+              {"Orvane.mdb", "project/Line.wav"}, true, false, {}, "(renaming)"});
 }
 
 TEST(TakeSave, NamesTheLineWhenRefusing)
@@ -311,4 +318,54 @@ TEST(TakeSave, LeftOversOfAnInterruptedSaveGoAndTakesFollowTheUmask)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(saved->path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+// A take reaches the disk before its name, and its name before its Duration: the draft's
+// data is flushed before the draft is renamed over the line's take, the folder's list is
+// flushed after that rename, and the Duration's own flush in the settings database
+// comes only then.
+TEST(TakeSave, TheTakeIsOnDiskBeforeItsNameAndItsNameBeforeItsDuration)
+{
+    ASSERT_TRUE(orv::test::FileSyncLog::preloaded()) << "the file-sync recorder is not preloaded";
+    const struct {
+        const char *what;
+        bool earlierTake;
+        bool tagged;
+    } cases[] = {
+        {"first take", false, false},
+        {"over an earlier take", true, false},
+        {"tagged over an earlier take", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        const QString project = f.projectFolder;
+        if (c.earlierTake)
+            ASSERT_TRUE(audio::writeWavFile((project + "/Line.wav").toStdString(), *tone(200), {}).ok());
+        const QString name = c.tagged ? QStringLiteral("TAG_Line.wav") : QStringLiteral("Line.wav");
+        ScriptDurations durations(f.db);
+        QStringList calls;
+        {
+            const orv::test::FileSyncLog log;
+            auto saved = saveTake({project, "Line", c.tagged, tone(900), {}}, durations);
+            ASSERT_TRUE(saved.ok()) << saved.reason();
+            calls = log.calls();
+        }
+        const QString seen = orv::test::FileSyncLog::shown(calls);
+        const QRegularExpression renameOfDraft("^rename " + QRegularExpression::escape(project + "/.") + "(" +
+                                               QRegularExpression::escape(name) + "\\.part-\\w+) -> " +
+                                               QRegularExpression::escape(project + "/" + name) + "$");
+        const int renamed = int(calls.indexOf(renameOfDraft));
+        ASSERT_GE(renamed, 0) << "the draft was never renamed over the take:" << seen;
+        const QString draft = project + "/." + renameOfDraft.match(calls[renamed]).captured(1);
+        const int flushed = orv::test::FileSyncLog::flushOf(calls, draft);
+        const int listed = orv::test::FileSyncLog::flushOf(calls, project, renamed);
+        const int stored = orv::test::FileSyncLog::flushOf(calls, f.dbPath);
+        EXPECT_GE(flushed, 0) << "the draft's data was never flushed:" << seen;
+        EXPECT_LT(flushed, renamed) << "the draft's data was flushed after its rename:" << seen;
+        EXPECT_GT(listed, renamed) << "the folder was not flushed after the rename:" << seen;
+        EXPECT_GE(stored, 0) << "the Duration was never flushed:" << seen;
+        EXPECT_GT(stored, listed) << "the Duration was flushed before the folder:" << seen;
+    }
 }

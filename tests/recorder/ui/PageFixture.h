@@ -4,6 +4,7 @@
 
 #include "JackTestServer.h"
 #include "Controls.h"
+#include "QueuedSteps.h"
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
@@ -22,6 +23,26 @@
 #include <memory>
 
 namespace orv::audio::test {
+
+// How long a recording may take to capture what a test asks for: a busy machine may
+// start the device late, never this late.
+constexpr int kRecordingDeadlineMs = 30000;
+
+// Waits until the running recording has captured `ms` of sound, as the recorder counts
+// it (added to the held sound when the recording appends or inserts), however late the
+// capture started.
+inline void waitRecorded(Recorder &recorder, qint64 ms)
+{
+    // An earlier recording's closing events, still on their way, count for nothing here.
+    QVERIFY(orv::test::waitForQueuedSteps(1));
+    const qint64 held = recorder.recordingMode() == 0 ? 0 : recorder.getDuration();
+    qint64 recorded = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 total) { recorded = total - held; });
+    const bool reached = QTest::qWaitFor([&] { return recorded >= ms; }, kRecordingDeadlineMs);
+    QObject::disconnect(counting);
+    QVERIFY2(reached, qPrintable(QStringLiteral("the recording captured %1 of %2 ms").arg(recorded).arg(ms)));
+}
 
 struct PageFixture {
     studio::test::StudioFixture files;
@@ -70,14 +91,23 @@ struct PageFixture {
         return line && *line ? (*line)->duration : QString();
     }
 
-    // Records for about `ms` and stops; returns once the page is idle again.
-    void record(int ms)
+    // Clicks Record: the recording runs from now on.
+    void startRecording()
     {
         orv::test::control<QPushButton>(&*window, "cbStartRecord")->click();
         QVERIFY(!orv::test::control<QPushButton>(&*window, "cbStopRecord")->isHidden());
-        QTest::qWait(ms);
+    }
+
+    void waitRecorded(qint64 ms) { test::waitRecorded(page->recorder(), ms); }
+
+    // Records until the take holds `ms` of sound and stops; returns once the page is
+    // idle again (a recording of a line: once its save has ended).
+    void record(int ms)
+    {
+        startRecording();
+        waitRecorded(ms);
         orv::test::control<QPushButton>(&*window, "cbStopRecord")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), kRecordingDeadlineMs);
     }
 
     // A short take of a line written directly, as an earlier session left it.

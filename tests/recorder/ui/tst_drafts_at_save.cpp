@@ -5,6 +5,7 @@
 #include "PageFixture.h"
 #include "Controls.h"
 #include "ModalAnswerer.h"
+#include "QueuedSteps.h"
 #include "recorder/core/TakeDrafts.h"
 
 #include <QDir>
@@ -126,8 +127,11 @@ private slots:
             // Once a folder and run: the next save names nothing.
             const size_t boxes = answers.seen().size();
             if (!c.saveRefused && !c.moveAtStop) {
+                QSignalSpy saveDone(&f.page->session(), &orv::take::TakeSession::recordingSaveDone);
                 f.record(300);
-                QTest::qWait(200);
+                // A box would be shown as the save's end is handled.
+                QTRY_COMPARE_WITH_TIMEOUT(saveDone.size(), 1, test::kRecordingDeadlineMs);
+                QVERIFY(orv::test::waitForQueuedSteps());
                 QCOMPARE(answers.seen().size(), boxes);
             }
         }

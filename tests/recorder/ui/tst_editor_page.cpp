@@ -4,6 +4,7 @@
 // handed back; the outside editor started on the take after its back-up copies.
 #include "Controls.h"
 #include "PageFixture.h"
+#include "QueuedSteps.h"
 #include "ModalAnswerer.h"
 
 #include "recorder/ui/EditorPage.h"
@@ -205,7 +206,7 @@ private slots:
         QTRY_VERIFY(!control(f, "cbEditorStopPlay")->isHidden());
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->findChild<QWidget *>("frEdit")->testAttribute(Qt::WA_Disabled));
         QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, 5000);
-        QTest::qWait(200);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(done.size(), 1);
         QCOMPARE(stopped.size(), 0);
         QVERIFY(control(f, "cbEditorStopPlay")->isHidden());
@@ -221,7 +222,7 @@ private slots:
             QVERIFY(f.page->editor().waveformAnalyzer().positionLineShown());
             control(f, "cbEditorStopPlay")->click();
             QTRY_COMPARE(stopped.size(), 1);
-            QTest::qWait(200);
+            QVERIFY(orv::test::waitForQueuedSteps());
             QCOMPARE(stopped.size(), 1);
             QCOMPARE(done.size(), 0);
             QCOMPARE(position->text(), QStringLiteral("00:00.000"));
@@ -518,10 +519,13 @@ private slots:
         control(f, "cbEditorStartPlay")->click();
         QTRY_COMPARE(f.page->players().getPlayerStatus(1), 1);
 
+        QSignalSpy playbackStopped(&f.page->players(), &PlayerBank::SoundStopped);
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(f.page->recorder().isRecording());
         QCOMPARE(f.page->players().getPlayerStatus(1), 0);
-        QTest::qWait(400);
+        // The playback's end has come, and whatever the page did on it.
+        QTRY_COMPARE_WITH_TIMEOUT(playbackStopped.size(), 1, test::kRecordingDeadlineMs);
+        f.waitRecorded(400);
         QVERIFY2(!orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the recording can be stopped");
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         QTRY_VERIFY(!f.page->recorder().isRecording());

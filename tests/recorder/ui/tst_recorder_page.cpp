@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "ModalAnswerer.h"
 #include "LoopGaps.h"
+#include "QueuedSteps.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QThreadPool>
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
@@ -72,12 +75,16 @@ private slots:
             f.window->GoBottomScript();
             moved = f.page->session().state() == orv::take::TakeState::NoTake;
         });
-        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTest::qWait(400);
+        QSignalSpy saved(&f.page->session(), &orv::take::TakeSession::saved);
+        f.startRecording();
+        f.waitRecorded(400);
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         QTRY_VERIFY(moved);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
-        QTest::qWait(300);
+        // The save the move waited for has ended, and whatever the page queued after it has run.
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QCOMPARE(saved.size(), 1);
         QCOMPARE(f.backUps().size(), 1);
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(sound.ok());
@@ -176,12 +183,15 @@ private slots:
     {
         PageFixture f(3);
         orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(true);
-        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTest::qWait(500);
+        QSignalSpy saved(&f.page->session(), &orv::take::TakeSession::saved);
+        f.startRecording();
+        f.waitRecorded(500);
         f.window->GoBottomScript();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        // The advance an automatic recording's own save makes would follow the save's end.
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, test::kRecordingDeadlineMs);
         QTRY_VERIFY(f.idle());
-        QTest::qWait(300);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
@@ -199,10 +209,12 @@ private slots:
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
         orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(true);
-        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTest::qWait(400);
+        QSignalSpy saved(&f.page->session(), &orv::take::TakeSession::saved);
+        f.startRecording();
+        f.waitRecorded(400);
         orv::test::control<QRadioButton>(&*f.window, "opRecordReview_1")->setChecked(true);
-        QTest::qWait(400);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
         QCOMPARE(f.backUps().size(), 1);
         QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->isHidden());
@@ -215,17 +227,21 @@ private slots:
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
         orv::test::ModalAnswerer answers;
-        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTest::qWait(200);
+        f.startRecording();
+        f.waitRecorded(200);
         emit f.page->recorder().RecordingStopped(0);
         QTRY_COMPARE(answers.seen().size(), size_t(1));
         QVERIFY(answers.seen()[0].text.startsWith(QLatin1String("Recording session failed due to error ")));
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY2(f.idle(), "the page is ready to record again");
 
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
         f.page->recorder().stopRecording();
         f.window->GoBottomScript();
-        QTest::qWait(300);
+        // The recorder's last event of that stop, and whatever the page queued after it.
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QVERIFY(!f.page->session().savePending());
         QVERIFY(f.backUps().isEmpty());
         auto kept = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
         QVERIFY(kept.ok());
@@ -248,7 +264,7 @@ private slots:
         QVERIFY(!f.page->recorder().isRecording());
         QVERIFY(f.idle());
         f.window->cbNext_Click();
-        QTest::qWait(200);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/../../escape.wav"));
@@ -357,7 +373,9 @@ private slots:
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
         orv::test::control<QPushButton>(&*f.window, "cbNext")->click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
-        QTest::qWait(500);
+        // The take has been read on the worker and has arrived.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(test::kRecordingDeadlineMs));
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(started, 0);
         QVERIFY(f.page->players().getPlayerStatus(0) != 1);
         QVERIFY(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->isHidden());
@@ -482,10 +500,10 @@ private slots:
         } else {
             auto *stop = orv::test::control<QPushButton>(&window, "cbStopRecord");
             QVERIFY2(!stop->isHidden(), "the click on Record started a recording");
-            QTest::qWait(300);
+            test::waitRecorded(page.recorder(), 300);
             stop->click();
             const QString take = files.projectFolder + QStringLiteral("/Line_00001.wav");
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(take) && stop->isHidden(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(take) && stop->isHidden(), test::kRecordingDeadlineMs);
             auto sound = readSoundFile(take.toStdString());
             QVERIFY(sound.ok());
             QVERIFY2(sound->durationMs() > 200, "the take recorded on the stored devices");
@@ -521,13 +539,13 @@ private slots:
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTest::qWait(300);
         ui.setPhase("recording");
-        QTest::qWait(30000);
+        f.waitRecorded(30000);
         const qint64 stopClicked = clock.elapsed();
         ui.setPhase("record stop");
+        QVERIFY2(ui.longest()["recording"].wallUs < 1000000, "the UI thread kept running during the recording");
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         const qint64 stopReturned = clock.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, test::kRecordingDeadlineMs);
         qInfo("stop call %lld ms, stopped event after %lld ms", stopReturned - stopClicked, stoppedAt - stopClicked);
 
         auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
@@ -553,7 +571,6 @@ private slots:
         const test::LoopGaps::Gap peer = idle.longestOverall();
         qInfo("peer: longest gap of an idle thread in the same process  %6.1f ms (its own work %5.1f ms)",
               peer.wallUs / 1000.0, peer.cpuUs / 1000.0);
-        QVERIFY2(ui.longest()["recording"].wallUs < 1000000, "the UI thread kept running during the recording");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ModalAnswerer.h"
 #include "Controls.h"
 #include "PageFixture.h"
+#include "QueuedSteps.h"
 #include "studio/ui/StudioWindows.h"
 
 #include <QCheckBox>
@@ -171,13 +172,14 @@ private slots:
     void pendingTakeIsSavedAndTestRecordingIsNot()
     {
         PageFixture f(2);
-        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTest::qWait(300);
+        f.startRecording();
+        f.waitRecorded(300);
         f.page->mnuSetup();
         QTRY_VERIFY(QFile::exists(f.take(QStringLiteral("Line_00001"))));
         QVERIFY2(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the page shows its own idle buttons");
         const QDateTime saved = QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified();
 
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
         f.record(300);
         QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
         QVERIFY(f.page->recorder().getDuration() >= 200);
@@ -187,7 +189,10 @@ private slots:
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QCOMPARE(f.page->session().page(), orv::take::Page::Recorder);
         f.window->GoBottomScript();
-        QTest::qWait(300);
+        // The test recording's last event, and whatever the page queued after it.
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QVERIFY(!f.page->session().savePending());
         QCOMPARE(QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified(), saved);
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00002"))));
         QVERIFY(f.backUps().isEmpty());
@@ -203,9 +208,12 @@ private slots:
         f.page->mnuSetup();
         QCOMPARE(orv::shell::appState().stgSetupReturnPage, orv::shell::SetupPage::Editor);
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
         f.record(300);
-        QTest::qWait(400);
-        QVERIFY(f.page->recorder().getDuration() >= 200);
+        // The editor would take the sound over after the recorder's last event.
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QVERIFY(f.page->recorder().getDuration() >= 300);
         QVERIFY(!f.page->editor().currentSound());
     }
 

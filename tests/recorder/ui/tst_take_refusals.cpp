@@ -22,15 +22,6 @@ qint64 takeLengthMs(const QString &path)
     return sound ? sound->durationMs() : -1;
 }
 
-// Records about `ms` on the current line; the save runs and may be refused.
-void recordOnce(PageFixture &f, int ms)
-{
-    orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-    QTest::qWait(ms);
-    orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 5000);
-}
-
 } // namespace
 
 class TakeRefusalsTest : public QObject {
@@ -51,7 +42,7 @@ private slots:
         orv::test::ModalAnswerer answers;
         {
             orv::test::FileSizeLimit fullDisk(4096);
-            recordOnce(f, 1500);
+            f.record(1500); // the save runs and is refused
         }
         QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:01.000"));
@@ -80,7 +71,7 @@ private slots:
         {
             QCOMPARE(::chmod(database.constData(), 0444), 0);
             orv::test::WithoutPermissionOverride asAUser;
-            recordOnce(f, 600);
+            f.record(600);
             QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
             const QString refused = answers.seen()[0].text;
             QVERIFY2(refused.contains(f.files.db.path()) && refused.contains("read-only"), qPrintable(refused));
