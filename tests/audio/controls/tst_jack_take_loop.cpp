@@ -134,20 +134,24 @@ private:
                                 .arg(cycle).arg(takeMs).arg(shown).arg(elapsed)));
     }
 
-    // One play/stop of the take; every tenth plays to its end.
+    // One play/stop of the take, which ends with exactly one SoundDone or SoundStopped
+    // (a busy machine may show the start only once the short take has been played);
+    // every tenth plays to its end.
     void playAndStop(int cycle)
     {
         m_log.clear();
         QCOMPARE(m_player.loadSoundFromRecorder(0, m_recorder), 0);
         QCOMPARE(m_player.play(0), 0);
+        const auto ended = [&] { return m_log.count("done:0") + m_log.count("stopped:0"); };
         if (cycle % kPlayedToTheEndEvery == 0) {
             QVERIFY(arrives([&] { return m_log.count("done:0") == 1; }));
         } else {
             QVERIFY(arrives([&] { return m_log.playerStarts == 1; }));
             QCOMPARE(m_player.stop(0), 0);
-            QVERIFY(arrives([&] { return m_log.count("stopped:0") == 1; }));
+            QVERIFY(arrives([&] { return ended() == 1; }));
         }
-        QCOMPARE(m_log.count("done:0") + m_log.count("stopped:0"), 1);
+        QCOMPARE(m_player.getPlayerStatus(0), 0);
+        QCOMPARE(ended(), 1);
     }
 
 private slots:
