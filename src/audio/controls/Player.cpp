@@ -83,6 +83,8 @@ ControlStatus PlayerBank::chooseOutputDevice(int player, int device)
         return noSuchPlayer(player);
     if (device != -1 && !m_outputs.at(device))
         return failWith(ErrorCode::NoSuchDevice, QStringLiteral("There is no output device %1.").arg(device));
+    if (device != -1)
+        io::AudioSystem::instance().keepDeviceSoon(*m_outputs.at(device), io::Direction::Output);
     state->device = device;
     return {};
 }

@@ -15,6 +15,7 @@ ControlStatus AsioInputDevices::checkJackDevice(int device)
         return failWith(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     if (!io::AudioSystem::instance().jackServerAnswers())
         return failWith(ErrorCode::DeviceRefused, "The JACK server does not answer.");
+    io::AudioSystem::instance().keepDeviceSoon(*m_inputs.at(device), io::Direction::Input);
     m_started = device;
     return {};
 }

@@ -1,5 +1,7 @@
 #include "audio/io/AudioSystem.h"
 
+#include "audio/io/DeviceStreams.h"
+
 #include <QCoreApplication>
 
 #include <alsa/asoundlib.h>
@@ -99,17 +101,18 @@ AudioSystem &AudioSystem::instance()
     return *system;
 }
 
-AudioSystem::AudioSystem() = default;
+AudioSystem::AudioSystem() : m_deviceStreams(std::make_unique<DeviceStreams>()) {}
 
 void AudioSystem::shutDown()
 {
     // The process is ending: the JACK server drops this client when the process's
     // connection to it closes. Leaving the graph by hand would ask the server to answer
     // within its time-out, and PortAudio ends the whole process (an assertion) when a
-    // busy server does not, or waits minutes for a stream to stop. So JACK streams only
-    // stop reaching their owners, and stay in memory for any callback still to come;
-    // other devices' streams are closed as ever. A closing posted earlier may itself
-    // wait for a server that does not answer: the process ends without waiting that long.
+    // busy server does not, or waits minutes for a stream to stop. So JACK device streams
+    // are left running and stay in memory for any callback still to come; the captures
+    // and playbacks only detach from them, which asks the server nothing. Other devices'
+    // streams are closed as ever. A closing posted earlier may itself wait for a server
+    // that does not answer: the process ends without waiting that long.
     m_thread.stop([this] {
         const auto open = m_streams;
         for (const auto &stream : open)
@@ -142,10 +145,10 @@ Status AudioSystem::refresh()
     // On the audio thread, so that streams whose closing was posted earlier are closed.
     return m_thread.call([this]() -> Status {
         std::lock_guard lock(m_mutex);
-        if (!m_abandoned.empty())
-            return fail("An audio device was lost while in use; restart the program to use the devices again.");
         if (!m_streams.empty())
             return fail("The device list cannot be refreshed while recording or playing.");
+        if (!m_deviceStreams->closeKept())
+            return fail("An audio device was lost while in use; restart the program to use the devices again.");
         terminateLocked();
         return initializeLocked();
     });
@@ -215,15 +218,9 @@ double AudioSystem::streamRate(const DeviceInfo &device, bool input, int channel
 {
     if (device.type == DeviceType::Jack || wanted <= 0)
         return device.defaultRate;
+    const Direction direction = input ? Direction::Input : Direction::Output;
     return m_thread.call([&] {
-        const PaDeviceInfo *info = Pa_GetDeviceInfo(device.paIndex);
-        PaStreamParameters parameters{};
-        parameters.device = device.paIndex;
-        parameters.channelCount = channels;
-        parameters.sampleFormat = paFloat32;
-        parameters.suggestedLatency = info ? (input ? info->defaultHighInputLatency : info->defaultHighOutputLatency) : 0.1;
-        const PaError supported = Pa_IsFormatSupported(input ? &parameters : nullptr, input ? nullptr : &parameters, wanted);
-        return supported == paFormatIsSupported ? wanted : device.defaultRate;
+        return DeviceStream::supports(device, direction, channels, wanted) ? wanted : device.defaultRate;
     });
 }
 
@@ -263,41 +260,62 @@ int AudioSystem::generation()
     return m_generation;
 }
 
-void AudioSystem::streamOpened(std::shared_ptr<StreamState> stream)
+Status AudioSystem::keepDevice(const DeviceInfo &device, Direction direction)
+{
+    if (device.type != DeviceType::Jack)
+        return {};
+    if (Status ready = ensureInitialized(); !ready)
+        return ready;
+    return m_thread.call([&]() -> Status {
+        if (m_thread.ending())
+            return fail("The audio system has ended.");
+        return m_deviceStreams->keep(device, direction, m_streams.empty());
+    });
+}
+
+void AudioSystem::keepDeviceSoon(const DeviceInfo &device, Direction direction)
+{
+    if (device.type == DeviceType::Jack)
+        m_thread.post([this, device, direction] { static_cast<void>(keepDevice(device, direction)); });
+}
+
+Status AudioSystem::attachStream(const std::shared_ptr<StreamState> &stream, const StreamSpec &spec)
 {
     assert(m_thread.isCurrent());
-    m_streams.push_back(std::move(stream));
+    auto opened = m_deviceStreams->streamFor(spec, m_streams.empty());
+    if (!opened)
+        return opened.error();
+    const std::shared_ptr<DeviceStream> &device = opened.value();
+    stream->running.store(true);
+    Status attached = device->attach(*stream) ? device->start() : fail("The device already serves too many recordings and playbacks.");
+    if (!attached) {
+        stream->running.store(false);
+        device->detach(*stream);
+        m_deviceStreams->letGo(device, false);
+        return attached;
+    }
+    stream->device = device;
+    m_streams.push_back(stream);
+    return {};
 }
 
 void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
 {
     assert(m_thread.isCurrent());
-    auto *handle = static_cast<PaStream *>(stream->handle);
-    if (handle && stream->jack && m_thread.ending()) { // the process is ending: see shutDown
-        stream->running.store(false);
-        return; // stays listed as open
-    }
     m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
-    if (!handle)
-        return;
-    const bool lost = stream->started && (stream->endedByItself.load() || Pa_IsStreamActive(handle) != 1);
+    const std::shared_ptr<DeviceStream> device = std::move(stream->device);
     stream->running.store(false);
-    if (lost) {
-        std::lock_guard lock(m_mutex);
-        m_abandoned.push_back(stream);
+    if (!device)
         return;
-    }
-    if (Pa_IsStreamStopped(handle) == 0)
-        Pa_AbortStream(handle);
-    Pa_CloseStream(handle);
-    stream->handle = nullptr;
+    device->detach(*stream);
+    m_deviceStreams->letGo(device, m_thread.ending());
 }
 
 void AudioSystem::watchStreams()
 {
     assert(m_thread.isCurrent());
     for (const auto &stream : m_streams)
-        if (stream->started && stream->running.load() && Pa_IsStreamActive(static_cast<PaStream *>(stream->handle)) != 1)
+        if (stream->running.load() && stream->device->lost())
             stream->inactive.store(true);
 }
 

@@ -15,8 +15,13 @@
 
 namespace orv::audio::io {
 
+class DeviceStreams;
+struct StreamSpec;
+
 // 1 = a JACK device (shown as "[ASIO] "), 0 = any other (ALSA, PulseAudio, OSS: "[DS] ").
 enum class DeviceType { Other = 0, Jack = 1 };
+
+enum class Direction { Input, Output };
 
 struct DeviceInfo {
     int paIndex = -1;
@@ -44,7 +49,8 @@ public:
     void setJackClientName(const std::string &name);
 
     Status ensureInitialized();
-    // Forgets the device list and asks PortAudio again; refused while a stream is open.
+    // Forgets the device list and asks PortAudio again, after closing the streams kept
+    // open on JACK devices; refused while recording or playing.
     Status refresh();
 
     // Every device, JACK devices first, each group in PortAudio's order.
@@ -68,20 +74,30 @@ public:
     // The thread every PortAudio call runs on.
     AudioThread &thread() { return m_thread; }
 
-    // Ends the audio system for the rest of the run, as the process ends: JACK streams
-    // open then (or let go meanwhile) stop reaching their owners but are neither stopped
-    // nor closed, and PortAudio is left to the process's end, so that nothing waits for
-    // the JACK server's answers; other streams are closed. The thread ends, or is left
-    // after a few seconds; work handed over later is refused.
+    // Ends the audio system for the rest of the run, as the process ends: streams on JACK
+    // devices (the kept ones, and any of a take's own) are neither stopped nor closed, and
+    // PortAudio is left to the process's end, so that nothing waits for the JACK server's
+    // answers; captures and playbacks open then (or let go meanwhile) stop reaching their
+    // owners; other devices' streams are closed. The thread ends, or is left after a few
+    // seconds; work handed over later is refused.
     void shutDown();
 
-    // On the audio thread: streams register so that a refresh never pulls PortAudio
-    // from under them, and so that a running stream found inactive is marked lost.
-    void streamOpened(std::shared_ptr<StreamState> stream);
-    // On the audio thread: stops and closes the stream. One whose server went away
-    // cannot be stopped or closed (PortAudio would wait for it forever): it is left
-    // open, and the audio system can then no longer be refreshed in this run. Once the
-    // audio system is ending, a JACK stream is left open (see shutDown).
+    // Keeps a stream open and running on a JACK device from now on, so that recording and
+    // playing on it register no JACK port (see DeviceStreams); the stream kept before in
+    // that direction closes, unless something records or plays. Nothing for other devices.
+    Status keepDevice(const DeviceInfo &device, Direction direction);
+    // The same, handed to the audio thread without waiting: for a device the user picks.
+    void keepDeviceSoon(const DeviceInfo &device, Direction direction);
+
+    // On the audio thread: attaches the stream to a device stream for spec (see
+    // DeviceStreams); an attached stream is listed so that a refresh never pulls
+    // PortAudio from under it, and so that it is marked lost when its device is.
+    Status attachStream(const std::shared_ptr<StreamState> &stream, const StreamSpec &spec);
+    // On the audio thread: detaches the stream, and closes its device stream unless
+    // another take may use it. One whose server went away cannot be stopped or closed
+    // (PortAudio would wait for it forever): it is left open, and the audio system can
+    // then no longer be refreshed in this run. Once the audio system is ending, a JACK
+    // device stream is left open (see shutDown).
     void closeStream(const std::shared_ptr<StreamState> &stream);
 
 private:
@@ -98,10 +114,10 @@ private:
     std::atomic<bool> m_initialized{false};
     int m_defaultOutput = -1;
     int m_generation = 0;
-    std::vector<std::shared_ptr<StreamState>> m_abandoned; // kept: PortAudio still holds them
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
-    std::vector<std::shared_ptr<StreamState>> m_streams; // open ones, audio thread only
+    std::vector<std::shared_ptr<StreamState>> m_streams; // attached ones, audio thread only
+    std::unique_ptr<DeviceStreams> m_deviceStreams;     // audio thread only
     AudioThread m_thread{[this] { watchStreams(); }}; // last: gone before what its tasks use
 };
 

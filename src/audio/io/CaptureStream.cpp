@@ -1,7 +1,5 @@
 #include "audio/io/CaptureStream.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
 
 namespace orv::audio::io {
@@ -25,32 +23,30 @@ Status CaptureStream::checked(const CaptureConfig &config)
     return {};
 }
 
-std::shared_ptr<CaptureStream::Shared> CaptureStream::shareFor(const CaptureConfig &config, double rate)
+StreamSpec CaptureStream::specFor(const CaptureConfig &config)
 {
     const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
-    return std::make_shared<Shared>(config.pick, deviceChannels, size_t(rate * kRingSeconds) * config.pick.size());
+    // A JACK device answers this without the audio thread, so the caller never waits.
+    const double rate = AudioSystem::instance().streamRate(config.device, true, deviceChannels, config.wantedRate);
+    return {config.device, Direction::Input, deviceChannels, rate};
 }
 
 Result<std::unique_ptr<CaptureStream>> CaptureStream::start(const CaptureConfig &config)
 {
     if (Status ok = checked(config); !ok)
         return ok.error();
-    const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
-    // A JACK device answers this without the audio thread, so the caller never waits.
-    const double rate = AudioSystem::instance().streamRate(config.device, true, deviceChannels, config.wantedRate);
-    auto shared = shareFor(config, rate);
-    const bool queued = AudioSystem::instance().thread().post([config, rate, shared] {
+    const StreamSpec spec = specFor(config);
+    auto shared = std::make_shared<Shared>(config.pick, size_t(spec.rate * kRingSeconds) * config.pick.size());
+    const bool queued = AudioSystem::instance().thread().post([spec, shared] {
         if (shared->abandoned.load())
             return;
-        if (Status opened = openHere(config, rate, shared); !opened)
-            return shared->refuse(opened.reason());
-        if (Status started = startHere(*shared); !started)
-            return shared->refuse(started.reason());
+        if (Status attached = AudioSystem::instance().attachStream(shared, spec); !attached)
+            return shared->refuse(attached.reason());
         shared->phase.store(StartPhase::Running, std::memory_order_release);
     });
     if (!queued)
         return fail("The audio system has ended.");
-    return std::unique_ptr<CaptureStream>(new CaptureStream(std::move(shared), rate));
+    return std::unique_ptr<CaptureStream>(new CaptureStream(std::move(shared), spec.rate));
 }
 
 Status CaptureStream::probe(const CaptureConfig &config)
@@ -58,33 +54,21 @@ Status CaptureStream::probe(const CaptureConfig &config)
     if (Status ok = checked(config); !ok)
         return ok;
     AudioSystem &system = AudioSystem::instance();
-    const int deviceChannels = *std::max_element(config.pick.begin(), config.pick.end()) + 1;
-    const double rate = system.streamRate(config.device, true, deviceChannels, config.wantedRate);
-    auto shared = shareFor(config, rate);
-    Status opened = system.thread().call([&] { return openHere(config, rate, shared); });
+    if (config.device.type == DeviceType::Jack)
+        return system.keepDevice(config.device, Direction::Input);
+    const StreamSpec spec = specFor(config);
+    std::shared_ptr<DeviceStream> device;
+    Status opened = system.thread().call([&]() -> Status {
+        auto stream = DeviceStream::open(spec);
+        if (!stream)
+            return stream.error();
+        device = std::move(stream.value());
+        return {};
+    });
     // Closing is posted, as for any stream: the caller waits for the answer only.
-    system.thread().post([shared] { AudioSystem::instance().closeStream(shared); });
+    if (device)
+        system.thread().post([device] { device->close(); });
     return opened;
-}
-
-Status CaptureStream::openHere(const CaptureConfig &config, double rate, const std::shared_ptr<Shared> &shared)
-{
-    const PaDeviceInfo *info = Pa_GetDeviceInfo(config.device.paIndex);
-    PaStreamParameters parameters{};
-    parameters.device = config.device.paIndex;
-    parameters.channelCount = shared->deviceChannels;
-    parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = info ? info->defaultLowInputLatency : 0.05;
-    PaStream *handle = nullptr;
-    const PaError error = Pa_OpenStream(&handle, &parameters, nullptr, rate, paFramesPerBufferUnspecified, paClipOff,
-                                        &CaptureStream::callback, shared.get());
-    if (error != paNoError)
-        return fail(QStringLiteral("The input device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
-    shared->handle = handle;
-    Pa_SetStreamFinishedCallback(handle, &CaptureStream::finished);
-    shared->jack = config.device.type == DeviceType::Jack;
-    AudioSystem::instance().streamOpened(shared);
-    return {};
 }
 
 CaptureStream::~CaptureStream()
@@ -92,18 +76,6 @@ CaptureStream::~CaptureStream()
     stop();
     m_shared->abandoned.store(true);
     AudioSystem::instance().thread().post([shared = std::move(m_shared)] { AudioSystem::instance().closeStream(shared); });
-}
-
-Status CaptureStream::startHere(Shared &shared)
-{
-    shared.running.store(true);
-    const PaError error = Pa_StartStream(static_cast<PaStream *>(shared.handle));
-    if (error != paNoError) {
-        shared.running.store(false);
-        return fail(QStringLiteral("The input device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(error)));
-    }
-    shared.started = true;
-    return {};
 }
 
 void CaptureStream::stop()
@@ -121,23 +93,9 @@ size_t CaptureStream::drain(std::vector<float> &out)
     return frames;
 }
 
-int CaptureStream::callback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self)
+void CaptureStream::Shared::process(const float *input, float *, unsigned long frames, int deviceChannels)
 {
-    if (input)
-        static_cast<Shared *>(self)->capture(static_cast<const float *>(input), frames);
-    return paContinue;
-}
-
-void CaptureStream::finished(void *self)
-{
-    auto *shared = static_cast<Shared *>(self);
-    if (shared->running.load())
-        shared->endedByItself.store(true);
-}
-
-void CaptureStream::Shared::capture(const float *input, unsigned long frames)
-{
-    if (paused.load(std::memory_order_relaxed) || !taking.load(std::memory_order_acquire))
+    if (!input || paused.load(std::memory_order_relaxed) || !taking.load(std::memory_order_acquire))
         return;
     const size_t width = pick.size();
     float chunk[kChunkFrames * 2];
@@ -145,12 +103,12 @@ void CaptureStream::Shared::capture(const float *input, unsigned long frames)
         const unsigned long count = std::min(frames, kChunkFrames);
         for (unsigned long f = 0; f < count; ++f)
             for (size_t c = 0; c < width; ++c)
-                chunk[f * width + c] = input[f * deviceChannels + pick[c]];
+                chunk[f * width + c] = input[f * unsigned(deviceChannels) + unsigned(pick[c])];
         meter.add(chunk, count, int(width));
         const size_t written = ring.write(chunk, count * width);
         if (written < count * width)
             dropped.fetch_add(count - written / width, std::memory_order_relaxed);
-        input += count * deviceChannels;
+        input += count * unsigned(deviceChannels);
         frames -= count;
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
-// A capture stream on one device: the callback copies the chosen device channels
-// into a ring at the device's own rate; the owner drains it. Starting only hands
-// the opening and starting to the audio thread: the owner learns from startPhase()
-// whether the device runs or refused. Stopping only ends the intake, and the device
-// is stopped and closed on the audio thread once the owner lets the stream go.
+// A capture stream on one device: the device's callback copies the chosen device
+// channels into a ring at the device's own rate; the owner drains it. Starting only
+// hands the attaching to a device stream (see DeviceStreams) to the audio thread: the
+// owner learns from startPhase() whether the device runs or refused. Stopping only ends
+// the intake; the stream detaches on the audio thread once the owner lets it go.
 
 #include "audio/io/AudioSystem.h"
+#include "audio/io/DeviceStream.h"
 #include "audio/io/PeakMeter.h"
 #include "audio/io/SpscRing.h"
 #include "audio/io/StreamState.h"
@@ -14,8 +15,6 @@
 #include <atomic>
 #include <memory>
 #include <vector>
-
-struct PaStreamCallbackTimeInfo;
 
 namespace orv::audio::io {
 
@@ -29,7 +28,8 @@ class CaptureStream {
 public:
     // Checks what can be checked at once and returns without waiting for the device.
     static Result<std::unique_ptr<CaptureStream>> start(const CaptureConfig &config);
-    // Opens and closes the device, waiting for the answer: can it be used at all?
+    // Waits for the answer: can the device be used at all? A JACK device's stream is
+    // opened then and kept open (see AudioSystem::keepDevice); another's is closed again.
     static Status probe(const CaptureConfig &config);
     ~CaptureStream();
     CaptureStream(const CaptureStream &) = delete;
@@ -55,16 +55,12 @@ public:
     int channels() const { return int(m_shared->pick.size()); }
 
 private:
-    // Lives until the audio thread has closed the device: the callback uses it.
+    // Lives until the audio thread has detached it: the callback uses it.
     struct Shared : StreamState {
-        Shared(std::vector<int> pick, int deviceChannels, size_t ringSamples)
-            : pick(std::move(pick)), deviceChannels(deviceChannels), ring(ringSamples)
-        {
-        }
-        void capture(const float *input, unsigned long frames);
+        Shared(std::vector<int> pick, size_t ringSamples) : pick(std::move(pick)), ring(ringSamples) {}
+        void process(const float *input, float *output, unsigned long frames, int deviceChannels) override;
 
         std::vector<int> pick;
-        int deviceChannels;
         SpscRing<float> ring;
         PeakMeter meter;
         std::atomic<bool> paused{false};
@@ -74,12 +70,8 @@ private:
 
     CaptureStream(std::shared_ptr<Shared> shared, double rate) : m_shared(std::move(shared)), m_rate(rate) {}
     static Status checked(const CaptureConfig &config);
-    static std::shared_ptr<Shared> shareFor(const CaptureConfig &config, double rate);
-    // On the audio thread: opens the device for shared; registers it when opened.
-    static Status openHere(const CaptureConfig &config, double rate, const std::shared_ptr<Shared> &shared);
-    static Status startHere(Shared &shared);
-    static int callback(const void *input, void *, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
-    static void finished(void *self);
+    // The device stream the capture needs: at least the channels up to the last one picked.
+    static StreamSpec specFor(const CaptureConfig &config);
 
     std::shared_ptr<Shared> m_shared;
     double m_rate;

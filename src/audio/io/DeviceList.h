@@ -8,8 +8,6 @@
 
 namespace orv::audio::io {
 
-enum class Direction { Input, Output };
-
 class DeviceList {
 public:
     explicit DeviceList(Direction direction) : m_direction(direction) {}

@@ -1,7 +1,5 @@
 #include "audio/io/PlaybackStream.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -10,6 +8,7 @@ namespace orv::audio::io {
 namespace {
 constexpr double kRingSeconds = 0.5;
 constexpr auto kFeederNap = std::chrono::milliseconds(5);
+constexpr unsigned long kChunkFrames = 256;
 } // namespace
 
 PlaybackStream::Shared::Shared(const PlaybackConfig &config, double rate, int channels)
@@ -38,10 +37,11 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::start(const PlaybackConf
     // A JACK device answers this without the audio thread, so the caller never waits.
     const double rate = system.streamRate(config.device, false, channels, config.sound->sampleRate);
     auto shared = std::make_shared<Shared>(config, rate, channels);
-    const bool queued = system.thread().post([config, shared, rate] {
+    const StreamSpec spec{config.device, Direction::Output, channels, rate};
+    const bool queued = system.thread().post([spec, shared] {
         if (shared->abandoned.load())
             return;
-        if (Status started = startHere(config, shared, rate); !started)
+        if (Status started = startHere(spec, shared); !started)
             return shared->refuse(started.reason());
         shared->phase.store(StartPhase::Running, std::memory_order_release);
     });
@@ -51,37 +51,14 @@ Result<std::unique_ptr<PlaybackStream>> PlaybackStream::start(const PlaybackConf
     return std::unique_ptr<PlaybackStream>(new PlaybackStream(std::move(shared), rate, from));
 }
 
-Status PlaybackStream::startHere(const PlaybackConfig &config, const std::shared_ptr<Shared> &shared, double rate)
+Status PlaybackStream::startHere(const StreamSpec &spec, const std::shared_ptr<Shared> &shared)
 {
-    const PaDeviceInfo *info = Pa_GetDeviceInfo(config.device.paIndex);
-    PaStreamParameters parameters{};
-    parameters.device = config.device.paIndex;
-    parameters.channelCount = shared->channels;
-    parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
-    PaStream *handle = nullptr;
-    const PaError error = Pa_OpenStream(&handle, nullptr, &parameters, rate, paFramesPerBufferUnspecified, paClipOff,
-                                        &PlaybackStream::callback, shared.get());
-    if (error != paNoError)
-        return fail(QStringLiteral("The output device cannot be opened: ") + QString::fromUtf8(Pa_GetErrorText(error)));
-    shared->handle = handle;
-    Pa_SetStreamFinishedCallback(handle, &PlaybackStream::streamFinished);
-    shared->jack = config.device.type == DeviceType::Jack;
-    AudioSystem::instance().streamOpened(shared);
-
     // Fill the ring first so the device never starts on an empty ring.
     while (shared->feedOnce()) {
     }
     Shared *feeding = shared.get();
     shared->feeder = std::thread([feeding] { feeding->feedLoop(); });
-    shared->running.store(true);
-    const PaError startError = Pa_StartStream(handle);
-    if (startError != paNoError) {
-        shared->running.store(false);
-        return fail(QStringLiteral("The output device cannot start: ") + QString::fromUtf8(Pa_GetErrorText(startError)));
-    }
-    shared->started = true;
-    return {};
+    return AudioSystem::instance().attachStream(shared, spec);
 }
 
 PlaybackStream::~PlaybackStream()
@@ -147,36 +124,39 @@ int64_t PlaybackStream::positionFrame()
     return m_base.soundFrame + int64_t(share * double(next.soundFrame - m_base.soundFrame));
 }
 
-int PlaybackStream::callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self)
+void PlaybackStream::Shared::process(const float *, float *output, unsigned long frames, int deviceChannels)
 {
-    static_cast<Shared *>(self)->render(static_cast<float *>(output), frames);
-    return paContinue;
-}
-
-void PlaybackStream::streamFinished(void *self)
-{
-    auto *shared = static_cast<Shared *>(self);
-    if (shared->running.load())
-        shared->endedByItself.store(true);
-}
-
-void PlaybackStream::Shared::render(float *output, unsigned long frames)
-{
-    const size_t wanted = size_t(frames) * channels;
-    if (paused.load(std::memory_order_relaxed)) {
-        std::fill(output, output + wanted, 0.0f);
+    if (!output || paused.load(std::memory_order_relaxed))
         return;
+    while (frames > 0) {
+        const unsigned long count = std::min(frames, kChunkFrames);
+        if (!mixFromRing(output, count, deviceChannels)) {
+            if (sourceDone.load() && ring.readAvailable() == 0)
+                finished.store(true);
+            return;
+        }
+        output += count * unsigned(deviceChannels);
+        frames -= count;
     }
-    const size_t got = ring.read(output, wanted);
-    std::fill(output + got, output + wanted, 0.0f);
+}
+
+bool PlaybackStream::Shared::mixFromRing(float *output, unsigned long frames, int deviceChannels)
+{
+    float chunk[kChunkFrames * 2];
+    const size_t wanted = size_t(frames) * unsigned(channels);
+    const size_t got = ring.read(chunk, wanted);
     const float level = gain.load(std::memory_order_relaxed);
     if (level != 1.0f)
         for (size_t i = 0; i < got; ++i)
-            output[i] *= level;
-    meter.add(output, got / channels, channels);
-    played.fetch_add(got / channels, std::memory_order_relaxed);
-    if (got < wanted && sourceDone.load() && ring.readAvailable() == 0)
-        finished.store(true);
+            chunk[i] *= level;
+    const unsigned long gotFrames = got / unsigned(channels);
+    meter.add(chunk, gotFrames, channels);
+    played.fetch_add(gotFrames, std::memory_order_relaxed);
+    const int shared = std::min(channels, deviceChannels);
+    for (unsigned long f = 0; f < gotFrames; ++f)
+        for (int c = 0; c < shared; ++c)
+            output[f * unsigned(deviceChannels) + unsigned(c)] += chunk[f * unsigned(channels) + unsigned(c)];
+    return got == wanted;
 }
 
 } // namespace orv::audio::io

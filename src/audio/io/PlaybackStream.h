@@ -1,12 +1,13 @@
 #pragma once
 // Plays a held sound on one output device. A feeder thread runs the pipeline
-// (tempo, rate) into a ring; the audio callback only copies from the ring,
-// applies the gain and measures the levels. Starting only hands the opening and
-// starting to the audio thread: the owner learns from startPhase() whether the
-// device runs or refused. The device is stopped and closed there once the owner
-// lets the stream go, without waiting for it.
+// (tempo, rate) into a ring; the device's callback only takes from the ring, applies
+// the gain, measures the levels and adds the result to the device's output. Starting
+// only hands the attaching to a device stream (see DeviceStreams) to the audio thread:
+// the owner learns from startPhase() whether the device runs or refused. The stream
+// detaches there once the owner lets it go, without waiting for it.
 
 #include "audio/io/AudioSystem.h"
+#include "audio/io/DeviceStream.h"
 #include "audio/io/PeakMeter.h"
 #include "audio/io/PlaybackPipeline.h"
 #include "audio/io/SpscRing.h"
@@ -18,8 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-struct PaStreamCallbackTimeInfo;
 
 namespace orv::audio::io {
 
@@ -61,11 +60,12 @@ private:
         int64_t soundFrame;    // the sound frame they reach
     };
 
-    // Lives until the audio thread has closed the device: the callback and the
-    // feeder use it.
+    // Lives until the audio thread has detached it: the callback and the feeder use it.
     struct Shared : StreamState {
         Shared(const PlaybackConfig &config, double rate, int channels);
-        void render(float *output, unsigned long frames);
+        void process(const float *input, float *output, unsigned long frames, int deviceChannels) override;
+        // Adds frames taken from the ring to output; false once the ring ran dry.
+        bool mixFromRing(float *output, unsigned long frames, int deviceChannels);
         bool feedOnce(); // false when the ring is full or the sound is used up
         void feedLoop();
         void stopFeeder();
@@ -89,10 +89,8 @@ private:
     };
 
     PlaybackStream(std::shared_ptr<Shared> shared, double rate, int64_t fromFrame);
-    // On the audio thread: opens the device, fills the ring and starts both.
-    static Status startHere(const PlaybackConfig &config, const std::shared_ptr<Shared> &shared, double rate);
-    static int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *, unsigned long, void *self);
-    static void streamFinished(void *self);
+    // On the audio thread: fills the ring, starts the feeder and attaches to the device.
+    static Status startHere(const StreamSpec &spec, const std::shared_ptr<Shared> &shared);
 
     std::shared_ptr<Shared> m_shared;
     double m_rate;

@@ -34,7 +34,7 @@ public:
 
     // Events other than levels and the devices' starts.
     QStringList events;
-    // Devices that run: the JACK ports of a stream exist only from then on.
+    // Devices that run: what they capture or play counts from then on.
     int recordingStarts = 0;
     int playerStarts = 0;
     int levelEvents = 0;

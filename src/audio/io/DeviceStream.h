@@ -1,0 +1,72 @@
+#pragma once
+// One PortAudio stream on one device in one direction. The streams of takes and
+// players attach to it and detach again; its callback gives each attached one the
+// device's input, or adds what each plays into the device's output. Attaching and
+// detaching never ask the device or the sound server anything, so a stream kept open
+// and running lets recordings and playbacks come and go without a JACK port coming or
+// going. Used on the audio thread, except for the callback.
+
+#include "audio/io/AudioSystem.h"
+#include "audio/io/StreamState.h"
+#include "base/Result.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+struct PaStreamCallbackTimeInfo;
+
+namespace orv::audio::io {
+
+struct StreamSpec {
+    DeviceInfo device;
+    Direction direction = Direction::Input;
+    int channels = 0; // device channels opened
+    double rate = 0;
+};
+
+class DeviceStream {
+public:
+    // Attached streams a device stream serves at once: the recorder and both players, and room.
+    static constexpr int kMaxAttached = 4;
+
+    // Opens the device; it runs only once started.
+    static Result<std::shared_ptr<DeviceStream>> open(const StreamSpec &spec);
+    // Whether the device takes a stream of this rate, asked without opening it.
+    static bool supports(const DeviceInfo &device, Direction direction, int channels, double rate);
+
+    DeviceStream(const DeviceStream &) = delete;
+    DeviceStream &operator=(const DeviceStream &) = delete;
+
+    const StreamSpec &spec() const { return m_spec; }
+    bool isJack() const { return m_spec.device.type == DeviceType::Jack; }
+    // Starts the device once; later calls find it running.
+    Status start();
+    // False when every place is taken. The callback serves it from its next period on.
+    bool attach(StreamState &stream);
+    // Returns once the callback no longer uses the stream.
+    void detach(StreamState &stream);
+    bool idle() const;
+    // The device stopped delivering without being asked (JACK shut down, device
+    // unplugged): it can then be neither stopped nor closed, PortAudio would wait for it.
+    bool lost();
+    // Stops and closes the device; only for one that is not lost.
+    void close();
+
+private:
+    explicit DeviceStream(StreamSpec spec) : m_spec(std::move(spec)) {}
+    static int callback(const void *input, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
+                        unsigned long, void *self);
+    static void finished(void *self);
+    void serve(const float *input, float *output, unsigned long frames);
+
+    StreamSpec m_spec;
+    void *m_handle = nullptr; // PaStream*
+    bool m_started = false;
+    std::atomic<bool> m_endedByItself{false};
+    // Raised while the callback walks the attached streams: a detach waits for it to fall.
+    std::atomic<bool> m_serving{false};
+    std::array<std::atomic<StreamState *>, kMaxAttached> m_attached{};
+};
+
+} // namespace orv::audio::io
