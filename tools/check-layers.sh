@@ -17,8 +17,8 @@ cd "$SRC" || exit 2
     if (p ~ /^base\//) return 0
     if (p ~ /^shell\/(core|tools)\//) return 1
     if (p ~ /^(audio\/(base|dsp|codec|io|controls)|import\/office)\//) return 2
-    if (p ~ /^.+\/core\// || p ~ /^batch\/editor\//) return 3
-    if (p ~ /^.+\/ui\//) return 4
+    if (p ~ /^.+\/core\// || p ~ /^(batch\/editor|recorder\/setup|import\/documents)\//) return 3
+    if (p ~ /^.+\/ui\// || p ~ /^recorder\/controls\//) return 4
     if (p ~ /^app\//) return 5
     return -1
   }

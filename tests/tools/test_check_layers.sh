@@ -49,5 +49,11 @@ check core-includes-qt-widget     1 shell/core/ErrorLog.cpp '<QMessageBox>' \
 check core-includes-qtwidgets     1 base/SafeFiles.cpp '<QtWidgets/QWidget>' ''
 check folder-without-layer        1 misc/Helper.cpp '"base/Result.h"' \
   'misc/Helper.cpp: folder has no layer'
+# The libraries that have a folder of their own beside a core or a window get its layer.
+check setup-includes-studio-core  0 recorder/setup/SetupSave.cpp '"studio/core/GridModel.h"' ''
+check documents-include-window    1 import/documents/ScriptExport.cpp '"studio/ui/frmMain.h"' \
+  'import/documents/ScriptExport.cpp includes studio/ui/frmMain.h from a higher layer'
+check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
+  'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
 
 exit $((failures > 0))

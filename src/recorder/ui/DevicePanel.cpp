@@ -1,7 +1,7 @@
 #include "recorder/ui/DevicePanel.h"
 
 #include "recorder/ui/RecorderPage.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

@@ -7,7 +7,7 @@
 #include "recorder/ui/RecorderPage.h"
 #include "audio/ui/WaveformView.h"
 #include "studio/ui/Controls.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

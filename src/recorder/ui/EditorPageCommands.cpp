@@ -7,7 +7,7 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

@@ -10,7 +10,7 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 #include "recorder/core/RecordingFormat.h"

@@ -7,7 +7,7 @@
 #include "shell/core/AppState.h"
 #include "studio/ui/Pixels.h"
 #include "studio/ui/ScriptSide.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

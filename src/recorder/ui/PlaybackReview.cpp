@@ -11,7 +11,7 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

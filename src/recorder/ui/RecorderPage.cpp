@@ -18,7 +18,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

@@ -11,7 +11,7 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "recorder/ui/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/WindowCaption.h"

@@ -4,7 +4,7 @@
 #include "recorder/ui/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "recorder/core/SetupSave.h"
+#include "recorder/setup/SetupSave.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
@@ -12,7 +12,7 @@
 #include "studio/core/Numbers.h"
 #include "studio/ui/OptionGroups.h"
 #include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

@@ -9,7 +9,7 @@
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
 #include "studio/ui/OptionGroups.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 

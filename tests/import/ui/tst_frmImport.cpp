@@ -2,7 +2,7 @@
 // real documents and a project folder.
 
 #include "import/core/MainWindowPort.h"
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "import/ui/frmImport.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"

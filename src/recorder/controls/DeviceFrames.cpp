@@ -1,4 +1,4 @@
-#include "recorder/ui/DeviceFrames.h"
+#include "recorder/controls/DeviceFrames.h"
 
 #include "studio/ui/Controls.h"
 

@@ -3,7 +3,7 @@
 // import is refused as a damaged file.
 
 #include "import/core/ImportRun.h"
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "shell/core/SettingsDb.h"
 
 #include "HostilePackages.h"

@@ -1,4 +1,4 @@
-#include "recorder/ui/SetupPageButtons.h"
+#include "recorder/controls/SetupPageButtons.h"
 
 #include "studio/ui/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "recorder/core/SetupSave.h"
+#include "recorder/setup/SetupSave.h"
 
 #include "studio/core/Numbers.h"
 

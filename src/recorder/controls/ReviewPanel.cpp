@@ -1,4 +1,4 @@
-#include "recorder/ui/ReviewPanel.h"
+#include "recorder/controls/ReviewPanel.h"
 
 #include "studio/ui/Controls.h"
 

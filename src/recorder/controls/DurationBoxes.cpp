@@ -1,4 +1,4 @@
-#include "recorder/ui/DurationBoxes.h"
+#include "recorder/controls/DurationBoxes.h"
 
 #include "studio/core/GridModel.h"
 #include "studio/ui/Controls.h"

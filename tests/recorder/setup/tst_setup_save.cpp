@@ -1,5 +1,5 @@
 // The setup page's initial output volume as its save stores it.
-#include "recorder/core/SetupSave.h"
+#include "recorder/setup/SetupSave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 
 #include "import/office/Office.h"
 

@@ -1,4 +1,4 @@
-#include "recorder/ui/FormatOptions.h"
+#include "recorder/controls/FormatOptions.h"
 
 #include "studio/ui/Controls.h"
 

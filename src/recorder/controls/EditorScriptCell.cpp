@@ -1,4 +1,4 @@
-#include "recorder/ui/EditorScriptCell.h"
+#include "recorder/controls/EditorScriptCell.h"
 
 #include "studio/ui/Controls.h"
 #include "studio/ui/RichCell.h"

@@ -1,4 +1,4 @@
-#include "recorder/ui/AudioClipOptions.h"
+#include "recorder/controls/AudioClipOptions.h"
 
 #include "studio/ui/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "import/core/ScriptExport.h"
+#include "import/documents/ScriptExport.h"
 
 #include "import/office/Office.h"
 

@@ -2,8 +2,8 @@
 // end to end: real documents, a real settings database and a real project folder.
 
 #include "import/core/ImportRun.h"
-#include "import/core/OfficeScriptDocuments.h"
-#include "import/core/ScriptExport.h"
+#include "import/documents/OfficeScriptDocuments.h"
+#include "import/documents/ScriptExport.h"
 #include "import/office/Office.h"
 #include "shell/core/SettingsDb.h"
 

@@ -2,7 +2,7 @@
 // real project folder with WAV files in it.
 
 #include "import/core/ImportRun.h"
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "import/core/WavBackup.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
