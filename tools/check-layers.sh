@@ -12,14 +12,16 @@ cd "$SRC" || exit 2
   grep -rH --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' . |
     sed -n 's#^\./\([^:]*\):[[:space:]]*\#[[:space:]]*include[[:space:]]*[<"]\([^>"]*\)[>"].*#include \1 \2#p'
 } | awk '
-  # Layer of a path under src/, bottom (0) to top (5); -1 when its folder has none.
+  # Layer of a path under src/, bottom (0) to top (7); -1 when its folder has none.
   function layer(p) {
     if (p ~ /^base\//) return 0
     if (p ~ /^shell\/(core|tools)\//) return 1
     if (p ~ /^(audio\/(base|dsp|codec|io|controls)|import\/office)\//) return 2
     if (p ~ /^.+\/core\// || p ~ /^(batch\/editor|recorder\/setup|import\/documents)\//) return 3
-    if (p ~ /^.+\/ui\// || p ~ /^recorder\/controls\//) return 4
-    if (p ~ /^app\//) return 5
+    if (p ~ /^shell\/ui\//) return 4
+    if (p ~ /^widgets\//) return 5
+    if (p ~ /^.+\/ui\// || p ~ /^recorder\/controls\//) return 6
+    if (p ~ /^app\//) return 7
     return -1
   }
   function is_window_header(h) {

@@ -190,7 +190,7 @@ private slots:
         rename::renameWindow().close();
         QVERIFY(!main->isHidden());
 
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
         QVERIFY(frame->mnuQuit_Click());
         QCOMPARE(g_exitCode, 0);
         shell::SettingsDb settings(db);
@@ -219,7 +219,7 @@ private slots:
         shell::SettingsDb settings(db);
 
         frame->menuItem("mnuGoToBottomScript")->trigger();
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("noted before the log-out");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("noted before the log-out");
         QVERIFY(frame->sessionEnding(false));
         QCOMPARE(g_exitCode, -1);   // the session may still be cancelled
         QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("c"));
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(QObject::disconnect(qApp, &QGuiApplication::saveStateRequest, frame, nullptr));
 
         frame->menuItem("mnuGoToTopScript")->trigger();
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("typed as the session ended");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("typed as the session ended");
         const int exitsLogged = QString::fromUtf8(readLog(dir.path())).count("Program exited");
         QTimer::singleShot(0, qApp, [] {
             QEvent quit(QEvent::Quit);

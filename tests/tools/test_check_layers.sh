@@ -10,8 +10,8 @@ trap 'rm -rf "$WORK"' EXIT
 # Every tree holds these headers; a case adds one file with one include line.
 base_tree() {
   local src=$1
-  mkdir -p "$src"/{base,shell/core,audio/codec,studio/core,studio/ui,app}
-  for header in base/Result.h shell/core/SettingsDb.h audio/codec/SoundFile.h \
+  mkdir -p "$src"/{base,shell/core,audio/codec,widgets,studio/core,studio/ui,app}
+  for header in base/Result.h shell/core/SettingsDb.h audio/codec/SoundFile.h widgets/Controls.h \
                 studio/core/GridModel.h studio/ui/frmMain.h app/Program.h; do
     echo '#pragma once' >"$src/$header"
   done
@@ -53,6 +53,9 @@ check folder-without-layer        1 misc/Helper.cpp '"base/Result.h"' \
 check setup-includes-studio-core  0 recorder/setup/SetupSave.cpp '"studio/core/GridModel.h"' ''
 check documents-include-window    1 import/documents/ScriptExport.cpp '"studio/ui/frmMain.h"' \
   'import/documents/ScriptExport.cpp includes studio/ui/frmMain.h from a higher layer'
+check kit-includes-window         1 widgets/Controls.h '"studio/ui/frmMain.h"' \
+  'widgets/Controls.h includes studio/ui/frmMain.h from a higher layer'
+check window-includes-kit         0 studio/ui/frmMain.cpp '"widgets/Controls.h"' ''
 check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
   'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
 

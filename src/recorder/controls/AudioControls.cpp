@@ -10,9 +10,9 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/DeviceMatching.h"
-#include "studio/ui/Controls.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -91,7 +91,7 @@ private:
 
 AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &script)
 {
-    using studio::makeControl;
+    using widgets::makeControl;
     QWidget &recorderPage = script.pageFrame(studio::Page::Recorder);
     const std::pair<const char *, const char *> buttons[] = {
         {"cbStartRecord", "Record"},          {"cbPauseRecord", "Pause"},          {"cbResumeRecord", "Resume"},
@@ -132,8 +132,8 @@ void AudioControls::place() const
 {
     if (!cbStartRecord)
         return;
-    using studio::placeTwips;
-    using studio::Twips_To_Pixels;
+    using widgets::placeTwips;
+    using widgets::Twips_To_Pixels;
     const double s = shell::appState().vScaleFactor;
     placeTwips(frRecordReview, 11160, 140, 2175, 800, s);
     placeTwips(opRecordReview[0], 120, 228, 1000, 255, s);
@@ -191,7 +191,7 @@ void AudioControls::showRecorderSettings(const studio::RecorderSetup &stored) co
 {
     sdrAutoDelay->setValue(stored.autoDelay);
     if (stored.audioClip)
-        studio::chooseOption(opAudioClip, stored.audioClip);
+        widgets::chooseOption(opAudioClip, stored.audioClip);
     sdrPlayTempo->setValue(stored.playTempo);
 }
 
@@ -251,10 +251,10 @@ int AudioControls::matchStoredDevices(const studio::AudioSetup &stored, const st
 
 void AudioControls::showStoredAudio(const studio::AudioSetup &stored) const
 {
-    studio::chooseOption(opFrequency, stored.frequency);
-    studio::chooseOption(opRate, stored.sampleFormat);
-    studio::chooseOption(opChannel, stored.channels);
-    studio::chooseOption(opInitialOutputVolume, stored.volumeAsSaved ? 0 : 1);
+    widgets::chooseOption(opFrequency, stored.frequency);
+    widgets::chooseOption(opRate, stored.sampleFormat);
+    widgets::chooseOption(opChannel, stored.channels);
+    widgets::chooseOption(opInitialOutputVolume, stored.volumeAsSaved ? 0 : 1);
     if (stored.initialVolumeText)
         txbInitialOutputVolume->setText(QString::number(*stored.initialVolumeText));
     sdrOutputVolume->setValue(stored.outputVolume);
@@ -262,8 +262,8 @@ void AudioControls::showStoredAudio(const studio::AudioSetup &stored) const
 
 std::optional<studio::RecordingFormat> AudioControls::recordingFormat() const
 {
-    const auto frequency = studio::chosenOption(opFrequency);
-    const auto format = studio::chosenOption(opRate);
+    const auto frequency = widgets::chosenOption(opFrequency);
+    const auto format = widgets::chosenOption(opRate);
     if (!frequency || !format)
         return std::nullopt;
     return studio::RecordingFormat{*frequency, *format, opChannel[0]->isChecked() ? 0 : 1};

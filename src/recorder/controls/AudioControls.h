@@ -27,8 +27,11 @@ class QSlider;
 class QString;
 class QWidget;
 
-namespace orv::studio {
+namespace orv::widgets {
 class RichCell;
+}
+
+namespace orv::studio {
 class ScriptSide;
 struct AudioSetup;
 struct RecorderSetup;
@@ -125,8 +128,8 @@ struct AudioControls {
     QPushButton *cbCancelSetupData = nullptr;
 
     // The editor page's script cell and the buttons that open the editor.
-    studio::RichCell *txbEditorContent = nullptr;    // txbContent_7
-    studio::RichCell *txbEditorComments = nullptr;   // txbComments_7
+    widgets::RichCell *txbEditorContent = nullptr;    // txbContent_7
+    widgets::RichCell *txbEditorComments = nullptr;   // txbComments_7
     QLineEdit *txbEditorFileName = nullptr;          // txbFileName_7
     QLineEdit *txbEditorDuration = nullptr;          // txbDuration_7
     QPushButton *cbEdit = nullptr;

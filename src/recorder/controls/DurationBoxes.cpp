@@ -1,12 +1,12 @@
 #include "recorder/controls/DurationBoxes.h"
 
 #include "studio/core/GridModel.h"
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 namespace orv::audio {
 
-using studio::indexed;
-using studio::makeControl;
+using widgets::indexed;
+using widgets::makeControl;
 
 void makeDurationBoxes(QWidget &window, QWidget &recorderPage, QWidget &editorPage)
 {

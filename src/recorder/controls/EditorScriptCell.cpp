@@ -1,18 +1,18 @@
 #include "recorder/controls/EditorScriptCell.h"
 
-#include "studio/ui/Controls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/Controls.h"
+#include "widgets/RichCell.h"
 
 namespace orv::audio {
 
-using studio::indexed;
-using studio::makeControl;
+using widgets::indexed;
+using widgets::makeControl;
 
 void makeEditorScriptCell(QWidget &editorPage)
 {
     auto *script = makeControl<QGroupBox>(&editorPage, QStringLiteral("frEditorScript"));
-    makeControl<studio::RichCell>(script, indexed("txbContent", 7));
-    makeControl<studio::RichCell>(script, indexed("txbComments", 7))->hide();
+    makeControl<widgets::RichCell>(script, indexed("txbContent", 7));
+    makeControl<widgets::RichCell>(script, indexed("txbComments", 7))->hide();
     makeControl<QLineEdit>(script, indexed("txbFileName", 7));
 }
 

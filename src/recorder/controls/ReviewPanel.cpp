@@ -1,6 +1,6 @@
 #include "recorder/controls/ReviewPanel.h"
 
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -8,8 +8,8 @@
 
 namespace orv::audio {
 
-using studio::indexed;
-using studio::makeControl;
+using widgets::indexed;
+using widgets::makeControl;
 
 void makeReviewPanel(QWidget &recorderPage)
 {

@@ -1,13 +1,13 @@
 #include "recorder/controls/SetupPageButtons.h"
 
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QPushButton>
 
 namespace orv::audio {
 
-using studio::makeControl;
-using studio::placeTwips;
+using widgets::makeControl;
+using widgets::placeTwips;
 
 void makeSetupPageButtons(QWidget &setupPage)
 {

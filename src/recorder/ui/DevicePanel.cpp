@@ -2,7 +2,7 @@
 
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/controls/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>

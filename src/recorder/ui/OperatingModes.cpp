@@ -6,9 +6,9 @@
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@ namespace orv::audio {
 
 namespace {
 
-using studio::Twips_To_Pixels;
+using widgets::Twips_To_Pixels;
 
 void placeButton(QPushButton *button, double topTwips, double leftTwips)
 {

@@ -12,7 +12,7 @@
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include "audio/codec/SoundFile.h"

@@ -19,7 +19,7 @@
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "recorder/controls/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include "audio/io/AudioSystem.h"

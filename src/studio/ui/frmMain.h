@@ -9,7 +9,7 @@
 #include "studio/core/ScriptNavigator.h"
 #include "studio/core/SetupRows.h"
 #include "studio/core/WindowCaption.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QMessageBox>
@@ -149,8 +149,8 @@ private:
     QGroupBox *frCurrentFile = nullptr;
 
     // Grid cells by cell number.
-    std::array<RichCell *, 7> txbContent{};
-    std::array<RichCell *, 7> txbComments{};
+    std::array<widgets::RichCell *, 7> txbContent{};
+    std::array<widgets::RichCell *, 7> txbComments{};
     std::array<QLineEdit *, 7> txbFileName{};
     std::array<QLineEdit *, 7> txbSort{};
     std::array<QLineEdit *, 7> txbTagFile{};
@@ -159,8 +159,8 @@ private:
     QLineEdit *txbCommentsPlain = nullptr;
     QLineEdit *txbNumberCellsHold = nullptr;
     QLineEdit *txbFileNameExtended = nullptr;
-    RichCell *rtfbContent = nullptr;
-    RichCell *rtfbComments = nullptr;
+    widgets::RichCell *rtfbContent = nullptr;
+    widgets::RichCell *rtfbComments = nullptr;
 
     // Recorder page.
     QPushButton *cbPrevious = nullptr;

@@ -6,8 +6,8 @@
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/Numbers.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +19,8 @@
 #include <QSlider>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 QWidget &frmMain::pageFrame(Page page) const
 {

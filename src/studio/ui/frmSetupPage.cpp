@@ -3,7 +3,7 @@
 
 #include "studio/core/GridLayout.h"
 #include "studio/core/SetupRows.h"
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +12,8 @@
 #include <QSlider>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 void frmMain::buildSetupPage()
 {

@@ -1,23 +1,25 @@
 #pragma once
-// Small helpers that make the window's controls: a named control with its caption,
-// and geometry given in twips.
+// The window kit: a named control with its caption, geometry given in twips, and
+// option arrays named name_index. Every window makes its controls with these.
 
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QRect>
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <type_traits>
 
-namespace orv::studio {
+namespace orv::widgets {
 
 template <class Control>
 Control *makeControl(QWidget *parent, const QString &name, const QString &text = {})
@@ -47,6 +49,37 @@ inline QRect twipsRect(double left, double top, double width, double height, dou
 inline void placeTwips(QWidget *widget, double left, double top, double width, double height, double scale = 1.0)
 {
     widget->setGeometry(twipsRect(left, top, width, height, scale));
+}
+
+// A named control with its text, placed in twips at the design scale.
+template <class Control>
+Control *placedControl(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
+                       int height)
+{
+    auto *control = makeControl<Control>(parent, name, text);
+    placeTwips(control, left, top, width, height);
+    return control;
+}
+
+// Options name_0 .. name_N-1 with their captions, not yet placed.
+inline QList<QRadioButton *> makeOptions(QWidget *parent, const QString &name, const QStringList &captions)
+{
+    QList<QRadioButton *> options;
+    for (int i = 0; i < captions.size(); ++i)
+        options << makeControl<QRadioButton>(parent, name + QLatin1Char('_') + QString::number(i), captions[i]);
+    return options;
+}
+
+// The same options, each placed at the twips rectangle its index gives.
+inline QList<QRadioButton *> placedOptions(QWidget *parent, const QString &name, const QStringList &captions,
+                                           const std::function<QRect(int)> &twipsPlace)
+{
+    const QList<QRadioButton *> options = makeOptions(parent, name, captions);
+    for (int i = 0; i < options.size(); ++i) {
+        const QRect place = twipsPlace(i);
+        placeTwips(options[i], place.x(), place.y(), place.width(), place.height());
+    }
+    return options;
 }
 
 // A titled frame, a list, a label and option groups placed in twips at the design scale,
@@ -95,4 +128,4 @@ inline QWidget *twipsHolder(QWidget *parent, const char *name, int left, int top
     return holder;
 }
 
-} // namespace orv::studio
+} // namespace orv::widgets

@@ -3,11 +3,11 @@
 
 #include "shell/ui/Twips.h"
 
-namespace orv::studio {
+namespace orv::widgets {
 
 using shell::Twips_To_Pixels;
 
 // A designed value at the window scale, converted to pixels.
 int scaledPixels(double twips, double scale, bool vertical);
 
-} // namespace orv::studio
+} // namespace orv::widgets

@@ -5,7 +5,7 @@
 
 #include <QTextEdit>
 
-namespace orv::studio {
+namespace orv::widgets {
 
 class RichCell : public QTextEdit {
     Q_OBJECT
@@ -29,4 +29,4 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-} // namespace orv::studio
+} // namespace orv::widgets

@@ -1,11 +1,11 @@
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 
-namespace orv::studio {
+namespace orv::widgets {
 
 RichCell::RichCell(QWidget *parent) : QTextEdit(parent)
 {
@@ -83,4 +83,4 @@ void RichCell::keyPressEvent(QKeyEvent *event)
     QTextEdit::keyPressEvent(event);
 }
 
-} // namespace orv::studio
+} // namespace orv::widgets
