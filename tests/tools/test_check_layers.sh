@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh on tiny source trees: downward includes pass; a core including a
 # window's header (by path or Qt's widget headers), a window including the program's
-# wiring and a file in a folder without a layer fail and are named.
+# wiring, a file in a folder without a layer and two folders including each other fail
+# and are named.
 set -uo pipefail
 SCRIPT=${1:?usage: test_check_layers.sh <check-layers.sh>}
 WORK=$(mktemp -d)
@@ -58,5 +59,20 @@ check kit-includes-window         1 widgets/Controls.h '"studio/ui/frmMain.h"' \
 check window-includes-kit         0 studio/ui/frmMain.cpp '"widgets/Controls.h"' ''
 check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
   'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
+
+# Two folders of one layer that include each other fail, named with one include each way.
+both=$WORK/both-ways/src
+base_tree "$both"
+mkdir -p "$both/recorder/core"
+printf '#include "studio/core/GridModel.h"\n' >"$both/recorder/core/TakeSave.cpp"
+printf '#pragma once\n' >"$both/recorder/core/TakePaths.h"
+printf '#include "recorder/core/TakePaths.h"\n' >"$both/studio/core/GridModel.cpp"
+if bash "$SCRIPT" "$both" >"$WORK/both-ways.out" 2>&1; then
+  echo "FAIL both-ways: passed"; failures=$((failures + 1))
+elif ! grep -qF 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' "$WORK/both-ways.out"; then
+  echo "FAIL both-ways:"; cat "$WORK/both-ways.out"; failures=$((failures + 1))
+else
+  echo "ok   both-ways"
+fi
 
 exit $((failures > 0))

@@ -15,7 +15,7 @@
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

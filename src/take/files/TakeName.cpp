@@ -1,4 +1,4 @@
-#include "recorder/core/TakeName.h"
+#include "take/files/TakeName.h"
 
 namespace orv::take {
 

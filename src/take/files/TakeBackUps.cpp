@@ -1,4 +1,4 @@
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 
 #include "base/SafeFiles.h"
 

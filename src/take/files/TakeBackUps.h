@@ -5,7 +5,7 @@
 // project folder (a link could lead the back-up anywhere).
 
 #include "base/Result.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 
 namespace orv::take {
 

@@ -1,6 +1,6 @@
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 
-#include "recorder/core/TakeName.h"
+#include "take/files/TakeName.h"
 
 #include <QFile>
 #include <QLocale>
