@@ -157,6 +157,7 @@ private slots:
         QCOMPARE(int(lines->size()), 4);
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), lines->front().fileName);
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbRecordProgress")->text(), QString("0/4"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
 
         const std::pair<const char *, const char *> windows[] = {{"mnuScript", "frmScript"},

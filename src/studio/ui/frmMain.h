@@ -123,9 +123,10 @@ public:
     void setCellsChoice(const CellsChoice &choice);
     QString plainContent(const QString &stored) const;    // rich text as stored, as plain text
     QString plainComments(const QString &stored) const;
-    void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
+    // A new script replaced the lines: the first line, in record mode, with the progress
+    // from zero over the new lines and the caption of the new script.
+    void scriptReplaced();
     void selectRecordOption();                            // opRecordReview(0), without its step
-    void setScriptLineCount(int lines);                   // the progress over a new script
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -221,6 +222,8 @@ private:
     void applySetupCells(const CellsSetup &cells);
     void applySetupRecorder(const RecorderSetup &recorder);
     void applySetupAudio(const AudioSetup &audio);
+    void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
+    void setScriptLineCount(int lines);                   // the progress over a new script
     void showAudioSetupNeeded();
     void devicesListed();
     void showDeviceState();

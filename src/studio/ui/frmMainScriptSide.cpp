@@ -3,8 +3,10 @@
 #include "studio/ui/frmMain.h"
 #include "studio/ui/AudioSide.h"
 
+#include "shell/core/ErrorLog.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
+#include "studio/core/GridModel.h"
 #include "studio/core/Numbers.h"
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
@@ -187,6 +189,23 @@ QString frmMain::plainComments(const QString &stored) const
 {
     rtfbComments->loadStored(stored);
     return rtfbComments->plainText();
+}
+
+void frmMain::scriptReplaced()
+{
+    QString first = kFirstFile;
+    Populate_Cells(first);
+    disableSingleCellWhenActiveOnly();
+    // Choosing the option runs its step even when it was already chosen.
+    selectRecordOption();
+    m_audio.opRecordReview_Click(0);
+    Comments();
+    m_audio.Record_Progress();
+    const auto lines = m_db.countScript();
+    if (!lines)
+        ORV_FATAL("frmMain.scriptReplaced: ", lines.reason());
+    setScriptLineCount(*lines);
+    setCaption(CaptionMode::Recording);
 }
 
 void frmMain::disableSingleCellWhenActiveOnly()
