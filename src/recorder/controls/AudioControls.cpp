@@ -124,8 +124,43 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeSetupPageButtons(setupPage);
 
     AudioControls c = find(window);
+    c.takeScriptControls(script.controls());
     c.place();
     return c;
+}
+
+void AudioControls::takeScriptControls(const studio::ScriptControls &script)
+{
+    const auto take = [](auto *&control, auto *given, const char *name) {
+        if (!given)
+            ORV_FATAL("AudioControls: ", QStringLiteral("the script half hands over no control %1").arg(QLatin1String(name)));
+        control = given;
+    };
+    take(cbPrevious, script.cbPrevious, "cbPrevious");
+    take(cbNext, script.cbNext, "cbNext");
+    take(frCurrentFile, script.frCurrentFile, "frCurrentFile");
+    take(cbOpenComments, script.cbOpenComments, "cbOpenComments");
+    take(cbInsertAlternate, script.cbInsertAlternate, "cbInsertAlternate");
+    take(cbBrowse, script.cbBrowse, "cbBrowse");
+}
+
+QWidget *AudioControls::patternControl(const std::string &name) const
+{
+    const std::pair<const char *, QWidget *> controls[] = {
+        {"cbStartRecord", cbStartRecord},           {"cbPauseRecord", cbPauseRecord},
+        {"cbStopRecord", cbStopRecord},             {"cbResumeRecord", cbResumeRecord},
+        {"cbRecorderStartPlay", cbRecorderStartPlay}, {"cbRecorderPausePlay", cbRecorderPausePlay},
+        {"cbRecorderStopPlay", cbRecorderStopPlay}, {"cbRecorderResumePlay", cbRecorderResumePlay},
+        {"cbPrevious", cbPrevious},                 {"cbNext", cbNext},
+        {"frRecordReview", frRecordReview},         {"frCurrentFile", frCurrentFile},
+        {"frAutoPlayDelay", frAutoPlayDelay},       {"cbOpenComments", cbOpenComments},
+        {"cbEdit", cbEdit},                         {"cbAutoReRecord", cbAutoReRecord},
+        {"cbInsertAlternate", cbInsertAlternate},
+    };
+    for (const auto &[controlName, control] : controls)
+        if (name == controlName)
+            return control;
+    return nullptr;
 }
 
 void AudioControls::place() const
@@ -317,7 +352,11 @@ AudioControls AudioControls::find(QWidget &window)
     ORV_BIND(cbSaveSetupData);
     ORV_BIND(cbCancelSetupData);
     ORV_BIND(cbEdit);
-    ORV_BIND(cbBrowse);
+    ORV_BIND(lbAutoDelay);
+    ORV_BIND(lbPlayTempo);
+    ORV_BIND(lbOutputVolume);
+    ORV_BIND(lbOutputChannels);
+    ORV_BIND(lbInitialOutputVolume);
 #undef ORV_BIND
     bind(window, c.opRecordReview, "opRecordReview");
     bind(window, c.opInitialOutputVolume, "opInitialOutputVolume");

@@ -4,15 +4,16 @@
 // count, Re-Record Previous, the play position with its label, the review panel, the
 // duration boxes, the editor page's script cell, the setup page's device frames,
 // recording format, audio clip cancellation, Cancel and Save, the recorder page's Edit)
-// and finds the rest once by objectName in the main window: the setup page's Browse,
-// which picks the outside editor. The audio half holds this view instead of the
-// window's members.
+// and binds them once by objectName; the script half hands over, by pointer, the controls
+// the button patterns switch on its recorder page and the setup page's Browse, which
+// picks the outside editor. The audio half holds this view instead of the window's members.
 
 #include "studio/ui/AudioSide.h"
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +34,7 @@ class RichCell;
 
 namespace orv::studio {
 class ScriptSide;
+struct ScriptControls;
 struct AudioSetup;
 struct RecorderSetup;
 }
@@ -43,8 +45,12 @@ struct AudioControls {
     // Makes the audio half's own controls on the window and the script side's pages,
     // places them for the window's scale, then binds every control as find does.
     static AudioControls build(QWidget &window, const studio::ScriptSide &script);
-    // Binds every control by its name; a control the window lacks ends the program.
+    // Binds every own control by its name; a control the window lacks ends the program.
     static AudioControls find(QWidget &window);
+    // Takes the script half's controls it drives; one the script half lacks ends the program.
+    void takeScriptControls(const studio::ScriptControls &script);
+    // The controls the button patterns name, by name.
+    QWidget *patternControl(const std::string &name) const;
     // Places the own controls for the window's scale (nothing before build).
     void place() const;
 
@@ -91,6 +97,13 @@ struct AudioControls {
     QFrame *frVUMeterRecorder = nullptr;
     QFrame *frVUMeterPlayer = nullptr;
 
+    // The script half's controls on the recorder page that the patterns switch.
+    QPushButton *cbPrevious = nullptr;
+    QPushButton *cbNext = nullptr;
+    QGroupBox *frCurrentFile = nullptr;
+    QPushButton *cbOpenComments = nullptr;
+    QPushButton *cbInsertAlternate = nullptr;
+
     // Review panel.
     QGroupBox *frRecordReview = nullptr;
     std::array<QRadioButton *, 2> opRecordReview{};
@@ -99,6 +112,8 @@ struct AudioControls {
     QGroupBox *frAutoPlayDelay = nullptr;
     QSlider *sdrAutoDelay = nullptr;
     QSlider *sdrPlayTempo = nullptr;
+    QLabel *lbAutoDelay = nullptr;
+    QLabel *lbPlayTempo = nullptr;
 
     // Progress, duration and position.
     QProgressBar *pbRecordProgress = nullptr;
@@ -120,6 +135,9 @@ struct AudioControls {
     QSlider *sdrOutputVolume = nullptr;
     std::array<QRadioButton *, 2> opInitialOutputVolume{};
     QLineEdit *txbInitialOutputVolume = nullptr;
+    QLabel *lbOutputVolume = nullptr;
+    QLabel *lbOutputChannels = nullptr;
+    QLabel *lbInitialOutputVolume = nullptr;
     std::array<QRadioButton *, 8> opFrequency{};
     std::array<QRadioButton *, 5> opRate{};
     std::array<QRadioButton *, 2> opChannel{};
@@ -133,7 +151,7 @@ struct AudioControls {
     QLineEdit *txbEditorFileName = nullptr;          // txbFileName_7
     QLineEdit *txbEditorDuration = nullptr;          // txbDuration_7
     QPushButton *cbEdit = nullptr;
-    QPushButton *cbBrowse = nullptr;
+    QPushButton *cbBrowse = nullptr;   // the script half's, on the setup page
 };
 
 } // namespace orv::audio

@@ -31,12 +31,6 @@ void placeButton(QPushButton *button, double topTwips, double leftTwips)
     button->move(Twips_To_Pixels(int(leftTwips), false), Twips_To_Pixels(int(topTwips), true));
 }
 
-void setLabel(const QWidget *window, const char *name, const QString &text)
-{
-    if (auto *label = window->findChild<QLabel *>(QString::fromLatin1(name)))
-        label->setText(text);
-}
-
 } // namespace
 
 OperatingModes::OperatingModes(RecorderPage &page)
@@ -97,7 +91,7 @@ void OperatingModes::cbAutoReRecord_Click()
 
 void OperatingModes::sdrAutoDelay_Scroll()
 {
-    setLabel(&w, "lbAutoDelay", take::autoDelayCaption(ui.sdrAutoDelay->value()));
+    ui.lbAutoDelay->setText(take::autoDelayCaption(ui.sdrAutoDelay->value()));
 }
 
 void OperatingModes::selectRecordMode()
@@ -142,7 +136,7 @@ void OperatingModes::opRecordReview_Click(int)
     m_script.showReviewLayout(true);
     ui.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), ui.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
-    setLabel(&w, "lbPlayTempo", take::playTempoCaption(ui.sdrPlayTempo->value()));
+    ui.lbPlayTempo->setText(take::playTempoCaption(ui.sdrPlayTempo->value()));
     m_script.writeBack();
     m_page.savePendingTake();
     placePlayButtons(true);

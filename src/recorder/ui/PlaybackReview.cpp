@@ -166,8 +166,7 @@ void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr
 void PlaybackReview::sdrPlayTempo_Scroll()
 {
     const int tempo = ui.sdrPlayTempo->value();
-    if (auto *label = w.findChild<QLabel *>(QStringLiteral("lbPlayTempo")))
-        label->setText(take::playTempoCaption(tempo));
+    ui.lbPlayTempo->setText(take::playTempoCaption(tempo));
     m_players.setTempo(0, float(tempo));
 }
 

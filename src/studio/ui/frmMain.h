@@ -88,6 +88,7 @@ public:
     bool pageShown(Page page) const override;
     void showPage(Page page, bool shown) override;
     QWidget &pageFrame(Page page) const override;
+    ScriptControls controls() const override;
     void showCaption(CaptionMode mode) override { setCaption(mode); }
     QString currentFileName() const override;
     QString currentSortText() const override;

@@ -37,6 +37,11 @@ QWidget &frmMain::pageFrame(Page page) const
     return *frRecorder;
 }
 
+ScriptControls frmMain::controls() const
+{
+    return {cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate, cbBrowse};
+}
+
 bool frmMain::pageShown(Page page) const
 {
     return !pageFrame(page).isHidden();
