@@ -23,13 +23,7 @@ public:
     void hideForImport() override;
     void showAfterImport() override;
     QRect geometry() const override;
-    void Populate_Cells(QString &fileName) override;
-    void disableSingleCellWhenActiveOnly() override;
-    void selectRecordMode() override;
-    void Comments() override;
-    void Record_Progress() override;
-    void setRecordProgressMaximum(int lines) override;
-    void setCaption(const QString &caption) override;
+    void scriptReplaced() override;
     bool hasScriptViewer() const override { return true; }
     void showImportErrors() override { m_showImportErrors(); }
 

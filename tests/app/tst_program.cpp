@@ -157,6 +157,7 @@ private slots:
         QCOMPARE(int(lines->size()), 4);
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), lines->front().fileName);
         QVERIFY(frame->windowTitle().contains("/script.docx - Batch 1: 4 files (Rows 2-5)"));
+        QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbRecordProgress")->text(), QString("0/4"));
         QVERIFY(QDir(project + "/BU_Takes").exists());
 
         const std::pair<const char *, const char *> windows[] = {{"mnuScript", "frmScript"},
@@ -190,7 +191,7 @@ private slots:
         rename::renameWindow().close();
         QVERIFY(!main->isHidden());
 
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
         QVERIFY(frame->mnuQuit_Click());
         QCOMPARE(g_exitCode, 0);
         shell::SettingsDb settings(db);
@@ -219,7 +220,7 @@ private slots:
         shell::SettingsDb settings(db);
 
         frame->menuItem("mnuGoToBottomScript")->trigger();
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("noted before the log-out");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("noted before the log-out");
         QVERIFY(frame->sessionEnding(false));
         QCOMPARE(g_exitCode, -1);   // the session may still be cancelled
         QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("c"));
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(QObject::disconnect(qApp, &QGuiApplication::saveStateRequest, frame, nullptr));
 
         frame->menuItem("mnuGoToTopScript")->trigger();
-        orv::test::control<orv::studio::RichCell>(&*main, "txbComments_3")->setPlainText("typed as the session ended");
+        orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("typed as the session ended");
         const int exitsLogged = QString::fromUtf8(readLog(dir.path())).count("Program exited");
         QTimer::singleShot(0, qApp, [] {
             QEvent quit(QEvent::Quit);

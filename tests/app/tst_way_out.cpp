@@ -15,7 +15,7 @@
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/frmMain.h"
 
 #include "EditorEdits.h"
@@ -271,7 +271,7 @@ private slots:
         test::ModalAnswerer answerer;
         p.recordRefused(answerer);
         p.checkEarlierTake();
-        orv::test::control<orv::studio::RichCell>(&*p.main, "txbComments_3")->setPlainText("typed before leaving");
+        orv::test::control<orv::widgets::RichCell>(&*p.main, "txbComments_3")->setPlainText("typed before leaving");
 
         answerer.queue(QDialogButtonBox::StandardButton(answer));
         QCOMPARE(leave(p, way), goesOn);
@@ -284,7 +284,7 @@ private slots:
             p.checkEarlierTake();
         // A way that goes on stored the typed text; a cancel left it in the window only.
         QCOMPARE(p.row().comments.contains("typed before leaving"), goesOn);
-        QVERIFY(orv::test::control<orv::studio::RichCell>(&*p.main, "txbComments_3")->toPlainText().contains("typed before leaving"));
+        QVERIFY(orv::test::control<orv::widgets::RichCell>(&*p.main, "txbComments_3")->toPlainText().contains("typed before leaving"));
 
         // After a cancel the recording is still held: the next quit saves it.
         if (answer == QDialogButtonBox::Cancel) {

@@ -5,7 +5,7 @@
 #include "shell/core/AppState.h"
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>

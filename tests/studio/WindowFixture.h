@@ -6,7 +6,7 @@
 #include "ListedAudioSide.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 
 #include <QLineEdit>
 
@@ -56,7 +56,7 @@ struct Window {
         return orv::test::control<T>(main.get(), name);
     }
     QString cellName(int cell) const { return control<QLineEdit>(QStringLiteral("txbFileName_%1").arg(cell))->text(); }
-    RichCell *content(int cell) const { return control<RichCell>(QStringLiteral("txbContent_%1").arg(cell)); }
+    widgets::RichCell *content(int cell) const { return control<widgets::RichCell>(QStringLiteral("txbContent_%1").arg(cell)); }
     orv::shell::ScriptLine stored(const QString &name) const { return **fixture.db.findLine(name); }
 };
 

@@ -4,11 +4,12 @@
 #include "Controls.h"
 #include "StudioFixture.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 
 #include <QApplication>
 
 using namespace orv::studio;
+using namespace orv::widgets;
 
 int main(int argc, char **argv)
 {

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(setupCells(f.files.db, 6), QStringLiteral("Left"));
         QCOMPARE(setupCells(f.files.db, 7), QStringLiteral("1"));
         QVERIFY(orv::test::control<QRadioButton>(&*f.window, "optNumberCells_1")->isChecked());
-        QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_6")->isHidden() && !orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_5")->isHidden());
+        QVERIFY(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_6")->isHidden() && !orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_5")->isHidden());
         QVERIFY(window.isVisible());
 
         // A save the page refuses stores nothing; the copied values wait in the page.

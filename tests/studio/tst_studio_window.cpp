@@ -2,7 +2,7 @@
 #include "ModalAnswerer.h"
 #include "WindowFixture.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +23,7 @@
 #include <thread>
 
 using namespace orv::studio;
+using namespace orv::widgets;
 using orv::studio::test::StudioFixture;
 
 using orv::studio::test::Shown;

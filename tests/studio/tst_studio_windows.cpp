@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbTagFile")->text(), QStringLiteral("Untag Audio File"));
         QCOMPARE(w.control<QLineEdit>("txbTagFile_3")->text(), QStringLiteral("Tag"));
         QVERIFY(QFile::exists(folder + "TAG_Line_00001.wav") && !QFile::exists(folder + "Line_00001.wav"));
-        QVERIFY(!w.content(3)->isHidden() && !orv::test::control<orv::studio::RichCell>(&*w.main, "txbComments_3")->isHidden());
+        QVERIFY(!w.content(3)->isHidden() && !orv::test::control<orv::widgets::RichCell>(&*w.main, "txbComments_3")->isHidden());
         QCOMPARE(orv::test::control<QPushButton>(&*w.main, "cbOpenComments")->text(), QStringLiteral("Close Comments"));
         w.main->cbNext_Click();
         QCOMPARE(w.stored("Line_00001").tagFile, QStringLiteral("Tag"));

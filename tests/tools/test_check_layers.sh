@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh on tiny source trees: downward includes pass; a core including a
 # window's header (by path or Qt's widget headers), a window including the program's
-# wiring and a file in a folder without a layer fail and are named.
+# wiring, a file in a folder without a layer and two folders including each other fail
+# and are named.
 set -uo pipefail
 SCRIPT=${1:?usage: test_check_layers.sh <check-layers.sh>}
 WORK=$(mktemp -d)
@@ -10,8 +11,8 @@ trap 'rm -rf "$WORK"' EXIT
 # Every tree holds these headers; a case adds one file with one include line.
 base_tree() {
   local src=$1
-  mkdir -p "$src"/{base,shell/core,audio/codec,studio/core,studio/ui,app}
-  for header in base/Result.h shell/core/SettingsDb.h audio/codec/SoundFile.h \
+  mkdir -p "$src"/{base,shell/core,audio/codec,widgets,studio/core,studio/ui,app}
+  for header in base/Result.h shell/core/SettingsDb.h audio/codec/SoundFile.h widgets/Controls.h \
                 studio/core/GridModel.h studio/ui/frmMain.h app/Program.h; do
     echo '#pragma once' >"$src/$header"
   done
@@ -49,5 +50,29 @@ check core-includes-qt-widget     1 shell/core/ErrorLog.cpp '<QMessageBox>' \
 check core-includes-qtwidgets     1 base/SafeFiles.cpp '<QtWidgets/QWidget>' ''
 check folder-without-layer        1 misc/Helper.cpp '"base/Result.h"' \
   'misc/Helper.cpp: folder has no layer'
+# The libraries that have a folder of their own beside a core or a window get its layer.
+check setup-includes-studio-core  0 recorder/setup/SetupSave.cpp '"studio/core/GridModel.h"' ''
+check documents-include-window    1 import/documents/ScriptExport.cpp '"studio/ui/frmMain.h"' \
+  'import/documents/ScriptExport.cpp includes studio/ui/frmMain.h from a higher layer'
+check kit-includes-window         1 widgets/Controls.h '"studio/ui/frmMain.h"' \
+  'widgets/Controls.h includes studio/ui/frmMain.h from a higher layer'
+check window-includes-kit         0 studio/ui/frmMain.cpp '"widgets/Controls.h"' ''
+check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
+  'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
+
+# Two folders of one layer that include each other fail, named with one include each way.
+both=$WORK/both-ways/src
+base_tree "$both"
+mkdir -p "$both/recorder/core"
+printf '#include "studio/core/GridModel.h"\n' >"$both/recorder/core/TakeSave.cpp"
+printf '#pragma once\n' >"$both/recorder/core/TakePaths.h"
+printf '#include "recorder/core/TakePaths.h"\n' >"$both/studio/core/GridModel.cpp"
+if bash "$SCRIPT" "$both" >"$WORK/both-ways.out" 2>&1; then
+  echo "FAIL both-ways: passed"; failures=$((failures + 1))
+elif ! grep -qF 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' "$WORK/both-ways.out"; then
+  echo "FAIL both-ways:"; cat "$WORK/both-ways.out"; failures=$((failures + 1))
+else
+  echo "ok   both-ways"
+fi
 
 exit $((failures > 0))

@@ -3,7 +3,7 @@
 // and read as lines split over several rows (each row then starts a line).
 
 #include "import/core/ImportRun.h"
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "shell/core/SettingsDb.h"
 
 #include "BenchSupport.h"

@@ -7,7 +7,7 @@
 #include "shell/core/SettingsDb.h"
 #include "recorder/core/ScriptDurations.h"
 #include "base/SafeFiles.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 #include "recorder/core/TakeSave.h"
 
 #include <QDateTime>

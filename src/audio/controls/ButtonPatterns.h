@@ -2,7 +2,7 @@
 // Button-state patterns of the main window's recorder and editor panels: a text
 // with one digit per position sets the visibility or the enabled state of a fixed
 // list of controls in one step. The core only decides; the window applies the
-// decisions to its widgets by objectName.
+// decisions to the controls it resolved once when it was built.
 
 #include <map>
 #include <optional>

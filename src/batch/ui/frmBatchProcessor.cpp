@@ -11,6 +11,7 @@
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/OpenFileDialog.h"
 #include "shell/ui/Twips.h"
+#include "widgets/OptionGroups.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -266,10 +267,10 @@ BatchSettings frmBatchProcessor::settingsFromControls() const
     s.normdB = txbNormdB->text();
     s.hissFilter = checkValue(chHissFilter);
     s.convert = checkValue(chConvert);
-    s.format = chosen(opFormat);
-    s.frequency = chosen(opFrequency);
-    s.sampleFormat = chosen(opRate);
-    s.channel = chosen(opChannel);
+    s.format = widgets::chosenOption(opFormat).value_or(-1);
+    s.frequency = widgets::chosenOption(opFrequency).value_or(-1);
+    s.sampleFormat = widgets::chosenOption(opRate).value_or(-1);
+    s.channel = widgets::chosenOption(opChannel).value_or(-1);
     s.bitRate = cbxOutputCBR->currentText();
     s.codec = cbxCodecs->currentText();
     s.codecFormat = cbxCodecFormats->currentText();

@@ -119,8 +119,6 @@ private:
     void UpdateCodecFormatsCombo(int codec);
     void cbxCodecs_Click();
     OutputOptions outputOptions() const;
-    // Index of the chosen option of a group, -1 when none is chosen.
-    static int chosen(const QList<QRadioButton *> &group);
 
     // The run (frmBatchProcessorRun.cpp): the window starts it and shows its progress.
     void connectRun();

@@ -5,6 +5,7 @@
 
 #include "audio/controls/SoundEditor.h"
 #include "shell/ui/Twips.h"
+#include "widgets/OptionGroups.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,14 +21,6 @@ void moveTo(QWidget *widget, int leftTwips, int topTwips)
 }
 
 } // namespace
-
-int frmBatchProcessor::chosen(const QList<QRadioButton *> &group)
-{
-    for (int i = 0; i < group.size(); ++i)
-        if (group[i]->isChecked())
-            return i;
-    return -1;
-}
 
 void frmBatchProcessor::connectOutput()
 {
@@ -68,7 +61,7 @@ void frmBatchProcessor::opFormat_Click(int index)
 
 void frmBatchProcessor::MP3_CBR_Enumerate()
 {
-    const int option = chosen(opFrequency);
+    const int option = widgets::chosenOption(opFrequency).value_or(-1);
     if (option >= 0 && option <= kMp3HighestRateOption)
         vlSampleRate = kSampleRates[size_t(option)];
     const int count = m_edtx->getCbrCount(vlSampleRate);
@@ -109,7 +102,8 @@ void frmBatchProcessor::cbxCodecs_Click() { UpdateCodecFormatsCombo(cbxCodecs->c
 
 OutputOptions frmBatchProcessor::outputOptions() const
 {
-    return {chosen(opFormat), chosen(opFrequency), chosen(opRate),           chosen(opChannel),
+    const auto chosen = [](const QList<QRadioButton *> &group) { return widgets::chosenOption(group).value_or(-1); };
+    return {chosen(opFormat), chosen(opFrequency), chosen(opRate), chosen(opChannel),
             cbxOutputCBR->currentText(), cbxCodecs->currentIndex(), cbxCodecFormats->currentIndex()};
 }
 

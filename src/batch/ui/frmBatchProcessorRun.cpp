@@ -8,7 +8,7 @@
 #include "batch/editor/SoundEditorAdapter.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeLength.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/ui/MessageBoxes.h"

@@ -16,16 +16,9 @@ public:
     virtual void showAfterImport() = 0;
     virtual QRect geometry() const = 0;
 
-    // The hand-over of a new batch, called in this order.
-    virtual void Populate_Cells(QString &fileName) = 0;   // "<First File>": the lowest Sort
-    // When the grid layout is "1 - Active Only" the Single Cell Display button is disabled.
-    virtual void disableSingleCellWhenActiveOnly() = 0;
-    virtual void selectRecordMode() = 0;                  // opRecordReview(0) selected
-    virtual void Comments() = 0;
-    virtual void Record_Progress() = 0;
-    // pbRecordProgress's maximum becomes `lines`; txbRecordProgress "0/" and the maximum.
-    virtual void setRecordProgressMaximum(int lines) = 0;
-    virtual void setCaption(const QString &caption) = 0;
+    // A new batch replaced the script (and the project folder, script name and batch
+    // label the process state holds): the main window shows it from its first line.
+    virtual void scriptReplaced() = 0;
 
     // The script viewer listing only the lines with import marks; false when there is
     // no viewer, and the completion message then lists the corrected lines itself.

@@ -1,6 +1,6 @@
 #include "import/ui/ImportWindow.h"
 
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "import/ui/frmImport.h"
 
 namespace orv::import {

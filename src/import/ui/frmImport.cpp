@@ -4,7 +4,7 @@
 
 #include "import/core/BatchPlan.h"
 #include "import/core/FileNaming.h"
-#include "import/core/ScriptExport.h"
+#include "import/documents/ScriptExport.h"
 #include "import/ui/frmSelectImportSheet.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"

@@ -3,7 +3,7 @@
 
 #include "import/ui/frmImport.h"
 
-#include "import/core/ScriptExport.h"
+#include "import/documents/ScriptExport.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 

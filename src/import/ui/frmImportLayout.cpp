@@ -3,6 +3,7 @@
 #include "import/ui/frmImport.h"
 
 #include "shell/ui/ClosingRow.h"
+#include "widgets/Controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,22 +25,19 @@
 
 namespace orv::import {
 
-namespace {
+using widgets::makeControl;
+using widgets::makeOptions;
 
-template <class W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+namespace {
 
 // An option array: one button per caption, named name_index, in one exclusive group.
 QButtonGroup *optionArray(QWidget *parent, const QString &name, const QStringList &captions,
                           QList<QRadioButton *> &buttons, QBoxLayout *layout)
 {
     auto *group = new QButtonGroup(parent);
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *button = named(new QRadioButton(captions[i], parent), name + QStringLiteral("_") + QString::number(i));
+    const QList<QRadioButton *> made = makeOptions(parent, name, captions);
+    for (int i = 0; i < made.size(); ++i) {
+        QRadioButton *button = made[i];
         group->addButton(button, i);
         buttons.append(button);
         if (layout)
@@ -58,7 +56,7 @@ QStringList numbers(int from, int to)
 
 QLabel *icon(QWidget *parent, const QString &name, QStyle::StandardPixmap pixmap, const QString &tip)
 {
-    auto *label = named(new QLabel(parent), name);
+    auto *label = makeControl<QLabel>(parent, name);
     label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
     label->setToolTip(tip);
     return label;
@@ -87,10 +85,10 @@ void frmImport::buildControls()
 
 QGroupBox *frmImport::buildSpecifications()
 {
-    frImport = named(new QGroupBox(QStringLiteral("Specifications"), this), QStringLiteral("frImport"));
+    frImport = makeControl<QGroupBox>(this, QStringLiteral("frImport"), QStringLiteral("Specifications"));
     auto *outer = new QVBoxLayout(frImport);
 
-    frImportFormat = named(new QGroupBox(QStringLiteral("File Type"), frImport), QStringLiteral("frImportFormat"));
+    frImportFormat = makeControl<QGroupBox>(frImport, QStringLiteral("frImportFormat"), QStringLiteral("File Type"));
     auto *format = new QHBoxLayout(frImportFormat);
     grpImport = optionArray(frImportFormat, QStringLiteral("opImport"),
                             {QStringLiteral("Word"), QStringLiteral("Excel"), QStringLiteral("PowerPoint")}, opImport, format);
@@ -101,46 +99,44 @@ QGroupBox *frmImport::buildSpecifications()
         format->addWidget(picture);
     outer->addWidget(frImportFormat);
 
-    frImportDetails = named(new QGroupBox(QStringLiteral("Specifics"), frImport), QStringLiteral("frImportDetails"));
+    frImportDetails = makeControl<QGroupBox>(frImport, QStringLiteral("frImportDetails"), QStringLiteral("Specifics"));
     auto *details = new QFormLayout(frImportDetails);
-    cbxObjecttoImport = named(new QComboBox(frImportDetails), QStringLiteral("cbxObjecttoImport"));
+    cbxObjecttoImport = makeControl<QComboBox>(frImportDetails, QStringLiteral("cbxObjecttoImport"));
     cbxObjecttoImport->addItems(numbers(1, 30));
     details->addRow(QStringLiteral("Word table to Import:"), cbxObjecttoImport);
-    cbxMultipleColumns = named(new QComboBox(frImportDetails), QStringLiteral("cbxMultipleColumns"));
+    cbxMultipleColumns = makeControl<QComboBox>(frImportDetails, QStringLiteral("cbxMultipleColumns"));
     cbxMultipleColumns->addItems(numbers(1, 15));
-    lbXColumns = named(new QLabel(QStringLiteral("Number of Columns to Import as Content:"), frImportDetails),
-                       QStringLiteral("lbXColumns"));
+    lbXColumns = makeControl<QLabel>(frImportDetails, QStringLiteral("lbXColumns"), QStringLiteral("Number of Columns to Import as Content:"));
     details->addRow(lbXColumns, cbxMultipleColumns);
     auto *ignore = new QHBoxLayout;
     grpIgnoreFirstRow = optionArray(frImportDetails, QStringLiteral("opIgnoreFirstRow"),
                                     {QStringLiteral("No"), QStringLiteral("Yes")}, opIgnoreFirstRow, ignore);
     details->addRow(QStringLiteral("Ignore First Row:"), ignore);
-    txbCharacterCount = named(new QLineEdit(frImportDetails), QStringLiteral("txbCharacterCount"));
+    txbCharacterCount = makeControl<QLineEdit>(frImportDetails, QStringLiteral("txbCharacterCount"));
     details->addRow(QStringLiteral("Limit file name character count to: "), txbCharacterCount);
     outer->addWidget(frImportDetails);
 
-    frImportBatch = named(new QGroupBox(QStringLiteral("Script Formatting"), frImport), QStringLiteral("frImportBatch"));
+    frImportBatch = makeControl<QGroupBox>(frImport, QStringLiteral("frImportBatch"), QStringLiteral("Script Formatting"));
     auto *batch = new QVBoxLayout(frImportBatch);
     grpBatchType = optionArray(frImportBatch, QStringLiteral("OpBatchType"),
                                {QStringLiteral("One File per Row"), QStringLiteral("Files Split Over Several Rows")},
                                OpBatchType, batch);
     auto *sizes = row(batch);
-    txbBatchNumber = named(new QLineEdit(frImportBatch), QStringLiteral("txbBatchNumber"));
-    txbBatchSize = named(new QLineEdit(frImportBatch), QStringLiteral("txbBatchSize"));
+    txbBatchNumber = makeControl<QLineEdit>(frImportBatch, QStringLiteral("txbBatchNumber"));
+    txbBatchSize = makeControl<QLineEdit>(frImportBatch, QStringLiteral("txbBatchSize"));
     sizes->addWidget(new QLabel(QStringLiteral("Batch "), frImportBatch));
     sizes->addWidget(txbBatchNumber);
     sizes->addWidget(new QLabel(QStringLiteral("of"), frImportBatch));
     sizes->addWidget(txbBatchSize);
     sizes->addWidget(new QLabel(QStringLiteral("Files Each"), frImportBatch));
-    chDropIllegalCharacters = named(new QCheckBox(QStringLiteral("Drop Illegal Characters in File Names"), frImportBatch),
-                                    QStringLiteral("chDropIllegalCharacters"));
-    chAddCR = named(new QCheckBox(QStringLiteral("Add a Blank Line After Each Row"), frImportBatch), QStringLiteral("chAddCR"));
+    chDropIllegalCharacters = makeControl<QCheckBox>(frImportBatch, QStringLiteral("chDropIllegalCharacters"), QStringLiteral("Drop Illegal Characters in File Names"));
+    chAddCR = makeControl<QCheckBox>(frImportBatch, QStringLiteral("chAddCR"), QStringLiteral("Add a Blank Line After Each Row"));
     batch->addWidget(chDropIllegalCharacters);
     batch->addWidget(chAddCR);
     outer->addWidget(frImportBatch);
 
-    cbFirstBatch = named(new QPushButton(QStringLiteral("Import Script"), frImport), QStringLiteral("cbFirstBatch"));
-    cbNewScript = named(new QPushButton(QStringLiteral("Import New Script"), frImport), QStringLiteral("cbNewScript"));
+    cbFirstBatch = makeControl<QPushButton>(frImport, QStringLiteral("cbFirstBatch"), QStringLiteral("Import Script"));
+    cbNewScript = makeControl<QPushButton>(frImport, QStringLiteral("cbNewScript"), QStringLiteral("Import New Script"));
     outer->addWidget(cbFirstBatch);
     outer->addWidget(cbNewScript);
     shell::markMainAction(cbFirstBatch);
@@ -155,16 +151,16 @@ QGroupBox *frmImport::buildSpecifications()
 
 QGroupBox *frmImport::buildNaming()
 {
-    frNaming = named(new QGroupBox(QStringLiteral("Automatic File Naming"), this), QStringLiteral("frNaming"));
+    frNaming = makeControl<QGroupBox>(this, QStringLiteral("frNaming"), QStringLiteral("Automatic File Naming"));
     auto *outer = new QVBoxLayout(frNaming);
-    chAutoNaming = named(new QCheckBox(QStringLiteral("Name Audio Files Automatically"), frNaming), QStringLiteral("chAutoNaming"));
+    chAutoNaming = makeControl<QCheckBox>(frNaming, QStringLiteral("chAutoNaming"), QStringLiteral("Name Audio Files Automatically"));
     outer->addWidget(chAutoNaming);
 
-    frAutoNumber = named(new QWidget(frNaming), QStringLiteral("frAutoNumber"));
+    frAutoNumber = makeControl<QWidget>(frNaming, QStringLiteral("frAutoNumber"));
     auto *grid = new QGridLayout(frAutoNumber);
     const auto field = [&](QLabel *&label, QLineEdit *&box, const QString &caption, const QString &name, int r, int c) {
-        label = named(new QLabel(caption, frAutoNumber), QStringLiteral("lb") + name);
-        box = named(new QLineEdit(frAutoNumber), QStringLiteral("txb") + (name == u"Start" ? QStringLiteral("Starting")
+        label = makeControl<QLabel>(frAutoNumber, QStringLiteral("lb") + name, caption);
+        box = makeControl<QLineEdit>(frAutoNumber, QStringLiteral("txb") + (name == u"Start" ? QStringLiteral("Starting")
                                                                          : name == u"Incr" ? QStringLiteral("Increment")
                                                                                            : name));
         grid->addWidget(label, r, c);
@@ -177,11 +173,10 @@ QGroupBox *frmImport::buildNaming()
     field(lbSuffix, txbSuffix, QStringLiteral("Suffix (If Any)"), QStringLiteral("Suffix"), 0, 3);
     txbStarting->setAlignment(Qt::AlignCenter);
     txbIncrement->setAlignment(Qt::AlignCenter);
-    lbPreview = named(new QLabel(QStringLiteral("Preview of the first 3 file names which will be created:"), frAutoNumber),
-                      QStringLiteral("lbPreview"));
+    lbPreview = makeControl<QLabel>(frAutoNumber, QStringLiteral("lbPreview"), QStringLiteral("Preview of the first 3 file names which will be created:"));
     grid->addWidget(lbPreview, 2, 0, 1, 4);
     for (int i = 0; i < 3; ++i) {
-        auto *preview = named(new QLineEdit(frAutoNumber), QStringLiteral("txbPreview_") + QString::number(i));
+        auto *preview = makeControl<QLineEdit>(frAutoNumber, QStringLiteral("txbPreview_") + QString::number(i));
         preview->setReadOnly(true);
         txbPreview.append(preview);
         grid->addWidget(preview, 3, i);
@@ -194,7 +189,7 @@ QGroupBox *frmImport::buildNaming()
 
 QGroupBox *frmImport::buildExport()
 {
-    frExport = named(new QGroupBox(QStringLiteral("Export Specifications"), this), QStringLiteral("frExport"));
+    frExport = makeControl<QGroupBox>(this, QStringLiteral("frExport"), QStringLiteral("Export Specifications"));
     auto *layout = new QVBoxLayout(frExport);
     auto *choice = row(layout);
     choice->addWidget(new QLabel(QStringLiteral("Export As:"), frExport));
@@ -205,7 +200,7 @@ QGroupBox *frmImport::buildExport()
     choice->addWidget(ptWord2);
     choice->addWidget(ptExcel2);
     layout->addWidget(new QLabel(QStringLiteral("Exported Script:"), frExport));
-    txbExportScript = named(new QLineEdit(frExport), QStringLiteral("txbExportScript"));
+    txbExportScript = makeControl<QLineEdit>(frExport, QStringLiteral("txbExportScript"));
     txbExportScript->setReadOnly(true);
     txbExportScript->installEventFilter(this);
     layout->addWidget(txbExportScript);
@@ -214,7 +209,7 @@ QGroupBox *frmImport::buildExport()
     // label inside it shows the text while the button keeps it as its own.
     const QString caption = QString(12, u' ') + QStringLiteral("Export As-Recorded Script") + QString(12, u' ') +
                             QStringLiteral("(Current Batch Only)");
-    cbExport = named(new QPushButton(caption, frExport), QStringLiteral("cbExport"));
+    cbExport = makeControl<QPushButton>(frExport, QStringLiteral("cbExport"), caption);
     auto *shown = new QLabel(QStringLiteral("Export As-Recorded Script\n(Current Batch Only)"), cbExport);
     shown->setAlignment(Qt::AlignCenter);
     shown->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -233,15 +228,15 @@ QWidget *frmImport::buildStatus()
 {
     auto *status = new QWidget(this);
     auto *layout = new QGridLayout(status);
-    lbLoadedScript = named(new QLabel(QStringLiteral("Currently Loaded Script"), status), QStringLiteral("lbLoadedScript"));
-    txbLoadedScript = named(new QLineEdit(status), QStringLiteral("txbLoadedScript"));
+    lbLoadedScript = makeControl<QLabel>(status, QStringLiteral("lbLoadedScript"), QStringLiteral("Currently Loaded Script"));
+    txbLoadedScript = makeControl<QLineEdit>(status, QStringLiteral("txbLoadedScript"));
     txbLoadedScript->setReadOnly(true);
-    lbImportProgress = named(new QLabel(QStringLiteral("Import Progress"), status), QStringLiteral("lbImportProgress"));
-    pbLoading = named(new QProgressBar(status), QStringLiteral("pbLoading"));
-    txbProgressBar = named(new QLineEdit(status), QStringLiteral("txbProgressBar"));
+    lbImportProgress = makeControl<QLabel>(status, QStringLiteral("lbImportProgress"), QStringLiteral("Import Progress"));
+    pbLoading = makeControl<QProgressBar>(status, QStringLiteral("pbLoading"));
+    txbProgressBar = makeControl<QLineEdit>(status, QStringLiteral("txbProgressBar"));
     txbProgressBar->setReadOnly(true);
-    cbNextBatch = named(new QPushButton(QStringLiteral("Import Next Batch"), status), QStringLiteral("cbNextBatch"));
-    cbCancel = named(new QPushButton(QStringLiteral("Cancel"), status), QStringLiteral("cbCancel"));
+    cbNextBatch = makeControl<QPushButton>(status, QStringLiteral("cbNextBatch"), QStringLiteral("Import Next Batch"));
+    cbCancel = makeControl<QPushButton>(status, QStringLiteral("cbCancel"), QStringLiteral("Cancel"));
     layout->addWidget(lbLoadedScript, 0, 0);
     layout->addWidget(txbLoadedScript, 0, 1, 1, 3);
     layout->addWidget(lbImportProgress, 1, 0);
@@ -257,14 +252,14 @@ QWidget *frmImport::buildStatus()
 // Settings that are loaded and saved with the others but shown nowhere.
 QWidget *frmImport::buildFormatScript()
 {
-    frFormatScript = named(new QWidget(this), QStringLiteral("frFormatScript"));
+    frFormatScript = makeControl<QWidget>(this, QStringLiteral("frFormatScript"));
     auto *layout = new QHBoxLayout(frFormatScript);
-    txbFontName = named(new QLineEdit(frFormatScript), QStringLiteral("txbFontName"));
+    txbFontName = makeControl<QLineEdit>(frFormatScript, QStringLiteral("txbFontName"));
     txbFontName->setReadOnly(true);
-    cbxFontSize = named(new QComboBox(frFormatScript), QStringLiteral("cbxFontSize"));
+    cbxFontSize = makeControl<QComboBox>(frFormatScript, QStringLiteral("cbxFontSize"));
     cbxFontSize->setEditable(true);
     cbxFontSize->addItems({"6", "8", "10", "12", "14", "18", "20", "24", "28", "32", "36"});
-    chFontBold = named(new QCheckBox(QStringLiteral("Bold"), frFormatScript), QStringLiteral("chFontBold"));
+    chFontBold = makeControl<QCheckBox>(frFormatScript, QStringLiteral("chFontBold"), QStringLiteral("Bold"));
     layout->addWidget(txbFontName);
     layout->addWidget(new QLabel(QStringLiteral("Size"), frFormatScript));
     layout->addWidget(cbxFontSize);
@@ -272,7 +267,7 @@ QWidget *frmImport::buildFormatScript()
     grpFormatScript = optionArray(frFormatScript, QStringLiteral("opFormatScript"),
                                   {QStringLiteral("Format Script Using"), QStringLiteral("Preserve Script Formatting")},
                                   opFormatScript, layout);
-    lbUnicode = named(new QLabel(QStringLiteral("Unicode Fonts Enabled:"), frFormatScript), QStringLiteral("lbUnicode"));
+    lbUnicode = makeControl<QLabel>(frFormatScript, QStringLiteral("lbUnicode"), QStringLiteral("Unicode Fonts Enabled:"));
     layout->addWidget(lbUnicode);
     grpUnicode = optionArray(frFormatScript, QStringLiteral("opUnicode"), {QStringLiteral("Yes"), QStringLiteral("No")},
                              opUnicode, layout);

@@ -4,7 +4,6 @@
 
 #include "import/ui/frmSelectImportSheet.h"
 #include "shell/core/AppState.h"
-#include "shell/core/ErrorLog.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QApplication>
@@ -22,7 +21,6 @@ namespace orv::import {
 namespace {
 
 const QColor kRed(255, 0, 0);
-const QString kFirstFile = QStringLiteral("<First File>");
 constexpr int kCorrectedLinesListed = 20;
 
 QString fileFilter(FileType type)
@@ -218,25 +216,11 @@ void frmImport::completeImport(const ImportReport &report)
 
 void frmImport::handOverToMainWindow(const ImportReport &report)
 {
-    const auto &state = shell::appState();
-    if (m_main) {
-        QString first = kFirstFile;
-        m_main->Populate_Cells(first);
-        m_main->disableSingleCellWhenActiveOnly();
-        m_main->selectRecordMode();
-        m_main->Comments();
-        m_main->Record_Progress();
-    }
+    if (m_main)
+        m_main->scriptReplaced();
     showCompletionMessage(report);
-    if (m_main) {
-        auto lines = m_db.countScript();
-        if (!lines)
-            ORV_FATAL(QStringLiteral("frmImport.RecordCounterMax_Update: "), lines.reason());
-        m_main->setRecordProgressMaximum(*lines);
-        m_main->setCaption(QStringLiteral("Recording Mode - Script: ") + state.stgProjectFolder + QStringLiteral("/") +
-                           state.stgScriptName + QStringLiteral(" - ") + state.stgBatchLabel);
+    if (m_main)
         m_main->showAfterImport();
-    }
 }
 
 void frmImport::showCompletionMessage(const ImportReport &report)

@@ -1,6 +1,6 @@
 #include "recorder/core/RecordProgress.h"
 
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 
 #include <QDir>
 #include <QLocale>

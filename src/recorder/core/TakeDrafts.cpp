@@ -4,7 +4,7 @@
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
 #include "base/SafeFiles.h"
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 #include "recorder/core/TakeLengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
 

@@ -2,7 +2,7 @@
 
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 
 #include <QFile>
 

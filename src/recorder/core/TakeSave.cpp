@@ -3,7 +3,7 @@
 #include "audio/base/TimeText.h"
 #include "base/DraftFile.h"
 #include "recorder/core/TakeDrafts.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 #include "recorder/core/TakeSaveSteps.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "base/DraftFile.h"
 #include "base/SafeFiles.h"
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 
 #include <QFile>
 

@@ -6,9 +6,9 @@
 // The save and the start's recovery of drafts both go through here.
 
 #include "base/Result.h"
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 #include "recorder/core/TakeLengthMark.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"
 #include "recorder/core/TakeDrafts.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakePaths.h"
 #include "recorder/core/TakeSave.h"
 
 #include <QObject>

@@ -1,11 +1,12 @@
 #include "recorder/ui/DevicePanel.h"
 
 #include "recorder/ui/RecorderPage.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,9 +146,8 @@ void DevicePanel::cbxOutputDevices_Click()
                              static_cast<QWidget *>(ui.opInitialOutputVolume[1]),
                              static_cast<QWidget *>(ui.txbInitialOutputVolume)})
         control->setVisible(asio);
-    for (const char *label : {"lbOutputVolume", "lbOutputChannels", "lbInitialOutputVolume"})
-        if (auto *shown = w.findChild<QWidget *>(QString::fromLatin1(label)))
-            shown->setVisible(asio);
+    for (QLabel *label : {ui.lbOutputVolume, ui.lbOutputChannels, ui.lbInitialOutputVolume})
+        label->setVisible(asio);
     if (asio)
         sdrOutputVolume_Scroll();
 }

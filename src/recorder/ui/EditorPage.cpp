@@ -12,11 +12,11 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "shell/ui/FrameQuestions.h"
-#include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/ui/KitNames.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
-#include "recorder/core/TakeBackUps.h"
+#include "take/files/TakeBackUps.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -6,9 +6,9 @@
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/RecorderPage.h"
 #include "audio/ui/WaveformView.h"
-#include "studio/ui/Controls.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/ui/KitNames.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QFileInfo>

@@ -9,9 +9,9 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/ui/KitNames.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 #include "recorder/core/RecordingFormat.h"
 

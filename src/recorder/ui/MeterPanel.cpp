@@ -5,10 +5,10 @@
 #include "audio/ui/PeakLamp.h"
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 #include "studio/ui/ScriptSide.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QFrame>
@@ -17,7 +17,7 @@ namespace orv::audio {
 
 namespace {
 
-using studio::Twips_To_Pixels;
+using widgets::Twips_To_Pixels;
 
 // Places a child from twips inside its frame.
 void placeInFrame(QWidget *widget, double left, double top, double width, double height)
@@ -31,7 +31,7 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
                      std::array<PeakLamp *, 2> &lamps, double scale)
 {
     frame->setFrameShape(QFrame::NoFrame);
-    frame->resize(Twips_To_Pixels(430, false), studio::scaledPixels(3200, scale, true));
+    frame->resize(Twips_To_Pixels(430, false), widgets::scaledPixels(3200, scale, true));
     const char *channels[] = {"Left", "Right"};
     for (int channel = 0; channel < 2; ++channel) {
         const double left = channel == 0 ? 0 : 200;
@@ -85,7 +85,7 @@ void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocat
     for (QFrame *frame : {ui.frVUMeterRecorder, ui.frVUMeterPlayer}) {
         QRect place = frame->geometry();
         if (vsLocation == QLatin1String("Recorder")) {
-            place.moveTo(Twips_To_Pixels(int(10920 * scale) - 215, false), studio::scaledPixels(70, scale, true));
+            place.moveTo(Twips_To_Pixels(int(10920 * scale) - 215, false), widgets::scaledPixels(70, scale, true));
         } else if (vsLocation == QLatin1String("Editor")) {
             const QWidget &page = m_script.pageFrame(studio::Page::Editor);
             place = QRect(page.x() + 8, page.y() + 420, place.width(), 220);

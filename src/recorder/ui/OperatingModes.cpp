@@ -6,9 +6,9 @@
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/Pixels.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -24,17 +24,11 @@ namespace orv::audio {
 
 namespace {
 
-using studio::Twips_To_Pixels;
+using widgets::Twips_To_Pixels;
 
 void placeButton(QPushButton *button, double topTwips, double leftTwips)
 {
     button->move(Twips_To_Pixels(int(leftTwips), false), Twips_To_Pixels(int(topTwips), true));
-}
-
-void setLabel(const QWidget *window, const char *name, const QString &text)
-{
-    if (auto *label = window->findChild<QLabel *>(QString::fromLatin1(name)))
-        label->setText(text);
 }
 
 } // namespace
@@ -97,7 +91,7 @@ void OperatingModes::cbAutoReRecord_Click()
 
 void OperatingModes::sdrAutoDelay_Scroll()
 {
-    setLabel(&w, "lbAutoDelay", take::autoDelayCaption(ui.sdrAutoDelay->value()));
+    ui.lbAutoDelay->setText(take::autoDelayCaption(ui.sdrAutoDelay->value()));
 }
 
 void OperatingModes::selectRecordMode()
@@ -142,7 +136,7 @@ void OperatingModes::opRecordReview_Click(int)
     m_script.showReviewLayout(true);
     ui.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), ui.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
-    setLabel(&w, "lbPlayTempo", take::playTempoCaption(ui.sdrPlayTempo->value()));
+    ui.lbPlayTempo->setText(take::playTempoCaption(ui.sdrPlayTempo->value()));
     m_script.writeBack();
     m_page.savePendingTake();
     placePlayButtons(true);

@@ -11,8 +11,8 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include "audio/codec/SoundFile.h"
@@ -166,8 +166,7 @@ void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr
 void PlaybackReview::sdrPlayTempo_Scroll()
 {
     const int tempo = ui.sdrPlayTempo->value();
-    if (auto *label = w.findChild<QLabel *>(QStringLiteral("lbPlayTempo")))
-        label->setText(take::playTempoCaption(tempo));
+    ui.lbPlayTempo->setText(take::playTempoCaption(tempo));
     m_players.setTempo(0, float(tempo));
 }
 

@@ -18,8 +18,9 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/controls/AudioControls.h"
+#include "recorder/controls/PatternTargets.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include "audio/io/AudioSystem.h"
@@ -50,6 +51,7 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
     m_window = &window;
     m_script = &script;
     m_ui = AudioControls::build(window, script);
+    resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
     m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
@@ -97,7 +99,19 @@ bool RecorderPage::fillDeviceLists()
     }
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this);
+    // The editor page's own controls, which it made inside its frame, by their names.
+    QWidget &editorFrame = m_script->pageFrame(studio::Page::Editor);
+    resolvePatternControls(editorPatternControls(), [this, &editorFrame](const std::string &name) {
+        QWidget *control = m_ui.patternControl(name);
+        return control ? control : editorFrame.findChild<QWidget *>(QString::fromStdString(name));
+    });
     return true;
+}
+
+void RecorderPage::resolvePatternControls(const std::vector<std::string> &names, const PatternTargets::Lookup &lookup)
+{
+    if (const Status resolved = PatternTargets::of(*m_window).resolve(names, lookup); !resolved)
+        ORV_FATAL("RecorderPage: ", resolved.reason());
 }
 
 void RecorderPage::wireControls()
@@ -290,15 +304,7 @@ void RecorderPage::Buttons_frRecorder(std::string_view pattern)
 
 void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
 {
-    for (const ControlDecision &decision : decisions) {
-        auto *control = window.findChild<QWidget *>(QString::fromStdString(decision.control));
-        if (!control)
-            continue;
-        if (decision.visible)
-            control->setVisible(*decision.visible);
-        if (decision.enabled)
-            control->setEnabled(*decision.enabled);
-    }
+    PatternTargets::of(window).apply(decisions);
 }
 
 void RecorderPage::setCaption(studio::CaptionMode mode)

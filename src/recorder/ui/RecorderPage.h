@@ -11,7 +11,8 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
-#include "recorder/ui/AudioControls.h"
+#include "recorder/controls/AudioControls.h"
+#include "recorder/controls/PatternTargets.h"
 #include "recorder/ui/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/WindowCaption.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +45,8 @@ class SetupPageSteps;
 class TakeRecorder;
 struct ControlDecision;
 
-// Sets the window's controls, found by objectName, as a pattern decided.
+// Sets the window's controls as a pattern decided, through the table resolved when the
+// window was built.
 void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions);
 
 class RecorderPage : public QObject, public studio::AudioSide {
@@ -145,6 +148,8 @@ protected:
 
 private:
     void wireControls();
+    // Resolves the controls the button patterns name; one missing ends the program at start-up.
+    void resolvePatternControls(const std::vector<std::string> &names, const PatternTargets::Lookup &lookup);
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
 
     const shell::SettingsDb &m_db;

@@ -4,16 +4,16 @@
 #include "recorder/ui/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
-#include "recorder/core/SetupSave.h"
+#include "recorder/setup/SetupSave.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/Numbers.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/Pixels.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -29,7 +29,7 @@ namespace orv::audio {
 
 namespace {
 
-using studio::Twips_To_Pixels;
+using widgets::Twips_To_Pixels;
 
 std::optional<QString> askPasswordMasked(QWidget *parent)
 {
@@ -177,8 +177,8 @@ void SetupPageSteps::cbSaveSetupData_Click()
     page.wavEditorPath = script.wavEditorPath;
     page.inputDevice = ui.cbxInputDevices->currentText();
     page.inputChannel = ui.cbxInputChannels->currentText();
-    page.frequency = studio::chosenOption(ui.opFrequency).value_or(0);
-    page.sampleFormat = studio::chosenOption(ui.opRate).value_or(0);
+    page.frequency = widgets::chosenOption(ui.opFrequency).value_or(0);
+    page.sampleFormat = widgets::chosenOption(ui.opRate).value_or(0);
     page.stereo = ui.opChannel[0]->isChecked() ? 0 : 1;
     page.outputDevice = ui.cbxOutputDevices->currentText();
     page.outputChannel = ui.cbxOutputChannels->currentText();

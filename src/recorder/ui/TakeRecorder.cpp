@@ -8,9 +8,9 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
-#include "studio/ui/OptionGroups.h"
-#include "recorder/ui/AudioControls.h"
-#include "studio/ui/RichCell.h"
+#include "recorder/ui/KitNames.h"
+#include "recorder/controls/AudioControls.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>

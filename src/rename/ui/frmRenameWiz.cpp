@@ -6,7 +6,7 @@
 #include "shell/ui/ClosingRow.h"
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/OpenFileDialog.h"
-#include "shell/ui/Twips.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +20,10 @@
 #include <algorithm>
 
 namespace orv::rename {
+
+using widgets::makeControl;
+using widgets::placeTwips;
+using widgets::placedControl;
 
 namespace {
 
@@ -45,16 +49,9 @@ frmRenameWiz::frmRenameWiz(QWidget *parent)
     connectHandlers();
 }
 
-void frmRenameWiz::place(QWidget *widget, int left, int top, int width, int height) const
-{
-    widget->setGeometry(shell::Twips_To_Pixels(left, false), shell::Twips_To_Pixels(top, true),
-                        shell::Twips_To_Pixels(width, false), shell::Twips_To_Pixels(height, true));
-}
-
 QPushButton *frmRenameWiz::actionButton(const QString &name, const QString &text)
 {
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(name);
+    auto *button = makeControl<QPushButton>(this, name, text);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); "
                                          "font-family: Tahoma; font-size: 8.25pt; font-weight: bold; }"));
     return button;
@@ -62,42 +59,31 @@ QPushButton *frmRenameWiz::actionButton(const QString &name, const QString &text
 
 QLabel *frmRenameWiz::label(const QString &text, int left, int top, int width, int height)
 {
-    auto *shown = new QLabel(text, this);
+    auto *shown = placedControl<QLabel>(this, QString(), text, left, top, width, height);
     shown->setWordWrap(true);
-    place(shown, left, top, width, height);
     return shown;
-}
-
-template <class T>
-static T *named(QWidget *parent, const QString &name)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
 }
 
 void frmRenameWiz::buildLists()
 {
-    Drivelb = named<QComboBox>(this, QStringLiteral("Drivelb"));
-    place(Drivelb, 120, 240, 2535, 315);
-    Directorylb = named<FolderList>(this, QStringLiteral("Directorylb"));
-    place(Directorylb, 120, 720, 2535, 9315);
+    Drivelb = makeControl<QComboBox>(this, QStringLiteral("Drivelb"));
+    placeTwips(Drivelb, 120, 240, 2535, 315);
+    Directorylb = makeControl<FolderList>(this, QStringLiteral("Directorylb"));
+    placeTwips(Directorylb, 120, 720, 2535, 9315);
     // The source of the available list, kept out of sight below the window.
-    Filelb = named<QListWidget>(this, QStringLiteral("Filelb"));
-    place(Filelb, 2760, 11400, 2775, 4185);
+    Filelb = makeControl<QListWidget>(this, QStringLiteral("Filelb"));
+    placeTwips(Filelb, 2760, 11400, 2775, 4185);
     Filelb->hide();
 
     label(QStringLiteral("Select file(s) in either list using Click, Shift-Click, or Control-Click, then Add or Remove."),
           2880, 360, 7860, 255);
-    lbxAvailableFiles = named<QListWidget>(this, QStringLiteral("lbxAvailableFiles"));
-    lbxSelectedFiles = named<QListWidget>(this, QStringLiteral("lbxSelectedFiles"));
+    lbxAvailableFiles = makeControl<QListWidget>(this, QStringLiteral("lbxAvailableFiles"));
+    lbxSelectedFiles = makeControl<QListWidget>(this, QStringLiteral("lbxSelectedFiles"));
     for (QListWidget *list : {lbxAvailableFiles, lbxSelectedFiles})
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     const auto moveButton = [this](const QString &name, const QString &text) {
-        auto *button = new QPushButton(text, this);
-        button->setObjectName(name);
-        return button;
+        return makeControl<QPushButton>(this, name, text);
     };
     cbAdd = moveButton(QStringLiteral("cbAdd"), QStringLiteral("     Add       >>>"));
     cbAddAll = moveButton(QStringLiteral("cbAddAll"), QStringLiteral("Add All >>>>>>"));
@@ -107,31 +93,29 @@ void frmRenameWiz::buildLists()
 
     label(QStringLiteral("File Extension Filter - Multiple useable separated by semicolon, no space: *.txt;*.doc;*.rtf"),
           2880, 9120, 3495, 495);
-    txbFileExtFilter = named<QLineEdit>(this, QStringLiteral("txbFileExtFilter"));
+    txbFileExtFilter = makeControl<QLineEdit>(this, QStringLiteral("txbFileExtFilter"));
     txbFileExtFilter->setText(QStringLiteral("*.*"));
-    place(txbFileExtFilter, 2880, 9720, 3375, 285);
+    placeTwips(txbFileExtFilter, 2880, 9720, 3375, 285);
 
     cbClear = actionButton(QStringLiteral("cbClear"), QStringLiteral("Clear All Fields"));
-    place(cbClear, 10800, 120, 2355, 495);
+    placeTwips(cbClear, 10800, 120, 2355, 495);
     cbClose = actionButton(QStringLiteral("cbClose"), QStringLiteral("Close"));
-    place(cbClose, 8160, 9420, 1150, 495);
+    placeTwips(cbClose, 8160, 9420, 1150, 495);
     cbRenamePerList = actionButton(QStringLiteral("cbRenamePerList"), QStringLiteral("  Rename  Per List"));
-    place(cbRenamePerList, 7200, 8840, 3075, 495);
+    placeTwips(cbRenamePerList, 7200, 8840, 3075, 495);
 }
 
 void frmRenameWiz::buildRuleFields()
 {
     const auto box = [this](QLineEdit *&field, const QString &name, const QString &caption, int left, int top, int width,
                             int captionWidth = 1900) {
-        field = named<QLineEdit>(this, name);
-        place(field, left, top, width, 285);
+        field = makeControl<QLineEdit>(this, name);
+        placeTwips(field, left, top, width, 285);
         if (!caption.isEmpty())
             label(caption, left, top - 240, std::max(width, captionWidth), 240)->setWordWrap(false);
     };
     const auto check = [this](QCheckBox *&field, const QString &name, const QString &text, int left, int top, int width, int height) {
-        field = named<QCheckBox>(this, name);
-        field->setText(text);
-        place(field, left, top, width, height);
+        field = placedControl<QCheckBox>(this, name, text, left, top, width, height);
     };
     box(txbAddPrefix, QStringLiteral("txbAddPrefix"), QStringLiteral("Add Prefix"), 10440, 960, 3015);
     check(chIncrNumberPrefix, QStringLiteral("chIncrNumberPrefix"), QStringLiteral("Incr. Number (1_)"), 10440, 1320, 1695, 255);
@@ -150,11 +134,11 @@ void frmRenameWiz::buildRuleFields()
     box(txbTargetExt, QStringLiteral("txbTargetExt"), QStringLiteral("To"), 12120, 6840, 1335);
 
     cbCancel = actionButton(QStringLiteral("cbCancel"), QStringLiteral("Cancel"));
-    place(cbCancel, 10440, 7680, 960, 495);
+    placeTwips(cbCancel, 10440, 7680, 960, 495);
     cbPreview = actionButton(QStringLiteral("cbPreview"), QStringLiteral("Preview"));
-    place(cbPreview, 11460, 7680, 960, 495);
+    placeTwips(cbPreview, 11460, 7680, 960, 495);
     cbRename = actionButton(QStringLiteral("cbRename"), QStringLiteral("Rename"));
-    place(cbRename, 12480, 7680, 960, 495);
+    placeTwips(cbRename, 12480, 7680, 960, 495);
     for (QWidget *action : {cbCancel, cbPreview, cbRename})
         shell::markMainAction(action);
 
@@ -166,18 +150,18 @@ void frmRenameWiz::buildRuleFields()
 void frmRenameWiz::buildReDate()
 {
     label(QStringLiteral("Add/Remove"), 10350, 8760, 1035, 255);
-    txbDateModified = named<QLineEdit>(this, QStringLiteral("txbDateModified"));
-    place(txbDateModified, 11385, 8685, 495, 285);
+    txbDateModified = makeControl<QLineEdit>(this, QStringLiteral("txbDateModified"));
+    placeTwips(txbDateModified, 11385, 8685, 495, 285);
     label(QStringLiteral("hrs. to 'Date Modified'"), 11925, 8760, 1800, 255)->setWordWrap(false);
-    txbNewDate = named<QLineEdit>(this, QStringLiteral("txbNewDate"));
+    txbNewDate = makeControl<QLineEdit>(this, QStringLiteral("txbNewDate"));
     txbNewDate->setReadOnly(true);
-    place(txbNewDate, 10920, 9075, 2175, 285);
+    placeTwips(txbNewDate, 10920, 9075, 2175, 285);
     cbReDateCancel = actionButton(QStringLiteral("cbReDateCancel"), QStringLiteral("Cancel"));
-    place(cbReDateCancel, 10440, 9420, 960, 495);
+    placeTwips(cbReDateCancel, 10440, 9420, 960, 495);
     cbReDatePreview = actionButton(QStringLiteral("cbReDatePreview"), QStringLiteral("Preview"));
-    place(cbReDatePreview, 11460, 9420, 960, 495);
+    placeTwips(cbReDatePreview, 11460, 9420, 960, 495);
     cbReDate = actionButton(QStringLiteral("cbReDate"), QStringLiteral("Re-Date"));
-    place(cbReDate, 12480, 9420, 960, 495);
+    placeTwips(cbReDate, 12480, 9420, 960, 495);
 }
 
 void frmRenameWiz::connectHandlers()

@@ -49,7 +49,6 @@ private:
     void buildRuleFields();
     void buildReDate();
     void connectHandlers();
-    void place(QWidget *widget, int left, int top, int width, int height) const;
     QPushButton *actionButton(const QString &name, const QString &text);
     QLabel *label(const QString &text, int left, int top, int width, int height);
 

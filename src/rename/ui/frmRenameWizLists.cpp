@@ -7,6 +7,7 @@
 #include "rename/ui/FolderList.h"
 #include "shell/core/AppState.h"
 #include "shell/ui/Twips.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,8 +94,8 @@ void frmRenameWiz::Form_Load()
     setRenameIdle(true);
     setReDateIdle(true);
     layOutLists(true);
-    place(lbxAvailableFiles, 2880, 720, 3135, 8055); // the designed height until the first flip
-    place(lbxSelectedFiles, 7200, 720, 3135, 8055);
+    widgets::placeTwips(lbxAvailableFiles, 2880, 720, 3135, 8055); // the designed height until the first flip
+    widgets::placeTwips(lbxSelectedFiles, 7200, 720, 3135, 8055);
     cbClear_Click();
 
     // The project folder is listed first, its drive chosen in the drive list.
@@ -205,22 +206,22 @@ void frmRenameWiz::layOutLists(bool sideBySide)
 {
     m_listsSideBySide = sideBySide;
     if (sideBySide) {
-        place(lbxAvailableFiles, 2880, 720, 3135, 7860);
-        place(lbxSelectedFiles, 7200, 720, 3135, 7860);
-        place(cbAdd, 6100, 1680, 975, 495);
-        place(cbAddAll, 6100, 2280, 975, 495);
-        place(cbRemove, 6100, 4440, 975, 495);
-        place(cbRemoveAll, 6100, 5040, 975, 495);
-        place(cbFlip, 6100, 6960, 975, 495);
+        widgets::placeTwips(lbxAvailableFiles, 2880, 720, 3135, 7860);
+        widgets::placeTwips(lbxSelectedFiles, 7200, 720, 3135, 7860);
+        widgets::placeTwips(cbAdd, 6100, 1680, 975, 495);
+        widgets::placeTwips(cbAddAll, 6100, 2280, 975, 495);
+        widgets::placeTwips(cbRemove, 6100, 4440, 975, 495);
+        widgets::placeTwips(cbRemoveAll, 6100, 5040, 975, 495);
+        widgets::placeTwips(cbFlip, 6100, 6960, 975, 495);
         cbFlip->setText(kFlipHorizontal);
     } else {
-        place(lbxAvailableFiles, 2880, 720, 7455, 3570);
-        place(lbxSelectedFiles, 2880, 5160, 7455, 3570);
-        place(cbAdd, 2880, 4440, 975, 495);
-        place(cbAddAll, 3960, 4440, 975, 495);
-        place(cbRemove, 5640, 4440, 975, 495);
-        place(cbRemoveAll, 6700, 4440, 975, 495);
-        place(cbFlip, 9000, 4440, 975, 495);
+        widgets::placeTwips(lbxAvailableFiles, 2880, 720, 7455, 3570);
+        widgets::placeTwips(lbxSelectedFiles, 2880, 5160, 7455, 3570);
+        widgets::placeTwips(cbAdd, 2880, 4440, 975, 495);
+        widgets::placeTwips(cbAddAll, 3960, 4440, 975, 495);
+        widgets::placeTwips(cbRemove, 5640, 4440, 975, 495);
+        widgets::placeTwips(cbRemoveAll, 6700, 4440, 975, 495);
+        widgets::placeTwips(cbFlip, 9000, 4440, 975, 495);
         cbFlip->setText(kFlipVertical);
     }
 }

@@ -4,8 +4,8 @@
 #include "studio/core/Numbers.h"
 
 #include "base/SafeFiles.h"
-#include "recorder/core/TakeBackUps.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakeBackUps.h"
+#include "take/files/TakePaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "studio/core/GridModel.h"
 
-#include "recorder/core/TakeName.h"
-#include "recorder/core/TakePaths.h"
+#include "take/files/TakeName.h"
+#include "take/files/TakePaths.h"
 
 #include <QFileInfo>
 

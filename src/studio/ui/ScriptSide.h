@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QGroupBox;
+class QPushButton;
 class QWidget;
 
 namespace orv::studio {
@@ -44,6 +46,17 @@ struct ScriptSetupValues {
     int scaling = 100;
 };
 
+// The script half's controls that the audio half switches with its button patterns and
+// wires itself, handed over by pointer once the window is built.
+struct ScriptControls {
+    QPushButton *cbPrevious = nullptr;
+    QPushButton *cbNext = nullptr;
+    QGroupBox *frCurrentFile = nullptr;
+    QPushButton *cbOpenComments = nullptr;
+    QPushButton *cbInsertAlternate = nullptr;
+    QPushButton *cbBrowse = nullptr;              // the setup page's Browse: picks the outside editor
+};
+
 // The current line's stored texts (rich text as stored).
 struct LineText {
     QString content;
@@ -58,6 +71,7 @@ public:
     virtual bool pageShown(Page page) const = 0;
     virtual void showPage(Page page, bool shown) = 0;
     virtual QWidget &pageFrame(Page page) const = 0;
+    virtual ScriptControls controls() const = 0;
     virtual void showCaption(CaptionMode mode) = 0;
 
     // The current line.

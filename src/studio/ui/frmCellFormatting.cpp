@@ -1,7 +1,7 @@
 #include "studio/ui/frmCellFormatting.h"
 
-#include "studio/ui/Controls.h"
-#include "studio/ui/OptionGroups.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
 #include "studio/ui/frmMain.h"
 
 #include <QCloseEvent>
@@ -10,6 +10,8 @@
 #include <QRadioButton>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/AudioSide.h"
-#include "studio/ui/OptionGroups.h"
+#include "widgets/OptionGroups.h"
 #include "studio/ui/PatientWrite.h"
 
 #include <QCheckBox>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

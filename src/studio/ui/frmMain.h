@@ -9,7 +9,7 @@
 #include "studio/core/ScriptNavigator.h"
 #include "studio/core/SetupRows.h"
 #include "studio/core/WindowCaption.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QMessageBox>
@@ -88,6 +88,7 @@ public:
     bool pageShown(Page page) const override;
     void showPage(Page page, bool shown) override;
     QWidget &pageFrame(Page page) const override;
+    ScriptControls controls() const override;
     void showCaption(CaptionMode mode) override { setCaption(mode); }
     QString currentFileName() const override;
     QString currentSortText() const override;
@@ -123,9 +124,10 @@ public:
     void setCellsChoice(const CellsChoice &choice);
     QString plainContent(const QString &stored) const;    // rich text as stored, as plain text
     QString plainComments(const QString &stored) const;
-    void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
+    // A new script replaced the lines: the first line, in record mode, with the progress
+    // from zero over the new lines and the caption of the new script.
+    void scriptReplaced();
     void selectRecordOption();                            // opRecordReview(0), without its step
-    void setScriptLineCount(int lines);                   // the progress over a new script
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -149,8 +151,8 @@ private:
     QGroupBox *frCurrentFile = nullptr;
 
     // Grid cells by cell number.
-    std::array<RichCell *, 7> txbContent{};
-    std::array<RichCell *, 7> txbComments{};
+    std::array<widgets::RichCell *, 7> txbContent{};
+    std::array<widgets::RichCell *, 7> txbComments{};
     std::array<QLineEdit *, 7> txbFileName{};
     std::array<QLineEdit *, 7> txbSort{};
     std::array<QLineEdit *, 7> txbTagFile{};
@@ -159,8 +161,8 @@ private:
     QLineEdit *txbCommentsPlain = nullptr;
     QLineEdit *txbNumberCellsHold = nullptr;
     QLineEdit *txbFileNameExtended = nullptr;
-    RichCell *rtfbContent = nullptr;
-    RichCell *rtfbComments = nullptr;
+    widgets::RichCell *rtfbContent = nullptr;
+    widgets::RichCell *rtfbComments = nullptr;
 
     // Recorder page.
     QPushButton *cbPrevious = nullptr;
@@ -221,6 +223,8 @@ private:
     void applySetupCells(const CellsSetup &cells);
     void applySetupRecorder(const RecorderSetup &recorder);
     void applySetupAudio(const AudioSetup &audio);
+    void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
+    void setScriptLineCount(int lines);                   // the progress over a new script
     void showAudioSetupNeeded();
     void devicesListed();
     void showDeviceState();

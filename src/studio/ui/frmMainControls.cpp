@@ -4,7 +4,7 @@
 #include "shell/core/AppState.h"
 #include "studio/core/GridLayout.h"
 #include "studio/ui/AudioSide.h"
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 #include <QSlider>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

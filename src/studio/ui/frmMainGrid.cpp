@@ -7,8 +7,8 @@
 #include "studio/core/GridLayout.h"
 #include "studio/core/Numbers.h"
 #include "studio/ui/AudioSide.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,8 @@
 #include <QPushButton>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

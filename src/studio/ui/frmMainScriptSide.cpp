@@ -3,11 +3,13 @@
 #include "studio/ui/frmMain.h"
 #include "studio/ui/AudioSide.h"
 
+#include "shell/core/ErrorLog.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
+#include "studio/core/GridModel.h"
 #include "studio/core/Numbers.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 
 namespace orv::studio {
 
+using namespace widgets;
+
 QWidget &frmMain::pageFrame(Page page) const
 {
     switch (page) {
@@ -31,6 +35,11 @@ QWidget &frmMain::pageFrame(Page page) const
         break;
     }
     return *frRecorder;
+}
+
+ScriptControls frmMain::controls() const
+{
+    return {cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate, cbBrowse};
 }
 
 bool frmMain::pageShown(Page page) const
@@ -185,6 +194,23 @@ QString frmMain::plainComments(const QString &stored) const
 {
     rtfbComments->loadStored(stored);
     return rtfbComments->plainText();
+}
+
+void frmMain::scriptReplaced()
+{
+    QString first = kFirstFile;
+    Populate_Cells(first);
+    disableSingleCellWhenActiveOnly();
+    // Choosing the option runs its step even when it was already chosen.
+    selectRecordOption();
+    m_audio.opRecordReview_Click(0);
+    Comments();
+    m_audio.Record_Progress();
+    const auto lines = m_db.countScript();
+    if (!lines)
+        ORV_FATAL("frmMain.scriptReplaced: ", lines.reason());
+    setScriptLineCount(*lines);
+    setCaption(CaptionMode::Recording);
 }
 
 void frmMain::disableSingleCellWhenActiveOnly()

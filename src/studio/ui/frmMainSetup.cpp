@@ -5,8 +5,8 @@
 #include "shell/core/ErrorLog.h"
 #include "studio/core/SetupRows.h"
 #include "studio/ui/AudioSide.h"
-#include "studio/ui/OptionGroups.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +16,8 @@
 #include <QSlider>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

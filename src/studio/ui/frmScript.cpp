@@ -3,7 +3,7 @@
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/GridModel.h"
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 #include "studio/ui/frmMain.h"
 
 #include <QButtonGroup>
@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "shell/core/Scaling.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/SetupRows.h"
-#include "studio/ui/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 #include <QSlider>
 
 namespace orv::studio {
+
+using namespace widgets;
 
 void frmMain::buildSetupPage()
 {

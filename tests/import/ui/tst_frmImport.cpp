@@ -2,10 +2,11 @@
 // real documents and a project folder.
 
 #include "import/core/MainWindowPort.h"
-#include "import/core/OfficeScriptDocuments.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "import/ui/frmImport.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
+#include "studio/core/WindowCaption.h"
 
 #include "Controls.h"
 #include "ModalAnswerer.h"
@@ -28,19 +29,20 @@ using namespace orv::import;
 
 namespace {
 
-// Stands in for the main window: records what the import asks of it.
+// Stands in for the main window: records what the import asks of it, and makes the
+// caption the main window makes from the process state the import leaves.
 class RecordingMainWindow : public MainWindowPort {
 public:
     void hideForImport() override { visible = false; calls << "hide"; }
     void showAfterImport() override { visible = true; calls << "show"; }
     QRect geometry() const override { return {0, 0, 1200, 900}; }
-    void Populate_Cells(QString &fileName) override { calls << "Populate_Cells " + fileName; }
-    void disableSingleCellWhenActiveOnly() override { calls << "singleCell"; }
-    void selectRecordMode() override { calls << "record"; }
-    void Comments() override { calls << "Comments"; }
-    void Record_Progress() override { calls << "Record_Progress"; }
-    void setRecordProgressMaximum(int lines) override { calls << "maximum " + QString::number(lines); }
-    void setCaption(const QString &text) override { caption = text; }
+    void scriptReplaced() override
+    {
+        calls << "scriptReplaced";
+        const auto &state = orv::shell::appState();
+        caption = orv::studio::mainWindowCaption(orv::studio::CaptionMode::Recording, state.stgProjectFolder,
+                                                 state.stgScriptName, state.stgBatchLabel);
+    }
     bool hasScriptViewer() const override { return false; }
     void showImportErrors() override {}
 
@@ -223,8 +225,7 @@ void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()
     QVERIFY(m_messages[2].text.contains("\nAB (I)"));
     QVERIFY(m_messages[2].text.contains("\nscene1_X2 (D)"));
 
-    const QStringList handOver{"hide", "Populate_Cells <First File>", "singleCell", "record", "Comments",
-                               "Record_Progress", "maximum 4", "show"};
+    const QStringList handOver{"hide", "scriptReplaced", "show"};
     QCOMPARE(m_main.calls, handOver);
     const QString label = "Batch 1: 4 files (Rows 2-5)";
     QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.docx - " + label);

@@ -5,7 +5,7 @@
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/Pixels.h"
+#include "widgets/Pixels.h"
 #include "studio/ui/frmMain.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     const double s = shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
     window.Format_Cells();
-    window.resize(studio::scaledPixels(13665, s, false), studio::scaledPixels(10200, s, true));
+    window.resize(widgets::scaledPixels(13665, s, false), widgets::scaledPixels(10200, s, true));
     window.show();
     if (args.contains(QStringLiteral("setup")))
         page.mnuSetup();

@@ -137,7 +137,7 @@ private slots:
         QVERIFY2(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden(), "a save keeps the page open");
 
         // A corrected text, then an edit saved before its hand-over to the recorder ran.
-        orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_7")->setPlainText(QStringLiteral("Corrected line"));
+        orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_7")->setPlainText(QStringLiteral("Corrected line"));
         QVERIFY(saveEnabled(f));
         f.page->editor().waveformAnalyzer().setSelection(1, 0, 200);
         control(f, "cbDeleteSelection")->click();
@@ -146,7 +146,7 @@ private slots:
         auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
         QVERIFY(line && *line);
         QVERIFY2((*line)->content.contains(QLatin1String("Corrected line")), qPrintable((*line)->content));
-        QCOMPARE(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->toPlainText(), QStringLiteral("Corrected line"));
+        QCOMPARE(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_3")->toPlainText(), QStringLiteral("Corrected line"));
     }
 
     // Reworded captions change no step: Select All and the comments toggle follow the page's state.
@@ -169,10 +169,10 @@ private slots:
         auto *comments = control(f, "cbEditorComments");
         comments->setText(QStringLiteral("Close Comments"));
         comments->click();
-        QVERIFY(!orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->isHidden());
+        QVERIFY(!orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_7")->isHidden());
         comments->setText(QStringLiteral("Open Comments"));
         comments->click();
-        QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->isHidden());
+        QVERIFY(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_7")->isHidden());
     }
 
     // The editor page's script cell takes the cells' text alignment with the grid.
@@ -181,7 +181,7 @@ private slots:
         PageFixture f(2);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
         openEditor(f, 2000);
-        auto *cell = orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_7");
+        auto *cell = orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_7");
         QVERIFY(!cell->toPlainText().isEmpty());
         for (const auto &[choice, alignment] : {std::pair{"Right", Qt::AlignRight}, std::pair{"Left", Qt::AlignLeft}}) {
             control<QComboBox>(f, "cbxTextAlignment")->setCurrentText(QString::fromLatin1(choice));
@@ -367,7 +367,7 @@ private slots:
         control(f, "cbEditorNext")->click();
         QVERIFY(answers.seen().back().text.startsWith(cannotLoad));
         QVERIFY(answers.seen().back().text.contains(QLatin1String("not a sound file")));
-        orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_7")->setPlainText(QStringLiteral("a note"));
+        orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_7")->setPlainText(QStringLiteral("a note"));
         QVERIFY(saveEnabled(f));
         control(f, "cbEditorSave")->click();
         QVERIFY(answers.seen().back().text.endsWith(QLatin1String("Nothing was saved.")));

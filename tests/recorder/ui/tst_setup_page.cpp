@@ -334,15 +334,15 @@ private slots:
         PageFixture f(3);
         f.writeTake(QStringLiteral("Line_00001"));
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
-        orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->setPlainText(QStringLiteral("typed, it's kept"));
-        orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed note"));
+        orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_3")->setPlainText(QStringLiteral("typed, it's kept"));
+        orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed note"));
 
         if (throughCellFormatting) {
             auto &formatting = orv::studio::showCellFormattingWindow(*f.window, [&] { f.page->cbSaveSetupData_Click(); });
             formatting.optNumberCells[1]->setChecked(true);
             formatting.cbApply->click();
             QVERIFY(orv::test::control<QRadioButton>(&*f.window, "optNumberCells_1")->isChecked());
-            QCOMPARE(plain(orv::test::control<orv::studio::RichCell>(&*f.window, "txbContent_3")->storedText()), QStringLiteral("typed, it's kept"));
+            QCOMPARE(plain(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_3")->storedText()), QStringLiteral("typed, it's kept"));
             formatting.close();
         } else {
             QTest::mouseClick(orv::test::control<QProgressBar>(&*f.window, "pbRecordProgress"), Qt::LeftButton, Qt::ShiftModifier);

@@ -7,7 +7,7 @@
 #include "ModalAnswerer.h"
 #include "FileSizeLimit.h"
 #include "PermissionChecks.h"
-#include "studio/ui/RichCell.h"
+#include "widgets/RichCell.h"
 
 #include <sys/stat.h>
 
@@ -79,7 +79,7 @@ private slots:
             QVERIFY(f.page->session().savePending());
             QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), qint64(200));
 
-            orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed while read-only"));
+            orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed while read-only"));
             f.window->cbNext_Click();
             f.window->GoBottomScript();
             QCOMPARE(answers.seen().size(), size_t(3));
@@ -88,7 +88,7 @@ private slots:
                 QVERIFY2(text.contains(f.files.db.path()) && text.contains("is read-only"), qPrintable(text));
             }
             QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
-            QVERIFY(orv::test::control<orv::studio::RichCell>(&*f.window, "txbComments_3")->toPlainText().contains("typed while read-only"));
+            QVERIFY(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_3")->toPlainText().contains("typed while read-only"));
             QVERIFY(f.page->session().savePending());
         }
         QCOMPARE(::chmod(database.constData(), 0644), 0);

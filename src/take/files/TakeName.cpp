@@ -1,0 +1,30 @@
+#include "take/files/TakeName.h"
+
+namespace orv::take {
+
+namespace {
+
+Status refuse(const QString &fileName, const QString &why)
+{
+    return fail(QStringLiteral("The line \"%1\" cannot have a take: its file name %2.").arg(fileName, why));
+}
+
+} // namespace
+
+Status checkFileName(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return fail("The line has no file name, so it cannot have a take.");
+    if (fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return refuse(fileName, QStringLiteral("names a folder"));
+    if (fileName.contains(QLatin1Char('/')))
+        return refuse(fileName, QStringLiteral("contains \"/\""));
+    if (fileName.contains(QChar(0)))
+        return refuse(fileName, QStringLiteral("contains a NUL character"));
+    if (fileName.toUtf8().size() > kLongestFileNameBytes)
+        return refuse(fileName,
+                      QStringLiteral("is longer than %1 bytes").arg(kLongestFileNameBytes));
+    return {};
+}
+
+} // namespace orv::take
