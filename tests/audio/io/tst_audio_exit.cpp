@@ -80,16 +80,7 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
 // Set by the test for every child: the file its exit's server requests go to.
 constexpr const char *kRequestsFile = "ORV_EXIT_TEST_REQUESTS";
 
-// The preloaded counter's entry points; the child gives up without them.
-int serverRequestsSeen()
-{
-    static const auto seen = reinterpret_cast<int (*)()>(::dlsym(RTLD_DEFAULT, "orv_server_requests_seen"));
-    if (!seen)
-        giveUp(6);
-    return seen();
-}
-
-// From the exit's start on, every server request goes to the test's file.
+// From now on, every server request goes to the test's file.
 void recordServerRequestsFromNowOn()
 {
     const auto recordTo = reinterpret_cast<void (*)(const char *)>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
@@ -97,17 +88,6 @@ void recordServerRequestsFromNowOn()
     if (!recordTo || !file)
         giveUp(6);
     recordTo(file);
-}
-
-// Returns once a server request made since `before` has begun.
-void waitForAServerRequestAfter(int before)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (serverRequestsSeen() == before) {
-        if (std::chrono::steady_clock::now() > deadline)
-            giveUp(7);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 [[noreturn]] void exitWith(LetGo how)
@@ -132,11 +112,10 @@ void waitForAServerRequestAfter(int before)
     case LetGo::WhileTheServerIsStopped: { // as a server too busy to answer
         playbackPastTheEnd = runningPlayback();
         ::kill(pid_t(std::atoi(std::getenv(kServerPid))), SIGSTOP);
-        const int before = serverRequestsSeen();
+        // A take's stream lets go of the device's kept stream without a word to the
+        // server, and so does the exit after it.
+        recordServerRequestsFromNowOn();
         stream.reset();
-        // Its closing, under way, now waits for the stopped server when the exit comes.
-        waitForAServerRequestAfter(before);
-        exitAsksNothing = true;
         break;
     }
     }
