@@ -99,6 +99,7 @@ Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left)
 {
     if (!left.target.endsWith(kWav))
         return fail(QStringLiteral("the draft of %1, which is no take").arg(left.target));
+    const QString name = keptName(left); // before the sealing writes to it
     const auto frames = sealCutOffWav(left.path);
     if (!frames)
         return fail(QStringLiteral("no WAV header could be read in it"));
@@ -107,7 +108,7 @@ Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left)
         return KeptRecording{left.path, 0};
     }
     const QFileInfo draft(left.path);
-    const QString kept = draft.absoluteDir().filePath(files::freeName(draft.absoluteDir(), keptName(left)));
+    const QString kept = draft.absoluteDir().filePath(files::freeName(draft.absoluteDir(), name));
     if (Status moved = files::moveWithoutReplacing(left.path, kept); !moved)
         return moved.error();
     // A refused flush leaves the name in place: only a power cut could still undo it.

@@ -395,6 +395,24 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
     }
 }
 
+// A recording cut off before its Stop is named for the time its last frames were
+// written, and holds every whole frame it got, beside the take it did not replace.
+TEST(TakeDrafts, ACutOffRecordingIsNamedForTheTimeItsLastFramesWereWritten)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const Takes takes(f.dir.path());
+    writeBytes(f.projectFolder + "/Line.wav", takes.earlier);
+    writeBytes(f.projectFolder + kRecording, cutOffRecording(takes.fresh));
+    setTime(f.projectFolder + kRecording, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    const DraftRecovery recovery = recoverDrafts(f.projectFolder, nullptr);
+    const QString kept = f.projectFolder + "/Line_Recovered_20240305-140709.wav";
+    EXPECT_EQ(recovery.cutOff, QStringList{kept});
+    EXPECT_TRUE(bytesOf(kept) == takes.fresh);
+    EXPECT_TRUE(bytesOf(f.projectFolder + "/Line.wav") == takes.earlier);
+    EXPECT_TRUE(recovery.message().contains(kept)) << recovery.message();
+}
+
 // The program's start deals with a folder once; the first save into a folder does it
 // when the start did not.
 TEST(TakeDrafts, RecoveryRunsOnceAFolderAndBeforeTheFirstSave)

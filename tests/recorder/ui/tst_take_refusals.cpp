@@ -91,7 +91,7 @@ private slots:
             QVERIFY(!f.page->session().savePending());
             QVERIFY(!f.page->waitingRecording());
             saved = takeLengthMs(f.take(QStringLiteral("Line_00001")));
-            QVERIFY2(saved >= 500, "the new recording is the take on disk");
+            QCOMPARE(saved, f.page->recorder().getDuration()); // the new recording is the take on disk
             QCOMPARE(f.backUps().size(), 1);
             QCOMPARE(QDir(f.files.projectFolder).entryList({".Line_00001.wav.length.part-*"}, QDir::Files | QDir::Hidden).size(), 1);
             QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:00.200"));
