@@ -30,11 +30,29 @@ QString randomTag()
     return tag;
 }
 
-// A hidden name beside `target` that says whose draft it is.
-QString draftName(const QString &target)
+const QString kComplete = QStringLiteral("part");
+const QString kGrowing = QStringLiteral("rec");
+
+// A hidden name beside `target` that says whose draft it is and of which kind.
+QString draftName(const QString &target, const QString &kind = kComplete)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part-") + randomTag();
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + kind + QLatin1Char('-')
+           + randomTag();
+}
+
+std::vector<LeftDraft> draftsOfKind(const QString &folder, const QRegularExpression &names)
+{
+    std::vector<LeftDraft> found;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const auto match = names.match(name);
+        struct stat info {};
+        const QString path = dir.filePath(name);
+        if (match.hasMatch() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+            found.push_back({path, match.captured(1)});
+    }
+    return found;
 }
 
 } // namespace
@@ -51,16 +69,13 @@ QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 std::vector<LeftDraft> leftDrafts(const QString &folder)
 {
     static const QRegularExpression leftOver(QStringLiteral("^\\.(.+)\\.part-[A-Za-z0-9]{6,8}$"));
-    std::vector<LeftDraft> found;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const auto match = leftOver.match(name);
-        struct stat info {};
-        const QString path = dir.filePath(name);
-        if (match.hasMatch() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
-            found.push_back({path, match.captured(1)});
-    }
-    return found;
+    return draftsOfKind(folder, leftOver);
+}
+
+std::vector<LeftDraft> leftGrowingDrafts(const QString &folder)
+{
+    static const QRegularExpression growing(QStringLiteral("^\\.(.+)\\.rec-[A-Za-z0-9]{8}$"));
+    return draftsOfKind(folder, growing);
 }
 
 Result<QString> linkAsDraft(const QString &file, const QString &target)
@@ -78,10 +93,20 @@ Result<QString> linkAsDraft(const QString &file, const QString &target)
 
 Result<DraftFile> DraftFile::beside(const QString &target)
 {
+    return create(target, kComplete);
+}
+
+Result<DraftFile> DraftFile::growingBeside(const QString &target)
+{
+    return create(target, kGrowing);
+}
+
+Result<DraftFile> DraftFile::create(const QString &target, const QString &kind)
+{
     if (target.isEmpty())
         return fail("No file name was given for the file to be written.");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = draftName(target);
+        const QString path = draftName(target, kind);
         // 0666 lets the umask (and any default ACL of the folder) decide the mode, as for any new file.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -128,6 +153,27 @@ Status DraftFile::complete()
     if (const int error = flushAndClose(); error != 0)
         return fail(systemFailure("Writing", path, error));
     return {};
+}
+
+QString DraftFile::completeName() const
+{
+    // The same tag under the complete kind's name: ".<name>.rec-<tag>" -> ".<name>.part-<tag>".
+    const qsizetype at = m_path.lastIndexOf(QLatin1Char('.') + kGrowing + QLatin1Char('-'));
+    return at < 0 ? m_path : m_path.left(at + 1) + kComplete + m_path.mid(at + 1 + kGrowing.size());
+}
+
+Status DraftFile::finishGrowing()
+{
+    const QString growing = m_path;
+    const QString complete = completeName();
+    if (const int error = flushAndClose(); error != 0)
+        return fail(systemFailure("Writing", growing, error));
+    if (complete == growing)
+        return {};
+    if (const int error = renameNoReplace(growing, complete); error != 0)
+        return fail(systemFailure("Renaming", growing, error));
+    m_path = complete;
+    return syncFolder(QFileInfo(complete).absolutePath());
 }
 
 Status DraftFile::place(const QString &target, bool replace)

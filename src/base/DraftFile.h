@@ -16,6 +16,10 @@ class DraftFile {
 public:
     // Creates the draft in the folder of `target` with the mode the user's umask gives new files.
     static Result<DraftFile> beside(const QString &target);
+    // The same for a draft that grows while it is written and may be cut off anywhere
+    // (a recording): its name says so until finishGrowing() gives it the name of an
+    // ordinary, complete draft.
+    static Result<DraftFile> growingBeside(const QString &target);
 
     DraftFile(DraftFile &&other) noexcept;
     DraftFile &operator=(DraftFile &&) = delete;
@@ -33,12 +37,19 @@ public:
     // draft is removed.
     Status place(const QString &target, bool replace);
 
+    // Completes a growing draft and gives it the complete draft's name, with its folder
+    // flushed: from then on it is a whole draft like any other.
+    Status finishGrowing();
+    // The name finishGrowing() gives the draft (its own name for a complete draft).
+    QString completeName() const;
+
     // The completed draft's name was taken over by another step (it was renamed into
     // place): it is no longer removed here.
     void release() { m_path.clear(); }
 
 private:
     DraftFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    static Result<DraftFile> create(const QString &target, const QString &kind);
     void discard();
     int flushAndClose(); // 0 or the errno; a failure removes the draft
 
@@ -59,6 +70,8 @@ struct LeftDraft {
 // six-letter names), oldest name first. Only act on them where no save into that
 // folder can be running.
 std::vector<LeftDraft> leftDrafts(const QString &folder);
+// The growing drafts in `folder` that were never finished (their writer was cut off).
+std::vector<LeftDraft> leftGrowingDrafts(const QString &folder);
 
 // Gives `file` a second, hidden draft name beside `target` (a hard link; nothing where
 // the file system refuses links). Returns that name.

@@ -31,7 +31,16 @@ public:
     {
         buffer.clear();
         const size_t frames = stream->drain(buffer);
+        const size_t before = recorded.size();
         resampler.process(buffer.data(), frames, recorded);
+        handOn(before);
+    }
+
+    // The frames from `from` on go to the tap as well.
+    void handOn(size_t from)
+    {
+        if (tap && recorded.size() > from)
+            tap->frames(recorded.data() + from, int64_t(recorded.size() - from) / channels);
     }
 
     // Takes what was captured up to now; the device closes on the audio thread once
@@ -40,7 +49,9 @@ public:
     {
         stream->stop();
         collect();
+        const size_t before = recorded.size();
         resampler.flush(recorded);
+        handOn(before);
         Sound sound;
         sound.sampleRate = rate;
         sound.channels = channels;
@@ -58,6 +69,7 @@ public:
     bool announced = false; // RecordingStarted emitted
     RecordingMode mode = RecordingMode::New;
     qint64 positionMs = 0;
+    std::shared_ptr<FrameTap> tap;
     std::vector<float> buffer;
     std::vector<float> recorded;
 };
@@ -237,6 +249,12 @@ ControlStatus Recorder::endRecording()
 
 bool Recorder::isRecording() const { return m_session != nullptr; }
 
+void Recorder::tapRecording(std::shared_ptr<FrameTap> tap)
+{
+    if (m_session)
+        m_session->tap = std::move(tap);
+}
+
 bool Recorder::isPaused() const { return m_session && m_session->paused; }
 
 QString Recorder::formatTime(qint64 ms) { return QString::fromStdString(orv::audio::formatTime(ms)); }
@@ -290,6 +308,8 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
     Sound recorded = session->finish();
+    if (session->tap && !deviceFailed)
+        session->tap->stopped();
     // A new take replaces the held sound: moved, not copied, as the user waits for it.
     if (session->mode == RecordingMode::New || !m_sound || m_sound->empty())
         m_sound = std::make_shared<const Sound>(std::move(recorded));

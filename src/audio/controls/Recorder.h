@@ -4,6 +4,7 @@
 // over from files and from the editor. Every event is a signal delivered on the
 // UI thread after the call that caused it has returned.
 
+#include "audio/base/FrameTap.h"
 #include "audio/base/Sound.h"
 #include "audio/controls/ControlStatus.h"
 #include "audio/controls/RecorderAsioInputs.h"
@@ -73,6 +74,8 @@ public:
     // Ends the recording: RecordingDuration(total), RecordingStopped(1), RecordingFinalizationDone.
     int stopRecording();
     bool isRecording() const;
+    // The running recording's frames go to `tap` too, from the next collected on.
+    void tapRecording(std::shared_ptr<FrameTap> tap);
     bool isPaused() const;
 
     int getLastError() const { return m_error.code(); }

@@ -4,9 +4,11 @@
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
 #include "base/SafeFiles.h"
+#include "recorder/core/CutOffRecording.h"
 #include "take/files/TakeBackUps.h"
 #include "recorder/core/TakeLengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
+#include "recorder/core/TakeStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,8 +94,13 @@ public:
         const auto inPlace = statOf(targetPath);
         if (inPlace && inPlace->st_dev == draft.info.st_dev && inPlace->st_ino == draft.info.st_ino) {
             // The save placed this very file and was cut off before its end: only the
-            // Duration may be missing.
-            storeDuration(fileName, duration, targetPath);
+            // Duration may be missing. Refused again, it waits under a length mark.
+            if (!storeDuration(fileName, duration, targetPath)) {
+                auto mark = LengthMark::beside(targetPath);
+                if (!mark)
+                    return;
+                mark->leave();
+            }
             ::unlink(QFile::encodeName(draft.left.path).constData());
             return;
         }
@@ -115,8 +122,22 @@ public:
             return;
         }
         // The newest whole take is under its name now: a later step's failure is told, not undone.
-        storeDuration(fileName, duration, targetPath + (done ? QString() : QStringLiteral(" (") + done.reason() + ")"));
-        steps.finish();
+        if (storeDuration(fileName, duration, targetPath + (done ? QString() : QStringLiteral(" (") + done.reason() + ")")))
+            steps.finish();
+        else
+            steps.leaveDurationWaiting();
+    }
+
+    // A recording that never got its Stop: kept beside the take, never over it.
+    void keepCutOff(const files::LeftDraft &left)
+    {
+        auto kept = keepCutOffRecording(left);
+        if (!kept)
+            keep(left.path, kept.reason());
+        else if (kept->frames > 0)
+            m_result.cutOff << kept->path;
+        else
+            m_result.removed << left.path;
     }
 
     // A save renamed its draft over `take` where no hidden second name could be made,
@@ -125,8 +146,10 @@ public:
     void storeMarkedLength(const QString &mark, const QString &take)
     {
         if (isWholeWav(take)) {
-            if (auto length = lengthOf(take))
-                storeDuration(lineOf(QFileInfo(take).fileName()), *length, take);
+            // Refused again, the mark stays for the next try.
+            auto length = lengthOf(take);
+            if (length && !storeDuration(lineOf(QFileInfo(take).fileName()), *length, take))
+                return;
         }
         ::unlink(QFile::encodeName(mark).constData());
     }
@@ -136,6 +159,7 @@ public:
         m_result.recovered.removeDuplicates();
         return m_result;
     }
+    bool durationsWait() const { return m_waiting; }
 
 private:
     // The FileName of the line whose take is named `target` ("<FileName>.wav", "TAG_<FileName>.wav").
@@ -154,19 +178,52 @@ private:
 
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
-    void storeDuration(const QString &fileName, const QString &duration, QString recovered)
+    // False when the database refused the Duration: it waits then.
+    bool storeDuration(const QString &fileName, const QString &duration, const QString &recovered)
     {
-        if (m_durations) {
-            if (Status stored = m_durations->storeDuration(fileName, duration); !stored)
-                recovered += QStringLiteral(" (its Duration %1 was not stored: %2)").arg(duration, stored.reason());
+        Status stored = m_durations ? m_durations->storeDuration(fileName, duration) : Status();
+        if (!stored) {
+            m_result.durationsWaiting << QStringLiteral("%1: its Duration %2 waits (%3)").arg(recovered, duration, stored.reason());
+            m_waiting = true;
+            return false;
         }
         m_result.recovered << recovered;
+        return true;
     }
 
     QString m_folder;
     DurationStore *m_durations;
     DraftRecovery m_result;
+    bool m_waiting = false;
 };
+
+// The folders where a save of this run left a Duration waiting.
+std::mutex g_waitingLock;
+std::set<QString> g_durationsWaitIn;
+
+void setDurationsWaiting(const QString &projectFolder, bool waiting)
+{
+    std::lock_guard lock(g_waitingLock);
+    if (waiting)
+        g_durationsWaitIn.insert(QDir::cleanPath(projectFolder));
+    else
+        g_durationsWaitIn.erase(QDir::cleanPath(projectFolder));
+}
+
+// Length marks and their takes in `projectFolder`; the other drafts go to `drafts`.
+std::vector<std::pair<QString, QString>> sortLeftDrafts(const QString &projectFolder, std::vector<Draft> *drafts)
+{
+    std::vector<std::pair<QString, QString>> marks;
+    for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
+        if (TakeStream::holds(left.path))
+            continue;
+        if (const auto take = markedTake(left))
+            marks.emplace_back(left.path, *take);
+        else if (const auto info = statOf(left.path); info && drafts)
+            drafts->push_back({std::move(left), *info});
+    }
+    return marks;
+}
 
 quint32 le32(const char *bytes)
 {
@@ -208,35 +265,70 @@ bool isWholeWav(const QString &path)
 QString DraftRecovery::message() const
 {
     QStringList lines;
-    if (!recovered.isEmpty())
-        lines << QStringLiteral("A save that was cut off left whole takes. They are in place now:") << recovered;
-    if (!recovered.isEmpty() && !kept.isEmpty())
-        lines << QString();
-    if (!kept.isEmpty())
-        lines << QStringLiteral("Drafts of a save that was cut off were kept:") << kept;
+    const auto group = [&lines](const QString &heading, const QStringList &entries) {
+        if (entries.isEmpty())
+            return;
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << heading << entries;
+    };
+    group(QStringLiteral("A save that was cut off left whole takes. They are in place now:"), recovered);
+    group(QStringLiteral("Drafts of a save that was cut off were kept:"), kept);
+    group(QStringLiteral("Recordings cut off before their Stop are kept beside the takes, which they did not replace:"),
+          cutOff);
+    group(QStringLiteral("The settings database did not take the Duration of these takes. It waits, and is stored at "
+                         "the next start or the next save into the folder:"),
+          durationsWaiting);
     return lines.join(QLatin1Char('\n'));
+}
+
+void DraftRecovery::add(const DraftRecovery &other)
+{
+    recovered << other.recovered;
+    kept << other.kept;
+    removed << other.removed;
+    cutOff << other.cutOff;
+    durationsWaiting << other.durationsWaiting;
 }
 
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
 {
-    std::vector<Draft> drafts;
-    std::vector<std::pair<QString, QString>> marks; // a length mark and its take
-    for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
-        if (const auto take = markedTake(left))
-            marks.emplace_back(left.path, *take);
-        else if (const auto info = statOf(left.path))
-            drafts.push_back({std::move(left), *info});
+    Recovery recovery(projectFolder, durations);
+    for (const files::LeftDraft &left : files::leftGrowingDrafts(projectFolder)) {
+        if (!TakeStream::holds(left.path))
+            recovery.keepCutOff(left);
     }
+    std::vector<Draft> drafts;
+    const auto marks = sortLeftDrafts(projectFolder, &drafts);
     // Oldest first: of two drafts of one take the newer ends up in place.
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const Draft &a, const Draft &b) { return newer(b.info, a.info); });
-    Recovery recovery(projectFolder, durations);
     for (const Draft &draft : drafts)
         recovery.deal(draft);
     // After the drafts: a take a draft replaced just now has its length stored anyway.
     for (const auto &[mark, take] : marks)
         recovery.storeMarkedLength(mark, take);
+    setDurationsWaiting(projectFolder, recovery.durationsWait());
     return recovery.result();
+}
+
+void noteDurationWaiting(const QString &projectFolder)
+{
+    setDurationsWaiting(projectFolder, true);
+}
+
+bool storeWaitingDurations(const QString &projectFolder, DurationStore &durations)
+{
+    {
+        std::lock_guard lock(g_waitingLock);
+        if (!g_durationsWaitIn.count(QDir::cleanPath(projectFolder)))
+            return true;
+    }
+    Recovery recovery(projectFolder, &durations);
+    for (const auto &[mark, take] : sortLeftDrafts(projectFolder, nullptr))
+        recovery.storeMarkedLength(mark, take);
+    setDurationsWaiting(projectFolder, recovery.durationsWait());
+    return !recovery.durationsWait();
 }
 
 DraftRecovery recoverDraftsOnce(const QString &projectFolder, DurationStore *durations)

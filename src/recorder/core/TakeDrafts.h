@@ -6,7 +6,10 @@
 // BU_Takes; a whole draft that cannot be placed, and a draft of any other file, stays
 // and is named. Only a draft that is not a whole WAV file (its header and data length
 // disagree with its size) is removed. A length mark (TakeLengthMark) has the length
-// of the take it names stored as its line's Duration, and goes.
+// of the take it names stored as its line's Duration, and goes once that is stored.
+// A recording cut off before its Stop left a growing draft: it never replaces a take
+// and is kept, visible, beside it (CutOffRecording). Drafts a running stream of this
+// program writes or holds (TakeStream) are left alone.
 
 #include "base/Result.h"
 #include "recorder/core/TakeSave.h"
@@ -20,10 +23,16 @@ struct DraftRecovery {
     QStringList recovered; // takes now in place, from a whole draft
     QStringList kept;      // whole drafts left for the user, each with where and why
     QStringList removed;   // incomplete drafts that were removed
+    QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
+    QStringList durationsWaiting; // takes whose Duration the database refused, with why
 
-    bool worthTelling() const { return !recovered.isEmpty() || !kept.isEmpty(); }
-    // The text the window shows: what was put in place and what was kept.
+    bool worthTelling() const
+    {
+        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !durationsWaiting.isEmpty();
+    }
+    // The text the window shows: what was put in place, kept or still waits.
     QString message() const;
+    void add(const DraftRecovery &other);
 };
 
 // Deals with every draft in `projectFolder`. `durations` (may be null) gets the
@@ -34,6 +43,13 @@ DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *duratio
 // calls with the same folder do nothing. The program calls it at its start for the
 // project folder, and a save before its first write into a folder.
 DraftRecovery recoverDraftsOnce(const QString &projectFolder, DurationStore *durations);
+
+// A save into `projectFolder` left a take whose Duration the database refused.
+void noteDurationWaiting(const QString &projectFolder);
+// Stores the length of every take in `projectFolder` whose Duration waits (its length
+// mark), when a save noted one in this run. True when none waits any more. Only call
+// it where no save into that folder runs.
+bool storeWaitingDurations(const QString &projectFolder, DurationStore &durations);
 
 // True when `path` holds a whole WAV file: a RIFF/WAVE header whose size, and the
 // chunks' sizes down to the data, add up to the file's size.

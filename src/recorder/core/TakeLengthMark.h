@@ -19,7 +19,8 @@ class LengthMark {
 public:
     // Marks the take file `take` as placed without its Duration stored.
     static Result<LengthMark> beside(const QString &take);
-    // The mark is removed with the object.
+    // The mark is removed with the object, unless it is left for the next start.
+    void leave() { m_file.release(); }
 
 private:
     explicit LengthMark(files::DraftFile file) : m_file(std::move(file)) {}

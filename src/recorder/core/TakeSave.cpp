@@ -5,9 +5,11 @@
 #include "recorder/core/TakeDrafts.h"
 #include "take/files/TakePaths.h"
 #include "recorder/core/TakeSaveSteps.h"
+#include "recorder/core/TakeStream.h"
 
 #include <QFile>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace orv::take {
@@ -16,12 +18,8 @@ namespace {
 
 Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
 {
-    // A refused Duration was the settings database's doing, whose reason says what frees it.
-    const QString whatNow = step == QLatin1String("Duration")
-                                ? QStringLiteral("The recording is kept: save again once the database takes it.")
-                                : QStringLiteral("The recording is kept: free the space or fix the folder, then save again.");
     return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step) + reason
-                + QLatin1Char(' ') + whatNow);
+                + QStringLiteral(" The recording is kept: free the space or fix the folder, then save again."));
 }
 
 // Writes the sound to a draft beside `target`, to be placed once the back-ups are made.
@@ -36,6 +34,56 @@ Result<files::DraftFile> writeDraft(const QString &target, const SaveRequest &re
     return draft;
 }
 
+// The draft a save places: the recording's own, or one written from the sound now.
+struct PlacedDraft {
+    std::optional<files::DraftFile> written;
+    std::shared_ptr<TakeStream> streamed;
+
+    const QString &path() const { return written ? written->path() : streamedPath; }
+    void placed()
+    {
+        if (written)
+            written->release();
+        else if (streamed)
+            streamed->placed();
+    }
+    QString streamedPath;
+};
+
+bool sameFormat(const audio::WavSpec &asked, const audio::Sound &sound, const audio::WavSpec &streamed)
+{
+    return (asked.sampleRate == 0 ? sound.sampleRate : asked.sampleRate) == streamed.sampleRate
+           && (asked.channels == 0 ? sound.channels : asked.channels) == streamed.channels
+           && asked.format == streamed.format;
+}
+
+// The streamed draft when it holds the whole sound in the asked format. It waits for
+// the stream's last frames, a fraction of a second after the Stop.
+std::optional<PlacedDraft> streamedDraft(const SaveRequest &request)
+{
+    const std::shared_ptr<TakeStream> &stream = request.streamed;
+    if (!stream || !sameFormat(request.spec, *request.sound, stream->spec()))
+        return std::nullopt;
+    auto written = stream->finished();
+    if (!written || written->frames != request.sound->frames()) {
+        if (!written)
+            stream->drop(); // its room goes to the take written from the sound
+        return std::nullopt;
+    }
+    return PlacedDraft{std::nullopt, stream, written->draft};
+}
+
+Result<PlacedDraft> draftOf(const QString &target, const SaveRequest &request)
+{
+    if (auto streamed = streamedDraft(request))
+        return std::move(*streamed);
+    auto draft = writeDraft(target, request);
+    const Status written = draft ? draft->complete() : Status(draft.error());
+    if (!written)
+        return written.error();
+    return PlacedDraft{std::move(*draft), nullptr, QString()};
+}
+
 bool isDirectory(const QString &path)
 {
     struct stat info {};
@@ -43,6 +91,14 @@ bool isDirectory(const QString &path)
 }
 
 } // namespace
+
+QString durationWaitingText(const SavedTake &saved, const QString &fileName)
+{
+    return QStringLiteral("The take of line \"%1\" is saved as %2, but its Duration %3 could not be stored:\n%4\n"
+                          "The Duration waits: it is stored at the next start, or at the next move or save once the "
+                          "database takes it.")
+        .arg(fileName, saved.path, saved.duration, saved.durationWaits);
+}
 
 Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations, DraftRecovery *draftsFound)
 {
@@ -54,8 +110,12 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
         return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
     if (!isDirectory(paths.folder))
         return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."));
+    // The recording's own draft is complete before anything looks at the folder's drafts.
+    if (request.streamed)
+        (void)request.streamed->finished();
     // A draft left by a save that was cut off may be the only copy of a take.
     DraftRecovery found = recoverDraftsOnce(paths.folder, &durations);
+    (void)storeWaitingDurations(paths.folder, durations); // a refused one waits on
     if (draftsFound)
         *draftsFound = std::move(found);
     const auto step = [&](SaveStep done) {
@@ -65,11 +125,10 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
 
     TakeSaveSteps steps(paths, request.taggedByRenaming);
     const QString &target = steps.target();
-    auto draft = writeDraft(target, request);
-    const Status written = draft ? draft->complete() : Status(draft.error());
-    if (!written)
+    auto draft = draftOf(target, request);
+    if (!draft)
         return lineFailure(paths, QStringLiteral("writing"),
-                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, written.reason()));
+                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, draft.reason()));
     step(SaveStep::DraftWritten);
 
     const auto undo = [&](const QString &stepName, const QString &reason) {
@@ -82,14 +141,20 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
 
     Status placed = steps.place(draft->path());
     if (steps.placed())
-        draft->release(); // its content holds the take's name now
+        draft->placed(); // its content holds the take's name now
     if (!placed)
         return undo(QStringLiteral("renaming"), placed.reason());
     step(SaveStep::Placed);
 
     SavedTake saved{target, steps.backUps(), QString::fromStdString(audio::formatTime(request.sound->durationMs()))};
-    if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored)
-        return undo(QStringLiteral("Duration"), stored.reason());
+    if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored) {
+        // The take is whole on disk: holding it in memory until the database takes the
+        // Duration would lose it to a crash, and keep the user from leaving meanwhile.
+        steps.leaveDurationWaiting();
+        noteDurationWaiting(paths.folder);
+        saved.durationWaits = stored.reason();
+        return saved;
+    }
     step(SaveStep::DurationStored);
     steps.finish();
     return saved;

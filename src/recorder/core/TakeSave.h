@@ -6,7 +6,8 @@
 // is stored. At every instant the take's name holds the whole earlier take or the
 // whole new one. A failure at any step undoes the steps before it: the earlier take is
 // under its name, no back-up or draft is left, no Duration is stored, and the caller
-// still holds the sound to try again.
+// still holds the sound to try again. Only a Duration the database refuses undoes
+// nothing: the take stays in place and its Duration waits (TakeSaveSteps).
 
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
@@ -16,8 +17,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace orv::take {
+
+class TakeStream;
 
 // Where the Duration of a saved take goes (the Script table).
 class DurationStore {
@@ -42,13 +46,21 @@ struct SaveRequest {
     audio::WavSpec spec;
     // Told of each step as it is done (a crash test stops the save there).
     std::function<void(SaveStep)> onStep = {};
+    // The recording as it was written while it ran: its draft becomes the take when it
+    // holds this very sound in the format asked for; else the take is written from the
+    // sound and the streamed draft stays until the save's caller lets it go.
+    std::shared_ptr<TakeStream> streamed = {};
 };
 
 struct SavedTake {
     QString path;
     QStringList backUps;  // where the earlier take files are kept
     QString duration;     // "MM:SS.mmm", as stored
+    QString durationWaits = {}; // why the database refused the Duration, which waits; empty once stored
 };
+
+// What the window tells when the take of line `fileName` was saved but its Duration waits.
+QString durationWaitingText(const SavedTake &saved, const QString &fileName);
 
 struct DraftRecovery;
 

@@ -114,6 +114,22 @@ void TakeSaveSteps::undo()
     m_lengthMark.reset(); // last: whatever is in place now, its length is right to store
 }
 
+void TakeSaveSteps::leaveDurationWaiting()
+{
+    if (!m_lengthMark) {
+        if (auto marked = LengthMark::beside(m_target))
+            m_lengthMark.emplace(std::move(*marked));
+    }
+    if (!m_lengthMark)
+        return;
+    m_lengthMark->leave();
+    m_lengthMark.reset();
+    // A second name would hold this very take when another replaces it, and look like
+    // an older draft then; the mark says what is needed.
+    if (!m_mark.isEmpty())
+        removeName(std::exchange(m_mark, QString()));
+}
+
 void TakeSaveSteps::finish()
 {
     if (!m_mark.isEmpty())

@@ -42,6 +42,11 @@ public:
 
     // The save is complete: the hidden second name (or the length mark) goes.
     void finish();
+    // The take is in place but its Duration cannot be stored now (the database refused
+    // it): a length mark is left, so the next start, or the next save into the folder,
+    // stores the take's length. Where not even the mark can be made, the hidden second
+    // name stays and says the same.
+    void leaveDurationWaiting();
 
     QStringList backUps() const;
 

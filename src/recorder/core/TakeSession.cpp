@@ -2,6 +2,7 @@
 
 #include "base/SafeFiles.h"
 #include "recorder/core/TakeLength.h"
+#include "recorder/core/TakeStream.h"
 
 namespace orv::take {
 
@@ -21,6 +22,10 @@ void TakeSession::showLine(const QString &projectFolder, const QString &fileName
     auto made = paths();
     const bool tagOnDisk = made && entryExists(made->tag);
     setTag(taggedInRow.value_or(false) || tagOnDisk || (sameLine && m_tagged));
+    // A move is the next write: a Duration the database refused before is tried again,
+    // where no save into the folder runs.
+    if (!m_backgroundSave.valid() && !m_folder.isEmpty())
+        (void)storeWaitingDurations(m_folder, m_durations);
 }
 
 std::optional<QString> TakeSession::existingTake() const
@@ -104,6 +109,8 @@ Status TakeSession::prepareRecording(const audio::WavSpec &format, bool taggedBy
     }
     if (m_audio.isPlaying())
         m_audio.stopPlayback();
+    m_nextFormat = format;
+    m_nextTaggedByRenaming = taggedByRenaming;
     return {};
 }
 
@@ -113,7 +120,26 @@ void TakeSession::recordingStarted()
         m_state = TakeState::Recorded;
         m_recordedFor = m_fileName;
         m_recordedIn = m_folder;
+        streamRecording();
     }
+}
+
+void TakeSession::streamRecording()
+{
+    const auto recording = m_audio.recordingFormat();
+    auto made = paths();
+    if (!recording || !made)
+        return;
+    audio::WavSpec spec = *recording;
+    spec.format = m_nextFormat.format;
+    m_stream = TakeStream::start(made->target(m_nextTaggedByRenaming && m_tagged), spec);
+    m_audio.tapRecording(m_stream);
+}
+
+void TakeSession::recordingEnded()
+{
+    if (m_stream)
+        m_stream->stopped();
 }
 
 bool TakeSession::recordingStopped(bool succeeded)
@@ -123,9 +149,11 @@ bool TakeSession::recordingStopped(bool succeeded)
     if (!succeeded) {
         // A failed sound is never kept as the line's take: the next move must not save it.
         m_state = TakeState::NoTake;
+        m_stream.reset();
         return false;
     }
     m_recording = m_audio.recordedSound();
+    recordingEnded();
     return true;
 }
 
@@ -144,6 +172,7 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
         if (m_audio.isRecording())
             m_audio.stopRecording();
         m_recording = m_audio.recordedSound();
+        recordingEnded();
     }
     // The line may be left already: its tag then shows in its TAG_ file.
     bool tagged = m_tagged;
@@ -151,13 +180,14 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
         auto made = takePaths(m_recordedIn, m_recordedFor);
         tagged = made && entryExists(made->tag);
     }
-    return SaveRequest{m_recordedIn, m_recordedFor, taggedByRenaming && tagged, m_recording, format};
+    return SaveRequest{m_recordedIn, m_recordedFor, taggedByRenaming && tagged, m_recording, format, {}, m_stream};
 }
 
 Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QString &fileName)
 {
     if (saved) {
         m_recording.reset();
+        m_stream.reset();
         m_state = TakeState::NoTake;
         emit this->saved(*saved, fileName);
     }
@@ -229,6 +259,7 @@ void TakeSession::discardRecording()
     if (m_state == TakeState::Recorded && !m_recording && m_audio.isRecording())
         m_audio.stopRecording();
     m_recording.reset();
+    m_stream.reset();
     if (m_state == TakeState::Recorded)
         m_state = TakeState::NoTake;
 }

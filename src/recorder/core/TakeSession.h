@@ -4,6 +4,7 @@
 // their save. The recorder and editor pages show what it decides; it reaches the
 // audio controls and the Script table only through the two narrow ports below.
 
+#include "audio/base/FrameTap.h"
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,7 +31,13 @@ public:
     virtual bool isPlaying() const = 0;
     virtual void stopPlayback() = 0;
     virtual audio::SoundPtr recordedSound() const = 0;
+    // The running recording's rate and channel count, and its frames handed on as they
+    // are collected. Controls that cannot hand them on keep a recording in memory only.
+    virtual std::optional<audio::WavSpec> recordingFormat() const { return std::nullopt; }
+    virtual void tapRecording(std::shared_ptr<audio::FrameTap>) {}
 };
+
+class TakeStream;
 
 enum class TakeState {
     NoTake,    // nothing waits to be saved
@@ -78,7 +86,8 @@ public:
     void closeEditor();
 
     // Recording. Before a start any playback stops, so a running recording always
-    // keeps its Stop. A recording on the recorder page becomes the line's take.
+    // keeps its Stop. A recording on the recorder page becomes the line's take, and is
+    // written beside it as it comes in (TakeStream), so a crash keeps it.
     // Refused for a line whose FileName cannot name a take, and while an earlier
     // recording still waits for a save that failed and fails again.
     Status prepareRecording(const audio::WavSpec &format, bool taggedByRenaming);
@@ -133,6 +142,9 @@ private:
     std::optional<Result<SavedTake>> finishBackgroundSave();
     Result<SavedTake> recordingSaved(Result<SavedTake> saved, const QString &fileName);
     void noteDrafts(const DraftRecovery &found);
+    // The line's recording goes to a draft beside its take as it comes in.
+    void streamRecording();
+    void recordingEnded();
 
     AudioPort &m_audio;
     DurationStore &m_durations;
@@ -148,6 +160,10 @@ private:
     QString m_recordedFor;
     QString m_recordedIn;
     audio::SoundPtr m_edit;
+    // The waiting recording as written while it ran; its draft goes with it unless placed.
+    std::shared_ptr<TakeStream> m_stream;
+    audio::WavSpec m_nextFormat;
+    bool m_nextTaggedByRenaming = false;
     std::future<BackgroundSave> m_backgroundSave;
     QString m_backgroundSaveFor;
     DraftRecovery m_draftsFound;

@@ -27,6 +27,13 @@ public:
                 m_players.stop(player);
     }
     SoundPtr recordedSound() const override { return m_recorder.currentSound(); }
+    std::optional<WavSpec> recordingFormat() const override
+    {
+        if (!m_recorder.isRecording())
+            return std::nullopt;
+        return WavSpec{m_recorder.sampleRate(), m_recorder.channels(), SampleFormat(m_recorder.sampleFormat())};
+    }
+    void tapRecording(std::shared_ptr<FrameTap> tap) override { m_recorder.tapRecording(std::move(tap)); }
 
 private:
     Recorder &m_recorder;

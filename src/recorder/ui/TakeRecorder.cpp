@@ -339,6 +339,8 @@ void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileNa
     if (fileName == m_script.currentFileName())
         ui.txbDuration->setText(saved.duration);
     m_page.Record_Progress();
+    if (!saved.durationWaits.isEmpty())
+        m_page.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
 }
 
 void TakeRecorder::showStoredDuration()

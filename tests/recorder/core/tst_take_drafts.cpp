@@ -87,16 +87,18 @@ struct Takes {
     }
 
     // Every file and link under `root` as "<path>=<earlier|new|other>", hidden ones
-    // too; a draft's tag shows as "<tag>".
+    // too; a draft's tag shows as "<tag>", a kept recording's time as "<time>".
     QStringList filesUnder(const QString &root) const
     {
         static const QRegularExpression tag(QStringLiteral("\\.part-[A-Za-z0-9]+$"));
+        static const QRegularExpression time(QStringLiteral("_Recovered_\\d{8}-\\d{6}"));
         QStringList found;
         QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QString shown = QDir(root).relativeFilePath(path);
             shown.replace(tag, QStringLiteral(".part-<tag>"));
+            shown.replace(time, QStringLiteral("_Recovered_<time>"));
             found << shown + QLatin1Char('=') + name(bytesOf(path));
         }
         found.sort();
@@ -264,9 +266,21 @@ struct LeftOver {
     QStringList filesAfter;                                      // under the project folder
     int recovered, kept, removed;
     QString duration;                                            // of the line afterwards
+    int cutOff = 0;                                              // recordings kept beside the take
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
+const QString kRecording = QStringLiteral("/.Line.wav.rec-a1B2c3d4");
+
+// A recording's draft as a kill left it: its header still tells the length of its
+// first writing (no frames), its frames follow, the last perhaps cut within a frame.
+QByteArray cutOffRecording(const QByteArray &whole, const QByteArray &tail = {})
+{
+    QByteArray left = whole + tail;
+    left.replace(4, 4, QByteArray("\x24\0\0\0", 4)); // RIFF: a header without data
+    left.replace(40, 4, QByteArray(4, '\0'));          // data: none yet
+    return left;
+}
 
 } // namespace
 
@@ -274,6 +288,11 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
 {
     const auto whole = [](const QString &name) {
         return [name](const QString &project, const Takes &takes) { writeBytes(project + name, takes.fresh); };
+    };
+    const auto recording = [](const QString &name, const QByteArray &tail = {}) {
+        return [name, tail](const QString &project, const Takes &takes) {
+            writeBytes(project + name, cutOffRecording(takes.fresh, tail));
+        };
     };
     const std::vector<LeftOver> cases{
         {"whole draft newer than the take", true, whole(kDraft),
@@ -327,6 +346,26 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
          },
          {"BU_Takes/Line_BU_10_00_00.wav=earlier", "BU_Takes/Line_BU_23_59_59.wav=earlier", "Line.wav=new"}, 1, 0, 0,
          "00:01.500"},
+        {"a recording cut off before its Stop", true, recording(kRecording),
+         {"Line.wav=earlier", "Line_Recovered_<time>.wav=new"}, 0, 0, 0, "00:00.200", 1},
+        {"a recording cut off within a frame", true, recording(kRecording, "\x7f"),
+         {"Line.wav=earlier", "Line_Recovered_<time>.wav=new"}, 0, 0, 0, "00:00.200", 1},
+        {"a tagged line's recording cut off", true, recording("/.TAG_Line.wav.rec-a1B2c3d4"),
+         {"Line.wav=earlier", "Line_Recovered_<time>.wav=new"}, 0, 0, 0, "00:00.200", 1},
+        {"a recording cut off, no take", false, recording(kRecording), {"Line_Recovered_<time>.wav=new"}, 0, 0, 0,
+         "00:00.200", 1},
+        {"a recording cut off before its first frame", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + kRecording, cutOffRecording(takes.fresh).left(44));
+         },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+        {"a recording cut off beside a stopped one of the same line", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + kRecording, cutOffRecording(takes.earlier));
+             writeBytes(project + kDraft, takes.fresh);
+         },
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new", "Line_Recovered_<time>.wav=earlier"}, 1, 0, 0,
+         "00:01.500", 1},
     };
     for (const LeftOver &c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,13 +390,32 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.recovered.size(), c.recovered) << recovery.recovered.join("; ");
         EXPECT_EQ(recovery.kept.size(), c.kept) << recovery.kept.join("; ");
         EXPECT_EQ(recovery.removed.size(), c.removed) << recovery.removed.join("; ");
+        EXPECT_EQ(recovery.cutOff.size(), c.cutOff) << recovery.cutOff.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept > 0);
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff > 0);
         if (recovery.worthTelling()) {
-            for (const QString &named : recovery.recovered + recovery.kept)
+            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff)
                 EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
         }
     }
+}
+
+// A recording cut off before its Stop is named for the time its last frames were
+// written, and holds every whole frame it got, beside the take it did not replace.
+TEST(TakeDrafts, ACutOffRecordingIsNamedForTheTimeItsLastFramesWereWritten)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const Takes takes(f.dir.path());
+    writeBytes(f.projectFolder + "/Line.wav", takes.earlier);
+    writeBytes(f.projectFolder + kRecording, cutOffRecording(takes.fresh));
+    setTime(f.projectFolder + kRecording, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    const DraftRecovery recovery = recoverDrafts(f.projectFolder, nullptr);
+    const QString kept = f.projectFolder + "/Line_Recovered_20240305-140709.wav";
+    EXPECT_EQ(recovery.cutOff, QStringList{kept});
+    EXPECT_TRUE(bytesOf(kept) == takes.fresh);
+    EXPECT_TRUE(bytesOf(f.projectFolder + "/Line.wav") == takes.earlier);
+    EXPECT_TRUE(recovery.message().contains(kept)) << recovery.message();
 }
 
 // The program's start deals with a folder once; the first save into a folder does it

@@ -5,6 +5,8 @@
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/core/ScriptDurations.h"
+#include "base/DraftFile.h"
+#include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakeSave.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "PermissionChecks.h"
 #include "QStringPrinting.h"
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <functional>
@@ -239,45 +242,40 @@ TEST(TakeSave, NamesTheLineWhenRefusing)
     EXPECT_TRUE(saved.reason().contains("\"../x\"")) << saved.reason();
 }
 
-TEST(TakeSave, AStoreRefusedUndoesTheSave)
-{
-    studio::test::StudioFixture f;
-    f.setScript({studio::test::line(1, "Line")});
-    const QString earlier = f.projectFolder + "/Line.wav";
-    ASSERT_TRUE(audio::writeWavFile(earlier.toStdString(), *tone(200), {}).ok());
-    struct RefusingStore : DurationStore {
-        Status storeDuration(const QString &, const QString &) override { return fail("the database is locked"); }
-    } refusing;
-    auto saved = saveTake({f.projectFolder, "Line", false, tone(900), {}}, refusing);
-    ASSERT_FALSE(saved.ok());
-    EXPECT_TRUE(saved.reason().contains("the database is locked"));
-    EXPECT_EQ(filesUnder(f.projectFolder), QStringList({"Line.wav"}));
-    EXPECT_EQ(takeLengthMs(earlier), 200);
-}
-
-// A failure at the last step, after the new take holds the name and the line's other
-// name (plain or TAG_) went: both names are back as they were, byte for byte, and no
-// back-up, draft or new take is left.
-TEST(TakeSave, AStoreRefusedPutsBothNamesOfTheLineBack)
+// A Duration the database refuses (read-only, locked, full) undoes nothing: the new take
+// is in place and the line's other name (plain or TAG_) goes, both earlier files kept
+// in BU_Takes, byte for byte; a length mark is left, the save says the Duration waits,
+// and the next start stores it (or the next save, once the database takes it).
+TEST(TakeSave, AStoreRefusedLeavesTheTakeInPlaceAndItsDurationWaiting)
 {
     struct RefusingStore : DurationStore {
-        Status storeDuration(const QString &, const QString &) override { return fail("the disk is full"); }
-    } refusing;
+        bool refusing = true;
+        QStringList stored;
+        Status storeDuration(const QString &fileName, const QString &duration) override
+        {
+            if (refusing)
+                return fail("the database is read-only");
+            stored << fileName + "=" + duration;
+            return {};
+        }
+    };
     const struct {
         const char *what;
         bool tagged;
         QStringList earlier; // the line's files before the save
+        QString take;        // the new take's name
+        bool retriedBySave;  // the Duration is stored by the next save, else by the next start
     } cases[] = {
-        {"no earlier take", false, {}},
-        {"plain over plain", false, {"Line.wav"}},
-        {"tagged over plain", true, {"Line.wav"}},
-        {"plain over tagged", false, {"TAG_Line.wav"}},
-        {"tagged over both", true, {"Line.wav", "TAG_Line.wav"}},
+        {"no earlier take", false, {}, "Line.wav", false},
+        {"plain over plain", false, {"Line.wav"}, "Line.wav", true},
+        {"tagged over plain", true, {"Line.wav"}, "TAG_Line.wav", false},
+        {"plain over tagged", false, {"TAG_Line.wav"}, "Line.wav", true},
+        {"tagged over both", true, {"Line.wav", "TAG_Line.wav"}, "TAG_Line.wav", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         studio::test::StudioFixture f;
-        f.setScript({studio::test::line(1, "Line")});
+        f.setScript({studio::test::line(1, "Line"), studio::test::line(2, "Other")});
         std::map<QString, QByteArray> before;
         int ms = 200;
         for (const QString &name : c.earlier) {
@@ -285,15 +283,54 @@ TEST(TakeSave, AStoreRefusedPutsBothNamesOfTheLineBack)
             ASSERT_TRUE(audio::writeWavFile(path.toStdString(), *tone(ms += 100), {}).ok());
             before[name] = bytesOf(path);
         }
-        auto saved = saveTake({f.projectFolder, "Line", c.tagged, tone(900), {}}, refusing);
-        ASSERT_FALSE(saved.ok());
-        EXPECT_TRUE(saved.reason().contains("(Duration)")) << saved.reason();
-        QStringList expected = c.earlier;
-        expected.sort();
-        EXPECT_EQ(filesUnder(f.projectFolder), expected);
-        for (const auto &[name, bytes] : before)
-            EXPECT_TRUE(bytesOf(f.projectFolder + "/" + name) == bytes) << name << " differs from before the save";
+        RefusingStore store;
+        auto saved = saveTake({f.projectFolder, "Line", c.tagged, tone(900), {}}, store);
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        EXPECT_TRUE(saved->durationWaits.contains("read-only")) << saved->durationWaits;
+        EXPECT_TRUE(durationWaitingText(*saved, "Line").contains("waits")) << durationWaitingText(*saved, "Line");
+        EXPECT_EQ(takeLengthMs(f.projectFolder + "/" + c.take), 900);
+        QStringList files = filesUnder(f.projectFolder);
+        files.replaceInStrings(QRegularExpression("\\.part-[A-Za-z0-9]+$"), ".part-<tag>");
+        const QStringList inFolder = files.filter(QRegularExpression("^[^/]+$"));
+        EXPECT_EQ(inFolder, QStringList({"." + c.take + ".length.part-<tag>", c.take}));
+        const QStringList backUps = saved->backUps;
+        EXPECT_EQ(files.filter(QRegularExpression("^BU_Takes/")).size(), c.earlier.size());
+        EXPECT_EQ(backUps.size(), c.earlier.size());
+        for (const auto &[name, bytes] : before) {
+            const bool kept = std::any_of(backUps.begin(), backUps.end(), [&](const QString &b) { return bytesOf(b) == bytes; });
+            EXPECT_TRUE(kept) << name << " is not kept in BU_Takes";
+        }
+
+        store.refusing = false;
+        if (c.retriedBySave) {
+            ASSERT_TRUE(saveTake({f.projectFolder, "Other", false, tone(400), {}}, store).ok());
+        } else {
+            const DraftRecovery start = recoverDrafts(f.projectFolder, &store);
+            EXPECT_EQ(start.recovered, QStringList{f.projectFolder + "/" + c.take});
+        }
+        EXPECT_TRUE(store.stored.contains("Line=00:00.900")) << store.stored.join("; ");
+        EXPECT_TRUE(files::leftDrafts(f.projectFolder).empty()) << "the length mark goes once stored";
     }
+}
+
+// A length mark whose Duration the database refuses again at the next start stays for
+// the start after it, and the box says the Duration waits.
+TEST(TakeSave, AWaitingDurationRefusedAgainAtTheStartStillWaits)
+{
+    struct RefusingStore : DurationStore {
+        Status storeDuration(const QString &, const QString &) override { return fail("the database is locked"); }
+    } refusing;
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    ASSERT_TRUE(saveTake({f.projectFolder, "Line", false, tone(900), {}}, refusing).ok());
+    const DraftRecovery start = recoverDrafts(f.projectFolder, &refusing);
+    EXPECT_TRUE(start.recovered.isEmpty());
+    ASSERT_EQ(start.durationsWaiting.size(), 1);
+    EXPECT_TRUE(start.message().contains(f.projectFolder + "/Line.wav")) << start.message();
+    ASSERT_EQ(files::leftDrafts(f.projectFolder).size(), 1u);
+    ScriptDurations durations(f.db);
+    EXPECT_EQ(recoverDrafts(f.projectFolder, &durations).recovered, QStringList{f.projectFolder + "/Line.wav"});
+    EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.900");
 }
 
 TEST(TakeSave, LeftOversOfAnInterruptedSaveGoAndTakesFollowTheUmask)

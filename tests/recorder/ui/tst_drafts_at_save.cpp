@@ -105,8 +105,6 @@ private slots:
             QVERIFY(backUps[0].startsWith(QLatin1String("Line_00002_BU_")));
             QCOMPARE(bytesOf(other + "/BU_Takes/" + backUps[0]), earlier);
             QCOMPARE(f.storedDuration(QStringLiteral("Line_00002")), QStringLiteral("00:01.500"));
-            QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                     QStringList({"BU_Takes", "Line_00001.wav", "Line_00002.wav"}));
 
             // The save's own outcome is as without the draft.
             const QString duration = orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text();
@@ -114,6 +112,8 @@ private slots:
                 QVERIFY(QFileInfo(other + "/Line_00001.wav").isDir());
                 QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:00.200"));
                 QCOMPARE(f.page->session().state(), orv::take::TakeState::Recorded);
+                // The waiting recording's own draft, its copy on disk, goes with it.
+                QCOMPARE(QDir(other).entryList({".Line_00001.wav.part-*"}, QDir::Files | QDir::Hidden).size(), 1);
                 f.page->session().discardRecording();
             } else {
                 auto sound = readSoundFile((other + "/Line_00001.wav").toStdString());
@@ -123,6 +123,8 @@ private slots:
             }
             QCOMPARE(duration, f.storedDuration(f.currentLine()));
             QVERIFY(!QFileInfo::exists(f.files.projectFolder + "/BU_Takes"));
+            QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList({"BU_Takes", "Line_00001.wav", "Line_00002.wav"}));
 
             // Once a folder and run: the next save names nothing.
             const size_t boxes = answers.seen().size();

@@ -58,9 +58,11 @@ private slots:
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00002")), QString());
     }
 
-    // As a user without write access to the database: the take's save and every move
-    // are refused with a message naming the database and why; nothing ends the program,
-    // and once the database is writable again the text and the recording are stored.
+    // As a user without write access to the database: the take is saved all the same,
+    // with its length marked on disk, and a box says its Duration waits; every move is
+    // refused with a message naming the database and why, and nothing ends the program.
+    // No recording waits in memory, so leaving loses nothing; once the database is
+    // writable again the next move stores the typed text and the Duration.
     void aReadOnlyDatabaseLosesNothing()
     {
         PageFixture f(3);
@@ -68,16 +70,22 @@ private slots:
         QVERIFY(f.files.db.updateDuration(QStringLiteral("Line_00001"), QStringLiteral("00:00.200")).ok());
         const QByteArray database = QFile::encodeName(f.files.db.path());
         orv::test::ModalAnswerer answers;
+        qint64 saved = 0;
         {
             QCOMPARE(::chmod(database.constData(), 0444), 0);
             orv::test::WithoutPermissionOverride asAUser;
             f.record(600);
-            QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
-            const QString refused = answers.seen()[0].text;
-            QVERIFY2(refused.contains(f.files.db.path()) && refused.contains("read-only"), qPrintable(refused));
-            QVERIFY2(!refused.contains("free the space"), qPrintable(refused));
-            QVERIFY(f.page->session().savePending());
-            QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), qint64(200));
+            QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), QStringList({"Duration Not Stored"}), 5000);
+            const QString waits = answers.seen()[0].text;
+            QVERIFY2(waits.contains(f.files.db.path()) && waits.contains("read-only") && waits.contains("waits"),
+                     qPrintable(waits));
+            QVERIFY(!f.page->session().savePending());
+            QVERIFY(!f.page->waitingRecording());
+            saved = takeLengthMs(f.take(QStringLiteral("Line_00001")));
+            QCOMPARE(saved, f.page->recorder().getDuration()); // the new recording is the take on disk
+            QCOMPARE(f.backUps().size(), 1);
+            QCOMPARE(QDir(f.files.projectFolder).entryList({".Line_00001.wav.length.part-*"}, QDir::Files | QDir::Hidden).size(), 1);
+            QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QStringLiteral("00:00.200"));
 
             orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_3")->setPlainText(QStringLiteral("typed while read-only"));
             f.window->cbNext_Click();
@@ -89,18 +97,17 @@ private slots:
             }
             QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
             QVERIFY(orv::test::control<orv::widgets::RichCell>(&*f.window, "txbComments_3")->toPlainText().contains("typed while read-only"));
-            QVERIFY(f.page->session().savePending());
         }
         QCOMPARE(::chmod(database.constData(), 0644), 0);
         f.window->GoBottomScript();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         const auto line = f.files.db.findLine(QStringLiteral("Line_00001"));
         QVERIFY((*line)->comments.contains("typed while read-only"));
-        const qint64 saved = takeLengthMs(f.take(QStringLiteral("Line_00001")));
-        QVERIFY2(saved >= 500, "the held recording, saved at the move");
+        QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), saved);
         QCOMPARE((*line)->duration, Recorder::formatTime(saved));
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+                 QStringList());
         QCOMPARE(f.backUps().size(), 1);
-        QVERIFY(!f.page->session().savePending());
         QCOMPARE(answers.seen().size(), size_t(3));
     }
 

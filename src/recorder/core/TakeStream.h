@@ -1,0 +1,76 @@
+#pragma once
+// A line's recording written to disk while it is made: its frames go to a growing
+// draft beside the take, on a thread of the stream's own, so the thread that collects
+// them never waits for the disk. The draft's header tells what it holds at least every
+// quarter of a second and the file is flushed every second, so a kill loses only what
+// was not collected yet; the next start keeps a draft that never got its Stop beside
+// the take (TakeDrafts). At the Stop the draft gets its final header, is flushed and
+// takes the name of a complete draft, which the save places as the take.
+
+#include "audio/base/FrameTap.h"
+#include "audio/codec/SoundFile.h"
+#include "base/Result.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orv::take {
+
+class TakeStream : public audio::FrameTap {
+public:
+    // Writes frames of `spec` (the recording's rate and channel count, the take's sample
+    // format) beside `target`. What cannot be written fails the stream, never the recording.
+    static std::shared_ptr<TakeStream> start(const QString &target, const audio::WavSpec &spec);
+    ~TakeStream() override;
+    TakeStream(const TakeStream &) = delete;
+    TakeStream &operator=(const TakeStream &) = delete;
+
+    void frames(const float *samples, int64_t count) override;
+    void stopped() override; // may be told more than once
+
+    // Once stopped: waits until every frame is written and the draft is complete. Its
+    // path and frame count, or why the stream failed.
+    struct Written {
+        QString draft;
+        int64_t frames;
+    };
+    Result<Written> finished();
+    const audio::WavSpec &spec() const { return m_spec; }
+    // The complete draft holds the take's name now: it is no draft of the stream's any more.
+    void placed();
+    // Removes the draft at once (the stream failed and its room is wanted).
+    void drop();
+
+    // True for a draft that a stream of this program writes or holds: no recovery of
+    // left drafts may touch it.
+    static bool holds(const QString &draft);
+
+private:
+    struct Draft;
+    TakeStream(QString target, const audio::WavSpec &spec);
+    void run();
+    // On the stream's thread: writes `batch`, keeps the header and the disk up to date.
+    void write(const std::vector<float> &batch);
+    void finish();
+
+    const QString m_target;
+    const audio::WavSpec m_spec;
+    std::unique_ptr<Draft> m_draft; // the stream's thread's until done
+    Status m_written;               // ok, or the first failure
+
+    std::mutex m_lock;
+    std::condition_variable m_wake; // frames, the Stop or the end came
+    std::condition_variable m_done; // everything is written
+    std::vector<float> m_pending;
+    bool m_stopped = false;
+    bool m_quitting = false;
+    bool m_finished = false;
+    std::thread m_thread; // last: it uses every member above
+};
+
+} // namespace orv::take

@@ -1,0 +1,167 @@
+// A recording written to disk as it comes in, on real files: while it grows its draft
+// is a whole WAV of what came (its header kept up to date), at the Stop it is a
+// complete draft holding the very sound the recorder holds, and the save places that
+// draft as the take, or writes the take from the sound where another format is asked
+// for, keeping the streamed draft until the take is in place.
+#include "StudioFixture.h"
+#include "audio/codec/SoundFile.h"
+#include "base/DraftFile.h"
+#include "recorder/core/ScriptDurations.h"
+#include "recorder/core/TakeDrafts.h"
+#include "recorder/core/TakeSave.h"
+#include "recorder/core/TakeStream.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <utility>
+
+using namespace orv;
+using namespace orv::take;
+
+namespace {
+
+// A stereo sound whose every sample differs from its neighbours.
+audio::Sound sweep(int ms)
+{
+    audio::Sound sound{48000, 2, {}};
+    for (int f = 0; f < 48 * ms; ++f) {
+        sound.samples.push_back(0.8f * float(std::sin(f * 0.01)));
+        sound.samples.push_back(-0.5f * float(std::cos(f * 0.003)));
+    }
+    return sound;
+}
+
+// Polls `done` until it holds or the deadline has passed.
+bool eventually(const std::function<bool()> &done, int deadlineMs = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+int64_t framesIn(const QString &path)
+{
+    auto sound = audio::readSoundFile(path.toStdString());
+    return sound ? sound->frames() : -1;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Hands `count` frames of `sound` from `from` on to the stream, as the recorder's pump does.
+void handOn(TakeStream &stream, const audio::Sound &sound, int64_t from, int64_t count)
+{
+    constexpr int64_t kPump = 1200; // 25 ms
+    for (int64_t at = from; at < from + count; at += kPump)
+        stream.frames(sound.samples.data() + at * sound.channels, std::min(kPump, from + count - at));
+}
+
+} // namespace
+
+TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
+{
+    const audio::Sound sound = sweep(1200);
+    const int64_t half = sound.frames() / 2;
+    for (const auto format : {audio::SampleFormat::Pcm8, audio::SampleFormat::Pcm16, audio::SampleFormat::Pcm24,
+                              audio::SampleFormat::Pcm32, audio::SampleFormat::Float32}) {
+        SCOPED_TRACE(int(format));
+        studio::test::StudioFixture f;
+        const audio::WavSpec spec{48000, 2, format};
+        auto stream = TakeStream::start(f.projectFolder + "/Line.wav", spec);
+        handOn(*stream, sound, 0, half);
+        // What came so far is a whole WAV on disk, without a Stop.
+        QString growing;
+        EXPECT_TRUE(eventually([&] {
+            const auto drafts = files::leftGrowingDrafts(f.projectFolder);
+            growing = drafts.size() == 1 ? drafts.front().path : QString();
+            return !growing.isEmpty() && isWholeWav(growing) && framesIn(growing) == half;
+        })) << "the growing draft: " << growing.toStdString() << ", " << framesIn(growing) << " frames";
+        EXPECT_TRUE(TakeStream::holds(growing));
+        EXPECT_TRUE(recoverDrafts(f.projectFolder, nullptr).cutOff.isEmpty()) << "a running stream's draft is left alone";
+
+        handOn(*stream, sound, half, sound.frames() - half);
+        stream->stopped();
+        auto written = stream->finished();
+        ASSERT_TRUE(written.ok()) << written.reason();
+        EXPECT_EQ(written->frames, sound.frames());
+        EXPECT_TRUE(files::leftGrowingDrafts(f.projectFolder).empty());
+        ASSERT_EQ(files::leftDrafts(f.projectFolder).size(), 1u);
+        EXPECT_EQ(files::leftDrafts(f.projectFolder).front().path, written->draft);
+        EXPECT_TRUE(isWholeWav(written->draft));
+
+        // The same file the whole sound gives, written at once (float files carry a time stamp).
+        const QString whole = f.dir.filePath("whole.wav");
+        ASSERT_TRUE(audio::writeWavFile(whole.toStdString(), sound, spec).ok());
+        if (format != audio::SampleFormat::Float32)
+            EXPECT_TRUE(bytesOf(written->draft) == bytesOf(whole));
+        EXPECT_EQ(audio::readSoundFile(written->draft.toStdString())->samples,
+                  audio::readSoundFile(whole.toStdString())->samples);
+
+        const QString draft = written->draft;
+        stream.reset();
+        EXPECT_FALSE(QFile::exists(draft)) << "a draft never placed goes with its stream";
+    }
+}
+
+TEST(TakeStream, TheSavePlacesTheStreamedDraftOrWritesAnotherFormatKeepingIt)
+{
+    const audio::Sound recorded = sweep(700);
+    const auto sound = std::make_shared<const audio::Sound>(recorded);
+    const struct {
+        const char *what;
+        audio::SampleFormat asked;
+        bool streamedPlaced;
+    } cases[] = {
+        {"the format streamed", audio::SampleFormat::Pcm16, true},
+        {"another format asked at the save", audio::SampleFormat::Float32, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        auto stream = TakeStream::start(f.projectFolder + "/Line.wav", {48000, 2, audio::SampleFormat::Pcm16});
+        handOn(*stream, recorded, 0, recorded.frames());
+        stream->stopped();
+        ASSERT_TRUE(stream->finished().ok());
+        const QString streamed = stream->finished()->draft;
+        const ino_t streamedFile = inodeOf(streamed);
+
+        ScriptDurations durations(f.db);
+        SaveRequest request{f.projectFolder, "Line", false, sound, {48000, 2, c.asked}};
+        request.streamed = std::exchange(stream, nullptr); // the session holds it in its request only
+        auto saved = saveTake(request, durations);
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        const QString take = f.projectFolder + "/Line.wav";
+        EXPECT_EQ(inodeOf(take) == streamedFile, c.streamedPlaced);
+        EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.700");
+        auto placed = audio::readSoundFile(take.toStdString());
+        ASSERT_TRUE(placed.ok());
+        EXPECT_EQ(placed->frames(), recorded.frames());
+        // Until the take is in place the streamed draft is the recording's copy on disk.
+        EXPECT_EQ(QFile::exists(streamed), !c.streamedPlaced);
+        request.streamed.reset();
+        EXPECT_FALSE(QFile::exists(streamed));
+        EXPECT_EQ(inodeOf(take) == streamedFile, c.streamedPlaced) << "the take stays when the stream goes";
+    }
+}
