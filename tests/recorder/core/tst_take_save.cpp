@@ -296,9 +296,10 @@ TEST(TakeSave, AStoreRefusedLeavesTheTakeInPlaceAndItsDurationWaiting)
         const QStringList backUps = saved->backUps;
         EXPECT_EQ(files.filter(QRegularExpression("^BU_Takes/")).size(), c.earlier.size());
         EXPECT_EQ(backUps.size(), c.earlier.size());
-        for (const auto &[name, bytes] : before) {
+        for (const auto &earlier : before) {
+            const QByteArray &bytes = earlier.second;
             const bool kept = std::any_of(backUps.begin(), backUps.end(), [&](const QString &b) { return bytesOf(b) == bytes; });
-            EXPECT_TRUE(kept) << name << " is not kept in BU_Takes";
+            EXPECT_TRUE(kept) << earlier.first << " is not kept in BU_Takes";
         }
 
         store.refusing = false;
