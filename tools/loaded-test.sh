@@ -19,6 +19,8 @@ mkdir -p "$logs"
 busy=()
 stop_busy() { [[ ${#busy[@]} -gt 0 ]] && kill "${busy[@]}" 2>/dev/null; wait "${busy[@]}" 2>/dev/null; }
 trap stop_busy EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 IFS=, read -ra cores <<<"$cpus"
 for core in "${cores[@]}"; do
   taskset -c "$core" sh -c 'while :; do :; done' &

@@ -18,6 +18,9 @@ using namespace orv::audio;
 namespace {
 constexpr int kServerRate = 48000;
 constexpr int kServerBuffer = 1024; // frames per JACK period of the test server
+// How long a wait for a device's event may last: a busy machine starts and stops the
+// devices late, never this late.
+constexpr int kDeadlineMs = 30000;
 } // namespace
 
 class AudioRoundTripTest : public QObject {
@@ -46,7 +49,7 @@ private:
             return counts.isEmpty() ? qint64(0) : counts.last().mid(int(strlen("duration:"))).toLongLong();
         };
         const qint64 from = recorded();
-        QTRY_VERIFY_WITH_TIMEOUT(recorded() >= from + ms, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorded() >= from + ms, kDeadlineMs);
     }
 
 private slots:
@@ -126,12 +129,12 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
         QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
         QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
         recordOn(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
 
         const SoundPtr take = m_recorder->currentSound();
         QVERIFY(take);
@@ -166,7 +169,7 @@ private slots:
         QCOMPARE(m_player->setOutputDeviceChannelVolume(m_jackOutput, channel, 0) == 0, accepted);
         QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
         QCOMPARE(m_player->play(0), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
         QCOMPARE(m_player->setOutputDeviceChannelVolume(m_jackOutput, 0, 100), 0);
         if (silenced)
             QCOMPARE(m_log.loudestLevel, 0);
@@ -187,12 +190,12 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 1), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, file), 0);
         QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
         QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
         recordOn(300); // the last periods still travel through the loop
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("recording-stopped:1"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 2, kDeadlineMs);
         const test::Span tone = test::loudSpan(*m_recorder->currentSound());
         QVERIFY2(qAbs(tone.frames() - kServerRate) <= kServerBuffer, qPrintable(QString::number(tone.frames())));
     }
@@ -205,12 +208,12 @@ private slots:
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
         QCOMPARE(m_player->setTempo(0, 100.0f), 0);
         QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY(m_log.recordingStarts == 1 && m_log.playerStarts == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
         QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
         recordOn(300);
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
         QCOMPARE(m_player->setTempo(0, 0.0f), 0);
 
         const Sound &take = *m_recorder->currentSound();
@@ -226,9 +229,9 @@ private slots:
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("short.wav", 0, 0.5, 0)), 0);
         QCOMPARE(m_player->play(0), 0);
         QCOMPARE(m_log.count("playing:0"), 0); // events come after the call has returned
-        QTRY_COMPARE(m_log.count("playing:0"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("playing:0"), 1, kDeadlineMs);
         QCOMPARE(m_player->getPlayerStatus(0), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
         QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(m_log.count("done:0"), 1);
         QCOMPARE(m_log.count("stopped:0"), 0);
@@ -246,8 +249,8 @@ private slots:
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("long.wav", 0, 1.5, 0)), 0);
         QCOMPARE(m_player->setTempo(0, 50.0f), 0);
         QCOMPARE(m_player->play(0), 0);
-        QTRY_COMPARE(m_log.count("playing:0"), 1);
-        QTRY_VERIFY(m_player->getPosition(0) > 100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("playing:0"), 1, kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->getPosition(0) > 100, kDeadlineMs);
         QCOMPARE(m_player->pause(0), 0);
         QCOMPARE(m_player->getPlayerStatus(0), 2);
         // Seeking while paused moves by the step and stays paused, with no event. A period
@@ -266,7 +269,7 @@ private slots:
         QCOMPARE(m_player->resume(0), 0);
         QCOMPARE(m_player->stop(0), 0);
         QCOMPARE(m_log.count("stopped:0"), 0);
-        QTRY_COMPARE(m_log.count("stopped:0"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("stopped:0"), 1, kDeadlineMs);
         QCOMPARE(m_log.lastLevels, QString("0,0"));
         // The player has let its device go, and nothing it queued is left to come.
         QCOMPARE(m_player->getPlayerStatus(0), 0);
@@ -284,10 +287,10 @@ private slots:
         QVERIFY(m_log.events.isEmpty());
         QCOMPARE(m_recorder->getSelectedInputChannel(m_jackInput), 1);
         QVERIFY(m_recorder->startRecordingFromDevice(m_jackInput, 0) != 0); // one at a time
-        QTRY_VERIFY(m_log.count("duration:0") + m_log.events.filter("duration:").size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.count("duration:0") + m_log.events.filter("duration:").size() > 0, kDeadlineMs);
         QCOMPARE(m_recorder->stopRecording(), 0);
         QVERIFY(m_log.events.filter("recording-stopped").isEmpty());
-        QTRY_COMPARE(m_log.count("finalized"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("finalized"), 1, kDeadlineMs);
         const QStringList closing = m_log.events.mid(m_log.events.size() - 3);
         QCOMPARE(closing, QStringList({"duration:" + QString::number(m_recorder->getDuration()), "recording-stopped:1", "finalized"}));
         QCOMPARE(m_log.lastLevels, QString("0,0"));
@@ -297,7 +300,7 @@ private slots:
     {
         m_recorder->setSampleRate(44100);
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
-        QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_log.events.filter("duration:").isEmpty(), kDeadlineMs);
         const QString target = m_dir.filePath("take.wav");
         QCOMPARE(m_recorder->exportToFile(0, 0, target), 0);
         QVERIFY(!m_recorder->isRecording());
@@ -305,7 +308,7 @@ private slots:
         QVERIFY(written.ok());
         QVERIFY(m_recorder->getDuration() > 0);
         QVERIFY(qAbs(written->durationMs() - m_recorder->getDuration()) <= 1);
-        QTRY_COMPARE(m_log.count("exported:1"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("exported:1"), 1, kDeadlineMs);
         const int stopped = int(m_log.events.indexOf("recording-stopped:1"));
         QVERIFY(stopped >= 0);
         QVERIFY(stopped < m_log.events.indexOf("finalized"));
@@ -318,9 +321,9 @@ private slots:
         QVERIFY(before > 0);
         m_recorder->setRecordingMode(1);
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
-        QTRY_VERIFY(!m_log.events.filter("duration:").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_log.events.filter("duration:").isEmpty(), kDeadlineMs);
         QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE(m_log.count("recording-stopped:1"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
         QVERIFY(m_recorder->getDuration() > before);
         m_recorder->setRecordingMode(0);
     }

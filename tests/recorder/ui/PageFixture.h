@@ -39,7 +39,7 @@ inline void waitRecorded(Recorder &recorder, qint64 ms)
     qint64 recorded = 0;
     const QMetaObject::Connection counting =
         QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 total) { recorded = total - held; });
-    const bool reached = QTest::qWaitFor([&] { return recorded >= ms; }, kRecordingDeadlineMs);
+    const bool reached = QTest::qWaitFor([&] { return recorded >= ms; }, int(ms) + kRecordingDeadlineMs);
     QObject::disconnect(counting);
     QVERIFY2(reached, qPrintable(QStringLiteral("the recording captured %1 of %2 ms").arg(recorded).arg(ms)));
 }

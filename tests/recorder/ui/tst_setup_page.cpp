@@ -179,6 +179,7 @@ private slots:
         QVERIFY2(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the page shows its own idle buttons");
         const QDateTime saved = QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified();
 
+        QVERIFY(orv::test::waitForQueuedSteps()); // the line's recording has sent its last event
         QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
         f.record(300);
         QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
