@@ -35,3 +35,12 @@ function(orv_add_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS jack RESOURCE_LOCK jack)
   endif()
 endfunction()
+
+# A library preloaded (LD_PRELOAD) into a test or the programs it runs. It loads into
+# every process of the test, the wrapper's shell among them, which has no sanitizer
+# runtime: so a sanitized build of the suite leaves it uninstrumented.
+function(orv_add_preload name)
+  add_library(${name} MODULE ${ARGN})
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+endfunction()
