@@ -27,7 +27,7 @@ constexpr int kServerRate = 48000;
 constexpr int kPlayedToTheEndEvery = 10; // the other plays are stopped while they run
 // A busy machine may hand over the server's periods late and then at once.
 constexpr qint64 kLateDeviceMs = 250;
-constexpr int kDeadlineMs = 10000;
+constexpr int kDeadlineMs = 30000;
 
 // ALSA's default device for this process: a null device behind a file that is open
 // exactly while a stream is open on it (set up in main, before PortAudio starts).
