@@ -4,6 +4,7 @@
 // through the script. frmMain fills it in; the audio half holds it instead of the
 // window's controls.
 
+#include "session/core/Page.h"
 #include "studio/core/WindowCaption.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace orv::studio {
 
-enum class Page { Recorder, Setup, Editor };
+using Page = session::Page;
 
 // The setup page's choice of editor for a take (`opWAVEditor`).
 enum class TakeEditor { BuiltIn, Associated, Program };
