@@ -6,6 +6,7 @@
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
+#include "session/core/LineSession.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
@@ -16,11 +17,12 @@ namespace orv::studio::test {
 
 class TakeSideOfTests : public AudioSide {
 public:
+    TakeSideOfTests() { QObject::connect(&session, &take::TakeSession::tagChanged, &line, &session::LineSession::setTagged); }
+
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
     {
         session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
     }
-    bool lineTagged() const override { return session.tagged(); }
     void lineShown(bool) override {}
     Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
     void forgetLineTag() override { session.forgetTag(); }
@@ -76,6 +78,7 @@ private:
 
 public:
     take::TakeSession session{m_silent, m_silent};
+    session::LineSession line;   // the current line the window shares with this side
 };
 
 } // namespace orv::studio::test

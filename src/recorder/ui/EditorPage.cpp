@@ -134,7 +134,7 @@ bool EditorPage::loadTakeForEditing()
 
 void EditorPage::copyCurrentCell()
 {
-    ui.txbEditorFileName->setText(m_script.currentFileName());
+    ui.txbEditorFileName->setText(m_line.fileName());
     const studio::LineText line = m_script.currentLineText();
     ui.txbEditorContent->loadStored(line.content);
     ui.txbEditorComments->loadStored(line.comments);

@@ -5,6 +5,7 @@
 // cell, and saves the edited take through the recorder page's save. It builds its
 // controls inside frmMain's frEditor frame and belongs to the RecorderPage.
 
+#include "session/core/LineSession.h"
 #include "recorder/core/EditorSession.h"
 #include "studio/core/WindowCaption.h"
 
@@ -134,6 +135,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     SoundEditor &m_edt;
     Recorder &m_asr;
     PlayerBank &m_djs;

@@ -54,7 +54,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 EditorPage::EditorPage(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
 {
     oneShot(m_tmrEDTSoundLoadingDone);
     oneShot(m_tmrEDTWaveAnalysisDone);

@@ -36,7 +36,13 @@
 
 namespace orv::audio {
 
-RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObject(parent), m_db(db) {}
+RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent)
+    : QObject(parent), m_db(db), m_line(line)
+{
+    // The take session decides the tag; the line session shows it to the script half.
+    m_line.setTagged(m_session.tagged());
+    connect(&m_session, &take::TakeSession::tagChanged, &m_line, &session::LineSession::setTagged);
+}
 
 RecorderPage::~RecorderPage() = default;
 

@@ -36,7 +36,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 TakeRecorder::TakeRecorder(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_recorder(page.recorder()), m_players(page.players()),
       m_editor(page.editor()), m_session(page.session())
 {
     oneShot(m_tmrASRRecordingFinalizationDone);
@@ -336,7 +336,7 @@ void TakeRecorder::tellDraftsFound()
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
-    if (fileName == m_script.currentFileName())
+    if (fileName == m_line.fileName())
         ui.txbDuration->setText(saved.duration);
     m_page.Record_Progress();
     if (!saved.durationWaits.isEmpty())
@@ -345,7 +345,7 @@ void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileNa
 
 void TakeRecorder::showStoredDuration()
 {
-    auto line = m_page.db().findLine(m_script.currentFileName());
+    auto line = m_page.db().findLine(m_line.fileName());
     ui.txbDuration->setText(line && *line ? (*line)->duration : QString());
 }
 

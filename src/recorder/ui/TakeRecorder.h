@@ -2,6 +2,7 @@
 // Recording the current line's take with the four record buttons, the recorder's
 // events, and saving the take (or the editor's edit) through the take session.
 
+#include "session/core/LineSession.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/base/Sound.h"
 
@@ -83,6 +84,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     Recorder &m_recorder;
     PlayerBank &m_players;
     SoundEditor &m_editor;

@@ -70,9 +70,9 @@ public:
     virtual void opRecordReview_Click(int index) = 0;
 
     // The current line's take. frmMain reports each line it shows, with the row's
-    // TagFile once it is known; the take side owns whether the line is tagged.
+    // TagFile once it is known; the take side owns whether the line is tagged and
+    // writes it into the line session before this returns.
     virtual void showLine(const QString &fileName, std::optional<bool> taggedInRow) = 0;
-    virtual bool lineTagged() const = 0;
     // After the grid shows a line: review mode goes on reviewing it (Play, its place in
     // the count) or, on a line without a take, returns to record mode.
     virtual void lineShown(bool takeExists) = 0;

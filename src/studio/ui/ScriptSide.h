@@ -76,8 +76,6 @@ public:
     virtual void showCaption(CaptionMode mode) = 0;
 
     // The current line.
-    virtual QString currentFileName() const = 0;
-    virtual QString currentSortText() const = 0;
     virtual LineText currentLineText() const = 0;
     virtual void setCurrentLineText(const LineText &text) = 0;
     virtual bool currentTakeFlagShown() const = 0;

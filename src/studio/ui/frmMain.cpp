@@ -34,8 +34,8 @@ QString refusalText(const QString &databasePath, const Error &error)
 
 } // namespace
 
-frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
-    : QWidget(parent), m_db(db), m_audio(audio),
+frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent)
+    : QWidget(parent), m_db(db), m_line(line), m_audio(audio),
       m_navigator(db, [] { return shell::appState().stgProjectFolder; })
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -242,7 +242,7 @@ void frmMain::txbFileName_Change(int index)
     // The row's TagFile is not known here: a new line takes its tag from disk until
     // the row is shown.
     m_audio.showLine(txbFileName[kCurrentCell]->text(), std::nullopt);
-    showTagState(m_audio.lineTagged());
+    showTagState(m_line.tagged());
 }
 
 void frmMain::takesChangedOnDisk()
@@ -297,6 +297,7 @@ void frmMain::Fill_Empty_Script()
     for (int cell = 0; cell < kCellCount; ++cell)
         txbContent[cell]->setPlainText(empty);
     txbFileName[kCurrentCell]->setText(empty);
+    m_line.setLine(empty, m_line.sortText());
     txbFileName_Change(kCurrentCell);
 }
 
