@@ -26,25 +26,22 @@ qint64 leadingWholeNumber(const QString &text)
 
 void EditorPage::wireCommands()
 {
-    const auto onClick = [this](const char *name, auto step) {
-        if (auto *control = m_script.pageFrame(studio::Page::Editor).findChild<QPushButton *>(QString::fromLatin1(name)))
-            connect(control, &QPushButton::clicked, this, step);
-    };
+    const auto onClick = [this](QPushButton *control, auto step) { connect(control, &QPushButton::clicked, this, step); };
     WaveformModel &analyzer = m_edt.waveformAnalyzer();
-    onClick("cbCopy", [this] { cbCopy_Click(); });
-    onClick("cbCut", [this] { cbCut_Click(); });
-    onClick("cbInsertLocation", [this] { cbInsertLocation_Click(); });
-    onClick("cbDeleteSelection", [this] { cbDeleteSelection_Click(); });
-    onClick("cbFlattenSelection", [this] { cbFlattenSelection_Click(); });
-    onClick("cbCroptoSelection", [this] { cbCroptoSelection_Click(); });
-    onClick("cbInsertSilence", [this] { cbInsertSilence_Click(); });
-    onClick("cbUndo", [this] { cbUndo_Click(); });
-    onClick("cbSelectAll", [this] { cbSelectAll_Click(); });
-    onClick("cbApplyBP", [this] { m_page.cbApplyBP_Click(); });
-    onClick("cbZoomIn", [&analyzer] { analyzer.zoomIn(); });
-    onClick("cbZoomOut", [&analyzer] { analyzer.zoomOut(); });
-    onClick("cbZoomFull", [&analyzer] { analyzer.zoomFull(); });
-    onClick("cbZoomSelection", [&analyzer] { analyzer.zoomToSelection(1); });
+    onClick(cbCopy, [this] { cbCopy_Click(); });
+    onClick(cbCut, [this] { cbCut_Click(); });
+    onClick(cbInsertLocation, [this] { cbInsertLocation_Click(); });
+    onClick(cbDeleteSelection, [this] { cbDeleteSelection_Click(); });
+    onClick(cbFlattenSelection, [this] { cbFlattenSelection_Click(); });
+    onClick(cbCroptoSelection, [this] { cbCroptoSelection_Click(); });
+    onClick(cbInsertSilence, [this] { cbInsertSilence_Click(); });
+    onClick(cbUndo, [this] { cbUndo_Click(); });
+    onClick(cbSelectAll, [this] { cbSelectAll_Click(); });
+    onClick(cbApplyBP, [this] { m_page.cbApplyBP_Click(); });
+    onClick(cbZoomIn, [&analyzer] { analyzer.zoomIn(); });
+    onClick(cbZoomOut, [&analyzer] { analyzer.zoomOut(); });
+    onClick(cbZoomFull, [&analyzer] { analyzer.zoomFull(); });
+    onClick(cbZoomSelection, [&analyzer] { analyzer.zoomToSelection(1); });
     connect(sdrWaveAmp, &QSlider::valueChanged, this, [this] { sdrWaveAmp_Scroll(); });
 }
 

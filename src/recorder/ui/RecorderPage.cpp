@@ -105,11 +105,10 @@ bool RecorderPage::fillDeviceLists()
     }
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this);
-    // The editor page's own controls, which it made inside its frame, by their names.
-    QWidget &editorFrame = m_script->pageFrame(studio::Page::Editor);
-    resolvePatternControls(editorPatternControls(), [this, &editorFrame](const std::string &name) {
+    // The editor page's patterns also flip the record buttons it shares with the recorder page.
+    resolvePatternControls(editorPatternControls(), [this](const std::string &name) {
         QWidget *control = m_ui.patternControl(name);
-        return control ? control : editorFrame.findChild<QWidget *>(QString::fromStdString(name));
+        return control ? control : m_editorPage->patternControl(name);
     });
     return true;
 }

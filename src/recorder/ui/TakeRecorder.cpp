@@ -8,7 +8,9 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
-#include "recorder/ui/KitNames.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
@@ -68,7 +70,7 @@ void TakeRecorder::wire()
 
 void TakeRecorder::Set_Output_Format_And_Encode_Mode()
 {
-    if (const auto format = studio::chosenOption(ui.opRate))
+    if (const auto format = widgets::chosenOption(ui.opRate))
         m_recorder.setSampleFormat(*format);
 }
 
@@ -77,7 +79,7 @@ void TakeRecorder::cbStartRecord_Click()
     ui.frVUMeterRecorder->show();
     ui.frVUMeterPlayer->hide();
     Set_Output_Format_And_Encode_Mode();
-    if (const auto frequency = studio::chosenOption(ui.opFrequency))
+    if (const auto frequency = widgets::chosenOption(ui.opFrequency))
         m_recorder.setSampleRate(take::frequencyHz(*frequency));
     m_recorder.setChannels(take::channelCount(ui.opChannel[0]->isChecked()));
     const bool onRecorderPage = m_script.pageShown(studio::Page::Recorder);
@@ -291,7 +293,7 @@ void TakeRecorder::discardPendingTake()
 WavSpec TakeRecorder::takeFormat()
 {
     Set_Output_Format_And_Encode_Mode();
-    const auto frequency = studio::chosenOption(ui.opFrequency);
+    const auto frequency = widgets::chosenOption(ui.opFrequency);
     return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(ui.opChannel[0]->isChecked()),
                    SampleFormat(m_recorder.sampleFormat())};
 }
