@@ -22,6 +22,8 @@ public:
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
     {
         session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
+        if (ui.txbDuration)
+            ui.showDuration(line.duration());
     }
     void lineShown(bool) override {}
     Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
@@ -60,7 +62,6 @@ public:
     void setLineCount(int lines) override { ui.setLineCount(lines); }
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }
-    void showDuration(const QString &duration) override { ui.showDuration(duration); }
     void alignEditorCell(const QString &alignment) override { ui.alignEditorCell(alignment); }
     void hideMeters() override { ui.hideMeters(); }
     void restoreMeters() override { ui.restoreMeters(); }

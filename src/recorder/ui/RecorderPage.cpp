@@ -141,6 +141,8 @@ void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedI
     // Other windows see the plain take path, made only from a name that can have a take.
     const auto paths = m_session.paths();
     state.stgWAVFile = paths ? paths->wav : QString();
+    if (m_window)
+        m_ui.showDuration(m_line.duration());
 }
 
 void RecorderPage::shutDown()
@@ -198,12 +200,6 @@ void RecorderPage::showChosenDevices()
         return;
     cbxOutputDevices_Click();
     m_ui.showInputPanel();
-}
-
-void RecorderPage::showDuration(const QString &duration)
-{
-    if (m_window)
-        m_ui.showDuration(duration);
 }
 
 void RecorderPage::alignEditorCell(const QString &alignment)
@@ -417,7 +413,8 @@ void RecorderPage::txbDuration_Click(int)
         message(cannotLoadFile(*take, stored.reason()));
         return;
     }
-    m_ui.txbDuration->setText(*stored);
+    m_line.setDuration(*stored);
+    m_ui.showDuration(m_line.duration());
     state.blOutsideEditor = false;
 }
 

@@ -90,7 +90,6 @@ public:
     void setLineCount(int lines) override { m_ui.setLineCount(lines); }
     void addLines(int delta) override { m_ui.addLines(delta); }
     void showProgressFromZero() override { m_ui.showProgressFromZero(); }
-    void showDuration(const QString &duration) override;
     void alignEditorCell(const QString &alignment) override;
     void hideMeters() override { m_ui.hideMeters(); }
     void restoreMeters() override { m_ui.restoreMeters(); }

@@ -189,7 +189,7 @@ void TakeRecorder::refuseRecordingSave(const QString &reason)
 {
     m_advanceAfterExport = false;
     // The box showed the recording's length while it ran; the line keeps its take.
-    showStoredDuration();
+    ui.showDuration(m_line.duration());
     refuseSave(reason);
 }
 
@@ -338,17 +338,13 @@ void TakeRecorder::tellDraftsFound()
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
-    if (fileName == m_line.fileName())
-        ui.txbDuration->setText(saved.duration);
+    if (fileName == m_line.fileName()) {
+        m_line.setDuration(saved.duration);
+        ui.showDuration(m_line.duration());
+    }
     m_page.Record_Progress();
     if (!saved.durationWaits.isEmpty())
         m_page.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
-}
-
-void TakeRecorder::showStoredDuration()
-{
-    auto line = m_page.db().findLine(m_line.fileName());
-    ui.txbDuration->setText(line && *line ? (*line)->duration : QString());
 }
 
 void TakeRecorder::tmrASRSoundExportDone_Timer()

@@ -77,7 +77,6 @@ private:
     void takeSaved(const take::SavedTake &saved, const QString &fileName);
     // After a save's own outcome: what the first save into a folder found left by a cut-off save.
     void tellDraftsFound();
-    void showStoredDuration();
     void tmrASRSoundExportDone_Timer();
 
     RecorderPage &m_page;

@@ -76,7 +76,7 @@ void frmMain::showCurrentLine(const GridFill &grid)
     txbComments[kCurrentCell]->loadStored(line.comments);
     txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
     txbSort[kCurrentCell]->setText(sortText);
-    m_audio.showDuration(line.duration);
+    m_line.setDuration(line.duration);
     txbImportError[kCurrentCell]->setText(line.importError);
     m_audio.showLine(line.fileName, line.tagFile == QLatin1String("Tag"));
     showTagState(m_line.tagged());
