@@ -63,8 +63,7 @@ public:
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }
     void alignEditorCell(const QString &alignment) override { ui.alignEditorCell(alignment); }
-    void hideMeters() override { ui.hideMeters(); }
-    void restoreMeters() override { ui.restoreMeters(); }
+    void coverMeters(bool covered) override { covered ? ui.hideMeters() : ui.restoreMeters(); }
     audio::AudioControls ui;
 
 private:

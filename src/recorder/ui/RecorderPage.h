@@ -91,8 +91,7 @@ public:
     void addLines(int delta) override { m_ui.addLines(delta); }
     void showProgressFromZero() override { m_ui.showProgressFromZero(); }
     void alignEditorCell(const QString &alignment) override;
-    void hideMeters() override { m_ui.hideMeters(); }
-    void restoreMeters() override { m_ui.restoreMeters(); }
+    void coverMeters(bool covered) override { covered ? m_ui.hideMeters() : m_ui.restoreMeters(); }
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step

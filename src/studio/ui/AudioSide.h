@@ -100,8 +100,9 @@ public:
     virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted
     virtual void showProgressFromZero() = 0;           // a new script: "0/lines"
     virtual void alignEditorCell(const QString &alignment) = 0;   // the editor page's script cell, as the grid's
-    virtual void hideMeters() = 0;                     // the file name's whole text lies over them
-    virtual void restoreMeters() = 0;                  // the meter frame that showed comes back
+    // While the file name's whole text lies over the meters they hide; the frame that
+    // showed comes back after.
+    virtual void coverMeters(bool covered) = 0;
 };
 
 } // namespace orv::studio

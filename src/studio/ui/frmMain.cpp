@@ -268,10 +268,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
-            m_audio.hideMeters();
+            m_audio.coverMeters(true);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             txbFileNameExtended->hide();
-            m_audio.restoreMeters();
+            m_audio.coverMeters(false);
         }
     }
     return QWidget::eventFilter(watched, event);
