@@ -180,14 +180,14 @@ void EditorPage::step(bool forward)
     // Both directions ask the same question.
     if (!offerSave(QStringLiteral("Do you want to Save before loading the next file?")))
         return;
-    forward ? m_script.next() : m_script.previous();
+    forward ? m_line.next() : m_line.previous();
     const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
     if (m_script.takeBoundaryMarker() == boundary)
         message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
     if (!m_page.session().takeExists()) {
         message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
-        forward ? m_script.previous() : m_script.next();
+        forward ? m_line.previous() : m_line.next();
         return;
     }
     frEditor_Edited(false);

@@ -85,7 +85,7 @@ void OperatingModes::chAutoRecord_Click()
 
 void OperatingModes::cbAutoReRecord_Click()
 {
-    m_script.previous();
+    m_line.previous();
     ui.cbStartRecord->setFocus();
 }
 

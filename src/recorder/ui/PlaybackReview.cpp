@@ -261,7 +261,7 @@ void PlaybackReview::reviewStep()
 {
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
-    m_script.next();
+    m_line.next();
     if (m_script.atBottom())
         m_page.modes().selectRecordMode();
     if (m_script.currentTakeFlagShown()) {

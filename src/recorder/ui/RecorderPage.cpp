@@ -393,7 +393,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         return;
     }
     m_script->writeBack();   // the line being left keeps what was typed into it
-    m_script->showLineNamed(*target);
+    m_line.goTo(*target);
 }
 
 void RecorderPage::txbDuration_Click(int)

@@ -363,7 +363,7 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     // Only the automatic recording's own save moves on; a save made by a move or by
     // opening the setup page leaves the line where that step put it.
     if (advance)
-        m_script.next();
+        m_line.next();
 }
 
 } // namespace orv::audio

@@ -86,11 +86,9 @@ public:
     // "<Bottom of Script>" or "<Top of Script>" once after a step reached an end, else empty.
     virtual QString takeBoundaryMarker() = 0;
 
-    // Moves, each writing the current line back first.
-    virtual void next() = 0;
-    virtual void previous() = 0;
+    // The current line written back, and shown anew after takes changed on disk. The moves
+    // through the script are the line session's requests.
     virtual bool writeBack() = 0;                          // false when the text stays in the window
-    virtual void showLineNamed(const QString &fileName) = 0;
     virtual void takesChangedOnDisk() = 0;
 
     // Options and the setup page.

@@ -55,6 +55,13 @@ frmMain::~frmMain()
 
 void frmMain::wireHandlers()
 {
+    // The moves the audio half asks for through the line session.
+    connect(&m_line, &session::LineSession::nextRequested, this, [this] { cbNext_Click(); });
+    connect(&m_line, &session::LineSession::previousRequested, this, [this] { cbPrevious_Click(); });
+    connect(&m_line, &session::LineSession::goToRequested, this, [this](const QString &fileName) {
+        QString name = fileName;
+        Populate_Cells(name);
+    });
     connect(cbNext, &QPushButton::clicked, this, [this] { cbNext_Click(); });
     connect(cbPrevious, &QPushButton::clicked, this, [this] { cbPrevious_Click(); });
     connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });

@@ -100,10 +100,7 @@ public:
     bool atBottom() const override { return m_atBottom; }
     int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
     QString takeBoundaryMarker() override;
-    void next() override { cbNext_Click(); }
-    void previous() override { cbPrevious_Click(); }
     bool writeBack() override { return Update_Script(); }
-    void showLineNamed(const QString &fileName) override;
     ScriptOptions options() const override;
     void setEditorProgram(const QString &program) override;
     void formatCells() override { Format_Cells(); }

@@ -94,12 +94,6 @@ QString frmMain::takeBoundaryMarker()
     return std::exchange(stgBoundaryMarker, QString());
 }
 
-void frmMain::showLineNamed(const QString &fileName)
-{
-    QString name = fileName;
-    Populate_Cells(name);
-}
-
 ScriptOptions frmMain::options() const
 {
     ScriptOptions options;
