@@ -11,6 +11,7 @@
 #include "import/ui/frmImport.h"
 #include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
+#include "session/core/LineSession.h"
 #include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/FrameQuestions.h"
@@ -28,16 +29,19 @@ void listSoundDevicesEarly()
     sound.thread().post([&sound] { (void)sound.ensureInitialized(); });
 }
 
-Program::Program() : m_drafts(std::make_unique<audio::DraftsAtStart>()) {}
+Program::Program()
+    : m_line(std::make_unique<session::LineSession>()), m_drafts(std::make_unique<audio::DraftsAtStart>())
+{
+}
 Program::~Program() = default;
 
 QWidget *Program::createMainWindow()
 {
     // The database path is known once the start-up has found the file.
     m_db = std::make_unique<shell::SettingsDb>(shell::appState().databasePath);
-    m_audio = std::make_unique<audio::RecorderPage>(*m_db);
+    m_audio = std::make_unique<audio::RecorderPage>(*m_db, *m_line);
     m_audio->showBatchProcessor = [this] { showBatchProcessor(); };
-    m_main = new studio::frmMain(*m_db, *m_audio);
+    m_main = new studio::frmMain(*m_db, *m_line, *m_audio);
     m_main->setObjectName(QStringLiteral("frmMain"));
     m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
     m_main->setImportWindowOpener([this] { showImport(); });
@@ -117,7 +121,7 @@ shell::FrameLinks Program::frameLinks()
         m_drafts->tell(m_main);
     };
     main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
-    main.currentFileName = [this] { return m_main->currentFileName(); };
+    main.currentFileName = [this] { return m_line->fileName(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
     main.recorderPageVisible = [this] { return m_main->pageShown(studio::Page::Recorder); };

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace orv::shell { class SettingsDb; }
+namespace orv::session { class LineSession; }
 namespace orv::studio { class frmMain; }
 namespace orv::audio { class RecorderPage; class DraftsAtStart; }
 
@@ -39,6 +40,7 @@ private:
     shell::UnsavedEditLink unsavedEdit();
 
     std::unique_ptr<shell::SettingsDb> m_db;
+    std::unique_ptr<session::LineSession> m_line;   // the current line both halves of the main window observe
     std::unique_ptr<audio::RecorderPage> m_audio;
     studio::frmMain *m_main = nullptr;
     std::unique_ptr<ImportPort> m_importPort;

@@ -6,6 +6,7 @@
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
+#include "session/core/LineSession.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
@@ -16,11 +17,14 @@ namespace orv::studio::test {
 
 class TakeSideOfTests : public AudioSide {
 public:
+    TakeSideOfTests() { QObject::connect(&session, &take::TakeSession::tagChanged, &line, &session::LineSession::setTagged); }
+
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
     {
         session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
+        if (ui.txbDuration)
+            ui.showDuration(line.duration());
     }
-    bool lineTagged() const override { return session.tagged(); }
     void lineShown(bool) override {}
     Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
     void forgetLineTag() override { session.forgetTag(); }
@@ -58,10 +62,8 @@ public:
     void setLineCount(int lines) override { ui.setLineCount(lines); }
     void addLines(int delta) override { ui.addLines(delta); }
     void showProgressFromZero() override { ui.showProgressFromZero(); }
-    void showDuration(const QString &duration) override { ui.showDuration(duration); }
     void alignEditorCell(const QString &alignment) override { ui.alignEditorCell(alignment); }
-    void hideMeters() override { ui.hideMeters(); }
-    void restoreMeters() override { ui.restoreMeters(); }
+    void coverMeters(bool covered) override { covered ? ui.hideMeters() : ui.restoreMeters(); }
     audio::AudioControls ui;
 
 private:
@@ -76,6 +78,7 @@ private:
 
 public:
     take::TakeSession session{m_silent, m_silent};
+    session::LineSession line;   // the current line the window shares with this side
 };
 
 } // namespace orv::studio::test

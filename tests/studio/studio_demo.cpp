@@ -37,7 +37,7 @@ int main(int argc, char **argv)
             fixture.sql(QStringLiteral("UPDATE Admin SET F9 = '%1' WHERE F1 = 7").arg(arg.mid(6)));
 
     test::ListedAudioSide audio;
-    frmMain window(fixture.db, audio);
+    frmMain window(fixture.db, audio.line, audio);
     window.Form_Load();
     // The frame scales the window after the load, as at start-up.
     const double s = orv::shell::appState().vScaleFactor;

@@ -2,6 +2,7 @@
 
 #include "recorder/controls/AudioClipOptions.h"
 #include "recorder/controls/DeviceFrames.h"
+#include "recorder/controls/PatternTargets.h"
 #include "recorder/controls/DurationBoxes.h"
 #include "recorder/controls/EditorScriptCell.h"
 #include "recorder/controls/FormatOptions.h"
@@ -146,7 +147,7 @@ void AudioControls::takeScriptControls(const studio::ScriptControls &script)
 
 QWidget *AudioControls::patternControl(const std::string &name) const
 {
-    const std::pair<const char *, QWidget *> controls[] = {
+    const PatternTargets::Named controls[] = {
         {"cbStartRecord", cbStartRecord},           {"cbPauseRecord", cbPauseRecord},
         {"cbStopRecord", cbStopRecord},             {"cbResumeRecord", cbResumeRecord},
         {"cbRecorderStartPlay", cbRecorderStartPlay}, {"cbRecorderPausePlay", cbRecorderPausePlay},
@@ -157,10 +158,7 @@ QWidget *AudioControls::patternControl(const std::string &name) const
         {"cbEdit", cbEdit},                         {"cbAutoReRecord", cbAutoReRecord},
         {"cbInsertAlternate", cbInsertAlternate},
     };
-    for (const auto &[controlName, control] : controls)
-        if (name == controlName)
-            return control;
-    return nullptr;
+    return PatternTargets::named(controls, name);
 }
 
 void AudioControls::place() const

@@ -26,6 +26,14 @@ PatternTargets &PatternTargets::of(QWidget &window)
     return *new PatternTargets(&window);
 }
 
+QWidget *PatternTargets::named(std::span<const Named> controls, const std::string &name)
+{
+    for (const auto &[controlName, control] : controls)
+        if (name == controlName)
+            return control;
+    return nullptr;
+}
+
 Status PatternTargets::resolve(const std::vector<std::string> &names, const Lookup &lookup)
 {
     for (const std::string &name : names) {

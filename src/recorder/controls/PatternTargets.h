@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class PatternTargets : public QObject {
     Q_OBJECT
 public:
     using Lookup = std::function<QWidget *(const std::string &name)>;
+    using Named = std::pair<const char *, QWidget *>;
+    // The control of that name in an owner's table of its controls; none when it has none.
+    static QWidget *named(std::span<const Named> controls, const std::string &name);
 
     // The window's table, made on first use; it goes with the window.
     static PatternTargets &of(QWidget &window);

@@ -11,6 +11,8 @@
 #include "recorder/core/TakeDrafts.h"
 #include "take/files/TakePaths.h"
 #include "recorder/core/TakeSave.h"
+#include "session/core/OperatingMode.h"
+#include "session/core/Page.h"
 
 #include <QObject>
 #include <QString>
@@ -45,8 +47,8 @@ enum class TakeState {
     Edited,    // the line's take is open on the editor page
 };
 
-enum class Page { Recorder, Setup, Editor };
-enum class Mode { Record, Automatic, Review };
+using Page = session::Page;
+using Mode = session::OperatingMode;
 
 // What the transport shows once a playback has ended.
 enum class AfterPlayback { Idle, ReviewNext, KeepRecording };

@@ -12,7 +12,9 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
 #include "shell/ui/FrameQuestions.h"
-#include "recorder/ui/KitNames.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
@@ -134,7 +136,7 @@ bool EditorPage::loadTakeForEditing()
 
 void EditorPage::copyCurrentCell()
 {
-    ui.txbEditorFileName->setText(m_script.currentFileName());
+    ui.txbEditorFileName->setText(m_line.fileName());
     const studio::LineText line = m_script.currentLineText();
     ui.txbEditorContent->loadStored(line.content);
     ui.txbEditorComments->loadStored(line.comments);
@@ -144,7 +146,7 @@ void EditorPage::placeRecordButtonsOnPage()
 {
     const QWidget &page = m_script.pageFrame(studio::Page::Editor);
     const int top = page.y() + 490;
-    const int width = studio::Twips_To_Pixels(700, false);
+    const int width = widgets::Twips_To_Pixels(700, false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord}) {
         const int left = page.x() + (record == ui.cbStopRecord ? 150 : 60);
         record->setGeometry(left, top, width, record->height());
@@ -247,7 +249,7 @@ bool EditorPage::leave(const QString &question)
     m_script.showPage(studio::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
-        record->resize(studio::Twips_To_Pixels(1500, false), record->height());
+        record->resize(widgets::Twips_To_Pixels(1500, false), record->height());
     ui.cbRecorderStartPlay->show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_page.session().closeEditor();

@@ -5,6 +5,7 @@
 // cell, and saves the edited take through the recorder page's save. It builds its
 // controls inside frmMain's frEditor frame and belongs to the RecorderPage.
 
+#include "session/core/LineSession.h"
 #include "recorder/core/EditorSession.h"
 #include "studio/core/WindowCaption.h"
 
@@ -12,9 +13,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <string>
 #include <string_view>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -57,6 +60,8 @@ public:
     void frEditor_Edited(bool edited);   // an edit of the sound or the script cell is not saved yet
     void cbBrowse_Click();
     void Buttons_frEditor(std::string_view pattern);
+    // The page's control a button pattern names; none when the page has no control of that name.
+    QWidget *patternControl(const std::string &name) const;
 
     // What the recorder page's steps hand over while this page is shown.
     void setRecordingMode();                  // the recording-mode options at a start
@@ -134,6 +139,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     SoundEditor &m_edt;
     Recorder &m_asr;
     PlayerBank &m_djs;
@@ -148,6 +154,12 @@ private:
     QRadioButton *opAppend = nullptr;
     QRadioButton *opInsert = nullptr;
     QRadioButton *opOverwrite = nullptr;
+    QGroupBox *frRecording = nullptr;
+    QGroupBox *frPlayback = nullptr;
+    QGroupBox *frEditorNavigation = nullptr;
+    QGroupBox *frEdit = nullptr;
+    QGroupBox *frAction = nullptr;
+    QGroupBox *frClose = nullptr;
     QPushButton *cbEditorStartPlay = nullptr;
     QPushButton *cbEditorLocationPlay = nullptr;
     QPushButton *cbEditorSelectionPlay = nullptr;
@@ -169,12 +181,17 @@ private:
     QPushButton *cbApplyBP = nullptr;
     QPushButton *cbUndo = nullptr;
     QPushButton *cbSelectAll = nullptr;
+    QPushButton *cbZoomIn = nullptr;
+    QPushButton *cbZoomOut = nullptr;
+    QPushButton *cbZoomFull = nullptr;
     QPushButton *cbZoomSelection = nullptr;
     QSlider *sdrWaveAmp = nullptr;
     QPushButton *cbEditorSave = nullptr;
     QPushButton *cbEditorClose = nullptr;
     QPushButton *cbEditorSaveClose = nullptr;
     QCheckBox *chEditorTAGOnly = nullptr;
+    QPushButton *cbEditorPrevious = nullptr;
+    QPushButton *cbEditorNext = nullptr;
     QPushButton *cbEditorComments = nullptr;
 
     take::EditorSession m_edits;

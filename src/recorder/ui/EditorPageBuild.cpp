@@ -3,10 +3,13 @@
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
+#include "recorder/controls/PatternTargets.h"
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/RecorderPage.h"
 #include "audio/ui/WaveformView.h"
-#include "recorder/ui/KitNames.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
@@ -22,8 +25,8 @@
 
 namespace orv::audio {
 
-using studio::makeControl;
-using studio::twipsRect;
+using widgets::makeControl;
+using widgets::twipsRect;
 
 namespace {
 
@@ -54,7 +57,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 EditorPage::EditorPage(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
 {
     oneShot(m_tmrEDTSoundLoadingDone);
     oneShot(m_tmrEDTWaveAnalysisDone);
@@ -94,7 +97,7 @@ void EditorPage::build()
         (*targets[row])->setGeometry(twipsRect(1050, 300 + row * 360, 1250, 300));
     }
 
-    auto *recording = frame(page, "frRecording", QStringLiteral("Recording"), twipsRect(60, 4800, 4800, 1500));
+    auto *recording = frRecording = frame(page, "frRecording", QStringLiteral("Recording"), twipsRect(60, 4800, 4800, 1500));
     opNew = makeControl<QRadioButton>(recording, QStringLiteral("opNew"),
                                       QStringLiteral("Delete existing recording and start a new one "));
     opAppend = makeControl<QRadioButton>(recording, QStringLiteral("opAppend"),
@@ -107,11 +110,11 @@ void EditorPage::build()
     for (QRadioButton *option : {opNew, opAppend, opInsert, opOverwrite})
         option->setGeometry(twipsRect(120, 240 + 300 * row++, 4600, 280));
 
-    buildTransport(frame(page, "frPlayback", QStringLiteral("Playback"), twipsRect(4950, 4800, 6000, 1500)));
+    buildTransport(frPlayback = frame(page, "frPlayback", QStringLiteral("Playback"), twipsRect(4950, 4800, 6000, 1500)));
     buildEditCommands(page);
     buildScriptCell();
 
-    auto *close = frame(page, "frClose", QString(), twipsRect(11200, 8300, 2400, 1500));
+    auto *close = frClose = frame(page, "frClose", QString(), twipsRect(11200, 8300, 2400, 1500));
     cbEditorSave = button(close, "cbEditorSave", QStringLiteral("Save"), QStringLiteral("Save Changes"),
                           twipsRect(100, 150, 1100, 400));
     cbEditorClose = button(close, "cbEditorClose", QStringLiteral("Close"), QStringLiteral("Exit Without Saving"),
@@ -156,7 +159,7 @@ void EditorPage::buildTransport(QWidget *playback)
 void EditorPage::buildEditCommands(QWidget *page)
 {
     // The strip left of it holds the record buttons and the VU meter, which the page places there.
-    auto *edit = frame(page, "frEdit", QStringLiteral("Edit"), twipsRect(3000, 6400, 7000, 1800));
+    auto *edit = frEdit = frame(page, "frEdit", QStringLiteral("Edit"), twipsRect(3000, 6400, 7000, 1800));
     const auto at = [](int column, int line) { return twipsRect(100 + column * 1700, 250 + line * 480, 1650, 420); };
     cbCopy = button(edit, "cbCopy", QStringLiteral("Copy"), QString(), at(0, 0));
     cbCut = button(edit, "cbCut", QStringLiteral("Cut"), QString(), at(1, 0));
@@ -176,11 +179,11 @@ void EditorPage::buildEditCommands(QWidget *page)
     txbInsertSilence->setToolTip(silenceTip);
     txbInsertSilence->setGeometry(at(1, 2));
 
-    auto *action = frame(page, "frAction", QString(), twipsRect(3000, 8250, 3900, 1700));
+    auto *action = frAction = frame(page, "frAction", QString(), twipsRect(3000, 8250, 3900, 1700));
     const auto zoom = [](int column, int line) { return twipsRect(100 + column * 1880, 250 + line * 480, 1800, 420); };
-    button(action, "cbZoomIn", QStringLiteral("Zoom In"), QString(), zoom(0, 0));
-    button(action, "cbZoomOut", QStringLiteral("Zoom Out"), QString(), zoom(1, 0));
-    button(action, "cbZoomFull", QStringLiteral("Zoom All"), QStringLiteral("Show Complete File"), zoom(0, 1));
+    cbZoomIn = button(action, "cbZoomIn", QStringLiteral("Zoom In"), QString(), zoom(0, 0));
+    cbZoomOut = button(action, "cbZoomOut", QStringLiteral("Zoom Out"), QString(), zoom(1, 0));
+    cbZoomFull = button(action, "cbZoomFull", QStringLiteral("Zoom All"), QStringLiteral("Show Complete File"), zoom(0, 1));
     cbZoomSelection = button(action, "cbZoomSelection", QStringLiteral("Zoom Selection"),
                              QStringLiteral("Zoom to Selection"), zoom(1, 1));
     cbSelectAll = button(action, "cbSelectAll", QStringLiteral("Select All"), QString(), zoom(0, 2));
@@ -188,11 +191,11 @@ void EditorPage::buildEditCommands(QWidget *page)
 
 void EditorPage::buildScriptCell()
 {
-    auto *navigation = frame(&m_script.pageFrame(studio::Page::Editor), "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
-    button(navigation, "cbEditorPrevious", QStringLiteral("<"), QStringLiteral("Move to Previous File"),
-           twipsRect(100, 120, 1050, 400));
-    button(navigation, "cbEditorNext", QStringLiteral(">"), QStringLiteral("Move to Next File"),
-           twipsRect(1250, 120, 1050, 400));
+    auto *navigation = frEditorNavigation = frame(&m_script.pageFrame(studio::Page::Editor), "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
+    cbEditorPrevious = button(navigation, "cbEditorPrevious", QStringLiteral("<"), QStringLiteral("Move to Previous File"),
+                              twipsRect(100, 120, 1050, 400));
+    cbEditorNext = button(navigation, "cbEditorNext", QStringLiteral(">"), QStringLiteral("Move to Next File"),
+                          twipsRect(1250, 120, 1050, 400));
     cbEditorComments = button(&m_script.pageFrame(studio::Page::Editor), "cbEditorComments", QStringLiteral("Open Comments"), QString(),
                               twipsRect(11200, 2400, 2400, 400));
     if (QWidget *cell = ui.txbEditorContent->parentWidget())
@@ -209,25 +212,22 @@ void EditorPage::wire()
 {
     wireEditorEvents();
     wireCommands();
-    const auto onClick = [this](const char *name, auto step) {
-        if (auto *control = m_script.pageFrame(studio::Page::Editor).findChild<QPushButton *>(QString::fromLatin1(name)))
-            connect(control, &QPushButton::clicked, this, step);
-    };
-    onClick("cbEditorStartPlay", [this] { playFrom(QStringLiteral("Start")); });
-    onClick("cbEditorLocationPlay", [this] { playFrom(QStringLiteral("Location")); });
-    onClick("cbEditorSelectionPlay", [this] { playFrom(QStringLiteral("Selection")); });
-    onClick("cbEditorPausePlay", [this] { cbEditorPausePlay_Click(); });
-    onClick("cbEditorResumePlay", [this] { cbEditorResumePlay_Click(); });
-    onClick("cbEditorStopPlay", [this] { m_djs.stop(1); });
-    onClick("cbFastRewind", [this] { m_djs.fastRewind(1); });
-    onClick("cbFastForward", [this] { m_djs.fastForward(1); });
+    const auto onClick = [this](QPushButton *control, auto step) { connect(control, &QPushButton::clicked, this, step); };
+    onClick(cbEditorStartPlay, [this] { playFrom(QStringLiteral("Start")); });
+    onClick(cbEditorLocationPlay, [this] { playFrom(QStringLiteral("Location")); });
+    onClick(cbEditorSelectionPlay, [this] { playFrom(QStringLiteral("Selection")); });
+    onClick(cbEditorPausePlay, [this] { cbEditorPausePlay_Click(); });
+    onClick(cbEditorResumePlay, [this] { cbEditorResumePlay_Click(); });
+    onClick(cbEditorStopPlay, [this] { m_djs.stop(1); });
+    onClick(cbFastRewind, [this] { m_djs.fastRewind(1); });
+    onClick(cbFastForward, [this] { m_djs.fastForward(1); });
     connect(txbJump, &QLineEdit::textChanged, this, [this] { txbJump_Change(); });
-    onClick("cbEditorSave", [this] { cbEditorSave_Click(); });
-    onClick("cbEditorClose", [this] { cbEditorClose_Click(); });
-    onClick("cbEditorSaveClose", [this] { cbEditorSaveClose_Click(); });
-    onClick("cbEditorComments", [this] { cbEditorComments_Click(); });
-    onClick("cbEditorNext", [this] { step(true); });
-    onClick("cbEditorPrevious", [this] { step(false); });
+    onClick(cbEditorSave, [this] { cbEditorSave_Click(); });
+    onClick(cbEditorClose, [this] { cbEditorClose_Click(); });
+    onClick(cbEditorSaveClose, [this] { cbEditorSaveClose_Click(); });
+    onClick(cbEditorComments, [this] { cbEditorComments_Click(); });
+    onClick(cbEditorNext, [this] { step(true); });
+    onClick(cbEditorPrevious, [this] { step(false); });
     connect(ui.txbEditorContent, &QTextEdit::textChanged, this, [this] { txbContent_Change(); });
     connect(ui.txbEditorComments, &QTextEdit::textChanged, this, [this] { txbComments_Change(); });
     connect(ui.cbEdit, &QPushButton::clicked, this, [this] { cbEdit_Click(); });
@@ -236,6 +236,23 @@ void EditorPage::wire()
         ui.txbDurations[cell]->installEventFilter(this);
     connect(&m_edits, &take::EditorSession::unsavedChanged, this, &EditorPage::showEdited);
     showEdited(m_edits.unsaved());
+}
+
+QWidget *EditorPage::patternControl(const std::string &name) const
+{
+    const PatternTargets::Named controls[] = {
+        {"cbEditorStartPlay", cbEditorStartPlay},   {"cbEditorLocationPlay", cbEditorLocationPlay},
+        {"cbEditorSelectionPlay", cbEditorSelectionPlay}, {"cbEditorPausePlay", cbEditorPausePlay},
+        {"cbFastRewind", cbFastRewind},             {"cbFastForward", cbFastForward},
+        {"cbEditorStopPlay", cbEditorStopPlay},     {"cbEditorResumePlay", cbEditorResumePlay},
+        {"frRecording", frRecording},               {"frPlayback", frPlayback},
+        {"frEditorNavigation", frEditorNavigation}, {"frEdit", frEdit},
+        {"frAction", frAction},                     {"frClose", frClose},
+        {"sdrWaveAmp", sdrWaveAmp},                 {"cbEditorSave", cbEditorSave},
+        {"cbEditorSaveClose", cbEditorSaveClose},   {"chEditorTAGOnly", chEditorTAGOnly},
+        {"cbApplyBP", cbApplyBP},
+    };
+    return PatternTargets::named(controls, name);
 }
 
 } // namespace orv::audio

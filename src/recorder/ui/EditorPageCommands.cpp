@@ -26,25 +26,22 @@ qint64 leadingWholeNumber(const QString &text)
 
 void EditorPage::wireCommands()
 {
-    const auto onClick = [this](const char *name, auto step) {
-        if (auto *control = m_script.pageFrame(studio::Page::Editor).findChild<QPushButton *>(QString::fromLatin1(name)))
-            connect(control, &QPushButton::clicked, this, step);
-    };
+    const auto onClick = [this](QPushButton *control, auto step) { connect(control, &QPushButton::clicked, this, step); };
     WaveformModel &analyzer = m_edt.waveformAnalyzer();
-    onClick("cbCopy", [this] { cbCopy_Click(); });
-    onClick("cbCut", [this] { cbCut_Click(); });
-    onClick("cbInsertLocation", [this] { cbInsertLocation_Click(); });
-    onClick("cbDeleteSelection", [this] { cbDeleteSelection_Click(); });
-    onClick("cbFlattenSelection", [this] { cbFlattenSelection_Click(); });
-    onClick("cbCroptoSelection", [this] { cbCroptoSelection_Click(); });
-    onClick("cbInsertSilence", [this] { cbInsertSilence_Click(); });
-    onClick("cbUndo", [this] { cbUndo_Click(); });
-    onClick("cbSelectAll", [this] { cbSelectAll_Click(); });
-    onClick("cbApplyBP", [this] { m_page.cbApplyBP_Click(); });
-    onClick("cbZoomIn", [&analyzer] { analyzer.zoomIn(); });
-    onClick("cbZoomOut", [&analyzer] { analyzer.zoomOut(); });
-    onClick("cbZoomFull", [&analyzer] { analyzer.zoomFull(); });
-    onClick("cbZoomSelection", [&analyzer] { analyzer.zoomToSelection(1); });
+    onClick(cbCopy, [this] { cbCopy_Click(); });
+    onClick(cbCut, [this] { cbCut_Click(); });
+    onClick(cbInsertLocation, [this] { cbInsertLocation_Click(); });
+    onClick(cbDeleteSelection, [this] { cbDeleteSelection_Click(); });
+    onClick(cbFlattenSelection, [this] { cbFlattenSelection_Click(); });
+    onClick(cbCroptoSelection, [this] { cbCroptoSelection_Click(); });
+    onClick(cbInsertSilence, [this] { cbInsertSilence_Click(); });
+    onClick(cbUndo, [this] { cbUndo_Click(); });
+    onClick(cbSelectAll, [this] { cbSelectAll_Click(); });
+    onClick(cbApplyBP, [this] { m_page.cbApplyBP_Click(); });
+    onClick(cbZoomIn, [&analyzer] { analyzer.zoomIn(); });
+    onClick(cbZoomOut, [&analyzer] { analyzer.zoomOut(); });
+    onClick(cbZoomFull, [&analyzer] { analyzer.zoomFull(); });
+    onClick(cbZoomSelection, [&analyzer] { analyzer.zoomToSelection(1); });
     connect(sdrWaveAmp, &QSlider::valueChanged, this, [this] { sdrWaveAmp_Scroll(); });
 }
 
@@ -183,14 +180,14 @@ void EditorPage::step(bool forward)
     // Both directions ask the same question.
     if (!offerSave(QStringLiteral("Do you want to Save before loading the next file?")))
         return;
-    forward ? m_script.next() : m_script.previous();
+    forward ? m_line.next() : m_line.previous();
     const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
     if (m_script.takeBoundaryMarker() == boundary)
         message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
     if (!m_page.session().takeExists()) {
         message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
-        forward ? m_script.previous() : m_script.next();
+        forward ? m_line.previous() : m_line.next();
         return;
     }
     frEditor_Edited(false);

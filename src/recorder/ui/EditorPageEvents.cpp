@@ -9,7 +9,9 @@
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "shell/core/AppState.h"
-#include "recorder/ui/KitNames.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
@@ -77,7 +79,7 @@ void EditorPage::EDT_SoundLoadingStarted()
 void EditorPage::EDT_SoundLoadingDone(int result)
 {
     lbStatus->setStyleSheet(QStringLiteral("background-color: #FF0000;"));
-    lbStatus->resize(studio::Twips_To_Pixels(3855, false), lbStatus->height());
+    lbStatus->resize(widgets::Twips_To_Pixels(3855, false), lbStatus->height());
     showStatus(QStringLiteral("Status: Waiting for Waveform Analysis..."));
     pbStatus->hide();
     if (result == 0) {
@@ -106,7 +108,7 @@ void EditorPage::tmrEDTSoundLoadingDone_Timer()
 void EditorPage::EDT_WaveAnalysisStart()
 {
     lbStatus->setStyleSheet(QString());
-    lbStatus->resize(studio::Twips_To_Pixels(1455, false), lbStatus->height());
+    lbStatus->resize(widgets::Twips_To_Pixels(1455, false), lbStatus->height());
     showStatus(QStringLiteral("Status: Analyzing waveform..."));
     pbStatus->setValue(0);
     pbStatus->show();

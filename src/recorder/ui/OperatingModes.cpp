@@ -34,7 +34,7 @@ void placeButton(QPushButton *button, double topTwips, double leftTwips)
 } // namespace
 
 OperatingModes::OperatingModes(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_players(page.players()), m_session(page.session())
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_players(page.players()), m_session(page.session())
 {
 }
 
@@ -85,7 +85,7 @@ void OperatingModes::chAutoRecord_Click()
 
 void OperatingModes::cbAutoReRecord_Click()
 {
-    m_script.previous();
+    m_line.previous();
     ui.cbStartRecord->setFocus();
 }
 
@@ -141,7 +141,7 @@ void OperatingModes::opRecordReview_Click(int)
     m_page.savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(ui.sdrPlayTempo->value()));
-    ui.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
+    ui.txbReviewProgress->setText(take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
 }
 
 void OperatingModes::lineShown(bool takeExists)
@@ -154,7 +154,7 @@ void OperatingModes::lineShown(bool takeExists)
     }
     ui.cbStartRecord->hide();
     ui.cbRecorderStartPlay->show();
-    ui.txbReviewProgress->setText(take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
+    ui.txbReviewProgress->setText(take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
 }
 
 } // namespace orv::audio

@@ -2,6 +2,8 @@
 // The recorder page's operating modes: manual and automatic recording and review,
 // with the places of the record and play buttons in each.
 
+#include "session/core/LineSession.h"
+
 #include <QObject>
 
 class QWidget;
@@ -43,6 +45,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     PlayerBank &m_players;
     take::TakeSession &m_session;
 };

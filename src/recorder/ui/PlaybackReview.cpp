@@ -49,7 +49,7 @@ constexpr qint64 kLineCorrectionMs = 150;
 } // namespace
 
 PlaybackReview::PlaybackReview(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_recorder(page.recorder()), m_players(page.players()),
       m_session(page.session())
 {
     m_tmrDJSPlayDone.setInterval(50);
@@ -261,12 +261,12 @@ void PlaybackReview::reviewStep()
 {
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
-    m_script.next();
+    m_line.next();
     if (m_script.atBottom())
         m_page.modes().selectRecordMode();
     if (m_script.currentTakeFlagShown()) {
         ui.txbReviewProgress->setText(
-            take::progressText(m_script.currentSortText(), ui.pbRecordProgress->maximum()));
+            take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();
     } else {
         m_page.modes().selectRecordMode();

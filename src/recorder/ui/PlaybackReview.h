@@ -2,6 +2,7 @@
 // Playing the current line's take (or the recorder's sound) on player 0, the
 // players' events for both players, and the review loop that plays line after line.
 
+#include "session/core/LineSession.h"
 #include "audio/base/Sound.h"
 #include "base/Result.h"
 
@@ -60,6 +61,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     Recorder &m_recorder;
     PlayerBank &m_players;
     take::TakeSession &m_session;

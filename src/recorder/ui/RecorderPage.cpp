@@ -36,7 +36,13 @@
 
 namespace orv::audio {
 
-RecorderPage::RecorderPage(const shell::SettingsDb &db, QObject *parent) : QObject(parent), m_db(db) {}
+RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent)
+    : QObject(parent), m_db(db), m_line(line)
+{
+    // The take session decides the tag; the line session shows it to the script half.
+    m_line.setTagged(m_session.tagged());
+    connect(&m_session, &take::TakeSession::tagChanged, &m_line, &session::LineSession::setTagged);
+}
 
 RecorderPage::~RecorderPage() = default;
 
@@ -99,11 +105,10 @@ bool RecorderPage::fillDeviceLists()
     }
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(*this);
-    // The editor page's own controls, which it made inside its frame, by their names.
-    QWidget &editorFrame = m_script->pageFrame(studio::Page::Editor);
-    resolvePatternControls(editorPatternControls(), [this, &editorFrame](const std::string &name) {
+    // The editor page's patterns also flip the record buttons it shares with the recorder page.
+    resolvePatternControls(editorPatternControls(), [this](const std::string &name) {
         QWidget *control = m_ui.patternControl(name);
-        return control ? control : editorFrame.findChild<QWidget *>(QString::fromStdString(name));
+        return control ? control : m_editorPage->patternControl(name);
     });
     return true;
 }
@@ -136,6 +141,8 @@ void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedI
     // Other windows see the plain take path, made only from a name that can have a take.
     const auto paths = m_session.paths();
     state.stgWAVFile = paths ? paths->wav : QString();
+    if (m_window)
+        m_ui.showDuration(m_line.duration());
 }
 
 void RecorderPage::shutDown()
@@ -193,12 +200,6 @@ void RecorderPage::showChosenDevices()
         return;
     cbxOutputDevices_Click();
     m_ui.showInputPanel();
-}
-
-void RecorderPage::showDuration(const QString &duration)
-{
-    if (m_window)
-        m_ui.showDuration(duration);
 }
 
 void RecorderPage::alignEditorCell(const QString &alignment)
@@ -392,7 +393,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         return;
     }
     m_script->writeBack();   // the line being left keeps what was typed into it
-    m_script->showLineNamed(*target);
+    m_line.goTo(*target);
 }
 
 void RecorderPage::txbDuration_Click(int)
@@ -412,7 +413,8 @@ void RecorderPage::txbDuration_Click(int)
         message(cannotLoadFile(*take, stored.reason()));
         return;
     }
-    m_ui.txbDuration->setText(*stored);
+    m_line.setDuration(*stored);
+    m_ui.showDuration(m_line.duration());
     state.blOutsideEditor = false;
 }
 

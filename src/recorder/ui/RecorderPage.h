@@ -20,6 +20,7 @@
 #include "studio/ui/ScriptSide.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSession.h"
+#include "session/core/LineSession.h"
 
 #include <QObject>
 #include <QString>
@@ -52,7 +53,7 @@ void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisio
 class RecorderPage : public QObject, public studio::AudioSide {
     Q_OBJECT
 public:
-    explicit RecorderPage(const shell::SettingsDb &db, QObject *parent = nullptr);
+    RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent = nullptr);
     ~RecorderPage() override;
 
     // frmMain's hand-over points.
@@ -78,7 +79,6 @@ public:
     void opRecordReview_Click(int index) override;
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override;
     void lineShown(bool takeExists) override;
-    bool lineTagged() const override { return m_session.tagged(); }
     Status setLineTagged(bool tagged, bool byRenaming) override { return m_session.setTagged(tagged, byRenaming); }
     void forgetLineTag() override { m_session.forgetTag(); }
     void savePendingTake() override;
@@ -90,10 +90,8 @@ public:
     void setLineCount(int lines) override { m_ui.setLineCount(lines); }
     void addLines(int delta) override { m_ui.addLines(delta); }
     void showProgressFromZero() override { m_ui.showProgressFromZero(); }
-    void showDuration(const QString &duration) override;
     void alignEditorCell(const QString &alignment) override;
-    void hideMeters() override { m_ui.hideMeters(); }
-    void restoreMeters() override { m_ui.restoreMeters(); }
+    void coverMeters(bool covered) override { covered ? m_ui.hideMeters() : m_ui.restoreMeters(); }
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
@@ -120,6 +118,7 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt);
 
     take::TakeSession &session() { return m_session; }
+    session::LineSession &line() const { return m_line; }
     Recorder &recorder() { return m_recorder; }
     PlayerBank &players() { return m_players; }
     SoundEditor &editor() { return m_editor; }
@@ -153,6 +152,7 @@ private:
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
 
     const shell::SettingsDb &m_db;
+    session::LineSession &m_line;
     QWidget *m_window = nullptr;
     AudioControls m_ui;
     studio::ScriptSide *m_script = nullptr;

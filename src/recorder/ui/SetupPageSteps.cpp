@@ -50,7 +50,7 @@ void setBackground(QWidget *widget, const char *colour)
 } // namespace
 
 SetupPageSteps::SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_askPassword(askPassword)
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_askPassword(askPassword)
 {
 }
 
@@ -79,11 +79,10 @@ void SetupPageSteps::mnuSetup()
 {
     if (m_script.pageShown(studio::Page::Setup) || !setupAccessGranted())
         return;
-    shell::AppState &state = shell::appState();
     if (m_script.pageShown(studio::Page::Recorder))
-        state.stgSetupReturnPage = shell::SetupPage::Recorder;
+        m_line.setSetupReturnPage(session::Page::Recorder);
     else if (m_script.pageShown(studio::Page::Editor))
-        state.stgSetupReturnPage = shell::SetupPage::Editor;
+        m_line.setSetupReturnPage(session::Page::Editor);
     m_script.writeBack();
     const bool wasRecording = m_page.recorder().isRecording();
     m_page.savePendingTake();
@@ -107,7 +106,7 @@ void SetupPageSteps::mnuSetup()
     if (wasRecording)
         m_page.Buttons_frRecorder(patterns::SetupIdle);
     ui.cbStartRecord->show();
-    state.nScalingAtSetup = m_script.options().scaling;
+    shell::appState().nScalingAtSetup = m_script.options().scaling;
 }
 
 void SetupPageSteps::placeButtonsForSetup()
@@ -211,13 +210,13 @@ void SetupPageSteps::cbCancelSetupData_Click()
 {
     if (refuseWhileBusy())
         return;
-    shell::AppState &state = shell::appState();
-    m_page.session().closeSetup(state.stgSetupReturnPage == shell::SetupPage::Editor && m_script.pageShown(studio::Page::Editor)
+    const bool backToEditor = m_line.setupReturnPage() == session::Page::Editor;
+    m_page.session().closeSetup(backToEditor && m_script.pageShown(studio::Page::Editor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
     m_script.showPage(studio::Page::Setup, false);
     m_page.setCaption(studio::CaptionMode::Recording);
-    if (state.stgSetupReturnPage == shell::SetupPage::Editor)
+    if (backToEditor)
         m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     else
         m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));

@@ -2,6 +2,8 @@
 // Opening the setup page from the frame (behind its access password), and leaving
 // it by its Save, which writes the setup rows, or its Cancel.
 
+#include "session/core/LineSession.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,6 +43,7 @@ private:
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     const PasswordPrompt &m_askPassword;
 };
 

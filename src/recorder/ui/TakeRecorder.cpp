@@ -8,7 +8,9 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
-#include "recorder/ui/KitNames.h"
+#include "widgets/Controls.h"
+#include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
@@ -36,7 +38,7 @@ void oneShot(QTimer &timer)
 } // namespace
 
 TakeRecorder::TakeRecorder(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_recorder(page.recorder()), m_players(page.players()),
+    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_recorder(page.recorder()), m_players(page.players()),
       m_editor(page.editor()), m_session(page.session())
 {
     oneShot(m_tmrASRRecordingFinalizationDone);
@@ -68,7 +70,7 @@ void TakeRecorder::wire()
 
 void TakeRecorder::Set_Output_Format_And_Encode_Mode()
 {
-    if (const auto format = studio::chosenOption(ui.opRate))
+    if (const auto format = widgets::chosenOption(ui.opRate))
         m_recorder.setSampleFormat(*format);
 }
 
@@ -77,7 +79,7 @@ void TakeRecorder::cbStartRecord_Click()
     ui.frVUMeterRecorder->show();
     ui.frVUMeterPlayer->hide();
     Set_Output_Format_And_Encode_Mode();
-    if (const auto frequency = studio::chosenOption(ui.opFrequency))
+    if (const auto frequency = widgets::chosenOption(ui.opFrequency))
         m_recorder.setSampleRate(take::frequencyHz(*frequency));
     m_recorder.setChannels(take::channelCount(ui.opChannel[0]->isChecked()));
     const bool onRecorderPage = m_script.pageShown(studio::Page::Recorder);
@@ -187,7 +189,7 @@ void TakeRecorder::refuseRecordingSave(const QString &reason)
 {
     m_advanceAfterExport = false;
     // The box showed the recording's length while it ran; the line keeps its take.
-    showStoredDuration();
+    ui.showDuration(m_line.duration());
     refuseSave(reason);
 }
 
@@ -291,7 +293,7 @@ void TakeRecorder::discardPendingTake()
 WavSpec TakeRecorder::takeFormat()
 {
     Set_Output_Format_And_Encode_Mode();
-    const auto frequency = studio::chosenOption(ui.opFrequency);
+    const auto frequency = widgets::chosenOption(ui.opFrequency);
     return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(ui.opChannel[0]->isChecked()),
                    SampleFormat(m_recorder.sampleFormat())};
 }
@@ -336,17 +338,13 @@ void TakeRecorder::tellDraftsFound()
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
-    if (fileName == m_script.currentFileName())
-        ui.txbDuration->setText(saved.duration);
+    if (fileName == m_line.fileName()) {
+        m_line.setDuration(saved.duration);
+        ui.showDuration(m_line.duration());
+    }
     m_page.Record_Progress();
     if (!saved.durationWaits.isEmpty())
         m_page.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
-}
-
-void TakeRecorder::showStoredDuration()
-{
-    auto line = m_page.db().findLine(m_script.currentFileName());
-    ui.txbDuration->setText(line && *line ? (*line)->duration : QString());
 }
 
 void TakeRecorder::tmrASRSoundExportDone_Timer()
@@ -365,7 +363,7 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     // Only the automatic recording's own save moves on; a save made by a move or by
     // opening the setup page leaves the line where that step put it.
     if (advance)
-        m_script.next();
+        m_line.next();
 }
 
 } // namespace orv::audio

@@ -2,6 +2,7 @@
 // Recording the current line's take with the four record buttons, the recorder's
 // events, and saving the take (or the editor's edit) through the take session.
 
+#include "session/core/LineSession.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/base/Sound.h"
 
@@ -76,13 +77,13 @@ private:
     void takeSaved(const take::SavedTake &saved, const QString &fileName);
     // After a save's own outcome: what the first save into a folder found left by a cut-off save.
     void tellDraftsFound();
-    void showStoredDuration();
     void tmrASRSoundExportDone_Timer();
 
     RecorderPage &m_page;
     QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
+    session::LineSession &m_line;
     Recorder &m_recorder;
     PlayerBank &m_players;
     SoundEditor &m_editor;

@@ -6,9 +6,6 @@
 
 namespace orv::shell {
 
-// The main-window page the setup page returns to; None until the setup page first opens.
-enum class SetupPage { None, Recorder, Editor };
-
 struct AppState {
     // Set at start-up.
     QString stgBuild;              // "Build 415"
@@ -29,7 +26,6 @@ struct AppState {
 
     // Flags passed between windows.
     bool blEmptyScript = false;   // the main window found no Script line at start-up
-    SetupPage stgSetupReturnPage = SetupPage::None;
     int nScalingAtSetup = 0;       // the scale slider when the setup page opened; 0 until it opens
     bool blApplyBPToEditor = false;
 };

@@ -23,6 +23,27 @@ QString modeText(CaptionMode mode)
 
 } // namespace
 
+CaptionMode captionMode(session::Page page, session::OperatingMode mode)
+{
+    switch (page) {
+    case session::Page::Setup:
+        return CaptionMode::Setup;
+    case session::Page::Editor:
+        return CaptionMode::Editing;
+    case session::Page::Recorder:
+        break;
+    }
+    switch (mode) {
+    case session::OperatingMode::Automatic:
+        return CaptionMode::AutoRecording;
+    case session::OperatingMode::Review:
+        return CaptionMode::Reviewing;
+    case session::OperatingMode::Record:
+        break;
+    }
+    return CaptionMode::Recording;
+}
+
 QString mainWindowCaption(CaptionMode mode, const QString &projectFolder, const QString &scriptName,
                           const QString &batchLabel)
 {

@@ -70,9 +70,10 @@ public:
     virtual void opRecordReview_Click(int index) = 0;
 
     // The current line's take. frmMain reports each line it shows, with the row's
-    // TagFile once it is known; the take side owns whether the line is tagged.
+    // TagFile once it is known; the take side owns whether the line is tagged and
+    // writes it into the line session before this returns, and shows the line
+    // session's Duration.
     virtual void showLine(const QString &fileName, std::optional<bool> taggedInRow) = 0;
-    virtual bool lineTagged() const = 0;
     // After the grid shows a line: review mode goes on reviewing it (Play, its place in
     // the count) or, on a line without a take, returns to record mode.
     virtual void lineShown(bool takeExists) = 0;
@@ -98,10 +99,10 @@ public:
     virtual void setLineCount(int lines) = 0;          // the progress's maximum
     virtual void addLines(int delta) = 0;              // an alternate was inserted or deleted
     virtual void showProgressFromZero() = 0;           // a new script: "0/lines"
-    virtual void showDuration(const QString &duration) = 0;   // the current line's stored Duration
     virtual void alignEditorCell(const QString &alignment) = 0;   // the editor page's script cell, as the grid's
-    virtual void hideMeters() = 0;                     // the file name's whole text lies over them
-    virtual void restoreMeters() = 0;                  // the meter frame that showed comes back
+    // While the file name's whole text lies over the meters they hide; the frame that
+    // showed comes back after.
+    virtual void coverMeters(bool covered) = 0;
 };
 
 } // namespace orv::studio

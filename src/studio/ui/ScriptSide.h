@@ -4,6 +4,7 @@
 // through the script. frmMain fills it in; the audio half holds it instead of the
 // window's controls.
 
+#include "session/core/Page.h"
 #include "studio/core/WindowCaption.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace orv::studio {
 
-enum class Page { Recorder, Setup, Editor };
+using Page = session::Page;
 
 // The setup page's choice of editor for a take (`opWAVEditor`).
 enum class TakeEditor { BuiltIn, Associated, Program };
@@ -75,8 +76,6 @@ public:
     virtual void showCaption(CaptionMode mode) = 0;
 
     // The current line.
-    virtual QString currentFileName() const = 0;
-    virtual QString currentSortText() const = 0;
     virtual LineText currentLineText() const = 0;
     virtual void setCurrentLineText(const LineText &text) = 0;
     virtual bool currentTakeFlagShown() const = 0;
@@ -87,11 +86,9 @@ public:
     // "<Bottom of Script>" or "<Top of Script>" once after a step reached an end, else empty.
     virtual QString takeBoundaryMarker() = 0;
 
-    // Moves, each writing the current line back first.
-    virtual void next() = 0;
-    virtual void previous() = 0;
+    // The current line written back, and shown anew after takes changed on disk. The moves
+    // through the script are the line session's requests.
     virtual bool writeBack() = 0;                          // false when the text stays in the window
-    virtual void showLineNamed(const QString &fileName) = 0;
     virtual void takesChangedOnDisk() = 0;
 
     // Options and the setup page.

@@ -41,7 +41,7 @@ void frmMain::wireAlternatesAndTagging()
 void frmMain::txbTagFile_Change(int index)
 {
     if (index == kCurrentCell)
-        showTagLook(cbTagFile, m_audio.lineTagged());
+        showTagLook(cbTagFile, m_line.tagged());
 }
 
 void frmMain::showTagState(bool tagged)
@@ -55,13 +55,13 @@ void frmMain::showTagState(bool tagged)
 
 void frmMain::cbTagFile_Click()
 {
-    const bool tag = !m_audio.lineTagged();
+    const bool tag = !m_line.tagged();
     if (tag)
         Tag_WAV_File();
     else
         UnTag_WAV_File();
-    showTagState(m_audio.lineTagged());
-    if (tag && m_audio.lineTagged() && chTagFile->isChecked())
+    showTagState(m_line.tagged());
+    if (tag && m_line.tagged() && chTagFile->isChecked())
         showComments(true);
 }
 

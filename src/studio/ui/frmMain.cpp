@@ -34,8 +34,8 @@ QString refusalText(const QString &databasePath, const Error &error)
 
 } // namespace
 
-frmMain::frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent)
-    : QWidget(parent), m_db(db), m_audio(audio),
+frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent)
+    : QWidget(parent), m_db(db), m_line(line), m_audio(audio),
       m_navigator(db, [] { return shell::appState().stgProjectFolder; })
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -55,6 +55,13 @@ frmMain::~frmMain()
 
 void frmMain::wireHandlers()
 {
+    // The moves the audio half asks for through the line session.
+    connect(&m_line, &session::LineSession::nextRequested, this, [this] { cbNext_Click(); });
+    connect(&m_line, &session::LineSession::previousRequested, this, [this] { cbPrevious_Click(); });
+    connect(&m_line, &session::LineSession::goToRequested, this, [this](const QString &fileName) {
+        QString name = fileName;
+        Populate_Cells(name);
+    });
     connect(cbNext, &QPushButton::clicked, this, [this] { cbNext_Click(); });
     connect(cbPrevious, &QPushButton::clicked, this, [this] { cbPrevious_Click(); });
     connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });
@@ -242,7 +249,7 @@ void frmMain::txbFileName_Change(int index)
     // The row's TagFile is not known here: a new line takes its tag from disk until
     // the row is shown.
     m_audio.showLine(txbFileName[kCurrentCell]->text(), std::nullopt);
-    showTagState(m_audio.lineTagged());
+    showTagState(m_line.tagged());
 }
 
 void frmMain::takesChangedOnDisk()
@@ -268,10 +275,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
-            m_audio.hideMeters();
+            m_audio.coverMeters(true);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             txbFileNameExtended->hide();
-            m_audio.restoreMeters();
+            m_audio.coverMeters(false);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -297,6 +304,7 @@ void frmMain::Fill_Empty_Script()
     for (int cell = 0; cell < kCellCount; ++cell)
         txbContent[cell]->setPlainText(empty);
     txbFileName[kCurrentCell]->setText(empty);
+    m_line.setLine(empty, m_line.sortText());
     txbFileName_Change(kCurrentCell);
 }
 

@@ -3,6 +3,7 @@
 // moves through the script with write-back, the layouts and the setup page's load.
 // Other windows call its public procedures and read its controls, as the frame does.
 
+#include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
@@ -40,7 +41,7 @@ public:
     // Message boxes go through one place so that the frame (and tests) can take them.
     using MessagePresenter = std::function<void(QMessageBox::Icon, const QString &title, const QString &text)>;
 
-    frmMain(const shell::SettingsDb &db, AudioSide &audio, QWidget *parent = nullptr);
+    frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent = nullptr);
     ~frmMain() override;
 
     void setMessagePresenter(MessagePresenter presenter) { m_presentMessage = std::move(presenter); }
@@ -90,8 +91,6 @@ public:
     QWidget &pageFrame(Page page) const override;
     ScriptControls controls() const override;
     void showCaption(CaptionMode mode) override { setCaption(mode); }
-    QString currentFileName() const override;
-    QString currentSortText() const override;
     LineText currentLineText() const override;
     void setCurrentLineText(const LineText &text) override;
     bool currentTakeFlagShown() const override;
@@ -101,10 +100,7 @@ public:
     bool atBottom() const override { return m_atBottom; }
     int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
     QString takeBoundaryMarker() override;
-    void next() override { cbNext_Click(); }
-    void previous() override { cbPrevious_Click(); }
     bool writeBack() override { return Update_Script(); }
-    void showLineNamed(const QString &fileName) override;
     ScriptOptions options() const override;
     void setEditorProgram(const QString &program) override;
     void formatCells() override { Format_Cells(); }
@@ -230,6 +226,7 @@ private:
     void showDeviceState();
 
     const shell::SettingsDb &m_db;
+    session::LineSession &m_line;   // the current line both halves observe
     AudioSide &m_audio;
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;

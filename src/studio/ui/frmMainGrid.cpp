@@ -68,16 +68,18 @@ void frmMain::showGrid(const GridFill &grid)
 void frmMain::showCurrentLine(const GridFill &grid)
 {
     const shell::ScriptLine &line = grid.current;
+    const QString sortText = QString::number(line.sort, 'g', 15);
+    m_line.setLine(line.fileName, sortText);
     txbFileName[kCurrentCell]->setText(line.fileName);
     txbFileName_Change(kCurrentCell);   // the folder may have changed while the name did not
     txbContent[kCurrentCell]->loadStored(line.content);
     txbComments[kCurrentCell]->loadStored(line.comments);
     txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
-    txbSort[kCurrentCell]->setText(QString::number(line.sort, 'g', 15));
-    m_audio.showDuration(line.duration);
+    txbSort[kCurrentCell]->setText(sortText);
+    m_line.setDuration(line.duration);
     txbImportError[kCurrentCell]->setText(line.importError);
     m_audio.showLine(line.fileName, line.tagFile == QLatin1String("Tag"));
-    showTagState(m_audio.lineTagged());
+    showTagState(m_line.tagged());
 }
 
 void frmMain::showRecordFlags(const GridFill &grid)

@@ -52,16 +52,6 @@ void frmMain::showPage(Page page, bool shown)
     pageFrame(page).setVisible(shown);
 }
 
-QString frmMain::currentFileName() const
-{
-    return txbFileName[kCurrentCell]->text();
-}
-
-QString frmMain::currentSortText() const
-{
-    return txbSort[kCurrentCell]->text();
-}
-
 LineText frmMain::currentLineText() const
 {
     return LineText{txbContent[kCurrentCell]->storedText(), txbComments[kCurrentCell]->storedText()};
@@ -102,12 +92,6 @@ void frmMain::showReviewLayout(bool review)
 QString frmMain::takeBoundaryMarker()
 {
     return std::exchange(stgBoundaryMarker, QString());
-}
-
-void frmMain::showLineNamed(const QString &fileName)
-{
-    QString name = fileName;
-    Populate_Cells(name);
 }
 
 ScriptOptions frmMain::options() const

@@ -37,8 +37,10 @@ int main(int argc, char **argv)
     fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_001', "
                                "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
 
-    audio::RecorderPage page(fixture.db);
-    studio::frmMain window(fixture.db, page);
+    orv::session::LineSession current;
+
+    audio::RecorderPage page(fixture.db, current);
+    studio::frmMain window(fixture.db, current, page);
     window.Form_Load();
     for (QComboBox *list : {orv::test::control<QComboBox>(&window, "cbxInputDevices"), orv::test::control<QComboBox>(&window, "cbxOutputDevices")}) {
         list->setCurrentIndex(list->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith));

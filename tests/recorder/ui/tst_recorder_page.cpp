@@ -104,7 +104,7 @@ private slots:
             QString line = f.currentLine();
             f.window->Populate_Cells(line);
             orv::test::control<QPushButton>(&*f.window, "cbTagFile")->click();
-            QVERIFY(f.page->lineTagged());
+            QVERIFY(f.line.tagged());
             f.record(600);
             const QString tagged = f.files.projectFolder + QStringLiteral("/TAG_Line_00001.wav");
             const QString saved = byRenaming ? tagged : f.take(QStringLiteral("Line_00001"));
@@ -427,8 +427,9 @@ private slots:
         };
         QStringList waited;
         {
-            RecorderPage page(files.db);
-            orv::studio::frmMain window(files.db, page);
+            orv::session::LineSession current;
+            RecorderPage page(files.db, current);
+            orv::studio::frmMain window(files.db, current, page);
             window.Form_Load(Listing::Wait);
             waited = seen(window);
             window.Form_Unload();
@@ -436,8 +437,9 @@ private slots:
         QVERIFY2(waited.filter("cbxOutputDevices: [").size() == 1, qPrintable(waited.join('\n')));
 
         orv::shell::appState() = orv::shell::AppState();
-        RecorderPage page(files.db);
-        orv::studio::frmMain window(files.db, page);
+        orv::session::LineSession current;
+        RecorderPage page(files.db, current);
+        orv::studio::frmMain window(files.db, current, page);
         window.Form_Load(Listing::Later);
         QCOMPARE(orv::test::control<QLineEdit>(&window, "txbFileName_3")->text(), QStringLiteral("Line_00001"));
         QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
@@ -464,8 +466,9 @@ private slots:
         // The JACK server's devices and first channels are the stored ones, 48 kHz 16-bit mono.
         QStringList stored;
         {
-            RecorderPage page(files.db);
-            orv::studio::frmMain window(files.db, page);
+            orv::session::LineSession current;
+            RecorderPage page(files.db, current);
+            orv::studio::frmMain window(files.db, current, page);
             window.Form_Load(Listing::Wait);
             for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
                 auto *list = orv::test::control<QComboBox>(&window, name);
@@ -480,8 +483,9 @@ private slots:
                       .arg(stored[0], stored[1], stored[2], stored[3]));
 
         orv::shell::appState() = orv::shell::AppState();
-        RecorderPage page(files.db);
-        orv::studio::frmMain window(files.db, page);
+        orv::session::LineSession current;
+        RecorderPage page(files.db, current);
+        orv::studio::frmMain window(files.db, current, page);
         window.resize(1000, 700);
         window.Form_Load(Listing::Later);
         window.show();

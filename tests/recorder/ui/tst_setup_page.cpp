@@ -45,6 +45,7 @@ QString plain(const QString &stored)
 // A main window over two lines with the real audio half, before its load.
 struct UnloadedWindow {
     orv::studio::test::StudioFixture files;
+    orv::session::LineSession line;
     std::unique_ptr<RecorderPage> page;
     std::unique_ptr<orv::studio::frmMain> window;
 
@@ -55,8 +56,8 @@ struct UnloadedWindow {
         files.setScript(orv::studio::test::numberedLines(2));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
                       .arg(files.projectFolder));
-        page = std::make_unique<RecorderPage>(files.db);
-        window = std::make_unique<orv::studio::frmMain>(files.db, *page);
+        page = std::make_unique<RecorderPage>(files.db, line);
+        window = std::make_unique<orv::studio::frmMain>(files.db, line, *page);
     }
 };
 
@@ -150,21 +151,20 @@ private slots:
     {
         PageFixture f(2);
         f.page->mnuSetup();
-        auto &state = orv::shell::appState();
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
         QCOMPARE(f.page->session().page(), orv::take::Page::Setup);
-        QCOMPARE(state.stgSetupReturnPage, orv::shell::SetupPage::Recorder);
+        QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Recorder));
         QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 265));
         QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 310));
         QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbPauseRecord")->x(), 15000);
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frVUMeterRecorder")->isHidden());
         QCOMPARE(orv::test::control<QFrame>(&*f.window, "frVUMeterRecorder")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(845, 40));
 
-        state.stgSetupReturnPage = orv::shell::SetupPage::Editor;
+        f.line.setSetupReturnPage(orv::session::Page::Editor);
         f.page->mnuSetup();
-        QCOMPARE(state.stgSetupReturnPage, orv::shell::SetupPage::Editor);
+        QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Editor));
     }
 
     // A recording running when the page opens is saved to its line first; a test
@@ -207,7 +207,7 @@ private slots:
         orv::test::control<QFrame>(&*f.window, "frRecorder")->hide();
         orv::test::control<QFrame>(&*f.window, "frEditor")->show();
         f.page->mnuSetup();
-        QCOMPARE(orv::shell::appState().stgSetupReturnPage, orv::shell::SetupPage::Editor);
+        QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Editor));
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
         f.record(300);

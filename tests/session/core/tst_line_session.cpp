@@ -1,0 +1,115 @@
+// The current line's model without a window: each field signals once when it changes
+// and never when written with the value it holds, the moves are requests the script
+// half carries out, and the caption follows the page and the operating mode.
+#include "session/core/LineSession.h"
+#include "studio/core/WindowCaption.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
+
+using namespace orv;
+using namespace orv::session;
+
+TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
+{
+    LineSession line;
+    QSignalSpy project(&line, &LineSession::projectChanged);
+    QSignalSpy shown(&line, &LineSession::lineChanged);
+    QSignalSpy take(&line, &LineSession::takeExistsChanged);
+    QSignalSpy tag(&line, &LineSession::tagChanged);
+    QSignalSpy duration(&line, &LineSession::durationChanged);
+    QSignalSpy page(&line, &LineSession::pageChanged);
+    QSignalSpy mode(&line, &LineSession::modeChanged);
+
+    for (int twice = 0; twice < 2; ++twice) {
+        line.setProject(QStringLiteral("/p"), QStringLiteral("Script.xlsx"), QStringLiteral("Batch 1"));
+        line.setLine(QStringLiteral("A001"), QStringLiteral("0001"));
+        line.setTakeExists(true);
+        line.setTagged(true);
+        line.setDuration(QStringLiteral("0:01.5"));
+        line.setPage(Page::Editor);
+        line.setMode(OperatingMode::Review);
+    }
+    line.setLine(QStringLiteral("A001"), QStringLiteral("0002")); // the sort text alone changes the line
+
+    EXPECT_EQ(project.count(), 1);
+    EXPECT_EQ(shown.count(), 2);
+    EXPECT_EQ(take.count(), 1);
+    EXPECT_EQ(tag.count(), 1);
+    ASSERT_EQ(duration.count(), 1);
+    EXPECT_EQ(duration.at(0).at(0).toString(), QStringLiteral("0:01.5"));
+    ASSERT_EQ(page.count(), 1);
+    EXPECT_EQ(page.at(0).at(0).value<Page>(), Page::Editor);
+    ASSERT_EQ(mode.count(), 1);
+    EXPECT_EQ(mode.at(0).at(0).value<OperatingMode>(), OperatingMode::Review);
+
+    EXPECT_EQ(line.projectFolder(), QStringLiteral("/p"));
+    EXPECT_EQ(line.scriptName(), QStringLiteral("Script.xlsx"));
+    EXPECT_EQ(line.batchLabel(), QStringLiteral("Batch 1"));
+    EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
+    EXPECT_EQ(line.sortText(), QStringLiteral("0002"));
+    EXPECT_TRUE(line.takeExists());
+    EXPECT_TRUE(line.tagged());
+    EXPECT_EQ(line.page(), Page::Editor);
+    EXPECT_EQ(line.mode(), OperatingMode::Review);
+}
+
+TEST(LineSession, MovesAreRequestsThatChangeNothingThemselves)
+{
+    LineSession line;
+    line.setLine(QStringLiteral("A001"), QStringLiteral("0001"));
+    QSignalSpy next(&line, &LineSession::nextRequested);
+    QSignalSpy previous(&line, &LineSession::previousRequested);
+    QSignalSpy goTo(&line, &LineSession::goToRequested);
+    QSignalSpy page(&line, &LineSession::pageRequested);
+    QSignalSpy tag(&line, &LineSession::tagRequested);
+    QSignalSpy changed(&line, &LineSession::lineChanged);
+
+    line.next();
+    line.previous();
+    line.goTo(QStringLiteral("B002"));
+    line.showPage(Page::Setup);
+    line.tag(true);
+
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(previous.count(), 1);
+    ASSERT_EQ(goTo.count(), 1);
+    EXPECT_EQ(goTo.at(0).at(0).toString(), QStringLiteral("B002"));
+    ASSERT_EQ(page.count(), 1);
+    EXPECT_EQ(page.at(0).at(0).value<Page>(), Page::Setup);
+    ASSERT_EQ(tag.count(), 1);
+    EXPECT_TRUE(tag.at(0).at(0).toBool());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
+    EXPECT_EQ(line.page(), Page::Recorder);
+    EXPECT_FALSE(line.tagged());
+}
+
+TEST(LineSession, SetupReturnPageIsNoneUntilSet)
+{
+    LineSession line;
+    EXPECT_FALSE(line.setupReturnPage().has_value());
+    line.setSetupReturnPage(Page::Editor);
+    EXPECT_EQ(line.setupReturnPage(), Page::Editor);
+}
+
+TEST(LineSession, CaptionFollowsPageAndMode)
+{
+    using studio::CaptionMode;
+    struct Case {
+        Page page;
+        OperatingMode mode;
+        CaptionMode caption;
+    };
+    const Case cases[] = {
+        {Page::Recorder, OperatingMode::Record, CaptionMode::Recording},
+        {Page::Recorder, OperatingMode::Automatic, CaptionMode::AutoRecording},
+        {Page::Recorder, OperatingMode::Review, CaptionMode::Reviewing},
+        {Page::Editor, OperatingMode::Review, CaptionMode::Editing},
+        {Page::Setup, OperatingMode::Automatic, CaptionMode::Setup},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(studio::captionMode(c.page, c.mode), c.caption) << int(c.page) << " " << int(c.mode);
+}
