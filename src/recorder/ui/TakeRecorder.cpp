@@ -180,6 +180,7 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     m_advanceAfterExport = true;
     // The take is written on a worker: the meters and buttons keep turning meanwhile.
     m_players.closeSound(0);
+    Set_Output_Format_And_Encode_Mode();
     m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
 }
 
@@ -288,9 +289,8 @@ void TakeRecorder::discardPendingTake()
     tellDraftsFound(); // a save on the worker may have ended meanwhile
 }
 
-WavSpec TakeRecorder::takeFormat()
+WavSpec TakeRecorder::takeFormat() const
 {
-    Set_Output_Format_And_Encode_Mode();
     const auto frequency = studio::chosenOption(ui.opFrequency);
     return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(ui.opChannel[0]->isChecked()),
                    SampleFormat(m_recorder.sampleFormat())};
@@ -311,6 +311,7 @@ void TakeRecorder::refuseSave(const QString &reason)
 bool TakeRecorder::saveRecording()
 {
     m_players.closeSound(0);
+    Set_Output_Format_And_Encode_Mode();
     auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
     if (!saved)
         refuseRecordingSave(saved.reason());
@@ -322,6 +323,7 @@ bool TakeRecorder::saveRecording()
 
 bool TakeRecorder::saveEdit()
 {
+    Set_Output_Format_And_Encode_Mode();
     auto saved = m_session.saveEdit(takeFormat(), tagByRenaming());
     if (!saved)
         refuseSave(saved.reason());
