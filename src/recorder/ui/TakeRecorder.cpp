@@ -10,6 +10,7 @@
 #include "recorder/core/TakeSession.h"
 #include "recorder/ui/KitNames.h"
 #include "recorder/controls/AudioControls.h"
+#include "recorder/controls/WaveformAnalysis.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
@@ -228,11 +229,7 @@ void TakeRecorder::ASR_RecordingFinalizationDone()
 void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 {
     m_tmrASRRecordingFinalizationDone.stop();
-    WaveformModel &analyzer = m_recorder.waveformAnalyzer();
-    WaveformSettings settings = analyzer.getSettings();
-    settings.resolutionCode = take::analyzerResolution(m_recorder.getDuration());
-    analyzer.setSettings(settings);
-    analyzer.analyze();
+    analyseWaveform(m_recorder.waveformAnalyzer(), m_recorder.getDuration());
     if (m_blEditorLoading)
         m_blEditorLoading = false;
     else
