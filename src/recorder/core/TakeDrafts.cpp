@@ -7,7 +7,7 @@
 #include "recorder/core/CutOffRecording.h"
 #include "take/files/TakeBackUps.h"
 #include "take/files/TakeName.h"
-#include "recorder/core/TakeLengthMark.h"
+#include "recorder/core/LengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
 #include "recorder/core/TakeStream.h"
 
