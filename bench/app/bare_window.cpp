@@ -1,6 +1,6 @@
 // The start-up benchmark's peer: a bare QMainWindow of the program's frame size, with
 // the same application object and start-up probe as the program.
-#include "app/StartupProbe.h"
+#include "app/launcher/Application.h"
 
 #include <QMainWindow>
 

@@ -5,7 +5,7 @@
 #include "batch/core/BatchSettings.h"
 #include "batch/core/Levels.h"
 #include "batch/core/OutputPlan.h"
-#include "batch/core/StepPlan.h"
+#include "batch/core/FilePipeline.h"
 
 #include "TestSupport.h"
 

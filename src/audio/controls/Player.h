@@ -7,7 +7,7 @@
 
 #include "audio/base/Sound.h"
 #include "audio/controls/ControlStatus.h"
-#include "audio/controls/PlayerAsioOutputs.h"
+#include "audio/controls/AsioOutputDevices.h"
 #include "audio/io/DeviceList.h"
 #include "audio/io/LastError.h"
 

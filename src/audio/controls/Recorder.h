@@ -7,7 +7,7 @@
 #include "audio/base/FrameTap.h"
 #include "audio/base/Sound.h"
 #include "audio/controls/ControlStatus.h"
-#include "audio/controls/RecorderAsioInputs.h"
+#include "audio/controls/AsioInputDevices.h"
 #include "audio/controls/RecorderTake.h"
 #include "audio/controls/WaveformModel.h"
 #include "audio/io/DeviceList.h"

@@ -9,7 +9,7 @@
 #include "base/Result.h"
 #include "batch/core/BatchFiles.h"
 #include "batch/core/OutputPlan.h"
-#include "batch/core/StepPlan.h"
+#include "batch/core/FilePipeline.h"
 
 #include <QObject>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "batch/core/BatchRun.h"
 #include "batch/core/BatchSettings.h"
 #include "batch/core/OutputPlan.h"
-#include "batch/core/StepPlan.h"
+#include "batch/core/FilePipeline.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QList>

@@ -5,6 +5,7 @@
 #include "import/core/SlideLines.h"
 #include "import/core/SplitRows.h"
 #include "import/core/WavBackup.h"
+#include "take/files/TakePaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -301,7 +302,7 @@ ImportRun::Outcome BatchImport::write(const ImportProgress &progress)
 
     if (Status moved = carryOutWavBackup(m_wavPlan); !moved)
         return {refusal(Refusal::Folder, kWavTitle, moved.reason()), {}};
-    QDir(m_wavPlan.folder).mkdir(kBackupTakesFolder);   // an existing folder is fine
+    QDir().mkdir(take::backUpFolderOf(m_wavPlan.folder));   // an existing folder is fine
     if (Status stored = m_db.replaceScript(batch.lines); !stored) {
         undoWavBackup(m_wavPlan);
         return {refusal(Refusal::Storage, QStringLiteral("Script Cannot Be Stored!"),

@@ -14,7 +14,6 @@
 namespace orv::import {
 
 inline const QString kPreviousBatchFolder = QStringLiteral("WAV_Previous_Batch");
-inline const QString kBackupTakesFolder = QStringLiteral("BU_Takes");
 
 struct WavMove {
     QString from;   // full paths

@@ -1,6 +1,8 @@
 #include "recorder/core/CutOffRecording.h"
 
 #include "base/SafeFiles.h"
+#include "take/files/TakeName.h"
+#include "take/files/TakePaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,8 +16,6 @@ namespace orv::take {
 
 namespace {
 
-const QString kTagPrefix = QStringLiteral("TAG_");
-const QString kWav = QStringLiteral(".wav");
 
 struct WavLayout {
     qint64 dataAt;      // where the data chunk's size is
@@ -59,14 +59,10 @@ bool writeLe32(QFile &file, qint64 at, quint32 value)
     return file.seek(at) && file.write(bytes, 4) == 4;
 }
 
-// "<FileName>_Recovered_<time>.wav" for the draft of "<FileName>.wav" or "TAG_<FileName>.wav".
+// The recovered name for the draft of "<FileName>.wav" or "TAG_<FileName>.wav".
 QString keptName(const files::LeftDraft &left)
 {
-    QString fileName = left.target.chopped(kWav.size());
-    if (fileName.startsWith(kTagPrefix))
-        fileName = fileName.mid(kTagPrefix.size());
-    const QDateTime written = QFileInfo(left.path).lastModified();
-    return fileName + QStringLiteral("_Recovered_") + written.toString(QStringLiteral("yyyyMMdd-HHmmss")) + kWav;
+    return recoveredName(lineOfTakeFileName(left.target), QFileInfo(left.path).lastModified());
 }
 
 } // namespace
@@ -97,7 +93,7 @@ std::optional<int64_t> sealCutOffWav(const QString &path)
 
 Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left)
 {
-    if (!left.target.endsWith(kWav))
+    if (!isTakeFileName(left.target))
         return fail(QStringLiteral("the draft of %1, which is no take").arg(left.target));
     const QString name = keptName(left); // before the sealing writes to it
     const auto frames = sealCutOffWav(left.path);

@@ -6,7 +6,8 @@
 #include "base/SafeFiles.h"
 #include "recorder/core/CutOffRecording.h"
 #include "take/files/TakeBackUps.h"
-#include "recorder/core/TakeLengthMark.h"
+#include "take/files/TakeName.h"
+#include "recorder/core/LengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
 #include "recorder/core/TakeStream.h"
 
@@ -27,8 +28,6 @@ namespace orv::take {
 
 namespace {
 
-const QString kTagPrefix = QStringLiteral("TAG_");
-const QString kWav = QStringLiteral(".wav");
 
 std::optional<struct stat> statOf(const QString &path)
 {
@@ -68,7 +67,7 @@ public:
     void deal(const Draft &draft)
     {
         const QString &target = draft.left.target;
-        if (!target.endsWith(kWav)) { // the name a take save gives, exactly
+        if (!isTakeFileName(target)) { // the name a take save gives, exactly
             keep(draft.left.path, QStringLiteral("the draft of %1, which is no take").arg(target));
             return;
         }
@@ -77,8 +76,8 @@ public:
                 m_result.removed << draft.left.path;
             return;
         }
-        const bool tagged = target.startsWith(kTagPrefix);
-        const QString fileName = lineOf(target);
+        const bool tagged = isTaggedTakeFileName(target);
+        const QString fileName = lineOfTakeFileName(target);
         auto paths = takePaths(m_folder, fileName);
         if (!paths) {
             keep(draft.left.path, paths.reason());
@@ -148,7 +147,7 @@ public:
         if (isWholeWav(take)) {
             // Refused again, the mark stays for the next try.
             auto length = lengthOf(take);
-            if (length && !storeDuration(lineOf(QFileInfo(take).fileName()), *length, take))
+            if (length && !storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), *length, take))
                 return;
         }
         ::unlink(QFile::encodeName(mark).constData());
@@ -162,12 +161,6 @@ public:
     bool durationsWait() const { return m_waiting; }
 
 private:
-    // The FileName of the line whose take is named `target` ("<FileName>.wav", "TAG_<FileName>.wav").
-    static QString lineOf(const QString &target)
-    {
-        return target.mid(target.startsWith(kTagPrefix) ? kTagPrefix.size() : 0).chopped(kWav.size());
-    }
-
     static Result<QString> lengthOf(const QString &take)
     {
         auto sound = audio::readSoundFile(take.toStdString());

@@ -5,7 +5,7 @@
 // BU_Takes) and its Duration stored; a whole draft older than the take is kept in
 // BU_Takes; a whole draft that cannot be placed, and a draft of any other file, stays
 // and is named. Only a draft that is not a whole WAV file (its header and data length
-// disagree with its size) is removed. A length mark (TakeLengthMark) has the length
+// disagree with its size) is removed. A length mark (LengthMark) has the length
 // of the take it names stored as its line's Duration, and goes once that is stored.
 // A recording cut off before its Stop left a growing draft: it never replaces a take
 // and is kept, visible, beside it (CutOffRecording). Drafts a running stream of this

@@ -12,6 +12,7 @@
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"
+#include "recorder/core/DurationStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,13 +23,6 @@
 namespace orv::take {
 
 class TakeStream;
-
-// Where the Duration of a saved take goes (the Script table).
-class DurationStore {
-public:
-    virtual ~DurationStore() = default;
-    virtual Status storeDuration(const QString &fileName, const QString &duration) = 0;
-};
 
 // The steps of a save, each reported once it is done.
 enum class SaveStep {

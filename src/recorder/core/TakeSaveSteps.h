@@ -7,7 +7,7 @@
 
 #include "base/Result.h"
 #include "take/files/TakeBackUps.h"
-#include "recorder/core/TakeLengthMark.h"
+#include "recorder/core/LengthMark.h"
 #include "take/files/TakePaths.h"
 
 #include <QStringList>

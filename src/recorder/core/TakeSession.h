@@ -2,7 +2,7 @@
 // The current line's take: whether a recording or an edit waits to be saved, whether
 // the line is tagged, which page records and in which mode, the take's files and
 // their save. The recorder and editor pages show what it decides; it reaches the
-// audio controls and the Script table only through the two narrow ports below.
+// audio controls and the Script table only through two narrow ports (AudioPort, DurationStore).
 
 #include "audio/base/FrameTap.h"
 #include "audio/base/Sound.h"
@@ -11,6 +11,7 @@
 #include "recorder/core/TakeDrafts.h"
 #include "take/files/TakePaths.h"
 #include "recorder/core/TakeSave.h"
+#include "recorder/core/AudioPort.h"
 #include "session/core/OperatingMode.h"
 #include "session/core/Page.h"
 
@@ -23,21 +24,6 @@
 #include <utility>
 
 namespace orv::take {
-
-// What the session needs of the audio controls.
-class AudioPort {
-public:
-    virtual ~AudioPort() = default;
-    virtual bool isRecording() const = 0;
-    virtual void stopRecording() = 0;        // the recording's sound becomes recordedSound()
-    virtual bool isPlaying() const = 0;
-    virtual void stopPlayback() = 0;
-    virtual audio::SoundPtr recordedSound() const = 0;
-    // The running recording's rate and channel count, and its frames handed on as they
-    // are collected. Controls that cannot hand them on keep a recording in memory only.
-    virtual std::optional<audio::WavSpec> recordingFormat() const { return std::nullopt; }
-    virtual void tapRecording(std::shared_ptr<audio::FrameTap>) {}
-};
 
 class TakeStream;
 

@@ -15,7 +15,7 @@
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
-#include "recorder/core/RecordingFormat.h"
+#include "recorder/controls/WaveformAnalysis.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,11 +93,7 @@ void EditorPage::EDT_SoundLoadingDone(int result)
 void EditorPage::tmrEDTSoundLoadingDone_Timer()
 {
     m_tmrEDTSoundLoadingDone.stop();
-    WaveformModel &analyzer = m_edt.waveformAnalyzer();
-    WaveformSettings settings = analyzer.getSettings();
-    settings.resolutionCode = take::analyzerResolution(m_edt.getDuration());
-    analyzer.setSettings(settings);
-    analyzer.analyze();
+    analyseWaveform(m_edt.waveformAnalyzer(), m_edt.getDuration());
     // A batch result counts as an edit.
     if (bool &fromBatch = shell::appState().blApplyBPToEditor; fromBatch) {
         fromBatch = false;

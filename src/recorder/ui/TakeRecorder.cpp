@@ -12,6 +12,7 @@
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
+#include "recorder/controls/WaveformAnalysis.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
@@ -182,6 +183,7 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     m_advanceAfterExport = true;
     // The take is written on a worker: the meters and buttons keep turning meanwhile.
     m_players.closeSound(0);
+    Set_Output_Format_And_Encode_Mode();
     m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
 }
 
@@ -229,11 +231,7 @@ void TakeRecorder::ASR_RecordingFinalizationDone()
 void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 {
     m_tmrASRRecordingFinalizationDone.stop();
-    WaveformModel &analyzer = m_recorder.waveformAnalyzer();
-    WaveformSettings settings = analyzer.getSettings();
-    settings.resolutionCode = take::analyzerResolution(m_recorder.getDuration());
-    analyzer.setSettings(settings);
-    analyzer.analyze();
+    analyseWaveform(m_recorder.waveformAnalyzer(), m_recorder.getDuration());
     if (m_blEditorLoading)
         m_blEditorLoading = false;
     else
@@ -290,9 +288,8 @@ void TakeRecorder::discardPendingTake()
     tellDraftsFound(); // a save on the worker may have ended meanwhile
 }
 
-WavSpec TakeRecorder::takeFormat()
+WavSpec TakeRecorder::takeFormat() const
 {
-    Set_Output_Format_And_Encode_Mode();
     const auto frequency = widgets::chosenOption(ui.opFrequency);
     return WavSpec{frequency ? take::frequencyHz(*frequency) : 0, take::channelCount(ui.opChannel[0]->isChecked()),
                    SampleFormat(m_recorder.sampleFormat())};
@@ -313,6 +310,7 @@ void TakeRecorder::refuseSave(const QString &reason)
 bool TakeRecorder::saveRecording()
 {
     m_players.closeSound(0);
+    Set_Output_Format_And_Encode_Mode();
     auto saved = m_session.saveRecording(takeFormat(), tagByRenaming());
     if (!saved)
         refuseRecordingSave(saved.reason());
@@ -324,6 +322,7 @@ bool TakeRecorder::saveRecording()
 
 bool TakeRecorder::saveEdit()
 {
+    Set_Output_Format_And_Encode_Mode();
     auto saved = m_session.saveEdit(takeFormat(), tagByRenaming());
     if (!saved)
         refuseSave(saved.reason());

@@ -67,7 +67,8 @@ private:
     void tmrASRWaveAnalysisDone_Timer();
     bool blCameFromEditor() const;
 
-    WavSpec takeFormat();
+    // The format the option groups choose, as the recorder holds it once they are applied.
+    WavSpec takeFormat() const;
     bool saveRecording();
     // A refused save of the recording: no advance, the stored Duration shown, the message.
     void refuseRecordingSave(const QString &reason);

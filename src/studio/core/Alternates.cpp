@@ -3,31 +3,15 @@
 #include "studio/core/GridModel.h"
 #include "studio/core/Numbers.h"
 
-#include "base/SafeFiles.h"
 #include "take/files/TakeBackUps.h"
 #include "take/files/TakePaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace orv::studio {
-
-namespace {
-
-Status moveToBackUps(const QString &take, const QDir &backUpFolder, const QString &fileName)
-{
-    if (!QFileInfo::exists(take))
-        return {};
-    const QString target = backUpFolder.filePath(files::freeName(backUpFolder, fileName + QLatin1String(".wav")));
-    if (!files::moveWithoutReplacing(take, target))
-        return fail(QStringLiteral("The take ") + take + QStringLiteral(" could not be moved to ") + target + ".");
-    return {};
-}
-
-} // namespace
 
 QString alternateTimeText(const QTime &time, const QLocale &locale)
 {
@@ -99,8 +83,9 @@ Status deleteAlternate(const shell::SettingsDb &db, const QString &projectFolder
             if (Status folder = take::ensureBackUpFolder(*paths); !folder)
                 return folder;
         for (const QString &take : {paths->wav, paths->tag})
-            if (auto moved = moveToBackUps(take, QDir(paths->backUps), fileName); !moved)
-                return moved;
+            if (QFileInfo::exists(take))
+                if (auto moved = take::moveToBackUpsUnderLineName(*paths, take); !moved)
+                    return moved.error();
     }
     return db.deleteLine(fileName);
 }

@@ -1,6 +1,7 @@
 #include "take/files/TakeBackUps.h"
 
 #include "base/SafeFiles.h"
+#include "take/files/TakeName.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,11 @@ Result<QString> placeInBackUps(const TakePaths &paths, const QString &name, Plac
     }
     return fail(QStringLiteral("The take of line \"%1\" cannot be backed up: ").arg(paths.fileName)
                 + placed.reason());
+}
+
+Result<QString> moveInto(const TakePaths &paths, const QString &take, const QString &name)
+{
+    return placeInBackUps(paths, name, [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
 }
 
 bool sameBytes(const QString &a, const QString &b)
@@ -90,8 +96,12 @@ Status ensureBackUpFolder(const TakePaths &paths)
 
 Result<QString> moveToBackUps(const TakePaths &paths, const QString &take)
 {
-    return placeInBackUps(paths, backupName(paths.fileName, lastChange(take)),
-                          [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
+    return moveInto(paths, take, backupName(paths.fileName, lastChange(take)));
+}
+
+Result<QString> moveToBackUpsUnderLineName(const TakePaths &paths, const QString &take)
+{
+    return moveInto(paths, take, takeFileName(paths.fileName, false));
 }
 
 Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take, KeptAs kept)

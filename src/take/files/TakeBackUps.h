@@ -33,6 +33,10 @@ enum class KeptAs { SameFile, SameFileOrCopy };
 // that already holds this very take (a save cut off after its back-up) is used again.
 Result<BackUpLink> linkToBackUps(const TakePaths &paths, const QString &take, KeptAs kept = KeptAs::SameFile);
 
+// Moves `take` to BU_Takes under the line's plain take name (<FileName>.wav), numbered
+// when that name is taken: the takes of a line that is deleted.
+Result<QString> moveToBackUpsUnderLineName(const TakePaths &paths, const QString &take);
+
 // Copies `take` to BU_Takes under the back-up name of this moment.
 Result<QString> copyToBackUps(const TakePaths &paths, const QString &take);
 

@@ -4,6 +4,9 @@ namespace orv::take {
 
 namespace {
 
+const QString kTagPrefix = QStringLiteral("TAG_");
+const QString kWav = QStringLiteral(".wav");
+
 Status refuse(const QString &fileName, const QString &why)
 {
     return fail(QStringLiteral("The line \"%1\" cannot have a take: its file name %2.").arg(fileName, why));
@@ -25,6 +28,32 @@ Status checkFileName(const QString &fileName)
         return refuse(fileName,
                       QStringLiteral("is longer than %1 bytes").arg(kLongestFileNameBytes));
     return {};
+}
+
+QString takeFileName(const QString &fileName, bool tagged)
+{
+    return (tagged ? kTagPrefix : QString()) + wavFileName(fileName);
+}
+
+QString wavFileName(const QString &stem)
+{
+    return stem + kWav;
+}
+
+bool isTakeFileName(const QString &name)
+{
+    return name.endsWith(kWav);
+}
+
+bool isTaggedTakeFileName(const QString &name)
+{
+    return name.startsWith(kTagPrefix);
+}
+
+QString lineOfTakeFileName(const QString &name)
+{
+    QString fileName = isTakeFileName(name) ? name.chopped(kWav.size()) : name;
+    return isTaggedTakeFileName(fileName) ? fileName.mid(kTagPrefix.size()) : fileName;
 }
 
 } // namespace orv::take

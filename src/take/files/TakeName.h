@@ -17,4 +17,20 @@ constexpr int kLongestFileNameBytes = 200;
 // Empty when `fileName` may name a take; else the reason, in words naming the line.
 Status checkFileName(const QString &fileName);
 
+// A take's name in the project folder: "<FileName>.wav", or "TAG_<FileName>.wav" when the
+// line is tagged by renaming.
+QString takeFileName(const QString &fileName, bool tagged);
+
+// A name beside the takes: `stem` and ".wav".
+QString wavFileName(const QString &stem);
+
+// Whether `name` ends as takeFileName makes it end (".wav", letter case counting).
+bool isTakeFileName(const QString &name);
+
+// Whether the take named `name` is the tagged one ("TAG_" in front).
+bool isTaggedTakeFileName(const QString &name);
+
+// The FileName of the line whose take is named `name`.
+QString lineOfTakeFileName(const QString &name);
+
 } // namespace orv::take

@@ -27,6 +27,11 @@ bool isFile(const QString &path)
 
 } // namespace
 
+QString backUpFolderOf(const QString &projectFolder)
+{
+    return projectFolder + QStringLiteral("/BU_Takes");
+}
+
 Result<TakePaths> takePaths(const QString &projectFolder, const QString &fileName)
 {
     if (Status usable = checkFileName(fileName); !usable)
@@ -36,9 +41,9 @@ Result<TakePaths> takePaths(const QString &projectFolder, const QString &fileNam
     const QString folder = projectFolder.endsWith(QLatin1Char('/')) && projectFolder.size() > 1
                                ? projectFolder.chopped(1)
                                : projectFolder;
-    return TakePaths{folder, fileName, folder + QLatin1Char('/') + fileName + QStringLiteral(".wav"),
-                     folder + QStringLiteral("/TAG_") + fileName + QStringLiteral(".wav"),
-                     folder + QStringLiteral("/BU_Takes")};
+    const QString inFolder = folder + QLatin1Char('/');
+    return TakePaths{folder, fileName, inFolder + takeFileName(fileName, false), inFolder + takeFileName(fileName, true),
+                     backUpFolderOf(folder)};
 }
 
 std::optional<QString> existingTake(const TakePaths &paths)
@@ -54,7 +59,12 @@ QString backupName(const QString &fileName, const QDateTime &lastModified)
     QString time = QLocale().toString(lastModified.time(), regionalTimeFormat());
     time.replace(QLatin1Char(':'), QLatin1Char('_'));
     time.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return fileName + QStringLiteral("_BU_") + time + QStringLiteral(".wav");
+    return wavFileName(fileName + QStringLiteral("_BU_") + time);
+}
+
+QString recoveredName(const QString &fileName, const QDateTime &written)
+{
+    return wavFileName(fileName + QStringLiteral("_Recovered_") + written.toString(QStringLiteral("yyyyMMdd-HHmmss")));
 }
 
 } // namespace orv::take

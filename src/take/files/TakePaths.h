@@ -24,6 +24,9 @@ struct TakePaths {
     const QString &target(bool taggedByRenaming) const { return taggedByRenaming ? tag : wav; }
 };
 
+// <projectFolder>/BU_Takes, where a project's replaced takes are kept.
+QString backUpFolderOf(const QString &projectFolder);
+
 Result<TakePaths> takePaths(const QString &projectFolder, const QString &fileName);
 
 // The take file of the line that exists (the plain name first), or nothing.
@@ -34,5 +37,9 @@ using files::entryExists;
 // "<FileName>_BU_<time>.wav": the time of day of the replaced take's last change in
 // the regional time format, with every ":" made "_".
 QString backupName(const QString &fileName, const QDateTime &lastModified);
+
+// "<FileName>_Recovered_<yyyyMMdd-HHmmss>.wav": a recording cut off before its Stop,
+// named for the time its last frames were written.
+QString recoveredName(const QString &fileName, const QDateTime &written);
 
 } // namespace orv::take

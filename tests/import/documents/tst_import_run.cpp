@@ -176,7 +176,7 @@ TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
     EXPECT_TRUE(QFile::exists(project("WAV_Previous_Batch/take1.wav")));
     EXPECT_TRUE(QFile::exists(project("WAV_Previous_Batch/take1_2.wav")));
     EXPECT_TRUE(QFile::exists(project("WAV_Previous_Batch/LOUD.WAV")));
-    EXPECT_TRUE(QDir(project(kBackupTakesFolder)).exists());
+    EXPECT_TRUE(QDir(project("BU_Takes")).exists());
 
     // The next batch starts from the stored rows, as after a restart: the same table.
     touch(project("AB.wav"));

@@ -1,4 +1,4 @@
-#include "StartupProbe.h"
+#include "Application.h"
 
 #include <QAbstractEventDispatcher>
 

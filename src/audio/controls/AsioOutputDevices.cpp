@@ -1,4 +1,4 @@
-#include "audio/controls/PlayerAsioOutputs.h"
+#include "audio/controls/AsioOutputDevices.h"
 
 #include <algorithm>
 

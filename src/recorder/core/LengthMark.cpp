@@ -1,4 +1,4 @@
-#include "recorder/core/TakeLengthMark.h"
+#include "recorder/core/LengthMark.h"
 
 #include "base/SafeFiles.h"
 

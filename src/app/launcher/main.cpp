@@ -3,7 +3,7 @@
 // module beside it (see ProgramModule.h) and takes over once the splash has painted.
 
 #include "ProgramModule.h"
-#include "StartupProbe.h"
+#include "Application.h"
 
 #include "shell/ui/Splash.h"
 

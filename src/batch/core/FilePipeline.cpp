@@ -1,4 +1,4 @@
-#include "batch/core/StepPlan.h"
+#include "batch/core/FilePipeline.h"
 
 #include "batch/core/Levels.h"
 

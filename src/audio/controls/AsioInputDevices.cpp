@@ -1,4 +1,4 @@
-#include "audio/controls/RecorderAsioInputs.h"
+#include "audio/controls/AsioInputDevices.h"
 
 #include <QProcess>
 #include <QStandardPaths>
