@@ -4,6 +4,7 @@
 // PortAudio call of the process runs on the audio system's one thread.
 
 #include "audio/io/AudioThread.h"
+#include "audio/io/DeviceInfo.h"
 #include "audio/io/StreamState.h"
 #include "base/Result.h"
 
@@ -17,20 +18,6 @@ namespace orv::audio::io {
 
 class DeviceStreams;
 struct StreamSpec;
-
-// 1 = a JACK device (shown as "[ASIO] "), 0 = any other (ALSA, PulseAudio, OSS: "[DS] ").
-enum class DeviceType { Other = 0, Jack = 1 };
-
-enum class Direction { Input, Output };
-
-struct DeviceInfo {
-    int paIndex = -1;
-    std::string name;
-    DeviceType type = DeviceType::Other;
-    int inputChannels = 0;
-    int outputChannels = 0;
-    double defaultRate = 0;
-};
 
 // Virtual ALSA devices report dozens of channels; only the first few are offered.
 constexpr int kMaxListedOtherChannels = 8;

@@ -6,7 +6,7 @@
 // and running lets recordings and playbacks come and go without a JACK port coming or
 // going. Used on the audio thread, except for the callback.
 
-#include "audio/io/AudioSystem.h"
+#include "audio/io/DeviceInfo.h"
 #include "audio/io/StreamState.h"
 #include "base/Result.h"
 
