@@ -1,6 +1,6 @@
 #include "base/DraftFile.h"
 
-#include "base/SafeFiles.h"
+#include "base/AtomicRenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,15 +54,6 @@ std::vector<LeftDraft> draftsOfKind(const QString &folder, const QRegularExpress
 }
 
 } // namespace
-
-QString systemFailure(const QString &action, const QString &path, int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("%1 %2 failed: the disk is full.").arg(action, path);
-    return QStringLiteral("%1 %2 failed: %3.").arg(action, path, systemReason(error));
-}
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 std::vector<LeftDraft> leftDrafts(const QString &folder)
 {

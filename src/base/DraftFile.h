@@ -4,6 +4,7 @@
 // changes; a draft that is never placed is removed.
 
 #include "base/Result.h"
+#include "base/SystemFailure.h"
 
 #include <QString>
 
@@ -57,9 +58,6 @@ private:
     QString m_path;
 };
 
-// Text for a failed system call: the action, the path and the system's reason.
-QString systemFailure(const QString &action, const QString &path, int error);
-
 // A draft a cut-off save left behind, and the name of the file it was for.
 struct LeftDraft {
     QString path;
@@ -76,7 +74,5 @@ std::vector<LeftDraft> leftGrowingDrafts(const QString &folder);
 // Gives `file` a second, hidden draft name beside `target` (a hard link; nothing where
 // the file system refuses links). Returns that name.
 Result<QString> linkAsDraft(const QString &file, const QString &target);
-// The system's words for an error number.
-QString systemReason(int error);
 
 } // namespace orv::files

@@ -1,14 +1,13 @@
-#include "SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include "base/DraftFile.h"
+#include "base/SystemFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,36 +52,12 @@ bool entryExists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-int renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without no-replace renames: a hard link fails on an existing name too.
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return 0;
-        }
-    }
-    return errno;
-}
-
 Status moveWithoutReplacing(const QString &from, const QString &to)
 {
     const int error = renameNoReplace(from, to);
     if (error == 0)
         return {};
     return fail(QStringLiteral("\"%1\" cannot be moved to \"%2\": %3").arg(from, to, systemReason(error)));
-}
-
-Status replaceAtomically(const QString &from, const QString &to)
-{
-    // rename(2) swaps the name in one step: no instant without a whole file under `to`.
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return {};
-    return fail(systemFailure("Replacing", to, errno));
 }
 
 Status linkWithoutReplacing(const QString &from, const QString &to)
@@ -101,14 +76,6 @@ Status linkWithoutReplacing(const QString &from, const QString &to)
     default:
         return fail(QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, systemReason(error)));
     }
-}
-
-Status syncFolder(const QString &folder)
-{
-    const OpenFile dir{::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0)
-        return fail(systemFailure("Writing", folder, errno));
-    return {};
 }
 
 Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)

@@ -1,7 +1,9 @@
 #pragma once
-// Moves, links and copies that never replace a file, the one replacement that is done
-// in a single step, and the free name a file gets beside others.
+// Moves, links and copies that never replace a file, and the free name a file gets
+// beside others. The one-step renames they are built on, the one replacement among
+// them, come with this header.
 
+#include "base/AtomicRenames.h"
 #include "base/Result.h"
 
 #include <QString>
@@ -12,28 +14,16 @@ class QDir;
 
 namespace orv::files {
 
-// Renames `from` to `to` only when `to` does not exist (an atomic no-replace rename, or a
-// hard link where the file system has none). Returns 0, or the errno of the failure.
-int renameNoReplace(const QString &from, const QString &to);
-
 // True when a folder entry holds `path`, a dangling link too.
 bool entryExists(const QString &path);
 
 // The same as renameNoReplace, with the reason in words.
 Status moveWithoutReplacing(const QString &from, const QString &to);
 
-// The only way one file replaces another: renames `from` over `to` in one atomic step,
-// so at every instant `to` holds the whole old file or the whole new one. Both names
-// must be in one file system (a draft beside its target).
-Status replaceAtomically(const QString &from, const QString &to);
-
 // Gives the file `from` a second name `to` and leaves it where it is: a hard link, or a
 // copy that keeps its mode and last-write time where the file system refuses links.
 // Never replaces: a taken `to` (a dangling link too) is refused.
 Status linkWithoutReplacing(const QString &from, const QString &to);
-
-// Flushes the entries of `folder` (names made, renamed or removed) to disk.
-Status syncFolder(const QString &folder);
 
 enum class LastWriteTime { Now, Original };
 
