@@ -12,7 +12,7 @@
 // program writes or holds (TakeStream) are left alone.
 
 #include "base/Result.h"
-#include "recorder/core/TakeSave.h"
+#include "recorder/core/DurationStore.h"
 
 #include <QString>
 #include <QStringList>
