@@ -1,9 +1,8 @@
 #include "recorder/ui/DevicePanel.h"
 
-#include "recorder/ui/RecorderPage.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
 #include "recorder/controls/AudioControls.h"
-#include "widgets/RichCell.h"
-#include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,8 +25,8 @@ QString deviceEntry(int type, const QString &name)
 
 } // namespace
 
-DevicePanel::DevicePanel(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_recorder(page.recorder()), m_players(page.players())
+DevicePanel::DevicePanel(const AudioControls &controls, Recorder &recorder, PlayerBank &players, PageTools tools)
+    : ui(controls), m_recorder(recorder), m_players(players), m_tools(tools)
 {
 }
 
@@ -72,7 +71,7 @@ void DevicePanel::cbxInputDevices_Click()
         return;
     if (m_recorder.getInputDeviceType(device) == 0) {
         if (m_recorder.openInputDevice(device) != 0) {
-            m_page.message(QStringLiteral("The selected device is not accessible"));
+            m_tools.message(QStringLiteral("The selected device is not accessible"));
             // The last accepted entry comes back; a second refusal of it ends the chain.
             if (m_refusingInput || device == m_nInputDeviceIndex)
                 return;
@@ -118,9 +117,9 @@ void DevicePanel::cbInputControlPanel_Click()
     m_recorder.asioInputDevices().stopDevice(device);
     // Only a panel that opened is waited for; otherwise the user learns why none did.
     if (m_recorder.asioInputDevices().showControlPanel(device) == 0)
-        m_page.message(QStringLiteral("Click OK once the Control Panel has been closed."));
+        m_tools.message(QStringLiteral("Click OK once the Control Panel has been closed."));
     else
-        m_page.message(m_recorder.asioInputDevices().lastError());
+        m_tools.message(m_recorder.asioInputDevices().lastError());
     // The input restarts unless the chosen output already runs on the server.
     if (!m_players.asioOutputDevices().isStarted(outputDevice())) {
         m_recorder.asioInputDevices().startDevice(device);

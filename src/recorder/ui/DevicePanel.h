@@ -3,11 +3,9 @@
 // chosen input device and switches both players to the chosen output, with their
 // channels, the output volume and the ASIO driver panel.
 
+#include "recorder/ui/PageTools.h"
+
 #include <QObject>
-
-class QWidget;
-
-
 
 namespace orv::audio {
 
@@ -15,12 +13,11 @@ struct AudioControls;
 
 class PlayerBank;
 class Recorder;
-class RecorderPage;
 
 class DevicePanel : public QObject {
     Q_OBJECT
 public:
-    explicit DevicePanel(RecorderPage &page);
+    DevicePanel(const AudioControls &controls, Recorder &recorder, PlayerBank &players, PageTools tools);
 
     // Fills cbxOutputDevices and cbxInputDevices; false when there is no output device.
     bool fillDeviceLists();
@@ -37,11 +34,10 @@ private:
     void sdrOutputVolume_Scroll();
     void cbInputControlPanel_Click();
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     Recorder &m_recorder;
     PlayerBank &m_players;
+    PageTools m_tools;
     int m_nInputDeviceIndex = 0;
     bool m_refusingInput = false;
 };

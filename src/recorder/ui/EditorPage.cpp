@@ -7,9 +7,10 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
+#include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/OperatingModes.h"
-#include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
+#include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "shell/ui/FrameQuestions.h"
 #include "widgets/Controls.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,23 +49,12 @@ bool EditorPage::hasUnsavedEdit() const
     return shown() && m_edits.unsaved();
 }
 
-void EditorPage::message(const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvane"), text, QMessageBox::Ok, &w);
-    box.exec();
-}
-
 bool EditorPage::offerSave(const QString &question)
 {
     shell::UnsavedEditLink edit;
     edit.unsaved = [this] { return m_edits.unsaved(); };
     edit.save = [this] { cbEditorSave_Click(); };
-    return shell::settleUnsavedEdit(&w, edit, question);
-}
-
-void EditorPage::setCaption(studio::CaptionMode mode)
-{
-    m_page.setCaption(mode);
+    return shell::settleUnsavedEdit(&m_tools.window(), edit, question);
 }
 
 void EditorPage::cbEdit_Click()
@@ -78,15 +67,15 @@ void EditorPage::cbEdit_Click()
     }
     // Cleared before the caption is set: the box's own step sets the recorder's caption.
     ui.chAutoRecord->setChecked(false);
-    setCaption(studio::CaptionMode::Editing);
-    m_page.takes().setEditorLoading(true);
+    m_tools.setCaption(studio::CaptionMode::Editing);
+    m_takes.setEditorLoading(true);
     if (!loadTakeForEditing()) {
         // The recorder page stays as it was, its next take saved as before.
-        m_page.takes().setEditorLoading(false);
-        setCaption(studio::CaptionMode::Recording);
+        m_takes.setEditorLoading(false);
+        m_tools.setCaption(studio::CaptionMode::Recording);
         return;
     }
-    m_page.session().openEditor(m_asr.currentSound());
+    m_session.openEditor(m_asr.currentSound());
     m_blContentEdited = false;
     m_blCommentsEdited = false;
     // The comments open hidden, so their toggle starts closed as well.
@@ -100,10 +89,11 @@ void EditorPage::cbEdit_Click()
     QWidget &page = m_script.pageFrame(studio::Page::Editor);
     if (auto *frame = qobject_cast<QFrame *>(&page))
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    page.move(std::max(0, (w.width() - page.width()) / 2), std::max(0, (w.height() - page.height()) / 2));
+    const QWidget &window = m_tools.window();
+    page.move(std::max(0, (window.width() - page.width()) / 2), std::max(0, (window.height() - page.height()) / 2));
     placeRecordButtonsOnPage();
     Buttons_frEditor(patterns::EditorIdle);
-    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+    m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     frEditor_Edited(false);
     page.show();
     page.raise();
@@ -115,22 +105,21 @@ void EditorPage::cbEdit_Click()
 
 bool EditorPage::loadTakeForEditing()
 {
-    take::TakeSession &session = m_page.session();
-    const auto existing = session.existingTake();
-    const auto paths = session.paths();
-    const QString take = existing ? *existing : paths ? paths->wav : session.fileName();
+    const auto existing = m_session.existingTake();
+    const auto paths = m_session.paths();
+    const QString take = existing ? *existing : paths ? paths->wav : m_session.fileName();
     // A file is never the editor's own sound coming back: a hand-over whose analysis
     // never ran (the page closed meanwhile) must not keep the file from the editor.
-    m_page.takes().soundFromEditor(nullptr);
+    m_takes.soundFromEditor(nullptr);
     m_asr.prepareForLoad();
     m_takeNotLoaded.clear();
     const bool loaded = existing && m_asr.loadSoundFromFile(take) == 0;
     if (!loaded) {
         m_takeNotLoaded = cannotLoadFile(take, existing ? m_asr.lastError() : kNoSuchFile);
-        message(m_takeNotLoaded);
+        m_tools.message(m_takeNotLoaded);
         return false;
     }
-    session.editChanged(m_asr.currentSound());
+    m_session.editChanged(m_asr.currentSound());
     return true;
 }
 
@@ -155,10 +144,10 @@ void EditorPage::placeRecordButtonsOnPage()
 
 void EditorPage::Custom_WAV_Editor()
 {
-    const auto paths = m_page.session().paths();
-    const auto existing = m_page.session().existingTake();
+    const auto paths = m_session.paths();
+    const auto existing = m_session.existingTake();
     if (!paths || !existing) {
-        message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
+        m_tools.message(paths ? QStringLiteral("Cannot load file ") + paths->wav : paths.reason());
         return;
     }
     QStringList backUps;
@@ -171,7 +160,7 @@ void EditorPage::Custom_WAV_Editor()
             // The outside editor works on the only copy: without its back-up it is not started.
             auto copied = take::copyToBackUps(*paths, take);
             if (!copied) {
-                message(copied.reason());
+                m_tools.message(copied.reason());
                 return;
             }
             backUps << *copied;
@@ -189,8 +178,8 @@ void EditorPage::Custom_WAV_Editor()
             // back-ups of an edit that never happened.
             for (const QString &copy : std::as_const(backUps))
                 QFile::remove(copy);
-            message(QStringLiteral("The editor \"%1\" could not be started: %2")
-                        .arg(editor.program(), editor.errorString()));
+            m_tools.message(QStringLiteral("The editor \"%1\" could not be started: %2")
+                                .arg(editor.program(), editor.errorString()));
         }
     }
 }
@@ -198,7 +187,7 @@ void EditorPage::Custom_WAV_Editor()
 void EditorPage::cbBrowse_Click()
 {
     // Programs here carry no extension, so every file is offered.
-    const QString program = QFileDialog::getOpenFileName(&w, QStringLiteral("Select a Script"));
+    const QString program = QFileDialog::getOpenFileName(&m_tools.window(), QStringLiteral("Select a Script"));
     if (!program.isEmpty())
         m_script.setEditorProgram(program);
 }
@@ -208,7 +197,7 @@ bool EditorPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress)
         for (int cell = 0; cell < 7; ++cell)
             if (watched == ui.txbDurations[cell])
-                m_page.txbDuration_Click(cell);
+                emit durationClicked(cell);
     return QObject::eventFilter(watched, event);
 }
 
@@ -221,12 +210,12 @@ void EditorPage::cbEditorSave_Click()
     // After a failed load the editor still holds the previous line's sound, which is
     // not this line's take.
     if (!m_takeNotLoaded.isEmpty()) {
-        message(m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
+        m_tools.message(m_takeNotLoaded + QStringLiteral("\nNothing was saved."));
         return;
     }
     // The editor's own sound is saved: a test recording on the setup page meanwhile
     // went into the recorder only.
-    if (!m_page.takes().saveEdit())
+    if (!m_takes.saveEdit())
         return;
     frEditor_Edited(false);
     m_script.setCurrentLineText({ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
@@ -247,13 +236,13 @@ bool EditorPage::leave(const QString &question)
     if (!offerSave(question))
         return false;
     m_script.showPage(studio::Page::Editor, false);
-    m_page.modes().placeRecordButtons(false);
+    m_modes.placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->resize(widgets::Twips_To_Pixels(1500, false), record->height());
     ui.cbRecorderStartPlay->show();
-    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
-    m_page.session().closeEditor();
-    setCaption(studio::CaptionMode::Recording);
+    m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+    m_session.closeEditor();
+    m_tools.setCaption(studio::CaptionMode::Recording);
     m_script.showPage(studio::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
     return true;
@@ -267,7 +256,7 @@ void EditorPage::cbEditorSaveClose_Click()
 
 void EditorPage::Buttons_frEditor(std::string_view pattern)
 {
-    applyDecisions(w, decideEditorPattern(pattern));
+    applyDecisions(m_tools.window(), decideEditorPattern(pattern));
 }
 
 void EditorPage::frEditor_Edited(bool edited)

@@ -2,9 +2,11 @@
 // The main window's built-in wave editor page: it opens the current line's take in
 // the sound editor (or hands it to an outside editor), follows the editor's events,
 // runs the edit commands and the transport on player 1, keeps the page's script
-// cell, and saves the edited take through the recorder page's save. It builds its
-// controls inside frmMain's frEditor frame and belongs to the RecorderPage.
+// cell, and saves the edited take through the take recorder's save. It builds its
+// controls inside frmMain's frEditor frame; the recorder page makes it once the
+// devices are listed and hands it what the recorder and the players report.
 
+#include "recorder/ui/PageTools.h"
 #include "session/core/LineSession.h"
 #include "recorder/core/EditorSession.h"
 #include "studio/core/WindowCaption.h"
@@ -30,20 +32,28 @@ namespace orv::studio {
 class ScriptSide;
 }
 
+namespace orv::take {
+class TakeSession;
+}
+
 namespace orv::audio {
 
 struct AudioControls;
 
+class MeterPanel;
+class OperatingModes;
 class PlayerBank;
 class Recorder;
-class RecorderPage;
 class SoundEditor;
+class TakeRecorder;
 class WaveformView;
 
 class EditorPage : public QObject {
     Q_OBJECT
 public:
-    explicit EditorPage(RecorderPage &page);
+    EditorPage(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+               take::TakeSession &session, SoundEditor &editor, Recorder &recorder, PlayerBank &players,
+               TakeRecorder &takes, OperatingModes &modes, MeterPanel &meters, PageTools tools);
     ~EditorPage() override;
 
     bool shown() const;
@@ -65,11 +75,16 @@ public:
 
     // What the recorder page's steps hand over while this page is shown.
     void setRecordingMode();                  // the recording-mode options at a start
+    void recordingStarted();
     void playerStarted();                     // player 1 started
     void playerPosition(qint64 lineMs, const QString &text);
     void playerReleased(int player);          // any stop or end of a sound
     void playbackEnded();                     // ... while this page is shown
     void recordingStopped();
+
+signals:
+    void durationClicked(int cell);           // a duration box of the grid was clicked
+    void applyBatchClicked();                 // cbApplyBP: the batch window, its result back here
 
 protected:
     // A click on a duration box of the grid reads an outside edit's length again.
@@ -87,7 +102,6 @@ private:
     // Opening, saving and closing.
     bool loadTakeForEditing();
     void placeRecordButtonsOnPage();
-    void setCaption(studio::CaptionMode mode);
 
     // Editor events.
     void showStatus(const QString &text);
@@ -129,20 +143,22 @@ private:
     void step(bool forward);
     void copyCurrentCell();
 
-    void message(const QString &text);
     // Yes, No or Cancel to "Edit Not Saved!"; true unless cancelled.
     bool offerSave(const QString &question);
     // The save controls show the session's unsaved edit.
     void showEdited(bool edited);
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
+    take::TakeSession &m_session;
     SoundEditor &m_edt;
     Recorder &m_asr;
     PlayerBank &m_djs;
+    TakeRecorder &m_takes;
+    OperatingModes &m_modes;
+    MeterPanel &m_meters;
+    PageTools m_tools;
 
     WaveformView *m_waveform = nullptr;
     QLabel *lbStatus = nullptr;

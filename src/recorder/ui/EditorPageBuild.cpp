@@ -5,7 +5,6 @@
 #include "audio/controls/Recorder.h"
 #include "recorder/controls/PatternTargets.h"
 #include "audio/controls/SoundEditor.h"
-#include "recorder/ui/RecorderPage.h"
 #include "audio/ui/WaveformView.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
@@ -56,8 +55,11 @@ void oneShot(QTimer &timer)
 
 } // namespace
 
-EditorPage::EditorPage(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_edt(page.editor()), m_asr(page.recorder()), m_djs(page.players())
+EditorPage::EditorPage(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                       take::TakeSession &session, SoundEditor &editor, Recorder &recorder, PlayerBank &players,
+                       TakeRecorder &takes, OperatingModes &modes, MeterPanel &meters, PageTools tools)
+    : ui(controls), m_script(script), m_line(line), m_session(session), m_edt(editor), m_asr(recorder),
+      m_djs(players), m_takes(takes), m_modes(modes), m_meters(meters), m_tools(tools)
 {
     oneShot(m_tmrEDTSoundLoadingDone);
     oneShot(m_tmrEDTWaveAnalysisDone);

@@ -4,8 +4,8 @@
 #include "base/Numbers.h"
 
 #include "audio/controls/SoundEditor.h"
-#include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
+#include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
@@ -37,7 +37,7 @@ void EditorPage::wireCommands()
     onClick(cbInsertSilence, [this] { cbInsertSilence_Click(); });
     onClick(cbUndo, [this] { cbUndo_Click(); });
     onClick(cbSelectAll, [this] { cbSelectAll_Click(); });
-    onClick(cbApplyBP, [this] { m_page.cbApplyBP_Click(); });
+    onClick(cbApplyBP, [this] { emit applyBatchClicked(); });
     onClick(cbZoomIn, [&analyzer] { analyzer.zoomIn(); });
     onClick(cbZoomOut, [&analyzer] { analyzer.zoomOut(); });
     onClick(cbZoomFull, [&analyzer] { analyzer.zoomFull(); });
@@ -71,7 +71,7 @@ void EditorPage::cbInsertLocation_Click()
     m_edt.setInsertPosition(s.available == 1 ? s.begin : 0);
     m_edt.setLoadMode(SoundEditor::Insert);
     if (m_edt.pasteFromClipboard() != 0) {
-        message(QStringLiteral("Cannot paste from system clipboard"));
+        m_tools.message(QStringLiteral("Cannot paste from system clipboard"));
         return;
     }
     startEditDone();
@@ -161,7 +161,7 @@ void EditorPage::cbEditorComments_Click()
 
 void EditorPage::txbContent_Change()
 {
-    if (m_page.takes().editorLoading() || m_blContentEdited)
+    if (m_takes.editorLoading() || m_blContentEdited)
         return;
     m_blContentEdited = true;
     frEditor_Edited(true);
@@ -183,15 +183,15 @@ void EditorPage::step(bool forward)
     forward ? m_line.next() : m_line.previous();
     const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
     if (m_script.takeBoundaryMarker() == boundary)
-        message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
-    if (!m_page.session().takeExists()) {
-        message(forward ? QStringLiteral("Next file has not been recorded yet!")
+        m_tools.message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
+    if (!m_session.takeExists()) {
+        m_tools.message(forward ? QStringLiteral("Next file has not been recorded yet!")
                         : QStringLiteral("Previous file has not been recorded yet!"));
         forward ? m_line.previous() : m_line.next();
         return;
     }
     frEditor_Edited(false);
-    m_page.takes().setEditorLoading(true);
+    m_takes.setEditorLoading(true);
     copyCurrentCell();
     loadTakeForEditing();
 }

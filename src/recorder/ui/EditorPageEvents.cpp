@@ -6,8 +6,8 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SoundEditor.h"
-#include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
+#include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
@@ -19,7 +19,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -83,7 +82,7 @@ void EditorPage::EDT_SoundLoadingDone(int result)
     showStatus(QStringLiteral("Status: Waiting for Waveform Analysis..."));
     pbStatus->hide();
     if (result == 0) {
-        message(QStringLiteral("Cannot complete the operation due to the following error: ")
+        m_tools.message(QStringLiteral("Cannot complete the operation due to the following error: ")
                 + QString::number(m_edt.getLastError()));
         m_edt.closeSound();
     }
@@ -175,8 +174,8 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
     m_edt.waveformAnalyzer().analyze();
     m_asr.setRecordingMode(0);
     if (m_asr.loadSoundFromEditor(m_edt) == 0)
-        m_page.takes().soundFromEditor(edited);
-    m_page.session().editChanged(m_edt.currentSound());
+        m_takes.soundFromEditor(edited);
+    m_session.editChanged(m_edt.currentSound());
     frEditor_Edited(true);
 }
 
@@ -253,6 +252,11 @@ void EditorPage::playbackEnded()
                                                                        : nullptr;
     if (last && last->isEnabled())
         last->setFocus();
+}
+
+void EditorPage::recordingStarted()
+{
+    Buttons_frEditor(patterns::EditorRecording);
 }
 
 void EditorPage::recordingStopped()

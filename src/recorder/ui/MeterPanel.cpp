@@ -6,9 +6,7 @@
 #include "audio/ui/VuMeter.h"
 #include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
-#include "studio/ui/ScriptSide.h"
 #include "recorder/controls/AudioControls.h"
-#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QFrame>
@@ -54,9 +52,9 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
 
 } // namespace
 
-MeterPanel::MeterPanel(QWidget &window, const AudioControls &controls, studio::ScriptSide &script,
-                       Recorder &recorder, PlayerBank &players)
-    : w(window), ui(controls), m_script(script)
+MeterPanel::MeterPanel(const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder,
+                       PlayerBank &players)
+    : ui(controls), m_script(script)
 {
     build();
     connect(&recorder, &Recorder::VUMeterValueChange, this,

@@ -3,8 +3,6 @@
 // meter frames sit on each page.
 
 #include <QObject>
-
-class QWidget;
 #include <QString>
 
 #include <array>
@@ -25,8 +23,7 @@ class VuMeter;
 class MeterPanel : public QObject {
     Q_OBJECT
 public:
-    MeterPanel(QWidget &window, const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder,
-               PlayerBank &players);
+    MeterPanel(const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players);
 
     // "Recorder" or "Player" meters, at the "Recorder", "Editor" or "Setup" place.
     void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
@@ -43,7 +40,6 @@ private:
     void build();
     void showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right);
 
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     std::array<VuMeter *, 2> m_recorderMeters{};

@@ -1,14 +1,14 @@
 #include "recorder/ui/OperatingModes.h"
 
-#include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Player.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
 #include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
-#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -33,8 +33,10 @@ void placeButton(QPushButton *button, double topTwips, double leftTwips)
 
 } // namespace
 
-OperatingModes::OperatingModes(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_players(page.players()), m_session(page.session())
+OperatingModes::OperatingModes(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                               take::TakeSession &session, PlayerBank &players, TakeRecorder &takes, PageTools tools)
+    : ui(controls), m_script(script), m_line(line), m_session(session), m_players(players), m_takes(takes),
+      m_tools(tools)
 {
 }
 
@@ -75,9 +77,9 @@ void OperatingModes::chAutoRecord_Click()
     const bool automatic = ui.chAutoRecord->isChecked();
     if (m_session.mode() != take::Mode::Review)
         m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
-    m_page.setCaption(automatic ? studio::CaptionMode::AutoRecording : studio::CaptionMode::Recording);
+    m_tools.setCaption(automatic ? studio::CaptionMode::AutoRecording : studio::CaptionMode::Recording);
     placeRecordButtons(automatic);
-    m_page.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
+    m_tools.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
     if (!automatic)
         ui.cbRecorderStartPlay->setVisible(m_session.takeExists());
     ui.cbStartRecord->setFocus();
@@ -107,7 +109,7 @@ void OperatingModes::opRecordReview_Click(int)
 {
     const bool review = ui.opRecordReview[1]->isChecked();
     if (review && !m_session.takeExists()) {
-        m_page.message(QStringLiteral("Need to start Review at an already recorded file!"));
+        m_tools.message(QStringLiteral("Need to start Review at an already recorded file!"));
         selectRecordMode();
         return;
     }
@@ -117,11 +119,11 @@ void OperatingModes::opRecordReview_Click(int)
     ui.lbFileReviewed->setVisible(review);
     ui.txbReviewProgress->setVisible(review);
     if (!review) {
-        m_page.Record_Progress();
+        showRecordProgress(ui);
         ui.chAutoRecord->show();
         ui.chAutoRecord->setChecked(false);
-        m_page.Buttons_frRecorder(patterns::RecorderManualChosen);
-        m_page.setCaption(studio::CaptionMode::Recording);
+        m_tools.Buttons_frRecorder(patterns::RecorderManualChosen);
+        m_tools.setCaption(studio::CaptionMode::Recording);
         m_script.showReviewLayout(false);
         placePlayButtons(false);
         const bool take = m_session.takeExists();
@@ -131,14 +133,14 @@ void OperatingModes::opRecordReview_Click(int)
         return;
     }
     ui.chAutoRecord->hide();
-    m_page.Buttons_frRecorder(patterns::RecorderReviewIdle);
-    m_page.setCaption(studio::CaptionMode::Reviewing);
+    m_tools.Buttons_frRecorder(patterns::RecorderReviewIdle);
+    m_tools.setCaption(studio::CaptionMode::Reviewing);
     m_script.showReviewLayout(true);
     ui.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), ui.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
     ui.lbPlayTempo->setText(take::playTempoCaption(ui.sdrPlayTempo->value()));
     m_script.writeBack();
-    m_page.savePendingTake();
+    m_takes.savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(ui.sdrPlayTempo->value()));
     ui.txbReviewProgress->setText(take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));

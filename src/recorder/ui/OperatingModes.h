@@ -2,11 +2,10 @@
 // The recorder page's operating modes: manual and automatic recording and review,
 // with the places of the record and play buttons in each.
 
+#include "recorder/ui/PageTools.h"
 #include "session/core/LineSession.h"
 
 #include <QObject>
-
-class QWidget;
 
 namespace orv::studio {
 class ScriptSide;
@@ -21,12 +20,13 @@ namespace orv::audio {
 struct AudioControls;
 
 class PlayerBank;
-class RecorderPage;
+class TakeRecorder;
 
 class OperatingModes : public QObject {
     Q_OBJECT
 public:
-    explicit OperatingModes(RecorderPage &page);
+    OperatingModes(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                   take::TakeSession &session, PlayerBank &players, TakeRecorder &takes, PageTools tools);
 
     void wire();
     void opRecordReview_Click(int index);
@@ -41,13 +41,13 @@ private:
     void sdrAutoDelay_Scroll();
     void placePlayButtons(bool review);
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
-    PlayerBank &m_players;
     take::TakeSession &m_session;
+    PlayerBank &m_players;
+    TakeRecorder &m_takes;
+    PageTools m_tools;
 };
 
 } // namespace orv::audio

@@ -1,18 +1,16 @@
 #include "recorder/ui/PlaybackReview.h"
 
 #include "recorder/ui/DevicePanel.h"
-#include "recorder/ui/EditorPage.h"
 #include "recorder/ui/LoadFailure.h"
 #include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/OperatingModes.h"
-#include "recorder/ui/RecorderPage.h"
-#include "recorder/ui/TakeRecorder.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
-#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include "audio/codec/SoundFile.h"
@@ -48,9 +46,11 @@ constexpr qint64 kLineCorrectionMs = 150;
 
 } // namespace
 
-PlaybackReview::PlaybackReview(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_recorder(page.recorder()), m_players(page.players()),
-      m_session(page.session())
+PlaybackReview::PlaybackReview(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                               take::TakeSession &session, Recorder &recorder, PlayerBank &players,
+                               const DevicePanel &devices, MeterPanel &meters, OperatingModes &modes, PageTools tools)
+    : ui(controls), m_script(script), m_line(line), m_session(session), m_recorder(recorder), m_players(players),
+      m_devices(devices), m_meters(meters), m_modes(modes), m_tools(tools)
 {
     m_tmrDJSPlayDone.setInterval(50);
 }
@@ -74,7 +74,7 @@ void PlaybackReview::wire()
 // Stop in review mode, or a take that cannot play, ends the review.
 void PlaybackReview::endReview()
 {
-    m_page.modes().selectRecordMode();
+    m_modes.selectRecordMode();
 }
 
 void PlaybackReview::cbRecorderStartPlay_Click()
@@ -104,10 +104,10 @@ void PlaybackReview::startPlaying()
 {
     m_players.play(0);
     if (m_script.pageShown(studio::Page::Recorder))
-        m_page.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
+        m_tools.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
     else if (m_script.pageShown(studio::Page::Setup))
-        m_page.Buttons_frRecorder(patterns::SetupPlaying);
+        m_tools.Buttons_frRecorder(patterns::SetupPlaying);
 }
 
 bool PlaybackReview::DJS_Load_Sound()
@@ -117,7 +117,7 @@ bool PlaybackReview::DJS_Load_Sound()
     const auto take = m_session.existingTake();
     if (!take) {
         const auto paths = m_session.paths();
-        m_page.message(cannotLoadFile(paths ? paths->target(m_session.tagged() && m_page.takes().tagByRenaming()) : m_session.fileName(),
+        m_tools.message(cannotLoadFile(paths ? paths->target(m_session.tagged() && m_script.options().tagByRenaming) : m_session.fileName(),
                                kNoSuchFile));
         return false;
     }
@@ -150,13 +150,13 @@ void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr
         return;
     if (!sound) {
         m_players.closeSound(0); // a failed load leaves the player empty
-        m_page.message(cannotLoadFile(path, sound.reason()));
+        m_tools.message(cannotLoadFile(path, sound.reason()));
         takeUnplayable();
         return;
     }
     HeldSound held{*sound};
     if (m_players.loadSoundFromEditor(0, held) != 0) {
-        m_page.message(cannotLoadFile(path, m_players.lastError()));
+        m_tools.message(cannotLoadFile(path, m_players.lastError()));
         takeUnplayable();
         return;
     }
@@ -198,16 +198,16 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
         return;
     if (m_script.pageShown(studio::Page::Recorder)) {
         if (m_session.mode() != take::Mode::Review)
-            m_page.Buttons_frRecorder(patterns::RecorderIdle);
+            m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();
     } else if (m_script.pageShown(studio::Page::Setup)) {
-        m_page.Buttons_frRecorder(patterns::SetupIdle);
-    } else if (m_page.editorPage() && m_page.editorPage()->shown()) {
-        m_page.editorPage()->playbackEnded();
+        m_tools.Buttons_frRecorder(patterns::SetupIdle);
+    } else if (m_script.pageShown(studio::Page::Editor)) {
+        emit editorPlaybackEnded();
     }
     if (ui.opAudioClip[1]->isChecked())
-        m_page.meters().resetPeakLamps();
+        m_meters.resetPeakLamps();
 }
 
 void PlaybackReview::DJS_SoundPlaying(int player)
@@ -216,12 +216,12 @@ void PlaybackReview::DJS_SoundPlaying(int player)
     // A start that arrives after a recording began (the recording stopped the playback)
     // leaves the recording's buttons.
     if (player == 1 && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
-        m_page.editorPage()->playerStarted();
+        emit editorPlayerStarted();
 }
 
 void PlaybackReview::tmrDJSPlayDone_Timer()
 {
-    const bool asioOutput = m_players.getOutputDeviceType(m_page.devices().outputDevice()) == 1;
+    const bool asioOutput = m_players.getOutputDeviceType(m_devices.outputDevice()) == 1;
     for (int player = 0; player < m_players.playerCount(); ++player) {
         if (m_players.getPlayerStatus(player) != 1)
             continue;
@@ -230,7 +230,7 @@ void PlaybackReview::tmrDJSPlayDone_Timer()
             ui.txbRecPosition->setText(m_players.formatPosition(0));
             m_recorder.waveformAnalyzer().setPositionLine(0, line);
         } else {
-            m_page.editorPage()->playerPosition(line, m_players.formatPosition(player));
+            emit editorPlayerPosition(line, m_players.formatPosition(player));
         }
     }
 }
@@ -240,20 +240,20 @@ void PlaybackReview::releasePlayback(int player)
     m_tmrDJSPlayDone.stop();
     m_players.closeSound(0);
     ui.txbRecPosition->setText(kNoPosition);
-    m_page.editorPage()->playerReleased(player);
+    emit playerReleased(player);
 }
 
 void PlaybackReview::DJS_SoundStopped(int player)
 {
     releasePlayback(player);
-    if (m_page.editorPage()->shown() && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
-        m_page.editorPage()->playbackEnded();
+    if (m_script.pageShown(studio::Page::Editor) && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
+        emit editorPlaybackEnded();
 }
 
 void PlaybackReview::DJS_SoundDone(int player)
 {
     releasePlayback(player);
-    m_page.meters().clearPlayerMeters();
+    m_meters.clearPlayerMeters();
     playbackEnded(&PlaybackReview::reviewStep);
 }
 
@@ -263,13 +263,13 @@ void PlaybackReview::reviewStep()
     std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
     m_line.next();
     if (m_script.atBottom())
-        m_page.modes().selectRecordMode();
+        m_modes.selectRecordMode();
     if (m_script.currentTakeFlagShown()) {
         ui.txbReviewProgress->setText(
             take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();
     } else {
-        m_page.modes().selectRecordMode();
+        m_modes.selectRecordMode();
     }
     ui.cbEdit->setEnabled(false);
 }

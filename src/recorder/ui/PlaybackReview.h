@@ -2,6 +2,7 @@
 // Playing the current line's take (or the recorder's sound) on player 0, the
 // players' events for both players, and the review loop that plays line after line.
 
+#include "recorder/ui/PageTools.h"
 #include "session/core/LineSession.h"
 #include "audio/base/Sound.h"
 #include "base/Result.h"
@@ -9,8 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-class QWidget;
 
 namespace orv::studio {
 class ScriptSide;
@@ -24,17 +23,28 @@ namespace orv::audio {
 
 struct AudioControls;
 
+class DevicePanel;
+class MeterPanel;
+class OperatingModes;
 class PlayerBank;
 class Recorder;
-class RecorderPage;
 
 class PlaybackReview : public QObject {
     Q_OBJECT
 public:
-    explicit PlaybackReview(RecorderPage &page);
+    PlaybackReview(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                   take::TakeSession &session, Recorder &recorder, PlayerBank &players, const DevicePanel &devices,
+                   MeterPanel &meters, OperatingModes &modes, PageTools tools);
 
     void wire();
     void sdrPlayTempo_Scroll();
+
+signals:
+    // What the editor page shows of player 1 and of a playback's end.
+    void editorPlayerStarted();
+    void editorPlayerPosition(qint64 lineMs, const QString &text);
+    void playerReleased(int player);                 // any stop or end of a sound
+    void editorPlaybackEnded();                      // ... while the editor page is shown
 
 private:
     void cbRecorderStartPlay_Click();
@@ -57,14 +67,16 @@ private:
     // The buttons after a playback ends; in review mode `inReview` runs instead.
     void playbackEnded(void (PlaybackReview::*inReview)());
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
+    take::TakeSession &m_session;
     Recorder &m_recorder;
     PlayerBank &m_players;
-    take::TakeSession &m_session;
+    const DevicePanel &m_devices;
+    MeterPanel &m_meters;
+    OperatingModes &m_modes;
+    PageTools m_tools;
     QTimer m_tmrDJSPlayDone;
     // Counts the take loads started; a load whose number is no longer the last is dropped.
     int m_loadTicket = 0;

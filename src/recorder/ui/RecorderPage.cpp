@@ -8,6 +8,7 @@
 #include "recorder/ui/LoadFailure.h"
 #include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/OperatingModes.h"
+#include "recorder/ui/PageTools.h"
 #include "recorder/ui/PlaybackReview.h"
 #include "recorder/ui/SetupPageSteps.h"
 #include "recorder/ui/TakeRecorder.h"
@@ -27,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -59,16 +59,20 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
     m_ui = AudioControls::build(window, script);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
-    frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+    m_meters = std::make_unique<MeterPanel>(m_ui, script, m_recorder, m_players);
+    m_meters->frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
     // Every part exists before the device check, so the window's later steps find them
     // even when the program goes on without an output device (a test's terminator).
-    m_devices = std::make_unique<DevicePanel>(*this);
-    m_takes = std::make_unique<TakeRecorder>(*this);
-    m_playback = std::make_unique<PlaybackReview>(*this);
-    m_modes = std::make_unique<OperatingModes>(*this);
-    m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
+    const PageTools tools(window, script);
+    m_devices = std::make_unique<DevicePanel>(m_ui, m_recorder, m_players, tools);
+    m_takes = std::make_unique<TakeRecorder>(m_ui, script, m_line, m_session, m_recorder, m_players, m_editor,
+                                             *m_meters, tools);
+    m_modes = std::make_unique<OperatingModes>(m_ui, script, m_line, m_session, m_players, *m_takes, tools);
+    m_playback = std::make_unique<PlaybackReview>(m_ui, script, m_line, m_session, m_recorder, m_players, *m_devices,
+                                                  *m_meters, *m_modes, tools);
+    m_setup = std::make_unique<SetupPageSteps>(m_ui, script, m_line, m_session, m_recorder, *m_takes, *m_meters,
+                                               *m_modes, m_db, m_askPassword, tools);
 }
 
 void RecorderPage::whenDevicesListed(QObject &context, std::function<void()> listed)
@@ -96,15 +100,18 @@ bool RecorderPage::fillDeviceLists()
     if (!m_devices)
         return false; // the window has ended
     if (!m_devices->fillDeviceLists()) {
-        message(QStringLiteral("No output device detected and/or connected: Orvane will now close. If you are running "
-                               "under Windows Vista or higher, jack-sensing could disable an existing sound card if no "
-                               "speaker is physically connected. So try plugging some speakers into the sound card "
-                               "before launching Orvane again."));
+        showMessage(m_window,
+                    QStringLiteral("No output device detected and/or connected: Orvane will now close. If you are "
+                                   "running under Windows Vista or higher, jack-sensing could disable an existing "
+                                   "sound card if no speaker is physically connected. So try plugging some speakers "
+                                   "into the sound card before launching Orvane again."));
         shell::endProgram(1); // whoever started the program learns that it could not run
         return false;
     }
     wireControls();
-    m_editorPage = std::make_unique<EditorPage>(*this);
+    m_editorPage = std::make_unique<EditorPage>(m_ui, *m_script, m_line, m_session, m_editor, m_recorder, m_players,
+                                                *m_takes, *m_modes, *m_meters, PageTools(*m_window, *m_script));
+    wireEditorPage();
     // The editor page's patterns also flip the record buttons it shares with the recorder page.
     resolvePatternControls(editorPatternControls(), [this](const std::string &name) {
         QWidget *control = m_ui.patternControl(name);
@@ -127,6 +134,21 @@ void RecorderPage::wireControls()
     m_modes->wire();
     m_setup->wire();
     m_ui.pbRecordProgress->installEventFilter(this);
+}
+
+void RecorderPage::wireEditorPage()
+{
+    EditorPage *editor = m_editorPage.get();
+    connect(m_takes.get(), &TakeRecorder::editorRecordingStarting, editor, &EditorPage::setRecordingMode);
+    connect(m_takes.get(), &TakeRecorder::editorRecordingStarted, editor, &EditorPage::recordingStarted);
+    connect(m_takes.get(), &TakeRecorder::editorRecordingStopped, editor, &EditorPage::recordingStopped);
+    connect(m_takes.get(), &TakeRecorder::editorSoundRecorded, editor, [editor] { editor->frEditor_Edited(true); });
+    connect(m_playback.get(), &PlaybackReview::editorPlayerStarted, editor, &EditorPage::playerStarted);
+    connect(m_playback.get(), &PlaybackReview::editorPlayerPosition, editor, &EditorPage::playerPosition);
+    connect(m_playback.get(), &PlaybackReview::playerReleased, editor, &EditorPage::playerReleased);
+    connect(m_playback.get(), &PlaybackReview::editorPlaybackEnded, editor, &EditorPage::playbackEnded);
+    connect(editor, &EditorPage::durationClicked, this, &RecorderPage::txbDuration_Click);
+    connect(editor, &EditorPage::applyBatchClicked, this, &RecorderPage::cbApplyBP_Click);
 }
 
 void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
@@ -159,11 +181,11 @@ void RecorderPage::shutDown()
     m_listingWait.reset();
     m_editorPage.reset();
     m_setup.reset();
-    m_modes.reset();
     m_playback.reset();
+    m_modes.reset();
     m_takes.reset();
-    m_meters.reset();
     m_devices.reset();
+    m_meters.reset();
     m_recorder.disconnect(this);
     m_players.disconnect(this);
     m_session.disconnect(this);
@@ -290,42 +312,6 @@ void RecorderPage::cbCancelSetupData_Click()
         m_setup->cbCancelSetupData_Click();
 }
 
-void RecorderPage::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation)
-{
-    if (m_meters)
-        m_meters->frVUMeter_Show(vsVUMeter, vsLocation);
-}
-
-void RecorderPage::Buttons_frRecorder(std::string_view pattern)
-{
-    if (!m_window)
-        return;   // before the load, or once the window has ended
-    applyDecisions(*m_window, decideRecorderPattern(pattern));
-}
-
-void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
-{
-    PatternTargets::of(window).apply(decisions);
-}
-
-void RecorderPage::setCaption(studio::CaptionMode mode)
-{
-    if (!m_window)
-        return;   // before the load, or once the window has ended
-    m_script->showCaption(mode);
-}
-
-void RecorderPage::message(const QString &text, const QString &title, bool critical)
-{
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_window);
-    box.exec();
-}
-
-bool RecorderPage::pageShown(const QWidget *page) const
-{
-    return page && !page->isHidden();
-}
-
 int RecorderPage::autoDelayPosition() const
 {
     return m_window ? m_ui.sdrAutoDelay->value() : 0;
@@ -370,11 +356,7 @@ void RecorderPage::Record_Progress()
 {
     if (!m_window)
         return;   // before the load, or once the window has ended
-    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, m_ui.pbRecordProgress->maximum());
-    m_ui.pbRecordProgress->setValue(progress.value);
-    m_ui.txbRecordProgress->setText(progress.text);
-    m_ui.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
-                                                         : QStringLiteral("background-color: #FFFFFF;"));
+    showRecordProgress(m_ui);
 }
 
 void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
@@ -389,7 +371,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         names << line.fileName;
     auto target = take::firstUnrecordedLine(shell::appState().stgProjectFolder, names);
     if (!target) {
-        message(QStringLiteral("All files have been recorded!"));
+        showMessage(m_window, QStringLiteral("All files have been recorded!"));
         return;
     }
     m_script->writeBack();   // the line being left keeps what was typed into it
@@ -404,13 +386,13 @@ void RecorderPage::txbDuration_Click(int)
         return;
     const auto take = m_session.existingTake();
     if (!take) {
-        message(cannotLoadFile(m_session.fileName(), kNoSuchFile));
+        showMessage(m_window, cannotLoadFile(m_session.fileName(), kNoSuchFile));
         return;
     }
     // The take session stores the length of the file on disk; the box shows what it stored.
     auto stored = m_session.rereadTakeLength();
     if (!stored) {
-        message(cannotLoadFile(*take, stored.reason()));
+        showMessage(m_window, cannotLoadFile(*take, stored.reason()));
         return;
     }
     m_line.setDuration(*stored);

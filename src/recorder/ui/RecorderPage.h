@@ -7,6 +7,9 @@
 // the built-in editor (EditorPage). Constructed before frmMain and handed to it;
 // frmMain's load calls initialise(), which makes the parts and wires the controls (or
 // initialiseBeforeListing() and, once the sound devices are listed, fillDeviceLists()).
+// Each part gets the collaborators it uses, a part made earlier among them; where an
+// earlier part reports to a later one (to the editor page, to this page), the page
+// connects the earlier one's signal, so no part reaches back through the page.
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
@@ -15,7 +18,6 @@
 #include "recorder/controls/PatternTargets.h"
 #include "recorder/ui/TakeAudioPort.h"
 #include "shell/core/SettingsDb.h"
-#include "studio/core/WindowCaption.h"
 #include "studio/ui/AudioSide.h"
 #include "studio/ui/ScriptSide.h"
 #include "recorder/core/ScriptDurations.h"
@@ -29,7 +31,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -44,11 +45,6 @@ class OperatingModes;
 class PlaybackReview;
 class SetupPageSteps;
 class TakeRecorder;
-struct ControlDecision;
-
-// Sets the window's controls as a pattern decided, through the table resolved when the
-// window was built.
-void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions);
 
 class RecorderPage : public QObject, public studio::AudioSide {
     Q_OBJECT
@@ -101,16 +97,13 @@ public:
     bool waitingRecording() const { return m_session.savePending(); }
     bool saveWaitingRecording();         // false: refused, its message shown
     void cbEditorSave_Click();           // saves the editor page's take and script cell
-    void cbApplyBP_Click();              // the batch window, whose first result comes back to the editor
-    std::function<void()> showBatchProcessor;
+    std::function<void()> showBatchProcessor;   // the editor page's Apply Batch Process
     int autoDelayPosition() const;       // sdrAutoDelay, tenths of a second
     int playTempoPosition() const;       // sdrPlayTempo, per cent
 
     // Public procedures of the main window.
-    void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
     void cbSaveSetupData_Click();        // also the cell-formatting window's apply
     void cbCancelSetupData_Click();
-    void Buttons_frRecorder(std::string_view pattern);
 
     // The setup page's access password: asks and returns what was typed, or nothing
     // when the user cancelled. The default asks with a masked input dialog.
@@ -118,35 +111,18 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt);
 
     take::TakeSession &session() { return m_session; }
-    session::LineSession &line() const { return m_line; }
     Recorder &recorder() { return m_recorder; }
     PlayerBank &players() { return m_players; }
     SoundEditor &editor() { return m_editor; }
-    const shell::SettingsDb &db() const { return m_db; }
-    take::ScriptDurations &durations() { return m_durations; }
-    EditorPage *editorPage() const { return m_editorPage.get(); }
-
-    // The parts, for each other's steps.
-    QWidget &window() const { return *m_window; }
-    const AudioControls &controls() const { return m_ui; }
-    studio::ScriptSide &script() const { return *m_script; }
-    DevicePanel &devices() const { return *m_devices; }
-    MeterPanel &meters() const { return *m_meters; }
-    TakeRecorder &takes() const { return *m_takes; }
-    PlaybackReview &playback() const { return *m_playback; }
-    OperatingModes &modes() const { return *m_modes; }
-    SetupPageSteps &setupSteps() const { return *m_setup; }
-
-    // Small steps every part uses.
-    void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false);
-    bool pageShown(const QWidget *page) const;
-    void setCaption(studio::CaptionMode mode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void wireControls();
+    // What the recorder and the players report to the editor page, and what it asks of this page.
+    void wireEditorPage();
+    void cbApplyBP_Click();              // the batch window, whose first result comes back to the editor
     // Resolves the controls the button patterns name; one missing ends the program at start-up.
     void resolvePatternControls(const std::vector<std::string> &names, const PatternTargets::Lookup &lookup);
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
@@ -164,11 +140,12 @@ private:
     take::TakeSession m_session{m_takeAudio, m_durations};
     PasswordPrompt m_askPassword;
 
-    std::unique_ptr<DevicePanel> m_devices;
+    // In the order they are made: each may hold the ones above it.
     std::unique_ptr<MeterPanel> m_meters;
+    std::unique_ptr<DevicePanel> m_devices;
     std::unique_ptr<TakeRecorder> m_takes;
-    std::unique_ptr<PlaybackReview> m_playback;
     std::unique_ptr<OperatingModes> m_modes;
+    std::unique_ptr<PlaybackReview> m_playback;
     std::unique_ptr<SetupPageSteps> m_setup;
     std::unique_ptr<EditorPage> m_editorPage;
     std::unique_ptr<ListingWait> m_listingWait; // until the device listing has ended

@@ -1,19 +1,22 @@
 #include "recorder/ui/SetupPageSteps.h"
 
+#include "recorder/ui/MeterPanel.h"
 #include "recorder/ui/OperatingModes.h"
-#include "recorder/ui/RecorderPage.h"
+#include "recorder/ui/TakeRecorder.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Recorder.h"
+#include "recorder/core/TakeSession.h"
 #include "recorder/setup/SetupSave.h"
 #include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsDb.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/Numbers.h"
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
-#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -49,8 +52,12 @@ void setBackground(QWidget *widget, const char *colour)
 
 } // namespace
 
-SetupPageSteps::SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_askPassword(askPassword)
+SetupPageSteps::SetupPageSteps(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                               take::TakeSession &session, const Recorder &recorder, TakeRecorder &takes,
+                               MeterPanel &meters, OperatingModes &modes, const shell::SettingsDb &db,
+                               const PasswordPrompt &askPassword, PageTools tools)
+    : ui(controls), m_script(script), m_line(line), m_session(session), m_recorder(recorder), m_takes(takes),
+      m_meters(meters), m_modes(modes), m_db(db), m_askPassword(askPassword), m_tools(tools)
 {
 }
 
@@ -67,11 +74,11 @@ bool SetupPageSteps::setupAccessGranted()
     // Without a stored password nothing can match: the page stays closed.
     const QString password = shell::setupAccessPassword();
     if (password.isEmpty()) {
-        m_page.message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
+        m_tools.message(QStringLiteral("The Set-up page cannot be opened: the settings file %1 holds no setup "
                                "access password.").arg(shell::programSettingsPath()));
         return false;
     }
-    const auto typed = m_askPassword ? m_askPassword(&w) : askPasswordMasked(&w);
+    const auto typed = m_askPassword ? m_askPassword(&m_tools.window()) : askPasswordMasked(&m_tools.window());
     return typed && *typed == password;
 }
 
@@ -84,27 +91,27 @@ void SetupPageSteps::mnuSetup()
     else if (m_script.pageShown(studio::Page::Editor))
         m_line.setSetupReturnPage(session::Page::Editor);
     m_script.writeBack();
-    const bool wasRecording = m_page.recorder().isRecording();
-    m_page.savePendingTake();
+    const bool wasRecording = m_recorder.isRecording();
+    m_takes.savePendingTake();
     m_script.formatCells();
-    m_page.Record_Progress();
+    showRecordProgress(ui);
     m_script.showPage(studio::Page::Recorder, false);
     QWidget &setup = m_script.pageFrame(studio::Page::Setup);
     if (auto *frame = qobject_cast<QFrame *>(&setup)) {
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
         frame->setLineWidth(1);
     }
-    const QRect outer = w.frameGeometry();
+    const QRect outer = m_tools.window().frameGeometry();
     setup.move((outer.width() - setup.width()) / 2, (outer.height() - setup.height()) / 2);
     placeButtonsForSetup();
-    m_page.setCaption(studio::CaptionMode::Setup);
+    m_tools.setCaption(studio::CaptionMode::Setup);
     // Test recordings on the setup page are never a line's take.
-    m_page.session().openSetup();
+    m_session.openSetup();
     setup.show();
-    m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
+    m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
-        m_page.Buttons_frRecorder(patterns::SetupIdle);
+        m_tools.Buttons_frRecorder(patterns::SetupIdle);
     ui.cbStartRecord->show();
     shell::appState().nScalingAtSetup = m_script.options().scaling;
 }
@@ -128,11 +135,11 @@ void SetupPageSteps::placeButtonsForSetup()
 bool SetupPageSteps::refuseWhileBusy()
 {
     if (!ui.cbStopRecord->isHidden()) {
-        m_page.message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
+        m_tools.message(QStringLiteral("Stop Recording first!"), QStringLiteral("Recording Not Complete!"), true);
         return true;
     }
     if (!ui.cbRecorderStopPlay->isHidden()) {
-        m_page.message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
+        m_tools.message(QStringLiteral("Stop Playback first!"), QStringLiteral("PlayBack Not Complete!"), true);
         return true;
     }
     return false;
@@ -144,12 +151,12 @@ void SetupPageSteps::cbSaveSetupData_Click()
     const int scaling = m_script.options().scaling;
     if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
         state.nScalingAtSetup = scaling;
-        m_page.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
+        m_tools.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
     }
     if (refuseWhileBusy())
         return;
     if (ui.cbxInputDevices->currentText().isEmpty() || ui.cbxOutputDevices->currentText().isEmpty()) {
-        m_page.message(QStringLiteral("Input and Output devices cannot be blank!"));
+        m_tools.message(QStringLiteral("Input and Output devices cannot be blank!"));
         return;
     }
     // Every check that can refuse runs before any row is written, so a refused
@@ -157,7 +164,7 @@ void SetupPageSteps::cbSaveSetupData_Click()
     const bool asSaved = ui.opInitialOutputVolume[0]->isChecked();
     const auto volume = initialVolumeField(asSaved, ui.sdrOutputVolume->value(), ui.txbInitialOutputVolume->text());
     if (!volume) {
-        m_page.message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
+        m_tools.message(QStringLiteral("Value must be an integer from 0 to 100"), QStringLiteral("Incorrect Value!"), true);
         setBackground(ui.txbInitialOutputVolume, "#FF0000");
         return;
     }
@@ -190,8 +197,8 @@ void SetupPageSteps::cbSaveSetupData_Click()
     page.playTempo = ui.sdrPlayTempo->value();
     page.scaling = scaling;
     // A refused save stays on the page with what was chosen; nothing ends the program.
-    if (auto written = m_page.db().updateAdminRows(setupRows(page)); !written) {
-        m_page.message(shell::databaseRefusalText(m_page.db().path(), written.error(),
+    if (auto written = m_db.updateAdminRows(setupRows(page)); !written) {
+        m_tools.message(shell::databaseRefusalText(m_db.path(), written.error(),
                                                   QStringLiteral("The set-up stays on the page; save it again once the "
                                                                  "database takes it.")));
         return;
@@ -211,17 +218,17 @@ void SetupPageSteps::cbCancelSetupData_Click()
     if (refuseWhileBusy())
         return;
     const bool backToEditor = m_line.setupReturnPage() == session::Page::Editor;
-    m_page.session().closeSetup(backToEditor && m_script.pageShown(studio::Page::Editor)
+    m_session.closeSetup(backToEditor && m_script.pageShown(studio::Page::Editor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
     m_script.showPage(studio::Page::Setup, false);
-    m_page.setCaption(studio::CaptionMode::Recording);
+    m_tools.setCaption(studio::CaptionMode::Recording);
     if (backToEditor)
-        m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
+        m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     else
-        m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
+        m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     restoreRecorderButtons();
-    m_page.modes().selectRecordMode();
+    m_modes.selectRecordMode();
     if (ui.chAutoRecord->isChecked())
         ui.chAutoRecord->setChecked(false);
     m_script.showPage(studio::Page::Recorder, true);

@@ -2,6 +2,7 @@
 // Opening the setup page from the frame (behind its access password), and leaving
 // it by its Save, which writes the setup rows, or its Cancel.
 
+#include "recorder/ui/PageTools.h"
 #include "session/core/LineSession.h"
 
 #include <QObject>
@@ -12,21 +13,36 @@
 
 class QWidget;
 
+namespace orv::shell {
+class SettingsDb;
+}
+
 namespace orv::studio {
 class ScriptSide;
+}
+
+namespace orv::take {
+class TakeSession;
 }
 
 namespace orv::audio {
 
 struct AudioControls;
 
-class RecorderPage;
+class MeterPanel;
+class OperatingModes;
+class Recorder;
+class TakeRecorder;
 
 class SetupPageSteps : public QObject {
     Q_OBJECT
 public:
     using PasswordPrompt = std::function<std::optional<QString>(QWidget *parent)>;
-    SetupPageSteps(RecorderPage &page, const PasswordPrompt &askPassword);
+    // The prompt is read at each opening, so one set later is used.
+    SetupPageSteps(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                   take::TakeSession &session, const Recorder &recorder, TakeRecorder &takes, MeterPanel &meters,
+                   OperatingModes &modes, const shell::SettingsDb &db, const PasswordPrompt &askPassword,
+                   PageTools tools);
 
     void wire();
     void mnuSetup();
@@ -39,12 +55,17 @@ private:
     void placeButtonsForSetup();
     void restoreRecorderButtons();
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
+    take::TakeSession &m_session;
+    const Recorder &m_recorder;
+    TakeRecorder &m_takes;
+    MeterPanel &m_meters;
+    OperatingModes &m_modes;
+    const shell::SettingsDb &m_db;
     const PasswordPrompt &m_askPassword;
+    PageTools m_tools;
 };
 
 } // namespace orv::audio

@@ -1,11 +1,12 @@
 #include "recorder/ui/TakeRecorder.h"
 
 #include "recorder/ui/DraftsAtStart.h"
-#include "recorder/ui/EditorPage.h"
 #include "recorder/ui/MeterPanel.h"
-#include "recorder/ui/RecorderPage.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "audio/controls/Player.h"
+#include "audio/controls/Recorder.h"
+#include "audio/controls/SoundEditor.h"
 #include "recorder/core/RecordingFormat.h"
 #include "recorder/core/TakeSession.h"
 #include "widgets/Controls.h"
@@ -13,7 +14,6 @@
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "recorder/controls/WaveformAnalysis.h"
-#include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"
 
 #include <QCheckBox>
@@ -38,9 +38,11 @@ void oneShot(QTimer &timer)
 
 } // namespace
 
-TakeRecorder::TakeRecorder(RecorderPage &page)
-    : m_page(page), w(page.window()), ui(page.controls()), m_script(page.script()), m_line(page.line()), m_recorder(page.recorder()), m_players(page.players()),
-      m_editor(page.editor()), m_session(page.session())
+TakeRecorder::TakeRecorder(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                           take::TakeSession &session, Recorder &recorder, PlayerBank &players, SoundEditor &editor,
+                           MeterPanel &meters, PageTools tools)
+    : ui(controls), m_script(script), m_line(line), m_session(session), m_recorder(recorder), m_players(players),
+      m_editor(editor), m_meters(meters), m_tools(tools)
 {
     oneShot(m_tmrASRRecordingFinalizationDone);
     oneShot(m_tmrASRWaveAnalysisDone);
@@ -91,13 +93,13 @@ void TakeRecorder::cbStartRecord_Click()
     // failed is saved first, or this one is not started.
     const bool earlierWaiting = m_session.savePending();
     if (Status ready = m_session.prepareRecording(takeFormat(), tagByRenaming()); !ready) {
-        earlierWaiting ? refuseSave(ready.reason()) : m_page.message(ready.reason());
+        earlierWaiting ? refuseSave(ready.reason()) : m_tools.message(ready.reason());
         return;
     }
     if (onRecorderPage || onSetupPage)
         m_recorder.setRecordingMode(0);
     else if (onEditorPage)
-        m_page.editorPage()->setRecordingMode();
+        emit editorRecordingStarting();
 
     const int device = ui.cbxInputDevices->currentIndex();
     const int entry = ui.cbxInputChannels->currentIndex();
@@ -109,19 +111,19 @@ void TakeRecorder::cbStartRecord_Click()
         return;
     }
     if (onRecorderPage)
-        m_page.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
+        m_tools.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
                                                                      : patterns::RecorderRecordingManual);
     else if (onSetupPage)
-        m_page.Buttons_frRecorder(patterns::SetupRecording);
+        m_tools.Buttons_frRecorder(patterns::SetupRecording);
     else if (onEditorPage)
-        m_page.editorPage()->Buttons_frEditor(patterns::EditorRecording);
+        emit editorRecordingStarted();
     ui.cbStopRecord->setFocus();
     m_session.recordingStarted();
 }
 
 void TakeRecorder::refuseStart()
 {
-    m_page.message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
+    m_tools.message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
                            "resample format or the chosen input device is not accessible"));
 }
 
@@ -133,7 +135,7 @@ void TakeRecorder::ASR_RecordingStartFailed()
     if (m_script.pageShown(studio::Page::Setup) || m_script.pageShown(studio::Page::Recorder))
         restoreIdleButtons();
     else if (m_script.pageShown(studio::Page::Editor))
-        m_page.editorPage()->recordingStopped();
+        emit editorRecordingStopped();
     refuseStart();
 }
 
@@ -157,22 +159,22 @@ void TakeRecorder::cbStopRecord_Click()
     // The setup page lies over the editor page when it was opened from there, so it
     // is asked first: its test buttons are the ones on show.
     if (m_script.pageShown(studio::Page::Setup)) {
-        m_page.Buttons_frRecorder(patterns::SetupIdle);
+        m_tools.Buttons_frRecorder(patterns::SetupIdle);
         ui.cbRecorderStartPlay->setFocus();
     } else if (m_script.pageShown(studio::Page::Editor)) {
-        m_page.editorPage()->recordingStopped();
+        emit editorRecordingStopped();
     }
     if (ui.opAudioClip[1]->isChecked())
-        m_page.meters().resetPeakLamps();
+        m_meters.resetPeakLamps();
 }
 
 void TakeRecorder::ASR_RecordingStopped(int result)
 {
-    m_page.meters().clearRecorderMeters();
+    m_meters.clearRecorderMeters();
     // A failed sound is never kept as the line's take: the next move must not save it.
     const bool lineTake = m_session.recordingStopped(result == 1);
     if (result != 1) {
-        m_page.message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
+        m_tools.message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
         restoreIdleButtons();
         return;
     }
@@ -216,9 +218,9 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
 void TakeRecorder::restoreIdleButtons()
 {
     if (m_script.pageShown(studio::Page::Setup))
-        m_page.Buttons_frRecorder(patterns::SetupIdle);
+        m_tools.Buttons_frRecorder(patterns::SetupIdle);
     else if (m_script.pageShown(studio::Page::Recorder))
-        m_page.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+        m_tools.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void TakeRecorder::ASR_RecordingFinalizationDone()
@@ -235,7 +237,7 @@ void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
     if (m_blEditorLoading)
         m_blEditorLoading = false;
     else
-        m_page.editorPage()->frEditor_Edited(true);
+        emit editorSoundRecorded();
 }
 
 void TakeRecorder::ASR_RecordingDuration(qint64 ms)
@@ -304,7 +306,7 @@ void TakeRecorder::refuseSave(const QString &reason)
 {
     // The recording stays in memory: the user can free space or fix the folder and
     // save again, so this is a message, never the end of the program.
-    m_page.message(reason, QStringLiteral("Take Not Saved!"), true);
+    m_tools.message(reason, QStringLiteral("Take Not Saved!"), true);
 }
 
 bool TakeRecorder::saveRecording()
@@ -332,7 +334,7 @@ bool TakeRecorder::saveEdit()
 
 void TakeRecorder::tellDraftsFound()
 {
-    tellRecoveredDrafts(&w, m_session.takeDraftsFound());
+    tellRecoveredDrafts(&m_tools.window(), m_session.takeDraftsFound());
 }
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
@@ -341,9 +343,9 @@ void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileNa
         m_line.setDuration(saved.duration);
         ui.showDuration(m_line.duration());
     }
-    m_page.Record_Progress();
+    showRecordProgress(ui);
     if (!saved.durationWaits.isEmpty())
-        m_page.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
+        m_tools.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
 }
 
 void TakeRecorder::tmrASRSoundExportDone_Timer()
@@ -355,10 +357,10 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
         return;
     if (m_session.mode() == take::Mode::Record) {
         if (m_script.pageShown(studio::Page::Recorder))
-            m_page.Buttons_frRecorder(patterns::RecorderIdle);
+            m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         return;
     }
-    m_page.Buttons_frRecorder(patterns::RecorderAutoIdle);
+    m_tools.Buttons_frRecorder(patterns::RecorderAutoIdle);
     // Only the automatic recording's own save moves on; a save made by a move or by
     // opening the setup page leaves the line where that step put it.
     if (advance)

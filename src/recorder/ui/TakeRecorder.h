@@ -2,13 +2,12 @@
 // Recording the current line's take with the four record buttons, the recorder's
 // events, and saving the take (or the editor's edit) through the take session.
 
+#include "recorder/ui/PageTools.h"
 #include "session/core/LineSession.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/base/Sound.h"
 
 #include <QObject>
-
-class QWidget;
 #include <QTimer>
 
 #include <memory>
@@ -26,15 +25,17 @@ namespace orv::audio {
 
 struct AudioControls;
 
+class MeterPanel;
 class PlayerBank;
 class Recorder;
-class RecorderPage;
 class SoundEditor;
 
 class TakeRecorder : public QObject {
     Q_OBJECT
 public:
-    explicit TakeRecorder(RecorderPage &page);
+    TakeRecorder(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
+                 take::TakeSession &session, Recorder &recorder, PlayerBank &players, SoundEditor &editor,
+                 MeterPanel &meters, PageTools tools);
 
     void wire();
 
@@ -50,6 +51,15 @@ public:
     void setEditorLoading(bool loading) { m_blEditorLoading = loading; }
     bool editorLoading() const { return m_blEditorLoading; }
     void soundFromEditor(const SoundPtr &sound) { m_soundFromEditor = sound; }
+
+signals:
+    // A recording on the editor page: the page sets its recording mode before the start,
+    // shows its recording buttons after it, its idle ones after a stop or a refused start,
+    // and takes the finished recording as an edit.
+    void editorRecordingStarting();
+    void editorRecordingStarted();
+    void editorRecordingStopped();
+    void editorSoundRecorded();
 
 private:
     void Set_Output_Format_And_Encode_Mode();
@@ -80,15 +90,15 @@ private:
     void tellDraftsFound();
     void tmrASRSoundExportDone_Timer();
 
-    RecorderPage &m_page;
-    QWidget &w;
     const AudioControls &ui;
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
+    take::TakeSession &m_session;
     Recorder &m_recorder;
     PlayerBank &m_players;
     SoundEditor &m_editor;
-    take::TakeSession &m_session;
+    MeterPanel &m_meters;
+    PageTools m_tools;
 
     QTimer m_tmrASRRecordingFinalizationDone;
     QTimer m_tmrASRWaveAnalysisDone;

@@ -1,0 +1,51 @@
+#include "recorder/ui/PageTools.h"
+
+#include "audio/controls/ButtonPatterns.h"
+#include "recorder/controls/AudioControls.h"
+#include "recorder/controls/PatternTargets.h"
+#include "recorder/core/RecordProgress.h"
+#include "shell/core/AppState.h"
+#include "studio/ui/ScriptSide.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+
+namespace orv::audio {
+
+void PageTools::message(const QString &text, const QString &title, bool critical) const
+{
+    showMessage(m_window, text, title, critical);
+}
+
+void PageTools::setCaption(studio::CaptionMode mode) const
+{
+    m_script->showCaption(mode);
+}
+
+void PageTools::Buttons_frRecorder(std::string_view pattern) const
+{
+    applyDecisions(*m_window, decideRecorderPattern(pattern));
+}
+
+void showMessage(QWidget *parent, const QString &text, const QString &title, bool critical)
+{
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
+{
+    PatternTargets::of(window).apply(decisions);
+}
+
+void showRecordProgress(const AudioControls &ui)
+{
+    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, ui.pbRecordProgress->maximum());
+    ui.pbRecordProgress->setValue(progress.value);
+    ui.txbRecordProgress->setText(progress.text);
+    ui.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
+                                                         : QStringLiteral("background-color: #FFFFFF;"));
+}
+
+} // namespace orv::audio

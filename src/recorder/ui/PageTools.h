@@ -1,0 +1,49 @@
+#pragma once
+// The small steps the parts of the audio half share: a message box over the window,
+// the window's caption, the recorder page's button patterns and its recording
+// progress. The page makes one when the window is built and hands each part a copy.
+
+#include "studio/core/WindowCaption.h"
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace orv::studio {
+class ScriptSide;
+}
+
+namespace orv::audio {
+
+struct AudioControls;
+struct ControlDecision;
+
+class PageTools {
+public:
+    PageTools(QWidget &window, studio::ScriptSide &script) : m_window(&window), m_script(&script) {}
+
+    QWidget &window() const { return *m_window; }
+    void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false) const;
+    void setCaption(studio::CaptionMode mode) const;
+    void Buttons_frRecorder(std::string_view pattern) const;
+
+private:
+    QWidget *m_window;
+    studio::ScriptSide *m_script;
+};
+
+// A modal box with the program's title (a critical one when asked), over `parent`.
+void showMessage(QWidget *parent, const QString &text, const QString &title = QStringLiteral("Orvane"),
+                 bool critical = false);
+
+// Sets the window's controls as a pattern decided, through the table resolved when the
+// window was built.
+void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions);
+
+// The recorder page's progress bar and count over the project folder's takes.
+void showRecordProgress(const AudioControls &ui);
+
+} // namespace orv::audio
