@@ -41,7 +41,7 @@ namespace orv::audio {
 
 bool EditorPage::shown() const
 {
-    return m_script.pageShown(studio::Page::Editor);
+    return m_line.pageOnShow(session::Page::Editor);
 }
 
 bool EditorPage::hasUnsavedEdit() const
@@ -63,11 +63,6 @@ bool EditorPage::offerSave(const QString &question)
     return shell::settleUnsavedEdit(&w, edit, question);
 }
 
-void EditorPage::setCaption(studio::CaptionMode mode)
-{
-    m_page.setCaption(mode);
-}
-
 void EditorPage::cbEdit_Click()
 {
     shell::AppState &state = shell::appState();
@@ -76,14 +71,12 @@ void EditorPage::cbEdit_Click()
         Custom_WAV_Editor();
         return;
     }
-    // Cleared before the caption is set: the box's own step sets the recorder's caption.
+    // Cleared before the page opens: the box's own step returns to record mode.
     ui.chAutoRecord->setChecked(false);
-    setCaption(studio::CaptionMode::Editing);
     m_page.takes().setEditorLoading(true);
     if (!loadTakeForEditing()) {
         // The recorder page stays as it was, its next take saved as before.
         m_page.takes().setEditorLoading(false);
-        setCaption(studio::CaptionMode::Recording);
         return;
     }
     m_page.session().openEditor(m_asr.currentSound());
@@ -95,9 +88,9 @@ void EditorPage::cbEdit_Click()
     ui.txbEditorComments->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
 
-    m_script.showPage(studio::Page::Recorder, false);
-    m_script.showPage(studio::Page::Setup, false);
-    QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    m_line.showPage(session::Page::Recorder, false);
+    m_line.showPage(session::Page::Setup, false);
+    QWidget &page = ui.pageFrame(session::Page::Editor);
     if (auto *frame = qobject_cast<QFrame *>(&page))
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     page.move(std::max(0, (w.width() - page.width()) / 2), std::max(0, (w.height() - page.height()) / 2));
@@ -105,7 +98,7 @@ void EditorPage::cbEdit_Click()
     Buttons_frEditor(patterns::EditorIdle);
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     frEditor_Edited(false);
-    page.show();
+    m_line.showPage(session::Page::Editor, true);
     page.raise();
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->raise();
@@ -137,14 +130,14 @@ bool EditorPage::loadTakeForEditing()
 void EditorPage::copyCurrentCell()
 {
     ui.txbEditorFileName->setText(m_line.fileName());
-    const studio::LineText line = m_script.currentLineText();
+    const studio::LineText line = m_script.lineText();
     ui.txbEditorContent->loadStored(line.content);
     ui.txbEditorComments->loadStored(line.comments);
 }
 
 void EditorPage::placeRecordButtonsOnPage()
 {
-    const QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    const QWidget &page = ui.pageFrame(session::Page::Editor);
     const int top = page.y() + 490;
     const int width = widgets::Twips_To_Pixels(700, false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord}) {
@@ -195,20 +188,12 @@ void EditorPage::Custom_WAV_Editor()
     }
 }
 
-void EditorPage::cbBrowse_Click()
-{
-    // Programs here carry no extension, so every file is offered.
-    const QString program = QFileDialog::getOpenFileName(&w, QStringLiteral("Select a Script"));
-    if (!program.isEmpty())
-        m_script.setEditorProgram(program);
-}
-
 bool EditorPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         for (int cell = 0; cell < 7; ++cell)
             if (watched == ui.txbDurations[cell])
-                m_page.txbDuration_Click(cell);
+                m_page.rereadOutsideEdit();   // txbDuration_Click
     return QObject::eventFilter(watched, event);
 }
 
@@ -229,8 +214,7 @@ void EditorPage::cbEditorSave_Click()
     if (!m_page.takes().saveEdit())
         return;
     frEditor_Edited(false);
-    m_script.setCurrentLineText({ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
-    m_script.writeBack();
+    m_script.writeBack(studio::LineText{ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
     m_blContentEdited = false;
     m_blCommentsEdited = false;
 }
@@ -246,15 +230,14 @@ bool EditorPage::leave(const QString &question)
         return true;
     if (!offerSave(question))
         return false;
-    m_script.showPage(studio::Page::Editor, false);
+    m_line.showPage(session::Page::Editor, false);
     m_page.modes().placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->resize(widgets::Twips_To_Pixels(1500, false), record->height());
     ui.cbRecorderStartPlay->show();
     m_page.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_page.session().closeEditor();
-    setCaption(studio::CaptionMode::Recording);
-    m_script.showPage(studio::Page::Recorder, true);
+    m_line.showPage(session::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
     return true;
 }

@@ -9,10 +9,6 @@ class QWidget;
 
 #include <array>
 
-namespace orv::studio {
-class ScriptSide;
-}
-
 namespace orv::audio {
 
 struct AudioControls;
@@ -25,8 +21,7 @@ class VuMeter;
 class MeterPanel : public QObject {
     Q_OBJECT
 public:
-    MeterPanel(QWidget &window, const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder,
-               PlayerBank &players);
+    MeterPanel(QWidget &window, const AudioControls &controls, Recorder &recorder, PlayerBank &players);
 
     // "Recorder" or "Player" meters, at the "Recorder", "Editor" or "Setup" place.
     void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
@@ -45,7 +40,6 @@ private:
 
     QWidget &w;
     const AudioControls &ui;
-    studio::ScriptSide &m_script;
     std::array<VuMeter *, 2> m_recorderMeters{};
     std::array<VuMeter *, 2> m_playerMeters{};
     std::array<PeakLamp *, 2> m_recorderLamps{};

@@ -103,10 +103,10 @@ void PlaybackReview::takeUnplayable()
 void PlaybackReview::startPlaying()
 {
     m_players.play(0);
-    if (m_script.pageShown(studio::Page::Recorder))
+    if (m_line.pageOnShow(session::Page::Recorder))
         m_page.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
-    else if (m_script.pageShown(studio::Page::Setup))
+    else if (m_line.pageOnShow(session::Page::Setup))
         m_page.Buttons_frRecorder(patterns::SetupPlaying);
 }
 
@@ -196,12 +196,12 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
     // A recording started meanwhile keeps its buttons: its Stop must stay reachable.
     if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
         return;
-    if (m_script.pageShown(studio::Page::Recorder)) {
+    if (m_line.pageOnShow(session::Page::Recorder)) {
         if (m_session.mode() != take::Mode::Review)
             m_page.Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();
-    } else if (m_script.pageShown(studio::Page::Setup)) {
+    } else if (m_line.pageOnShow(session::Page::Setup)) {
         m_page.Buttons_frRecorder(patterns::SetupIdle);
     } else if (m_page.editorPage() && m_page.editorPage()->shown()) {
         m_page.editorPage()->playbackEnded();
@@ -262,9 +262,9 @@ void PlaybackReview::reviewStep()
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
     m_line.next();
-    if (m_script.atBottom())
+    if (m_line.atBottom())
         m_page.modes().selectRecordMode();
-    if (m_script.currentTakeFlagShown()) {
+    if (m_session.takeExists()) {
         ui.txbReviewProgress->setText(
             take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();

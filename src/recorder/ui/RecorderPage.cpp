@@ -42,24 +42,24 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &li
     // The take session decides the tag; the line session shows it to the script half.
     m_line.setTagged(m_session.tagged());
     connect(&m_session, &take::TakeSession::tagChanged, &m_line, &session::LineSession::setTagged);
+    connect(&m_line, &session::LineSession::lineCountChanged, this, [this](int lines) {
+        if (m_window)
+            m_ui.setLineCount(lines);
+    });
 }
 
 RecorderPage::~RecorderPage() = default;
 
-void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
-{
-    initialiseBeforeListing(script, window);
-    fillDeviceLists();
-}
-
-void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &window)
+void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptControls &controls, QWidget &window,
+                              std::function<void()> listed)
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::build(window, script);
+    m_ui = AudioControls::build(window, controls);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);
+    m_ui.setLineCount(m_line.lineCount());
+    m_meters = std::make_unique<MeterPanel>(window, m_ui, m_recorder, m_players);
     frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
     // Every part exists before the device check, so the window's later steps find them
@@ -69,14 +69,23 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
     m_playback = std::make_unique<PlaybackReview>(*this);
     m_modes = std::make_unique<OperatingModes>(*this);
     m_setup = std::make_unique<SetupPageSteps>(*this, m_askPassword);
+
+    if (!listed) {
+        fillDeviceLists();
+        return;
+    }
+    whenDevicesListed([this, listed = std::move(listed)] {
+        if (fillDeviceLists())
+            listed();
+    });
 }
 
-void RecorderPage::whenDevicesListed(QObject &context, std::function<void()> listed)
+void RecorderPage::whenDevicesListed(std::function<void()> listed)
 {
     // The listing runs on the audio thread (started early by the program); this job
     // queues behind it and hands the step back to the UI thread.
     io::AudioSystem &sound = io::AudioSystem::instance();
-    QPointer<QObject> target(&context);
+    QPointer<QObject> target(m_window);
     m_listingWait = std::make_unique<ListingWait>(*m_window);
     QPointer<ListingWait> wait(m_listingWait.get());
     sound.thread().post([&sound, target, wait, listed = std::move(listed)] {
@@ -110,6 +119,8 @@ bool RecorderPage::fillDeviceLists()
         QWidget *control = m_ui.patternControl(name);
         return control ? control : m_editorPage->patternControl(name);
     });
+    m_devicesListed = true;
+    matchStoredDevices();
     return true;
 }
 
@@ -170,17 +181,24 @@ void RecorderPage::shutDown()
     m_window = nullptr;
 }
 
-int RecorderPage::matchStoredDevices(const studio::AudioSetup &stored)
+void RecorderPage::showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder)
 {
     if (!m_window)
-        return 0;
-    return m_ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
+        return;
+    m_storedDevices = audio;
+    matchStoredDevices();
+    m_ui.showStoredAudio(audio);
+    m_ui.showRecorderSettings(recorder);
 }
 
-void RecorderPage::showStoredAudio(const studio::AudioSetup &stored)
+void RecorderPage::matchStoredDevices()
 {
-    if (m_window)
-        m_ui.showStoredAudio(stored);
+    // Nothing is chosen until the stored entries are found in the filled lists.
+    if (!m_window || !m_devicesListed || !m_storedDevices)
+        return;
+    const int found = m_ui.matchStoredDevices(*m_storedDevices, [this] { cbxInputDevices_Click(); },
+                                              [this] { cbxOutputDevices_Click(); });
+    m_script->devicesMatched(found);
 }
 
 std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const
@@ -188,42 +206,23 @@ std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const
     return m_window ? m_ui.recordingFormat() : std::nullopt;
 }
 
-void RecorderPage::showDevicesNeeded()
-{
-    if (m_window)
-        m_ui.showDevicesNeeded();
-}
-
-void RecorderPage::showChosenDevices()
+void RecorderPage::showDeviceState(bool devicesNeeded)
 {
     if (!m_window)
         return;
+    if (devicesNeeded)
+        m_ui.showDevicesNeeded();
     cbxOutputDevices_Click();
     m_ui.showInputPanel();
 }
 
-void RecorderPage::alignEditorCell(const QString &alignment)
+void RecorderPage::startScript()
 {
-    if (m_window)
-        m_ui.alignEditorCell(alignment);
-}
-
-void RecorderPage::enableEdit(bool enabled)
-{
-    if (m_window)
-        m_ui.cbEdit->setEnabled(enabled);
-}
-
-void RecorderPage::selectRecordOption()
-{
-    if (m_window)
-        m_ui.selectRecordOption();
-}
-
-void RecorderPage::showRecorderSettings(const studio::RecorderSetup &stored)
-{
-    if (m_window)
-        m_ui.showRecorderSettings(stored);
+    if (!m_window)
+        return;
+    m_ui.selectRecordOption();
+    if (m_modes)
+        m_modes->opRecordReview_Click(0);
 }
 
 void RecorderPage::cbxInputDevices_Click()
@@ -260,16 +259,15 @@ void RecorderPage::discardPendingTake()
     m_session.discardRecording();
 }
 
-void RecorderPage::opRecordReview_Click(int index)
-{
-    if (m_modes)
-        m_modes->opRecordReview_Click(index);
-}
-
 void RecorderPage::lineShown(bool takeExists)
 {
+    if (!m_window)
+        return;
+    m_ui.showLineButtons(takeExists, m_line.pageOnShow(session::Page::Recorder)
+                                         || !m_line.pageOnShow(session::Page::Editor));
     if (m_modes)
         m_modes->lineShown(takeExists);
+    m_ui.alignEditorCell(m_script->options().textAlignment);
 }
 
 void RecorderPage::mnuSetup()
@@ -306,13 +304,6 @@ void RecorderPage::Buttons_frRecorder(std::string_view pattern)
 void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions)
 {
     PatternTargets::of(window).apply(decisions);
-}
-
-void RecorderPage::setCaption(studio::CaptionMode mode)
-{
-    if (!m_window)
-        return;   // before the load, or once the window has ended
-    m_script->showCaption(mode);
 }
 
 void RecorderPage::message(const QString &text, const QString &title, bool critical)
@@ -392,11 +383,11 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         message(QStringLiteral("All files have been recorded!"));
         return;
     }
-    m_script->writeBack();   // the line being left keeps what was typed into it
+    m_script->writeBack(std::nullopt);   // the line being left keeps what was typed into it
     m_line.goTo(*target);
 }
 
-void RecorderPage::txbDuration_Click(int)
+void RecorderPage::rereadOutsideEdit()
 {
     shell::AppState &state = shell::appState();
     // Only a take handed to an outside editor can have a new length.
