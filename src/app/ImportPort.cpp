@@ -1,6 +1,6 @@
 #include "ImportPort.h"
 
-#include "studio/ui/AudioSide.h"
+#include "recorder/ui/RecorderPage.h"
 #include "studio/ui/frmMain.h"
 
 namespace orv::app {

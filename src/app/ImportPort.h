@@ -7,15 +7,18 @@
 #include <functional>
 
 namespace orv::studio {
-class AudioSide;
 class frmMain;
-} // namespace orv::studio
+}
+
+namespace orv::audio {
+class RecorderPage;
+}
 
 namespace orv::app {
 
 class ImportPort : public import::MainWindowPort {
 public:
-    ImportPort(studio::frmMain &window, studio::AudioSide &audio, std::function<void()> showImportErrors)
+    ImportPort(studio::frmMain &window, audio::RecorderPage &audio, std::function<void()> showImportErrors)
         : m_window(window), m_audio(audio), m_showImportErrors(std::move(showImportErrors))
     {
     }
@@ -29,7 +32,7 @@ public:
 
 private:
     studio::frmMain &m_window;
-    studio::AudioSide &m_audio;
+    audio::RecorderPage &m_audio;
     std::function<void()> m_showImportErrors;
 };
 

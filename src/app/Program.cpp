@@ -90,7 +90,7 @@ void Program::showBatchProcessor()
     window.setOnClosed([this] {
         // A run moves the originals to Raw_Files: the recorder page shows the takes anew,
         // as after the rename window. The editor page keeps its handed-back sound.
-        if (m_main->pageShown(studio::Page::Recorder))
+        if (m_line->pageOnShow(session::Page::Recorder))
             m_main->takesChangedOnDisk();
     });
     window.showWindow();
@@ -115,7 +115,10 @@ shell::FrameLinks Program::frameLinks()
     shell::FrameLinks links;
     shell::MainWindowLink &main = links.main;
     main.create = [this] { return createMainWindow(); };
-    main.scaleControls = [this](double) { m_main->Scale_Main_Controls(); };
+    main.scaleControls = [this](double) {
+        m_main->Scale_Main_Controls();
+        m_audio->placeControls();
+    };
     main.Check_Directory = [this] {
         m_main->Check_Directory();
         m_drafts->tell(m_main);
@@ -124,7 +127,7 @@ shell::FrameLinks Program::frameLinks()
     main.currentFileName = [this] { return m_line->fileName(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
-    main.recorderPageVisible = [this] { return m_main->pageShown(studio::Page::Recorder); };
+    main.recorderPageVisible = [this] { return m_line->pageOnShow(session::Page::Recorder); };
     main.unsavedEdit = unsavedEdit();
     main.waitingRecording = waitingRecording();
     main.Update_Script = [this] { return m_main->Update_Script(); };

@@ -24,14 +24,16 @@ public:
         return (type == 1 ? QStringLiteral("[ASIO] ") : QStringLiteral("[DS] ")) + name;
     }
 
-    void initialise(ScriptSide &script, QWidget &w) override
+    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void()> listed) override
     {
-        buildControls(script, w);
+        buildControls(script, controls, w);
         window = &w;
         for (int i = 0; i < players.getOutputDeviceCount(); ++i)
             list(w, "cbxOutputDevices")->addItem(entry(players.getOutputDeviceType(i), players.getOutputDeviceName(i)));
         for (int i = 0; i < recorder.getInputDeviceCount(); ++i)
             list(w, "cbxInputDevices")->addItem(entry(recorder.getInputDeviceType(i), recorder.getInputDeviceName(i)));
+        if (listed)
+            listed();
     }
     void shutDown() override { players.asioOutputDevices().stopAll(); }
     void cbxInputDevices_Click() override
@@ -56,10 +58,6 @@ public:
         for (int channel = 0; channel < players.asioOutputDevices().getChannelCount(asio); ++channel)
             list(*window, "cbxOutputChannels")->addItem(players.asioOutputDevices().getChannelName(asio, channel));
     }
-    void Save_Recording() override {}
-    void Record_Progress() override {}
-    void txbDuration_Click(int) override {}
-    void opRecordReview_Click(int) override {}
 };
 
 } // namespace orv::studio::test

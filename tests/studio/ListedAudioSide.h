@@ -23,13 +23,15 @@ public:
 
     static QComboBox *list(QWidget &w, const char *name) { return w.findChild<QComboBox *>(QString::fromLatin1(name)); }
 
-    void initialise(ScriptSide &script, QWidget &w) override
+    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void()> listed) override
     {
-        buildControls(script, w);
+        buildControls(script, controls, w);
         window = &w;
         list(w, "cbxInputDevices")->addItems(inputs);
         list(w, "cbxOutputDevices")->addItems(outputs);
         calls << QStringLiteral("initialise");
+        if (listed)
+            listed();
     }
     void shutDown() override { calls << QStringLiteral("shutDown"); }
     void cbxInputDevices_Click() override
@@ -44,11 +46,14 @@ public:
         list(*window, "cbxOutputChannels")->addItems(outputChannels.value(list(*window, "cbxOutputDevices")->currentText()));
         calls << QStringLiteral("output");
     }
-    void Save_Recording() override { calls << QStringLiteral("Save_Recording"); }
     void savePendingTake() override { calls << QStringLiteral("savePendingTake"); }
-    void Record_Progress() override { calls << QStringLiteral("Record_Progress"); }
-    void txbDuration_Click(int) override { calls << QStringLiteral("txbDuration_Click"); }
-    void opRecordReview_Click(int) override { calls << QStringLiteral("opRecordReview_Click"); }
+    void showRecordProgress() override { calls << QStringLiteral("showRecordProgress"); }
+    void rereadOutsideEdit() override { calls << QStringLiteral("rereadOutsideEdit"); }
+    void startScript() override
+    {
+        TakeSideOfTests::startScript();
+        calls << QStringLiteral("startScript");
+    }
 };
 
 } // namespace orv::studio::test

@@ -10,6 +10,7 @@
 #include "studio/ui/ScriptSide.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 
@@ -25,46 +26,64 @@ public:
         if (ui.txbDuration)
             ui.showDuration(line.duration());
     }
-    void lineShown(bool) override {}
+    void lineShown(bool takeExists) override
+    {
+        // The buttons for the line, as the real audio side decides them.
+        if (!ui.cbEdit)
+            return;
+        ui.showLineButtons(takeExists, line.pageOnShow(session::Page::Recorder)
+                                           || !line.pageOnShow(session::Page::Editor));
+        if (script)
+            ui.alignEditorCell(script->options().textAlignment);
+    }
     Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
-    void forgetLineTag() override { session.forgetTag(); }
     void savePendingTake() override {}
-    void discardPendingTake() override {}
+    void rereadOutsideEdit() override {}
+    bool leaveEditor(const QString &) override { return true; }
 
     // The audio half's own controls, made as the real audio side makes them; a user's
     // pick of a device runs its click step.
-    void buildControls(ScriptSide &script, QWidget &window)
+    void buildControls(ScriptSide &scriptSide, const ScriptControls &controls, QWidget &window)
     {
-        ui = audio::AudioControls::build(window, script);
+        script = &scriptSide;
+        ui = audio::AudioControls::build(window, controls);
+        ui.setLineCount(line.lineCount());
+        QObject::connect(&line, &session::LineSession::lineCountChanged, ui.pbRecordProgress,
+                         [this](int lines) { ui.setLineCount(lines); });
         QObject::connect(ui.cbxInputDevices, &QComboBox::activated, ui.cbxInputDevices, [this] { cbxInputDevices_Click(); });
         QObject::connect(ui.cbxOutputDevices, &QComboBox::activated, ui.cbxOutputDevices, [this] { cbxOutputDevices_Click(); });
     }
-    int matchStoredDevices(const AudioSetup &stored) override
+    // The stored devices are matched as the real audio side matches them, once listed.
+    void showStoredSetup(const AudioSetup &audio, const RecorderSetup &recorder) override
     {
-        return ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
+        stored = audio;
+        matchStored();
+        ui.showStoredAudio(audio);
+        ui.showRecorderSettings(recorder);
     }
-    void showStoredAudio(const AudioSetup &stored) override { ui.showStoredAudio(stored); }
-    std::optional<RecordingFormat> recordingFormat() const override { return ui.recordingFormat(); }
-    void showDevicesNeeded() override { ui.showDevicesNeeded(); }
-    bool reviewChosen() const override { return ui.reviewChosen(); }
-    bool autoRecordChosen() const override { return ui.autoRecordChosen(); }
-    void selectRecordOption() override { ui.selectRecordOption(); }
-    void showRecorderSettings(const RecorderSetup &stored) override { ui.showRecorderSettings(stored); }
-    void showChosenDevices() override
+    void matchStored()
     {
+        if (listed && stored)
+            script->devicesMatched(
+                ui.matchStoredDevices(*stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); }));
+    }
+    std::optional<RecordingFormat> recordingFormat() const override { return ui.recordingFormat(); }
+    void showDeviceState(bool devicesNeeded) override
+    {
+        if (devicesNeeded)
+            ui.showDevicesNeeded();
         cbxOutputDevices_Click();
         ui.showInputPanel();
     }
-    void placeControls() override { ui.place(); }
-    void showRecordButton() override { ui.showRecord(); }
-    void showPlayButton(bool shown) override { ui.showPlay(shown); }
-    void enableEdit(bool enabled) override { ui.cbEdit->setEnabled(enabled); }
-    void setLineCount(int lines) override { ui.setLineCount(lines); }
-    void addLines(int delta) override { ui.addLines(delta); }
-    void showProgressFromZero() override { ui.showProgressFromZero(); }
-    void alignEditorCell(const QString &alignment) override { ui.alignEditorCell(alignment); }
+    void startScript() override { ui.selectRecordOption(); }
+    void showRecordProgress() override {}
     void coverMeters(bool covered) override { covered ? ui.hideMeters() : ui.restoreMeters(); }
+    virtual void cbxInputDevices_Click() {}
+    virtual void cbxOutputDevices_Click() {}
     audio::AudioControls ui;
+    ScriptSide *script = nullptr;
+    std::optional<AudioSetup> stored;
+    bool listed = true;                // the device lists are filled
 
 private:
     struct Silent : take::AudioPort, take::DurationStore {
@@ -77,8 +96,8 @@ private:
     } m_silent;
 
 public:
-    take::TakeSession session{m_silent, m_silent};
     session::LineSession line;   // the current line the window shares with this side
+    take::TakeSession session{line, m_silent, m_silent};
 };
 
 } // namespace orv::studio::test

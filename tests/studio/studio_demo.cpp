@@ -42,11 +42,12 @@ int main(int argc, char **argv)
     // The frame scales the window after the load, as at start-up.
     const double s = orv::shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
+    audio.ui.place();
     window.Format_Cells();
     window.resize(scaledPixels(13665, s, false), scaledPixels(10200, s, true));
     if (args.contains(QStringLiteral("setup"))) {
-        orv::test::control<QFrame>(&window, "frRecorder")->hide();
-        orv::test::control<QFrame>(&window, "frSetup")->show();
+        audio.line.showPage(orv::session::Page::Recorder, false);
+        audio.line.showPage(orv::session::Page::Setup, true);
     }
     window.show();
     return app.exec();

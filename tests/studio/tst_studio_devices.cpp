@@ -38,7 +38,7 @@ private slots:
         test::JackAudioSide lists;
         const orv::shell::SettingsDb unused{QString()};
         frmMain probe(unused, lists.line, lists);
-        lists.initialise(probe, probe);
+        lists.initialise(probe, probe.scriptControls(), probe, {});
         const int input = orv::test::control<QComboBox>(&probe, "cbxInputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         const int output = orv::test::control<QComboBox>(&probe, "cbxOutputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         QVERIFY2(input >= 0 && output >= 0, "the JACK server offers an input and an output");

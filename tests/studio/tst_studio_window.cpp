@@ -103,7 +103,7 @@ private slots:
         QVERIFY(w.content(3)->toPlainText().endsWith(QStringLiteral("l'été \"ok\"")));
         w.main->GoBottomScript();
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
-        QVERIFY(w.main->atBottom());
+        QVERIFY(w.audio.line.atBottom());
         QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00005"));
         QString missing = QStringLiteral("Nobody");
@@ -192,7 +192,7 @@ private slots:
 
         state.blOutsideEditor = true;
         w.main->cbNext_Click();
-        QVERIFY(w.audio.calls.contains("txbDuration_Click"));
+        QVERIFY(w.audio.calls.contains("rereadOutsideEdit"));
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
     }
 
@@ -209,7 +209,7 @@ private slots:
         Window w({test::line(1, "Bob's_01"), test::line(2, "B")}, stored);
         QCOMPARE(w.cellName(3), QStringLiteral("Bob's_01"));
         QCOMPARE(orv::shell::appState().stgResumeFileName, QStringLiteral("Bob's_01"));
-        QCOMPARE(w.main->takeBoundaryMarker(), QStringLiteral("<Top of Script>"));
+        QCOMPARE(w.audio.line.takeBoundaryMarker(), QStringLiteral("<Top of Script>"));
     }
 
     void emptyScriptStartsAndNothingMoves()
@@ -236,7 +236,7 @@ private slots:
             QCOMPARE(w.messages.front().text, QStringLiteral("Requested file cannot be found"));
         }
         QCOMPARE(w.cellName(3), QStringLiteral("Empty Script"));
-        QVERIFY(!w.audio.calls.contains("Save_Recording"));
+        QVERIFY(!w.audio.calls.contains("savePendingTake"));
     }
 
     void menuShortcutsWinOverTheTextCells()
@@ -385,7 +385,7 @@ private slots:
     {
         Window w(test::numberedLines(2), "Line_00001");
         w.control<QRadioButton>("opRecordReview_1")->setChecked(true);
-        w.main->selectRecordOption();
+        w.main->scriptReplaced();
         QVERIFY(w.control<QRadioButton>("opRecordReview_0")->isChecked());
         QVERIFY(!w.control<QRadioButton>("opRecordReview_1")->isChecked());
     }

@@ -244,7 +244,7 @@ private slots:
         const QStringList order{"B", "B_Alt_2", "B_Alt_1", "B_Alt_3", "C"};
         QCOMPARE((QStringList{w.cellName(2), w.cellName(1), w.cellName(0)}), order.mid(1, 3));
         QStringList reached{w.cellName(3)};
-        while (!w.main->atBottom() && reached.size() < 10) {
+        while (!w.audio.line.atBottom() && reached.size() < 10) {
             QTest::mouseClick(w.control<QPushButton>("cbNext"), Qt::LeftButton);
             reached << w.cellName(3);
         }

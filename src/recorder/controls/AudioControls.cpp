@@ -90,10 +90,10 @@ private:
 
 } // namespace
 
-AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &script)
+AudioControls AudioControls::build(QWidget &window, const studio::ScriptControls &script)
 {
     using widgets::makeControl;
-    QWidget &recorderPage = script.pageFrame(studio::Page::Recorder);
+    QWidget &recorderPage = script.pageFrame(session::Page::Recorder);
     const std::pair<const char *, const char *> buttons[] = {
         {"cbStartRecord", "Record"},          {"cbPauseRecord", "Pause"},          {"cbResumeRecord", "Resume"},
         {"cbStopRecord", "Stop"},             {"cbRecorderStartPlay", "Play"},     {"cbRecorderPausePlay", "Pause"},
@@ -116,16 +116,16 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptSide &sc
     makeControl<QLineEdit>(&recorderPage, QStringLiteral("txbRecPosition"));
     makeControl<QPushButton>(&recorderPage, QStringLiteral("cbEdit"), QStringLiteral("Edit"));
     makeReviewPanel(recorderPage);
-    makeEditorScriptCell(script.pageFrame(studio::Page::Editor));
-    makeDurationBoxes(window, recorderPage, script.pageFrame(studio::Page::Editor));
-    QWidget &setupPage = script.pageFrame(studio::Page::Setup);
+    makeEditorScriptCell(script.pageFrame(session::Page::Editor));
+    makeDurationBoxes(window, recorderPage, script.pageFrame(session::Page::Editor));
+    QWidget &setupPage = script.pageFrame(session::Page::Setup);
     makeAudioClipOptions(setupPage);
     makeFormatOptions(setupPage);
     makeDeviceFrames(setupPage);
     makeSetupPageButtons(setupPage);
 
     AudioControls c = find(window);
-    c.takeScriptControls(script.controls());
+    c.takeScriptControls(script);
     c.place();
     return c;
 }
@@ -142,7 +142,14 @@ void AudioControls::takeScriptControls(const studio::ScriptControls &script)
     take(frCurrentFile, script.frCurrentFile, "frCurrentFile");
     take(cbOpenComments, script.cbOpenComments, "cbOpenComments");
     take(cbInsertAlternate, script.cbInsertAlternate, "cbInsertAlternate");
-    take(cbBrowse, script.cbBrowse, "cbBrowse");
+    take(frRecorder, script.recorderPage, "frRecorder");
+    take(frSetup, script.setupPage, "frSetup");
+    take(frEditor, script.editorPage, "frEditor");
+}
+
+QWidget &AudioControls::pageFrame(session::Page page) const
+{
+    return *(page == session::Page::Setup ? frSetup : page == session::Page::Editor ? frEditor : frRecorder);
 }
 
 QWidget *AudioControls::patternControl(const std::string &name) const
@@ -233,19 +240,17 @@ void AudioControls::showPlay(bool shown) const
     cbRecorderStartPlay->setHidden(!shown);
 }
 
+void AudioControls::showLineButtons(bool takeExists, bool recorderPageFront) const
+{
+    showRecord();
+    const bool automatic = autoRecordChosen();
+    cbEdit->setEnabled(!automatic && takeExists);
+    showPlay(takeExists && recorderPageFront && !reviewChosen() && !automatic);
+}
+
 void AudioControls::setLineCount(int lines) const
 {
     pbRecordProgress->setMaximum(lines);
-}
-
-void AudioControls::addLines(int delta) const
-{
-    pbRecordProgress->setMaximum(std::max(0, pbRecordProgress->maximum() + delta));
-}
-
-void AudioControls::showProgressFromZero() const
-{
-    txbRecordProgress->setText(QStringLiteral("0/") + QString::number(pbRecordProgress->maximum()));
 }
 
 void AudioControls::showDuration(const QString &duration) const

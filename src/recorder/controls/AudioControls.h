@@ -8,6 +8,7 @@
 // the button patterns switch on its recorder page and the setup page's Browse, which
 // picks the outside editor. The audio half holds this view instead of the window's members.
 
+#include "session/core/Page.h"
 #include "studio/ui/AudioSide.h"
 
 #include <array>
@@ -33,7 +34,6 @@ class RichCell;
 }
 
 namespace orv::studio {
-class ScriptSide;
 struct ScriptControls;
 struct AudioSetup;
 struct RecorderSetup;
@@ -44,11 +44,13 @@ namespace orv::audio {
 struct AudioControls {
     // Makes the audio half's own controls on the window and the script side's pages,
     // places them for the window's scale, then binds every control as find does.
-    static AudioControls build(QWidget &window, const studio::ScriptSide &script);
+    static AudioControls build(QWidget &window, const studio::ScriptControls &script);
     // Binds every own control by its name; a control the window lacks ends the program.
     static AudioControls find(QWidget &window);
     // Takes the script half's controls it drives; one the script half lacks ends the program.
     void takeScriptControls(const studio::ScriptControls &script);
+    // The script half's frame of a page.
+    QWidget &pageFrame(session::Page page) const;
     // The controls the button patterns name, by name.
     QWidget *patternControl(const std::string &name) const;
     // Places the own controls for the window's scale (nothing before build).
@@ -57,9 +59,10 @@ struct AudioControls {
     // What the script side asks of the own controls.
     void showRecord() const;                     // a line is shown: Record shows unless reviewing
     void showPlay(bool shown) const;             // the current line's take can be played
+    // A line is shown: Record unless reviewing; Play and Edit only for a take outside the
+    // automatic and review modes, Play only while the recorder page (or no editor) shows.
+    void showLineButtons(bool takeExists, bool recorderPageFront) const;
     void setLineCount(int lines) const;          // the progress over the script's lines
-    void addLines(int delta) const;              // an alternate was inserted or deleted
-    void showProgressFromZero() const;           // "0/lines"
     void showDuration(const QString &duration) const;   // the current line's stored Duration
     void alignEditorCell(const QString &alignment) const;   // the cells' text alignment (cbxTextAlignment)
     void hideMeters();                           // the file name's whole text lies over them
@@ -151,7 +154,9 @@ struct AudioControls {
     QLineEdit *txbEditorFileName = nullptr;          // txbFileName_7
     QLineEdit *txbEditorDuration = nullptr;          // txbDuration_7
     QPushButton *cbEdit = nullptr;
-    QPushButton *cbBrowse = nullptr;   // the script half's, on the setup page
+    QWidget *frRecorder = nullptr;     // the script half's pages
+    QWidget *frSetup = nullptr;
+    QWidget *frEditor = nullptr;
 };
 
 } // namespace orv::audio

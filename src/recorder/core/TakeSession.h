@@ -12,8 +12,7 @@
 #include "take/files/TakePaths.h"
 #include "recorder/core/TakeSave.h"
 #include "recorder/core/AudioPort.h"
-#include "session/core/OperatingMode.h"
-#include "session/core/Page.h"
+#include "session/core/LineSession.h"
 
 #include <QObject>
 #include <QString>
@@ -42,7 +41,9 @@ enum class AfterPlayback { Idle, ReviewNext, KeepRecording };
 class TakeSession : public QObject {
     Q_OBJECT
 public:
-    TakeSession(AudioPort &audio, DurationStore &durations, QObject *parent = nullptr);
+    // The page at work and the operating mode are the line session's: the session writes
+    // them as its pages open and close.
+    TakeSession(session::LineSession &line, AudioPort &audio, DurationStore &durations, QObject *parent = nullptr);
 
     // The line on show. A new line takes its tag from the Script row (when known) or
     // a TAG_ file on disk; the same line shown again keeps the tag the session holds.
@@ -62,9 +63,9 @@ public:
     void forgetTag();
 
     TakeState state() const { return m_state; }
-    Page page() const { return m_page; }
-    Mode mode() const { return m_mode; }
-    void setMode(Mode mode) { m_mode = mode; }
+    Page page() const { return m_line.page(); }
+    Mode mode() const { return m_line.mode(); }
+    void setMode(Mode mode) { m_line.setMode(mode); }
     bool recording() const { return m_audio.isRecording(); }
 
     // Pages.
@@ -134,14 +135,13 @@ private:
     void streamRecording();
     void recordingEnded();
 
+    session::LineSession &m_line;
     AudioPort &m_audio;
     DurationStore &m_durations;
     QString m_folder;
     QString m_fileName;
     bool m_tagged = false;
     TakeState m_state = TakeState::NoTake;
-    Page m_page = Page::Recorder;
-    Mode m_mode = Mode::Record;
     // A waiting recording and the line it belongs to; kept in memory until a save
     // succeeds, also when the window moved on to another line meanwhile.
     audio::SoundPtr m_recording;

@@ -41,7 +41,7 @@ namespace orv::audio {
 
 bool EditorPage::shown() const
 {
-    return m_script.pageShown(studio::Page::Editor);
+    return m_line.pageOnShow(session::Page::Editor);
 }
 
 bool EditorPage::hasUnsavedEdit() const
@@ -65,14 +65,12 @@ void EditorPage::cbEdit_Click()
         Custom_WAV_Editor();
         return;
     }
-    // Cleared before the caption is set: the box's own step sets the recorder's caption.
+    // Cleared before the page opens: the box's own step returns to record mode.
     ui.chAutoRecord->setChecked(false);
-    m_tools.setCaption(studio::CaptionMode::Editing);
     m_takes.setEditorLoading(true);
     if (!loadTakeForEditing()) {
         // The recorder page stays as it was, its next take saved as before.
         m_takes.setEditorLoading(false);
-        m_tools.setCaption(studio::CaptionMode::Recording);
         return;
     }
     m_session.openEditor(m_asr.currentSound());
@@ -84,9 +82,9 @@ void EditorPage::cbEdit_Click()
     ui.txbEditorComments->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
 
-    m_script.showPage(studio::Page::Recorder, false);
-    m_script.showPage(studio::Page::Setup, false);
-    QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    m_line.showPage(session::Page::Recorder, false);
+    m_line.showPage(session::Page::Setup, false);
+    QWidget &page = ui.pageFrame(session::Page::Editor);
     if (auto *frame = qobject_cast<QFrame *>(&page))
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
     const QWidget &window = m_tools.window();
@@ -95,7 +93,7 @@ void EditorPage::cbEdit_Click()
     Buttons_frEditor(patterns::EditorIdle);
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     frEditor_Edited(false);
-    page.show();
+    m_line.showPage(session::Page::Editor, true);
     page.raise();
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->raise();
@@ -126,14 +124,14 @@ bool EditorPage::loadTakeForEditing()
 void EditorPage::copyCurrentCell()
 {
     ui.txbEditorFileName->setText(m_line.fileName());
-    const studio::LineText line = m_script.currentLineText();
+    const studio::LineText line = m_script.lineText();
     ui.txbEditorContent->loadStored(line.content);
     ui.txbEditorComments->loadStored(line.comments);
 }
 
 void EditorPage::placeRecordButtonsOnPage()
 {
-    const QWidget &page = m_script.pageFrame(studio::Page::Editor);
+    const QWidget &page = ui.pageFrame(session::Page::Editor);
     const int top = page.y() + 490;
     const int width = widgets::Twips_To_Pixels(700, false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord}) {
@@ -184,14 +182,6 @@ void EditorPage::Custom_WAV_Editor()
     }
 }
 
-void EditorPage::cbBrowse_Click()
-{
-    // Programs here carry no extension, so every file is offered.
-    const QString program = QFileDialog::getOpenFileName(&m_tools.window(), QStringLiteral("Select a Script"));
-    if (!program.isEmpty())
-        m_script.setEditorProgram(program);
-}
-
 bool EditorPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
@@ -218,8 +208,7 @@ void EditorPage::cbEditorSave_Click()
     if (!m_takes.saveEdit())
         return;
     frEditor_Edited(false);
-    m_script.setCurrentLineText({ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
-    m_script.writeBack();
+    m_script.writeBack(studio::LineText{ui.txbEditorContent->storedText(), ui.txbEditorComments->storedText()});
     m_blContentEdited = false;
     m_blCommentsEdited = false;
 }
@@ -235,15 +224,14 @@ bool EditorPage::leave(const QString &question)
         return true;
     if (!offerSave(question))
         return false;
-    m_script.showPage(studio::Page::Editor, false);
+    m_line.showPage(session::Page::Editor, false);
     m_modes.placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->resize(widgets::Twips_To_Pixels(1500, false), record->height());
     ui.cbRecorderStartPlay->show();
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_session.closeEditor();
-    m_tools.setCaption(studio::CaptionMode::Recording);
-    m_script.showPage(studio::Page::Recorder, true);
+    m_line.showPage(session::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
     return true;
 }

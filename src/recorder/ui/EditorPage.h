@@ -68,7 +68,6 @@ public:
     bool leave(const QString &question);
     void cbEditorSaveClose_Click();
     void frEditor_Edited(bool edited);   // an edit of the sound or the script cell is not saved yet
-    void cbBrowse_Click();
     void Buttons_frEditor(std::string_view pattern);
     // The page's control a button pattern names; none when the page has no control of that name.
     QWidget *patternControl(const std::string &name) const;

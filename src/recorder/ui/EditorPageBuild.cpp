@@ -72,7 +72,7 @@ EditorPage::~EditorPage() = default;
 
 void EditorPage::build()
 {
-    QWidget *page = &m_script.pageFrame(studio::Page::Editor);
+    QWidget *page = &ui.pageFrame(session::Page::Editor);
     m_waveform = new WaveformView(m_edt.waveformAnalyzer(), page);
     m_waveform->setObjectName(QStringLiteral("EDT"));
     m_waveform->setGeometry(twipsRect(1500, 120, 9200, 4200));
@@ -193,12 +193,12 @@ void EditorPage::buildEditCommands(QWidget *page)
 
 void EditorPage::buildScriptCell()
 {
-    auto *navigation = frEditorNavigation = frame(&m_script.pageFrame(studio::Page::Editor), "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
+    auto *navigation = frEditorNavigation = frame(&ui.pageFrame(session::Page::Editor), "frEditorNavigation", QString(), twipsRect(11200, 1700, 2400, 600));
     cbEditorPrevious = button(navigation, "cbEditorPrevious", QStringLiteral("<"), QStringLiteral("Move to Previous File"),
                               twipsRect(100, 120, 1050, 400));
     cbEditorNext = button(navigation, "cbEditorNext", QStringLiteral(">"), QStringLiteral("Move to Next File"),
                           twipsRect(1250, 120, 1050, 400));
-    cbEditorComments = button(&m_script.pageFrame(studio::Page::Editor), "cbEditorComments", QStringLiteral("Open Comments"), QString(),
+    cbEditorComments = button(&ui.pageFrame(session::Page::Editor), "cbEditorComments", QStringLiteral("Open Comments"), QString(),
                               twipsRect(11200, 2400, 2400, 400));
     if (QWidget *cell = ui.txbEditorContent->parentWidget())
         cell->setGeometry(twipsRect(11200, 2900, 2400, 5300));
@@ -233,7 +233,6 @@ void EditorPage::wire()
     connect(ui.txbEditorContent, &QTextEdit::textChanged, this, [this] { txbContent_Change(); });
     connect(ui.txbEditorComments, &QTextEdit::textChanged, this, [this] { txbComments_Change(); });
     connect(ui.cbEdit, &QPushButton::clicked, this, [this] { cbEdit_Click(); });
-    connect(ui.cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
     for (int cell = 0; cell < 7; ++cell)
         ui.txbDurations[cell]->installEventFilter(this);
     connect(&m_edits, &take::EditorSession::unsavedChanged, this, &EditorPage::showEdited);

@@ -153,7 +153,7 @@ void EditorPage::cbEditorComments_Click()
         return;
     }
     // Closed while the stored comments load, so loading them is not an edit.
-    ui.txbEditorComments->loadStored(m_script.currentLineText().comments);
+    ui.txbEditorComments->loadStored(m_script.lineText().comments);
     ui.txbEditorComments->show();
     cbEditorComments->setText(QStringLiteral("Close Comments"));
     m_blEditorCommentsOpen = true;
@@ -182,7 +182,7 @@ void EditorPage::step(bool forward)
         return;
     forward ? m_line.next() : m_line.previous();
     const QString boundary = forward ? QStringLiteral("<Bottom of Script>") : QStringLiteral("<Top of Script>");
-    if (m_script.takeBoundaryMarker() == boundary)
+    if (m_line.takeBoundaryMarker() == boundary)
         m_tools.message(forward ? QStringLiteral("Bottom of Script!") : QStringLiteral("Top of Script!"));
     if (!m_session.takeExists()) {
         m_tools.message(forward ? QStringLiteral("Next file has not been recorded yet!")

@@ -7,7 +7,6 @@
 #include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
-#include "studio/ui/ScriptSide.h"
 
 #include <QFrame>
 
@@ -52,9 +51,8 @@ void buildMeterFrame(QFrame *frame, const QString &side, std::array<VuMeter *, 2
 
 } // namespace
 
-MeterPanel::MeterPanel(const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder,
-                       PlayerBank &players)
-    : ui(controls), m_script(script)
+MeterPanel::MeterPanel(const AudioControls &controls, Recorder &recorder, PlayerBank &players)
+    : ui(controls)
 {
     build();
     connect(&recorder, &Recorder::VUMeterValueChange, this,
@@ -85,10 +83,10 @@ void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocat
         if (vsLocation == QLatin1String("Recorder")) {
             place.moveTo(Twips_To_Pixels(int(10920 * scale) - 215, false), widgets::scaledPixels(70, scale, true));
         } else if (vsLocation == QLatin1String("Editor")) {
-            const QWidget &page = m_script.pageFrame(studio::Page::Editor);
+            const QWidget &page = ui.pageFrame(session::Page::Editor);
             place = QRect(page.x() + 8, page.y() + 420, place.width(), 220);
         } else if (vsLocation == QLatin1String("Setup")) {
-            const QWidget &page = m_script.pageFrame(studio::Page::Setup);
+            const QWidget &page = ui.pageFrame(session::Page::Setup);
             place = QRect(page.x() + 845, page.y() + 40, place.width(), 220);
         } else {
             continue;

@@ -7,10 +7,6 @@
 
 #include <array>
 
-namespace orv::studio {
-class ScriptSide;
-}
-
 namespace orv::audio {
 
 struct AudioControls;
@@ -23,7 +19,7 @@ class VuMeter;
 class MeterPanel : public QObject {
     Q_OBJECT
 public:
-    MeterPanel(const AudioControls &controls, studio::ScriptSide &script, Recorder &recorder, PlayerBank &players);
+    MeterPanel(const AudioControls &controls, Recorder &recorder, PlayerBank &players);
 
     // "Recorder" or "Player" meters, at the "Recorder", "Editor" or "Setup" place.
     void frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocation);
@@ -41,7 +37,6 @@ private:
     void showLevels(std::array<VuMeter *, 2> &meters, std::array<PeakLamp *, 2> &lamps, int left, int right);
 
     const AudioControls &ui;
-    studio::ScriptSide &m_script;
     std::array<VuMeter *, 2> m_recorderMeters{};
     std::array<VuMeter *, 2> m_playerMeters{};
     std::array<PeakLamp *, 2> m_recorderLamps{};

@@ -77,7 +77,6 @@ void OperatingModes::chAutoRecord_Click()
     const bool automatic = ui.chAutoRecord->isChecked();
     if (m_session.mode() != take::Mode::Review)
         m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
-    m_tools.setCaption(automatic ? studio::CaptionMode::AutoRecording : studio::CaptionMode::Recording);
     placeRecordButtons(automatic);
     m_tools.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
     if (!automatic)
@@ -123,8 +122,6 @@ void OperatingModes::opRecordReview_Click(int)
         ui.chAutoRecord->show();
         ui.chAutoRecord->setChecked(false);
         m_tools.Buttons_frRecorder(patterns::RecorderManualChosen);
-        m_tools.setCaption(studio::CaptionMode::Recording);
-        m_script.showReviewLayout(false);
         placePlayButtons(false);
         const bool take = m_session.takeExists();
         ui.cbRecorderStartPlay->setVisible(take);
@@ -134,12 +131,10 @@ void OperatingModes::opRecordReview_Click(int)
     }
     ui.chAutoRecord->hide();
     m_tools.Buttons_frRecorder(patterns::RecorderReviewIdle);
-    m_tools.setCaption(studio::CaptionMode::Reviewing);
-    m_script.showReviewLayout(true);
     ui.frAutoPlayDelay->move(Twips_To_Pixels(11160, false), ui.frAutoPlayDelay->y());
     sdrAutoDelay_Scroll();
     ui.lbPlayTempo->setText(take::playTempoCaption(ui.sdrPlayTempo->value()));
-    m_script.writeBack();
+    m_script.writeBack(std::nullopt);
     m_takes.savePendingTake();
     placePlayButtons(true);
     m_players.setTempo(0, float(ui.sdrPlayTempo->value()));

@@ -5,7 +5,6 @@
 #include "recorder/controls/PatternTargets.h"
 #include "recorder/core/RecordProgress.h"
 #include "shell/core/AppState.h"
-#include "studio/ui/ScriptSide.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,11 +15,6 @@ namespace orv::audio {
 void PageTools::message(const QString &text, const QString &title, bool critical) const
 {
     showMessage(m_window, text, title, critical);
-}
-
-void PageTools::setCaption(studio::CaptionMode mode) const
-{
-    m_script->showCaption(mode);
 }
 
 void PageTools::Buttons_frRecorder(std::string_view pattern) const

@@ -1,9 +1,6 @@
 #pragma once
 // The small steps the parts of the audio half share: a message box over the window,
-// the window's caption, the recorder page's button patterns and its recording
-// progress. The page makes one when the window is built and hands each part a copy.
-
-#include "studio/core/WindowCaption.h"
+// the recorder page's button patterns and its recording progress. The page makes one when the window is built and hands each part a copy.
 
 #include <QString>
 
@@ -12,10 +9,6 @@
 
 class QWidget;
 
-namespace orv::studio {
-class ScriptSide;
-}
-
 namespace orv::audio {
 
 struct AudioControls;
@@ -23,16 +16,14 @@ struct ControlDecision;
 
 class PageTools {
 public:
-    PageTools(QWidget &window, studio::ScriptSide &script) : m_window(&window), m_script(&script) {}
+    explicit PageTools(QWidget &window) : m_window(&window) {}
 
     QWidget &window() const { return *m_window; }
     void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false) const;
-    void setCaption(studio::CaptionMode mode) const;
     void Buttons_frRecorder(std::string_view pattern) const;
 
 private:
     QWidget *m_window;
-    studio::ScriptSide *m_script;
 };
 
 // A modal box with the program's title (a critical one when asked), over `parent`.

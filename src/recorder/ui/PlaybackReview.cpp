@@ -103,10 +103,10 @@ void PlaybackReview::takeUnplayable()
 void PlaybackReview::startPlaying()
 {
     m_players.play(0);
-    if (m_script.pageShown(studio::Page::Recorder))
+    if (m_line.pageOnShow(session::Page::Recorder))
         m_tools.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
-    else if (m_script.pageShown(studio::Page::Setup))
+    else if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupPlaying);
 }
 
@@ -196,14 +196,14 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
     // A recording started meanwhile keeps its buttons: its Stop must stay reachable.
     if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
         return;
-    if (m_script.pageShown(studio::Page::Recorder)) {
+    if (m_line.pageOnShow(session::Page::Recorder)) {
         if (m_session.mode() != take::Mode::Review)
             m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();
-    } else if (m_script.pageShown(studio::Page::Setup)) {
+    } else if (m_line.pageOnShow(session::Page::Setup)) {
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
-    } else if (m_script.pageShown(studio::Page::Editor)) {
+    } else if (m_line.pageOnShow(session::Page::Editor)) {
         emit editorPlaybackEnded();
     }
     if (ui.opAudioClip[1]->isChecked())
@@ -246,7 +246,7 @@ void PlaybackReview::releasePlayback(int player)
 void PlaybackReview::DJS_SoundStopped(int player)
 {
     releasePlayback(player);
-    if (m_script.pageShown(studio::Page::Editor) && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
+    if (m_line.pageOnShow(session::Page::Editor) && m_session.afterPlayback() != take::AfterPlayback::KeepRecording)
         emit editorPlaybackEnded();
 }
 
@@ -262,9 +262,9 @@ void PlaybackReview::reviewStep()
     // The pause holds the window as a whole: nothing is handled until it ends.
     std::this_thread::sleep_for(std::chrono::milliseconds(ui.sdrAutoDelay->value() * 100));
     m_line.next();
-    if (m_script.atBottom())
+    if (m_line.atBottom())
         m_modes.selectRecordMode();
-    if (m_script.currentTakeFlagShown()) {
+    if (m_session.takeExists()) {
         ui.txbReviewProgress->setText(
             take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();

@@ -42,29 +42,29 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &li
     // The take session decides the tag; the line session shows it to the script half.
     m_line.setTagged(m_session.tagged());
     connect(&m_session, &take::TakeSession::tagChanged, &m_line, &session::LineSession::setTagged);
+    connect(&m_line, &session::LineSession::lineCountChanged, this, [this](int lines) {
+        if (m_window)
+            m_ui.setLineCount(lines);
+    });
 }
 
 RecorderPage::~RecorderPage() = default;
 
-void RecorderPage::initialise(studio::ScriptSide &script, QWidget &window)
-{
-    initialiseBeforeListing(script, window);
-    fillDeviceLists();
-}
-
-void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &window)
+void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptControls &controls, QWidget &window,
+                              std::function<void()> listed)
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::build(window, script);
+    m_ui = AudioControls::build(window, controls);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
-    m_meters = std::make_unique<MeterPanel>(m_ui, script, m_recorder, m_players);
+    m_ui.setLineCount(m_line.lineCount());
+    m_meters = std::make_unique<MeterPanel>(m_ui, m_recorder, m_players);
     m_meters->frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
 
     // Every part exists before the device check, so the window's later steps find them
     // even when the program goes on without an output device (a test's terminator).
-    const PageTools tools(window, script);
+    const PageTools tools(window);
     m_devices = std::make_unique<DevicePanel>(m_ui, m_recorder, m_players, tools);
     m_takes = std::make_unique<TakeRecorder>(m_ui, script, m_line, m_session, m_recorder, m_players, m_editor,
                                              *m_meters, tools);
@@ -73,14 +73,23 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
                                                   *m_meters, *m_modes, tools);
     m_setup = std::make_unique<SetupPageSteps>(m_ui, script, m_line, m_session, m_recorder, *m_takes, *m_meters,
                                                *m_modes, m_db, m_askPassword, tools);
+
+    if (!listed) {
+        fillDeviceLists();
+        return;
+    }
+    whenDevicesListed([this, listed = std::move(listed)] {
+        if (fillDeviceLists())
+            listed();
+    });
 }
 
-void RecorderPage::whenDevicesListed(QObject &context, std::function<void()> listed)
+void RecorderPage::whenDevicesListed(std::function<void()> listed)
 {
     // The listing runs on the audio thread (started early by the program); this job
     // queues behind it and hands the step back to the UI thread.
     io::AudioSystem &sound = io::AudioSystem::instance();
-    QPointer<QObject> target(&context);
+    QPointer<QObject> target(m_window);
     m_listingWait = std::make_unique<ListingWait>(*m_window);
     QPointer<ListingWait> wait(m_listingWait.get());
     sound.thread().post([&sound, target, wait, listed = std::move(listed)] {
@@ -110,13 +119,15 @@ bool RecorderPage::fillDeviceLists()
     }
     wireControls();
     m_editorPage = std::make_unique<EditorPage>(m_ui, *m_script, m_line, m_session, m_editor, m_recorder, m_players,
-                                                *m_takes, *m_modes, *m_meters, PageTools(*m_window, *m_script));
+                                                *m_takes, *m_modes, *m_meters, PageTools(*m_window));
     wireEditorPage();
     // The editor page's patterns also flip the record buttons it shares with the recorder page.
     resolvePatternControls(editorPatternControls(), [this](const std::string &name) {
         QWidget *control = m_ui.patternControl(name);
         return control ? control : m_editorPage->patternControl(name);
     });
+    m_devicesListed = true;
+    matchStoredDevices();
     return true;
 }
 
@@ -147,7 +158,7 @@ void RecorderPage::wireEditorPage()
     connect(m_playback.get(), &PlaybackReview::editorPlayerPosition, editor, &EditorPage::playerPosition);
     connect(m_playback.get(), &PlaybackReview::playerReleased, editor, &EditorPage::playerReleased);
     connect(m_playback.get(), &PlaybackReview::editorPlaybackEnded, editor, &EditorPage::playbackEnded);
-    connect(editor, &EditorPage::durationClicked, this, &RecorderPage::txbDuration_Click);
+    connect(editor, &EditorPage::durationClicked, this, [this] { rereadOutsideEdit(); });
     connect(editor, &EditorPage::applyBatchClicked, this, &RecorderPage::cbApplyBP_Click);
 }
 
@@ -192,17 +203,24 @@ void RecorderPage::shutDown()
     m_window = nullptr;
 }
 
-int RecorderPage::matchStoredDevices(const studio::AudioSetup &stored)
+void RecorderPage::showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder)
 {
     if (!m_window)
-        return 0;
-    return m_ui.matchStoredDevices(stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
+        return;
+    m_storedDevices = audio;
+    matchStoredDevices();
+    m_ui.showStoredAudio(audio);
+    m_ui.showRecorderSettings(recorder);
 }
 
-void RecorderPage::showStoredAudio(const studio::AudioSetup &stored)
+void RecorderPage::matchStoredDevices()
 {
-    if (m_window)
-        m_ui.showStoredAudio(stored);
+    // Nothing is chosen until the stored entries are found in the filled lists.
+    if (!m_window || !m_devicesListed || !m_storedDevices)
+        return;
+    const int found = m_ui.matchStoredDevices(*m_storedDevices, [this] { cbxInputDevices_Click(); },
+                                              [this] { cbxOutputDevices_Click(); });
+    m_script->devicesMatched(found);
 }
 
 std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const
@@ -210,42 +228,23 @@ std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const
     return m_window ? m_ui.recordingFormat() : std::nullopt;
 }
 
-void RecorderPage::showDevicesNeeded()
-{
-    if (m_window)
-        m_ui.showDevicesNeeded();
-}
-
-void RecorderPage::showChosenDevices()
+void RecorderPage::showDeviceState(bool devicesNeeded)
 {
     if (!m_window)
         return;
+    if (devicesNeeded)
+        m_ui.showDevicesNeeded();
     cbxOutputDevices_Click();
     m_ui.showInputPanel();
 }
 
-void RecorderPage::alignEditorCell(const QString &alignment)
+void RecorderPage::startScript()
 {
-    if (m_window)
-        m_ui.alignEditorCell(alignment);
-}
-
-void RecorderPage::enableEdit(bool enabled)
-{
-    if (m_window)
-        m_ui.cbEdit->setEnabled(enabled);
-}
-
-void RecorderPage::selectRecordOption()
-{
-    if (m_window)
-        m_ui.selectRecordOption();
-}
-
-void RecorderPage::showRecorderSettings(const studio::RecorderSetup &stored)
-{
-    if (m_window)
-        m_ui.showRecorderSettings(stored);
+    if (!m_window)
+        return;
+    m_ui.selectRecordOption();
+    if (m_modes)
+        m_modes->opRecordReview_Click(0);
 }
 
 void RecorderPage::cbxInputDevices_Click()
@@ -282,16 +281,15 @@ void RecorderPage::discardPendingTake()
     m_session.discardRecording();
 }
 
-void RecorderPage::opRecordReview_Click(int index)
-{
-    if (m_modes)
-        m_modes->opRecordReview_Click(index);
-}
-
 void RecorderPage::lineShown(bool takeExists)
 {
+    if (!m_window)
+        return;
+    m_ui.showLineButtons(takeExists, m_line.pageOnShow(session::Page::Recorder)
+                                         || !m_line.pageOnShow(session::Page::Editor));
     if (m_modes)
         m_modes->lineShown(takeExists);
+    m_ui.alignEditorCell(m_script->options().textAlignment);
 }
 
 void RecorderPage::mnuSetup()
@@ -356,7 +354,7 @@ void RecorderPage::Record_Progress()
 {
     if (!m_window)
         return;   // before the load, or once the window has ended
-    showRecordProgress(m_ui);
+    audio::showRecordProgress(m_ui);
 }
 
 void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
@@ -374,11 +372,11 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
         showMessage(m_window, QStringLiteral("All files have been recorded!"));
         return;
     }
-    m_script->writeBack();   // the line being left keeps what was typed into it
+    m_script->writeBack(std::nullopt);   // the line being left keeps what was typed into it
     m_line.goTo(*target);
 }
 
-void RecorderPage::txbDuration_Click(int)
+void RecorderPage::rereadOutsideEdit()
 {
     shell::AppState &state = shell::appState();
     // Only a take handed to an outside editor can have a new length.

@@ -53,46 +53,33 @@ public:
     ~RecorderPage() override;
 
     // frmMain's hand-over points.
-    void initialise(studio::ScriptSide &script, QWidget &window) override;
-    void initialiseBeforeListing(studio::ScriptSide &script, QWidget &window) override;
-    void whenDevicesListed(QObject &context, std::function<void()> listed) override;
-    bool fillDeviceLists() override;
+    void initialise(studio::ScriptSide &script, const studio::ScriptControls &controls, QWidget &window,
+                    std::function<void()> listed) override;
     void shutDown() override;
-    int matchStoredDevices(const studio::AudioSetup &stored) override;
-    void showStoredAudio(const studio::AudioSetup &stored) override;
+    void showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder) override;
     std::optional<studio::RecordingFormat> recordingFormat() const override;
-    void showDevicesNeeded() override;
-    void showChosenDevices() override;
-    bool reviewChosen() const override { return m_window && m_ui.reviewChosen(); }
-    bool autoRecordChosen() const override { return m_window && m_ui.autoRecordChosen(); }
-    void selectRecordOption() override;
-    void showRecorderSettings(const studio::RecorderSetup &stored) override;
-    void cbxInputDevices_Click() override;
-    void cbxOutputDevices_Click() override;
-    void Save_Recording() override;
-    void Record_Progress() override;
-    void txbDuration_Click(int index) override;
-    void opRecordReview_Click(int index) override;
+    void showDeviceState(bool devicesNeeded) override;
+    void startScript() override;
+    void showRecordProgress() override { Record_Progress(); }
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override;
     void lineShown(bool takeExists) override;
     Status setLineTagged(bool tagged, bool byRenaming) override { return m_session.setTagged(tagged, byRenaming); }
-    void forgetLineTag() override { m_session.forgetTag(); }
     void savePendingTake() override;
-    void discardPendingTake() override;
-    void placeControls() override { m_ui.place(); }
-    void showRecordButton() override { m_ui.showRecord(); }
-    void showPlayButton(bool shown) override { m_ui.showPlay(shown); }
-    void enableEdit(bool enabled) override;
-    void setLineCount(int lines) override { m_ui.setLineCount(lines); }
-    void addLines(int delta) override { m_ui.addLines(delta); }
-    void showProgressFromZero() override { m_ui.showProgressFromZero(); }
-    void alignEditorCell(const QString &alignment) override;
+    void rereadOutsideEdit() override;
+    bool leaveEditor(const QString &question) override;
     void coverMeters(bool covered) override { covered ? m_ui.hideMeters() : m_ui.restoreMeters(); }
+
+    // What the program's wiring calls.
+    void placeControls() { m_ui.place(); }     // for the window's scale
+    void discardPendingTake();                 // a new script replaced the lines
+    void cbxInputDevices_Click();              // opens the device, refills cbxInputChannels
+    void cbxOutputDevices_Click();             // switches the players, refills cbxOutputChannels
+    void Save_Recording();
+    void Record_Progress();
 
     // What the frame calls.
     void mnuSetup();                     // the Set-up menu step
     bool hasUnsavedEdit() const;         // the editor page is shown with an edit not yet saved
-    bool leaveEditor(const QString &question) override;
     // A recording that waits for its save (a refused save keeps it in memory).
     bool waitingRecording() const { return m_session.savePending(); }
     bool saveWaitingRecording();         // false: refused, its message shown
@@ -119,6 +106,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The device lists are filled: the controls wired, the editor page made, the stored
+    // devices matched. False when there is no output device and the program is ending.
+    bool fillDeviceLists();
+    void whenDevicesListed(std::function<void()> listed);
+    void matchStoredDevices();
     void wireControls();
     // What the recorder and the players report to the editor page, and what it asks of this page.
     void wireEditorPage();
@@ -137,7 +129,9 @@ private:
     SoundEditor m_editor;
     TakeAudioPort m_takeAudio{m_recorder, m_players};
     take::ScriptDurations m_durations{m_db};
-    take::TakeSession m_session{m_takeAudio, m_durations};
+    take::TakeSession m_session{m_line, m_takeAudio, m_durations};
+    std::optional<studio::AudioSetup> m_storedDevices;   // matched once the devices are listed
+    bool m_devicesListed = false;
     PasswordPrompt m_askPassword;
 
     // In the order they are made: each may hold the ones above it.

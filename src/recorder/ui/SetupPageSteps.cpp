@@ -84,19 +84,18 @@ bool SetupPageSteps::setupAccessGranted()
 
 void SetupPageSteps::mnuSetup()
 {
-    if (m_script.pageShown(studio::Page::Setup) || !setupAccessGranted())
+    if (m_line.pageOnShow(session::Page::Setup) || !setupAccessGranted())
         return;
-    if (m_script.pageShown(studio::Page::Recorder))
+    if (m_line.pageOnShow(session::Page::Recorder))
         m_line.setSetupReturnPage(session::Page::Recorder);
-    else if (m_script.pageShown(studio::Page::Editor))
+    else if (m_line.pageOnShow(session::Page::Editor))
         m_line.setSetupReturnPage(session::Page::Editor);
-    m_script.writeBack();
+    m_script.writeBack(std::nullopt);
     const bool wasRecording = m_recorder.isRecording();
     m_takes.savePendingTake();
-    m_script.formatCells();
     showRecordProgress(ui);
-    m_script.showPage(studio::Page::Recorder, false);
-    QWidget &setup = m_script.pageFrame(studio::Page::Setup);
+    m_line.showPage(session::Page::Recorder, false);
+    QWidget &setup = ui.pageFrame(session::Page::Setup);
     if (auto *frame = qobject_cast<QFrame *>(&setup)) {
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
         frame->setLineWidth(1);
@@ -104,10 +103,9 @@ void SetupPageSteps::mnuSetup()
     const QRect outer = m_tools.window().frameGeometry();
     setup.move((outer.width() - setup.width()) / 2, (outer.height() - setup.height()) / 2);
     placeButtonsForSetup();
-    m_tools.setCaption(studio::CaptionMode::Setup);
     // Test recordings on the setup page are never a line's take.
     m_session.openSetup();
-    setup.show();
+    m_line.showPage(session::Page::Setup, true);
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
@@ -118,7 +116,7 @@ void SetupPageSteps::mnuSetup()
 
 void SetupPageSteps::placeButtonsForSetup()
 {
-    const QPoint panel = m_script.pageFrame(studio::Page::Setup).pos();
+    const QPoint panel = ui.pageFrame(session::Page::Setup).pos();
     const int width = Twips_To_Pixels(700, false);
     const auto place = [&](QPushButton *button, int below) {
         button->setGeometry(panel.x() + 832, panel.y() + below, width, button->height());
@@ -205,11 +203,10 @@ void SetupPageSteps::cbSaveSetupData_Click()
     }
 
     m_script.setupSaved();
-    if (!m_script.allDevicesMatched()) {
-        for (QComboBox *list : {ui.cbxInputDevices, ui.cbxInputChannels, ui.cbxOutputDevices, ui.cbxOutputChannels})
-            list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
-        m_script.devicesMatched();
-    }
+    // Saved devices are the stored ones: the lists lose their warning colour.
+    for (QComboBox *list : {ui.cbxInputDevices, ui.cbxInputChannels, ui.cbxOutputDevices, ui.cbxOutputChannels})
+        list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
+    m_script.devicesMatched(studio::kAllDevicesMatched);
     cbCancelSetupData_Click();
 }
 
@@ -218,11 +215,10 @@ void SetupPageSteps::cbCancelSetupData_Click()
     if (refuseWhileBusy())
         return;
     const bool backToEditor = m_line.setupReturnPage() == session::Page::Editor;
-    m_session.closeSetup(backToEditor && m_script.pageShown(studio::Page::Editor)
+    m_session.closeSetup(backToEditor && m_line.pageOnShow(session::Page::Editor)
                              ? take::Page::Editor
                              : take::Page::Recorder);
-    m_script.showPage(studio::Page::Setup, false);
-    m_tools.setCaption(studio::CaptionMode::Recording);
+    m_line.showPage(session::Page::Setup, false);
     if (backToEditor)
         m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     else
@@ -231,7 +227,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
     m_modes.selectRecordMode();
     if (ui.chAutoRecord->isChecked())
         ui.chAutoRecord->setChecked(false);
-    m_script.showPage(studio::Page::Recorder, true);
+    m_line.showPage(session::Page::Recorder, true);
 }
 
 void SetupPageSteps::restoreRecorderButtons()

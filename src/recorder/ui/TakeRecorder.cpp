@@ -85,9 +85,9 @@ void TakeRecorder::cbStartRecord_Click()
     if (const auto frequency = widgets::chosenOption(ui.opFrequency))
         m_recorder.setSampleRate(take::frequencyHz(*frequency));
     m_recorder.setChannels(take::channelCount(ui.opChannel[0]->isChecked()));
-    const bool onRecorderPage = m_script.pageShown(studio::Page::Recorder);
-    const bool onSetupPage = m_script.pageShown(studio::Page::Setup);
-    const bool onEditorPage = !onRecorderPage && !onSetupPage && m_script.pageShown(studio::Page::Editor);
+    const bool onRecorderPage = m_line.pageOnShow(session::Page::Recorder);
+    const bool onSetupPage = m_line.pageOnShow(session::Page::Setup);
+    const bool onEditorPage = !onRecorderPage && !onSetupPage && m_line.pageOnShow(session::Page::Editor);
     // A recording never starts under a playback: its end would show the idle buttons
     // and hide the Stop of the running recording. An earlier recording whose save
     // failed is saved first, or this one is not started.
@@ -132,9 +132,9 @@ void TakeRecorder::refuseStart()
 void TakeRecorder::ASR_RecordingStartFailed()
 {
     m_session.recordingStopped(false);
-    if (m_script.pageShown(studio::Page::Setup) || m_script.pageShown(studio::Page::Recorder))
+    if (m_line.pageOnShow(session::Page::Setup) || m_line.pageOnShow(session::Page::Recorder))
         restoreIdleButtons();
-    else if (m_script.pageShown(studio::Page::Editor))
+    else if (m_line.pageOnShow(session::Page::Editor))
         emit editorRecordingStopped();
     refuseStart();
 }
@@ -158,10 +158,10 @@ void TakeRecorder::cbStopRecord_Click()
     m_recorder.stopRecording();
     // The setup page lies over the editor page when it was opened from there, so it
     // is asked first: its test buttons are the ones on show.
-    if (m_script.pageShown(studio::Page::Setup)) {
+    if (m_line.pageOnShow(session::Page::Setup)) {
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
         ui.cbRecorderStartPlay->setFocus();
-    } else if (m_script.pageShown(studio::Page::Editor)) {
+    } else if (m_line.pageOnShow(session::Page::Editor)) {
         emit editorRecordingStopped();
     }
     if (ui.opAudioClip[1]->isChecked())
@@ -207,26 +207,24 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
         tellDraftsFound();
         return;
     }
-    m_script.showCurrentTakeFlag();
-    if (m_session.mode() == take::Mode::Record) {
+    m_script.showTakeRecorded();
+    if (m_session.mode() == take::Mode::Record)
         ui.cbEdit->setEnabled(true);
-        m_script.enableTagging(true);
-    }
     tellDraftsFound();
 }
 
 void TakeRecorder::restoreIdleButtons()
 {
-    if (m_script.pageShown(studio::Page::Setup))
+    if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
-    else if (m_script.pageShown(studio::Page::Recorder))
+    else if (m_line.pageOnShow(session::Page::Recorder))
         m_tools.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void TakeRecorder::ASR_RecordingFinalizationDone()
 {
     // A test recording on the setup page stays there, also over the editor page.
-    if (m_script.pageShown(studio::Page::Editor) && !m_script.pageShown(studio::Page::Setup))
+    if (m_line.pageOnShow(session::Page::Editor) && !m_line.pageOnShow(session::Page::Setup))
         m_tmrASRRecordingFinalizationDone.start();
 }
 
@@ -262,7 +260,7 @@ void TakeRecorder::tmrASRWaveAnalysisDone_Timer()
     m_recorder.waveformAnalyzer().displayRange(0, -1);
     if (blCameFromEditor())
         return;
-    if (m_script.pageShown(studio::Page::Setup))
+    if (m_line.pageOnShow(session::Page::Setup))
         return;
     m_editor.setLoadMode(0);
     m_editor.loadSoundFromRecorder(m_recorder);
@@ -356,7 +354,7 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     if (m_session.mode() == take::Mode::Review)
         return;
     if (m_session.mode() == take::Mode::Record) {
-        if (m_script.pageShown(studio::Page::Recorder))
+        if (m_line.pageOnShow(session::Page::Recorder))
             m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         return;
     }

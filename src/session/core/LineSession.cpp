@@ -34,6 +34,23 @@ void LineSession::setLine(const QString &fileName, const QString &sortText)
         emit lineChanged();
 }
 
+void LineSession::setLineCount(int lines)
+{
+    write(m_lineCount, lines, &LineSession::lineCountChanged);
+}
+
+void LineSession::setPlace(bool atBottom, const QString &boundaryMarker)
+{
+    m_atBottom = atBottom;
+    m_boundaryMarker = boundaryMarker;
+}
+
+void LineSession::showPage(Page page, bool shown)
+{
+    if (std::exchange(m_onShow[index(page)], shown) != shown)
+        emit pageOnShowChanged(page, shown);
+}
+
 void LineSession::setTakeExists(bool exists)
 {
     write(m_takeExists, exists, &LineSession::takeExistsChanged);

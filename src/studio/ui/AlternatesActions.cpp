@@ -34,7 +34,7 @@ void frmMain::insertAlternate()
         message(QMessageBox::Warning, QStringLiteral("Orvane"), inserted.reason());
         return;
     }
-    m_audio.addLines(1);
+    m_line.setLineCount(m_line.lineCount() + 1);
     Locate_File(*inserted);
 }
 
@@ -52,7 +52,7 @@ void frmMain::deleteAlternate()
                 deleted.reason() + QStringLiteral("\nThe Alternate was not deleted."));
         return;
     }
-    m_audio.addLines(-1);
+    m_line.setLineCount(std::max(0, m_line.lineCount() - 1));
     if (above == kTopOfScript)
         GoTopScript();
     else

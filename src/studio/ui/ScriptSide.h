@@ -1,13 +1,14 @@
 #pragma once
 // What the main window's audio half needs of its script half, as typed values: the
-// page on show, the current line, the setup page's script options and the moves
-// through the script. frmMain fills it in; the audio half holds it instead of the
-// window's controls.
+// current line's texts, the setup page's script options and the controls it works with.
+// frmMain fills it in; the audio half holds it instead of the window's controls.
 
 #include "session/core/Page.h"
 #include "studio/core/WindowCaption.h"
 
 #include <QString>
+
+#include <optional>
 
 class QGroupBox;
 class QPushButton;
@@ -47,15 +48,22 @@ struct ScriptSetupValues {
     int scaling = 100;
 };
 
-// The script half's controls that the audio half switches with its button patterns and
-// wires itself, handed over by pointer once the window is built.
+// The script half's controls the audio half places its own controls on, switches with
+// its button patterns or wires itself, handed over by pointer once the window is built.
 struct ScriptControls {
+    QWidget *recorderPage = nullptr;              // frRecorder
+    QWidget *setupPage = nullptr;                 // frSetup
+    QWidget *editorPage = nullptr;                // frEditor
     QPushButton *cbPrevious = nullptr;
     QPushButton *cbNext = nullptr;
     QGroupBox *frCurrentFile = nullptr;
     QPushButton *cbOpenComments = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
-    QPushButton *cbBrowse = nullptr;              // the setup page's Browse: picks the outside editor
+
+    QWidget &pageFrame(Page page) const
+    {
+        return *(page == Page::Setup ? setupPage : page == Page::Editor ? editorPage : recorderPage);
+    }
 };
 
 // The current line's stored texts (rich text as stored).
@@ -64,42 +72,31 @@ struct LineText {
     QString comments;
 };
 
+// The few steps the audio half asks of the script half. What both halves show of the
+// current line (its name, take, tag, Duration, the pages on show, the mode) they read
+// from the line session instead.
 class ScriptSide {
 public:
     virtual ~ScriptSide() = default;
 
-    // Pages: which one shows, and the frame its controls live in.
-    virtual bool pageShown(Page page) const = 0;
-    virtual void showPage(Page page, bool shown) = 0;
-    virtual QWidget &pageFrame(Page page) const = 0;
-    virtual ScriptControls controls() const = 0;
-    virtual void showCaption(CaptionMode mode) = 0;
-
-    // The current line.
-    virtual LineText currentLineText() const = 0;
-    virtual void setCurrentLineText(const LineText &text) = 0;
-    virtual bool currentTakeFlagShown() const = 0;
-    virtual void showCurrentTakeFlag() = 0;
-    virtual void enableTagging(bool enabled) = 0;          // cbTagFile
-    virtual void showReviewLayout(bool review) = 0;        // the current-file frame in review mode
-    virtual bool atBottom() const = 0;                     // the current line is the script's last
-    // "<Bottom of Script>" or "<Top of Script>" once after a step reached an end, else empty.
-    virtual QString takeBoundaryMarker() = 0;
-
-    // The current line written back, and shown anew after takes changed on disk. The moves
-    // through the script are the line session's requests.
-    virtual bool writeBack() = 0;                          // false when the text stays in the window
+    // The current line's stored texts, as the editor page copies and edits them.
+    virtual LineText lineText() const = 0;
+    // The current line written back to the Script table, with the editor's texts in place
+    // of the window's when given; false when the text stays in the window.
+    virtual bool writeBack(const std::optional<LineText> &edited) = 0;
+    // A take was recorded for the current line: its flag shows and, in record mode, it can
+    // be tagged.
+    virtual void showTakeRecorded() = 0;
+    // Another window moved or renamed takes: the current line shown anew from the files.
     virtual void takesChangedOnDisk() = 0;
 
-    // Options and the setup page.
+    // The setup page: the script half's options, its part of the setup rows, the steps
+    // once the rows were written, and how many of the four stored devices were found in
+    // the lists (all four hide the audio-setup warning).
     virtual ScriptOptions options() const = 0;
-    virtual void setEditorProgram(const QString &program) = 0;
-    virtual void formatCells() = 0;
     virtual ScriptSetupValues setupValues() const = 0;
-    // After the setup rows were written: the layout and the grid anew from them.
     virtual void setupSaved() = 0;
-    virtual bool allDevicesMatched() const = 0;
-    virtual void devicesMatched() = 0;                     // hides the audio-setup warning
+    virtual void devicesMatched(int count) = 0;
 };
 
 } // namespace orv::studio

@@ -95,7 +95,7 @@ void frmMain::cbUntagAllFiles_Click()
         return;
     }
     if (script) {
-        m_audio.forgetLineTag();
+        (void)m_audio.setLineTagged(false, false);   // every TagFile emptied: no take renamed
         showTagState(false);
     }
     if (!untagged->refused.isEmpty())

@@ -5,11 +5,13 @@
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/AudioSide.h"
 #include "widgets/OptionGroups.h"
+#include "widgets/Pixels.h"
 #include "studio/ui/PatientWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,6 +46,7 @@ frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioS
     buildEditorPage();
     buildHiddenHolders();
     wireHandlers();
+    observeLineSession();
     Scale_Main_Controls();
 }
 
@@ -51,6 +54,19 @@ frmMain::~frmMain()
 {
     // The audio half lets go of the controls while they are still this window's.
     Form_Unload();
+}
+
+void frmMain::observeLineSession()
+{
+    // The pages on show, the review layout and the caption follow the line session.
+    for (Page page : {Page::Recorder, Page::Setup, Page::Editor})
+        showPageFrame(page, m_line.pageOnShow(page));
+    connect(&m_line, &session::LineSession::pageOnShowChanged, this, &frmMain::showPageFrame);
+    connect(&m_line, &session::LineSession::modeChanged, this,
+            [this](session::OperatingMode mode) { showReviewLayout(mode == session::OperatingMode::Review); });
+    connect(&m_line, &session::LineSession::pageChanged, this, [this] { showCaption(); });
+    connect(&m_line, &session::LineSession::modeChanged, this, [this] { showCaption(); });
+    connect(&m_line, &session::LineSession::projectChanged, this, [this] { showCaption(); });
 }
 
 void frmMain::wireHandlers()
@@ -66,6 +82,7 @@ void frmMain::wireHandlers()
     connect(cbPrevious, &QPushButton::clicked, this, [this] { cbPrevious_Click(); });
     connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });
     connect(cbSingleCell, &QPushButton::clicked, this, [this] { cbSingleCell_Click(); });
+    connect(cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
     connect(txbFileName[kCurrentCell], &QLineEdit::textChanged, this, [this] { txbFileName_Change(kCurrentCell); });
     leaveMenuKeysToMenus();
     wireAlternatesAndTagging();
@@ -88,21 +105,20 @@ void frmMain::message(QMessageBox::Icon icon, const QString &title, const QStrin
     box.exec();
 }
 
-void frmMain::setCaption(CaptionMode mode)
+void frmMain::showCaption()
 {
     const shell::AppState &state = shell::appState();
-    setWindowTitle(mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
+    setWindowTitle(mainWindowCaption(captionMode(m_line.page(), m_line.mode()), state.stgProjectFolder,
+                                     state.stgScriptName, state.stgBatchLabel));
 }
 
 void frmMain::Form_Load(DeviceListing listing)
 {
     m_devicesListed = listing == DeviceListing::Wait;
-    if (m_devicesListed) {
-        m_audio.initialise(*this, *this);
-    } else {
-        m_audio.initialiseBeforeListing(*this, *this);
-        m_audio.whenDevicesListed(*this, [this] { devicesListed(); });
-    }
+    std::function<void()> listed;
+    if (!m_devicesListed)
+        listed = [this] { devicesListed(); };
+    m_audio.initialise(*this, scriptControls(), *this, std::move(listed));
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     Load_Setup_Data();
 
@@ -114,31 +130,25 @@ void frmMain::Form_Load(DeviceListing listing)
         state.blEmptyScript = true;
         return;
     }
-    nScriptLineCount = (*resume)->lineCount;
-    m_audio.setLineCount(nScriptLineCount);
+    m_line.setLineCount((*resume)->lineCount);
     state.stgResumeFileName = (*resume)->fileName;
 
     Format_Cells();
     Populate_Cells(state.stgResumeFileName);
     cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
-    m_audio.selectRecordOption();
-    m_audio.opRecordReview_Click(0);
+    m_audio.startScript();
     txbNumberCellsHold->clear();
     Comments();
-    m_audio.Record_Progress();
 
     m_scriptLoaded = true;
     if (m_devicesListed)
         showDeviceState();
-    setCaption(CaptionMode::Recording);
+    showCaption();
 }
 
 void frmMain::devicesListed()
 {
-    if (!m_audio.fillDeviceLists())
-        return; // no output device: the program is ending
     leaveMenuKeysToMenus();   // the boxes the audio half made with the lists
-    nDevicesMatched = m_audio.matchStoredDevices(m_storedDevices);
     m_devicesListed = true;
     if (m_scriptLoaded)
         showDeviceState();
@@ -146,9 +156,13 @@ void frmMain::devicesListed()
 
 void frmMain::showDeviceState()
 {
-    if (nDevicesMatched < kAllDevicesMatched)
-        showAudioSetupNeeded();
-    m_audio.showChosenDevices();
+    const bool needed = nDevicesMatched < kAllDevicesMatched;
+    if (needed) {
+        frAudioSetupNeeded->move(frAudioSetupNeeded->x(), Twips_To_Pixels(2160, true));
+        frAudioSetupNeeded->show();
+        frAudioSetupNeeded->raise();
+    }
+    m_audio.showDeviceState(needed);
 }
 
 void frmMain::Form_Unload()
@@ -220,8 +234,7 @@ void frmMain::GoBottomScript()
 
 void frmMain::step(Direction direction, const char *label)
 {
-    if (shell::appState().blOutsideEditor)
-        m_audio.txbDuration_Click(kCurrentCell);
+    m_audio.rereadOutsideEdit();
     leaveSingleCellView();
     const int neighbour = direction == Direction::Next ? 2 : 4;
     const LineEdits edits = currentEdits();
@@ -259,7 +272,7 @@ void frmMain::takesChangedOnDisk()
     Update_Script();
     QString current = txbFileName[kCurrentCell]->text();
     Populate_Cells(current);
-    m_audio.Record_Progress();
+    m_audio.showRecordProgress();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

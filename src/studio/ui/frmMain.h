@@ -86,28 +86,15 @@ public:
     void showTagState(bool tagged);
 
     // The script side as the audio half reads it.
-    bool pageShown(Page page) const override;
-    void showPage(Page page, bool shown) override;
-    QWidget &pageFrame(Page page) const override;
-    ScriptControls controls() const override;
-    void showCaption(CaptionMode mode) override { setCaption(mode); }
-    LineText currentLineText() const override;
-    void setCurrentLineText(const LineText &text) override;
-    bool currentTakeFlagShown() const override;
-    void showCurrentTakeFlag() override;
-    void enableTagging(bool enabled) override;
-    void showReviewLayout(bool review) override;
-    bool atBottom() const override { return m_atBottom; }
-    int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
-    QString takeBoundaryMarker() override;
-    bool writeBack() override { return Update_Script(); }
+    LineText lineText() const override;
+    bool writeBack(const std::optional<LineText> &edited) override;
+    void showTakeRecorded() override;
     ScriptOptions options() const override;
-    void setEditorProgram(const QString &program) override;
-    void formatCells() override { Format_Cells(); }
     ScriptSetupValues setupValues() const override;
     void setupSaved() override;
-    bool allDevicesMatched() const override;
-    void devicesMatched() override;
+    void devicesMatched(int count) override;
+    int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
+    ScriptControls scriptControls() const;                // what the audio half works with
 
     // What the other windows and the program's wiring ask of the window.
     struct CellsChoice {               // the setup page's cell layout, as the cell-formatting window shows it
@@ -123,7 +110,6 @@ public:
     // A new script replaced the lines: the first line, in record mode, with the progress
     // from zero over the new lines and the caption of the new script.
     void scriptReplaced();
-    void selectRecordOption();                            // opRecordReview(0), without its step
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,12 +117,9 @@ protected:
 private:
     // The window's own state and controls; other windows, the audio half and tests
     // reach the controls by objectName and the state through the procedures above.
-    QString stgBoundaryMarker;
     int nDevicesMatched = 0;
-    int nScriptLineCount = 0;
     bool m_devicesListed = true;     // false from a later-listing load until the lists are filled
     bool m_scriptLoaded = false;     // the load showed a script (not the empty one)
-    AudioSetup m_storedDevices;      // the stored devices, matched once they are listed
 
     // Pages and panels.
     QFrame *frRecorder = nullptr;
@@ -213,15 +196,17 @@ private:
     void step(Direction direction, const char *label);
     void showMove(const Result<Move> &move, const char *label);
     void saveTakeIfPending();
-    void setCaption(CaptionMode mode);
+    void showCaption();                                   // from the line session's page and mode
+    void observeLineSession();
+    void showPageFrame(Page page, bool shown);
+    void showReviewLayout(bool review);
+    void cbBrowse_Click();
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
 
     void applySetupCells(const CellsSetup &cells);
     void applySetupRecorder(const RecorderSetup &recorder);
-    void applySetupAudio(const AudioSetup &audio);
     void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
     void setScriptLineCount(int lines);                   // the progress over a new script
-    void showAudioSetupNeeded();
     void devicesListed();
     void showDeviceState();
 
@@ -231,7 +216,6 @@ private:
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
-    bool m_atBottom = false;
     bool m_commentsOpen = false;        // the current line's comments cell is shown
     bool m_currentIsAlternate = false;  // cbInsertAlternate deletes instead of inserting
 };

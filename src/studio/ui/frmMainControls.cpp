@@ -141,8 +141,6 @@ void frmMain::Scale_Main_Controls()
     placeTwips(cbOpenComments, 11160, 7200, 2055, 370, s);
     placeTwips(lbFormat, 10800, 9480, 2715, 255, s);
 
-    m_audio.placeControls();
-
     for (int cell = 0; cell < kCellCount; ++cell)
         txbRecordFlag[cell]->setGeometry(Twips_To_Pixels(kFlagLeft, false), txbRecordFlag[cell]->y(),
                                          Twips_To_Pixels(kFlagWidth, false), txbRecordFlag[cell]->height());

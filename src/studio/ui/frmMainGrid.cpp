@@ -48,17 +48,14 @@ void frmMain::showGrid(const GridFill &grid)
         txbContent[cell]->loadStored(grid.cells[cell].content);
         txbFileName[cell]->setText(grid.cells[cell].fileName);
     }
-    m_atBottom = grid.atBottom;
-    stgBoundaryMarker = grid.boundaryMarker;
+    m_line.setPlace(grid.atBottom, grid.boundaryMarker);
 
     m_currentIsAlternate = grid.isAlternate();
     cbInsertAlternate->setText(m_currentIsAlternate ? QStringLiteral("Delete Alternate")
                                                     : QStringLiteral("Insert Alternate"));
     txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
-    m_audio.showRecordButton();
     showRecordFlags(grid);
     showTakeButtons(grid.cells[kCurrentCell].takeExists);
-    m_audio.lineShown(grid.cells[kCurrentCell].takeExists);
     alignAllCells();
     m_navigator.lineShown(currentEdits());
     // On a small screen the window scrolls: the line just reached must not lie out of view.
@@ -93,13 +90,9 @@ void frmMain::showRecordFlags(const GridFill &grid)
 
 void frmMain::showTakeButtons(bool takeExists)
 {
-    const bool automatic = m_audio.autoRecordChosen();
-    if (!automatic)
+    if (m_line.mode() != session::OperatingMode::Automatic)
         cbTagFile->setEnabled(takeExists);
-    m_audio.enableEdit(!automatic && takeExists);
-    const bool playable = takeExists && (!frRecorder->isHidden() || frEditor->isHidden())
-        && !m_audio.reviewChosen() && !automatic;
-    m_audio.showPlayButton(playable);
+    m_audio.lineShown(takeExists);
 }
 
 void frmMain::alignAllCells()
@@ -109,7 +102,6 @@ void frmMain::alignAllCells()
         txbContent[i]->alignAllText(alignment);
         txbComments[i]->alignAllText(alignment);
     }
-    m_audio.alignEditorCell(alignment);
 }
 
 void frmMain::placeCell(QWidget *cell, const CellPlace &place)

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,58 +25,38 @@ namespace orv::studio {
 
 using namespace widgets;
 
-QWidget &frmMain::pageFrame(Page page) const
+ScriptControls frmMain::scriptControls() const
 {
-    switch (page) {
-    case Page::Setup:
-        return *frSetup;
-    case Page::Editor:
-        return *frEditor;
-    case Page::Recorder:
-        break;
-    }
-    return *frRecorder;
+    return {frRecorder, frSetup, frEditor, cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate};
 }
 
-ScriptControls frmMain::controls() const
+void frmMain::showPageFrame(Page page, bool shown)
 {
-    return {cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate, cbBrowse};
+    scriptControls().pageFrame(page).setVisible(shown);
+    // The setup page shows the cells as they will be formatted.
+    if (page == Page::Setup && shown)
+        Format_Cells();
 }
 
-bool frmMain::pageShown(Page page) const
-{
-    return !pageFrame(page).isHidden();
-}
-
-void frmMain::showPage(Page page, bool shown)
-{
-    pageFrame(page).setVisible(shown);
-}
-
-LineText frmMain::currentLineText() const
+LineText frmMain::lineText() const
 {
     return LineText{txbContent[kCurrentCell]->storedText(), txbComments[kCurrentCell]->storedText()};
 }
 
-void frmMain::setCurrentLineText(const LineText &text)
+bool frmMain::writeBack(const std::optional<LineText> &edited)
 {
-    txbContent[kCurrentCell]->loadStored(text.content);
-    txbComments[kCurrentCell]->loadStored(text.comments);
+    if (edited) {
+        txbContent[kCurrentCell]->loadStored(edited->content);
+        txbComments[kCurrentCell]->loadStored(edited->comments);
+    }
+    return Update_Script();
 }
 
-bool frmMain::currentTakeFlagShown() const
-{
-    return !txbRecordFlag[kCurrentCell]->isHidden();
-}
-
-void frmMain::showCurrentTakeFlag()
+void frmMain::showTakeRecorded()
 {
     txbRecordFlag[kCurrentCell]->show();
-}
-
-void frmMain::enableTagging(bool enabled)
-{
-    cbTagFile->setEnabled(enabled);
+    if (m_line.mode() == session::OperatingMode::Record)
+        cbTagFile->setEnabled(true);
 }
 
 void frmMain::showReviewLayout(bool review)
@@ -87,11 +68,6 @@ void frmMain::showReviewLayout(bool review)
     for (QWidget *button : {static_cast<QWidget *>(cbSingleCell), static_cast<QWidget *>(cbTagFile),
                             static_cast<QWidget *>(cbInsertAlternate)})
         button->setVisible(!review);
-}
-
-QString frmMain::takeBoundaryMarker()
-{
-    return std::exchange(stgBoundaryMarker, QString());
 }
 
 ScriptOptions frmMain::options() const
@@ -107,9 +83,12 @@ ScriptOptions frmMain::options() const
     return options;
 }
 
-void frmMain::setEditorProgram(const QString &program)
+void frmMain::cbBrowse_Click()
 {
-    txbWAVEditor->setText(program);
+    // Programs here carry no extension, so every file is offered.
+    const QString program = QFileDialog::getOpenFileName(this, QStringLiteral("Select a Script"));
+    if (!program.isEmpty())
+        txbWAVEditor->setText(program);
 }
 
 ScriptSetupValues frmMain::setupValues() const
@@ -142,15 +121,11 @@ void frmMain::setupSaved()
     cbSingleCell->setEnabled(!optNumberCells[kSingleCellLayout]->isChecked());
 }
 
-bool frmMain::allDevicesMatched() const
+void frmMain::devicesMatched(int count)
 {
-    return nDevicesMatched >= kAllDevicesMatched;
-}
-
-void frmMain::devicesMatched()
-{
-    nDevicesMatched = kAllDevicesMatched;
-    frAudioSetupNeeded->hide();
+    nDevicesMatched = count;
+    if (count >= kAllDevicesMatched)
+        frAudioSetupNeeded->hide();
 }
 
 frmMain::CellsChoice frmMain::cellsChoice() const
@@ -185,16 +160,13 @@ void frmMain::scriptReplaced()
     QString first = kFirstFile;
     Populate_Cells(first);
     disableSingleCellWhenActiveOnly();
-    // Choosing the option runs its step even when it was already chosen.
-    selectRecordOption();
-    m_audio.opRecordReview_Click(0);
+    m_audio.startScript();
     Comments();
-    m_audio.Record_Progress();
     const auto lines = m_db.countScript();
     if (!lines)
         ORV_FATAL("frmMain.scriptReplaced: ", lines.reason());
     setScriptLineCount(*lines);
-    setCaption(CaptionMode::Recording);
+    showCaption();
 }
 
 void frmMain::disableSingleCellWhenActiveOnly()
@@ -203,16 +175,10 @@ void frmMain::disableSingleCellWhenActiveOnly()
         cbSingleCell->setEnabled(false);
 }
 
-void frmMain::selectRecordOption()
-{
-    m_audio.selectRecordOption();
-}
-
 void frmMain::setScriptLineCount(int lines)
 {
-    nScriptLineCount = lines;
-    m_audio.setLineCount(lines);
-    m_audio.showProgressFromZero();
+    m_line.setLineCount(lines);
+    m_audio.showRecordProgress();
     // A batch without lines (a presentation without slides) leaves nothing to show.
     if (lines == 0)
         Fill_Empty_Script();

@@ -36,7 +36,7 @@ T orFatal(Result<T> result)
 void frmMain::Load_Setup_Data()
 {
     applySetupCells(orFatal(readSetupCells(orFatal(m_db.readAdmin(1)))));
-    applySetupAudio(orFatal(readSetupAudio(orFatal(m_db.readAdmin(2)))));
+    const AudioSetup audio = orFatal(readSetupAudio(orFatal(m_db.readAdmin(2))));
 
     const CurrentScript script = orFatal(readCurrentScript(orFatal(m_db.readAdmin(3))));
     shell::AppState &state = shell::appState();
@@ -45,7 +45,9 @@ void frmMain::Load_Setup_Data()
     state.stgResumeFileName = script.resumeFileName;
     state.stgBatchLabel = script.batchLabel;
 
-    applySetupRecorder(orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7)))));
+    const RecorderSetup recorder = orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7))));
+    m_audio.showStoredSetup(audio, recorder);
+    applySetupRecorder(recorder);
     Update_Format_Summary();
 }
 
@@ -67,18 +69,8 @@ void frmMain::applySetupCells(const CellsSetup &cells)
     txbWAVEditor->setCursorPosition(0); // the start of the prompt or path shows, not its last words
 }
 
-void frmMain::applySetupAudio(const AudioSetup &audio)
-{
-    if (m_devicesListed)
-        nDevicesMatched = m_audio.matchStoredDevices(audio);
-    else
-        m_storedDevices = audio; // matched once the devices are listed
-    m_audio.showStoredAudio(audio);
-}
-
 void frmMain::applySetupRecorder(const RecorderSetup &recorder)
 {
-    m_audio.showRecorderSettings(recorder);
     chComments->setChecked(recorder.comments);
     chTagFile->setChecked(recorder.tagFile);
     if (recorder.tagWavFile)
@@ -94,14 +86,6 @@ void frmMain::Update_Format_Summary()
     if (!format)
         ORV_FATAL("frmMain.Update_Format_Summary: ", QStringLiteral("no recording format is chosen"));
     lbFormat->setText(formatSummary(format->frequency, format->sampleFormat, format->channels));
-}
-
-void frmMain::showAudioSetupNeeded()
-{
-    frAudioSetupNeeded->move(frAudioSetupNeeded->x(), Twips_To_Pixels(2160, true));
-    frAudioSetupNeeded->show();
-    frAudioSetupNeeded->raise();
-    m_audio.showDevicesNeeded();
 }
 
 } // namespace orv::studio

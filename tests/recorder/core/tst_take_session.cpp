@@ -43,7 +43,8 @@ struct SessionFixture {
     studio::test::StudioFixture files;
     Controls controls;
     ScriptDurations durations{files.db};
-    TakeSession session{controls, durations};
+    session::LineSession line;
+    TakeSession session{line, controls, durations};
 
     SessionFixture()
     {

@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     }
     const double s = shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
+    page.placeControls();
     window.Format_Cells();
     window.resize(widgets::scaledPixels(13665, s, false), widgets::scaledPixels(10200, s, true));
     window.show();

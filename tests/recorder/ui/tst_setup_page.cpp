@@ -204,8 +204,8 @@ private slots:
     void testRecordingOverTheEditorPageStaysOutOfTheEditor()
     {
         PageFixture f(2);
-        orv::test::control<QFrame>(&*f.window, "frRecorder")->hide();
-        orv::test::control<QFrame>(&*f.window, "frEditor")->show();
+        f.line.showPage(orv::session::Page::Recorder, false);
+        f.line.showPage(orv::session::Page::Editor, true);
         f.page->mnuSetup();
         QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Editor));
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());

@@ -63,28 +63,63 @@ TEST(LineSession, MovesAreRequestsThatChangeNothingThemselves)
     QSignalSpy next(&line, &LineSession::nextRequested);
     QSignalSpy previous(&line, &LineSession::previousRequested);
     QSignalSpy goTo(&line, &LineSession::goToRequested);
-    QSignalSpy page(&line, &LineSession::pageRequested);
     QSignalSpy tag(&line, &LineSession::tagRequested);
     QSignalSpy changed(&line, &LineSession::lineChanged);
 
     line.next();
     line.previous();
     line.goTo(QStringLiteral("B002"));
-    line.showPage(Page::Setup);
     line.tag(true);
 
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(previous.count(), 1);
     ASSERT_EQ(goTo.count(), 1);
     EXPECT_EQ(goTo.at(0).at(0).toString(), QStringLiteral("B002"));
-    ASSERT_EQ(page.count(), 1);
-    EXPECT_EQ(page.at(0).at(0).value<Page>(), Page::Setup);
     ASSERT_EQ(tag.count(), 1);
     EXPECT_TRUE(tag.at(0).at(0).toBool());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
     EXPECT_EQ(line.page(), Page::Recorder);
     EXPECT_FALSE(line.tagged());
+}
+
+TEST(LineSession, PagesOnShowAreTheirOwnFramesAndSignalOnlyOnChange)
+{
+    LineSession line;
+    QSignalSpy shown(&line, &LineSession::pageOnShowChanged);
+    EXPECT_TRUE(line.pageOnShow(Page::Recorder));
+    EXPECT_FALSE(line.pageOnShow(Page::Setup));
+    EXPECT_FALSE(line.pageOnShow(Page::Editor));
+
+    // The setup page opens over the editor page, which stays on show beneath it.
+    line.showPage(Page::Editor, true);
+    line.showPage(Page::Recorder, false);
+    line.showPage(Page::Setup, true);
+    line.showPage(Page::Setup, true);
+    EXPECT_FALSE(line.pageOnShow(Page::Recorder));
+    EXPECT_TRUE(line.pageOnShow(Page::Setup));
+    EXPECT_TRUE(line.pageOnShow(Page::Editor));
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(shown.at(2).at(0).value<Page>(), Page::Setup);
+    EXPECT_TRUE(shown.at(2).at(1).toBool());
+    EXPECT_EQ(line.page(), Page::Recorder);   // the page at work is the take half's to write
+}
+
+TEST(LineSession, TheBoundaryMarkerIsTakenOnceAndTheLineCountSignalsItsChange)
+{
+    LineSession line;
+    QSignalSpy count(&line, &LineSession::lineCountChanged);
+    line.setLineCount(4);
+    line.setLineCount(4);
+    line.setLineCount(5);
+    ASSERT_EQ(count.count(), 2);
+    EXPECT_EQ(count.at(1).at(0).toInt(), 5);
+
+    line.setPlace(true, QStringLiteral("<Bottom of Script>"));
+    EXPECT_TRUE(line.atBottom());
+    EXPECT_EQ(line.takeBoundaryMarker(), QStringLiteral("<Bottom of Script>"));
+    EXPECT_EQ(line.takeBoundaryMarker(), QString());
+    EXPECT_TRUE(line.atBottom());
 }
 
 TEST(LineSession, SetupReturnPageIsNoneUntilSet)
