@@ -9,10 +9,9 @@
 #include "batch/ui/frmBatchProcessor.h"
 #include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
-#include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "session/core/LineSession.h"
-#include "shell/core/AppState.h"
+#include "shell/core/ProgramPlace.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/FrameQuestions.h"
 #include "studio/ui/StudioWindows.h"
@@ -35,13 +34,14 @@ Program::Program()
 }
 Program::~Program() = default;
 
-QWidget *Program::createMainWindow()
+QWidget *Program::createMainWindow(const shell::ProgramPlace &place, double scaleFactor)
 {
     // The database path is known once the start-up has found the file.
-    m_db = std::make_unique<shell::SettingsDb>(shell::appState().databasePath);
-    m_audio = std::make_unique<audio::RecorderPage>(*m_db, *m_line);
+    m_db = std::make_unique<shell::SettingsDb>(place.databasePath());
+    m_programFolder = place.programFolder();
+    m_audio = std::make_unique<audio::RecorderPage>(*m_db, *m_line, scaleFactor);
     m_audio->showBatchProcessor = [this] { showBatchProcessor(); };
-    m_main = new studio::frmMain(*m_db, *m_line, *m_audio);
+    m_main = new studio::frmMain(*m_db, *m_line, *m_audio, scaleFactor);
     m_main->setObjectName(QStringLiteral("frmMain"));
     m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
     m_main->setImportWindowOpener([this] { showImport(); });
@@ -98,7 +98,9 @@ void Program::showBatchProcessor()
 
 void Program::showRenameWizard()
 {
-    rename::frmRenameWiz &window = rename::renameWindow();
+    if (!m_rename)
+        m_rename = std::make_unique<rename::frmRenameWiz>(*m_line, m_programFolder);
+    rename::frmRenameWiz &window = *m_rename;
     window.setShowMainWindow([this] {
         // A rename per list may have moved the project folder: the take paths follow it.
         m_main->txbFileName_Change(3);
@@ -114,7 +116,10 @@ shell::FrameLinks Program::frameLinks()
 {
     shell::FrameLinks links;
     shell::MainWindowLink &main = links.main;
-    main.create = [this] { return createMainWindow(); };
+    main.create = [this](const shell::ProgramPlace &place, double scaleFactor) {
+        return createMainWindow(place, scaleFactor);
+    };
+    main.scriptEmpty = [this] { return m_main->scriptEmpty(); };
     main.scaleControls = [this](double) { m_main->Scale_Main_Controls(); };
     main.Check_Directory = [this] {
         m_main->Check_Directory();
@@ -122,6 +127,7 @@ shell::FrameLinks Program::frameLinks()
     };
     main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
     main.currentFileName = [this] { return m_line->fileName(); };
+    main.projectFolder = [this] { return m_line->projectFolder(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
     main.recorderPageVisible = [this] { return m_main->pageShown(studio::Page::Recorder); };

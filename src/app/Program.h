@@ -4,9 +4,12 @@
 
 #include "shell/ui/FrameLinks.h"
 
+#include <QString>
+
 #include <memory>
 
-namespace orv::shell { class SettingsDb; }
+namespace orv::shell { class SettingsDb; class ProgramPlace; }
+namespace orv::rename { class frmRenameWiz; }
 namespace orv::session { class LineSession; }
 namespace orv::studio { class frmMain; }
 namespace orv::audio { class RecorderPage; class DraftsAtStart; }
@@ -32,19 +35,21 @@ public:
     void listDevicesAfterShowing() { m_devicesLater = true; }
 
 private:
-    QWidget *createMainWindow();
+    QWidget *createMainWindow(const shell::ProgramPlace &place, double scaleFactor);
     void showImport();
     void showRenameWizard();
     void showBatchProcessor();
     shell::WaitingRecordingLink waitingRecording();
     shell::UnsavedEditLink unsavedEdit();
 
+    QString m_programFolder;   // where the program's own files lie
     std::unique_ptr<shell::SettingsDb> m_db;
     std::unique_ptr<session::LineSession> m_line;   // the current line both halves of the main window observe
     std::unique_ptr<audio::RecorderPage> m_audio;
     studio::frmMain *m_main = nullptr;
     std::unique_ptr<ImportPort> m_importPort;
     std::unique_ptr<audio::DraftsAtStart> m_drafts;
+    std::unique_ptr<rename::frmRenameWiz> m_rename;   // made on first use
     bool m_devicesLater = false;
 };
 

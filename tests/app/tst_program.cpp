@@ -4,7 +4,6 @@
 #include "app/Program.h"
 #include "Controls.h"
 #include "audio/codec/SoundFile.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"
@@ -13,7 +12,6 @@
 #include "import/ui/frmImport.h"
 #include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
-#include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "studio/ui/frmMain.h"
 
@@ -187,8 +185,8 @@ private slots:
 
         frame->menuItem("mnuRenameWizard")->trigger();
         QVERIFY(main->isHidden());
-        QVERIFY(rename::renameWindow().isVisible());
-        rename::renameWindow().close();
+        QVERIFY(orv::test::topWindow<rename::frmRenameWiz>("frmRenameWiz")->isVisible());
+        orv::test::topWindow<rename::frmRenameWiz>("frmRenameWiz")->close();
         QVERIFY(!main->isHidden());
 
         orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");

@@ -35,7 +35,7 @@ public:
     // pick of a device runs its click step.
     void buildControls(ScriptSide &script, QWidget &window)
     {
-        ui = audio::AudioControls::build(window, script);
+        ui = audio::AudioControls::build(window, script, 1.0);
         QObject::connect(ui.cbxInputDevices, &QComboBox::activated, ui.cbxInputDevices, [this] { cbxInputDevices_Click(); });
         QObject::connect(ui.cbxOutputDevices, &QComboBox::activated, ui.cbxOutputDevices, [this] { cbxOutputDevices_Click(); });
     }

@@ -41,7 +41,7 @@ struct Window {
         if (!extraSql.isEmpty())
             fixture.sql(extraSql);
         orv::shell::appState() = orv::shell::AppState();
-        main = std::make_unique<frmMain>(fixture.db, audio.line, audio);
+        main = std::make_unique<frmMain>(fixture.db, audio.line, audio, 1.0);
         main->setMessagePresenter([this](QMessageBox::Icon icon, const QString &title, const QString &text) {
             messages << Shown{icon, title, text};
         });

@@ -215,7 +215,7 @@ private slots:
     void emptyScriptStartsAndNothingMoves()
     {
         Window w({});
-        QVERIFY(orv::shell::appState().blEmptyScript);
+        QVERIFY(w.main->scriptEmpty());
         QVERIFY(w.main->windowTitle().isEmpty());
         w.main->Fill_Empty_Script();
         for (int cell = 0; cell < 7; ++cell)

@@ -5,7 +5,6 @@
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
@@ -52,7 +51,7 @@ void OperatingModes::wire()
 
 void OperatingModes::placeRecordButtons(bool automatic)
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const double left = automatic ? 11400 * s : int(12450 * s) - 750;
     for (QPushButton *button : {ui.cbStartRecord, ui.cbStopRecord})
         placeButton(button, (automatic ? 4040 : 3500) * s, left);
@@ -62,7 +61,7 @@ void OperatingModes::placeRecordButtons(bool automatic)
 
 void OperatingModes::placePlayButtons(bool review)
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const double left = review ? 11400 * s : int(12450 * s) - 750;
     placeButton(ui.cbRecorderStartPlay, (review ? 4040 : 4740) * s, left);
     placeButton(ui.cbRecorderPausePlay, (review ? 4040 : 5460) * s, left);

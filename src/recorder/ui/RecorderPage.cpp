@@ -36,8 +36,8 @@
 
 namespace orv::audio {
 
-RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent)
-    : QObject(parent), m_db(db), m_line(line)
+RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, double scaleFactor, QObject *parent)
+    : QObject(parent), m_db(db), m_line(line), m_scaleFactor(scaleFactor)
 {
     // The take session decides the tag; the line session shows it to the script half.
     m_line.setTagged(m_session.tagged());
@@ -56,7 +56,7 @@ void RecorderPage::initialiseBeforeListing(studio::ScriptSide &script, QWidget &
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::build(window, script);
+    m_ui = AudioControls::build(window, script, m_scaleFactor);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
     m_meters = std::make_unique<MeterPanel>(window, m_ui, script, m_recorder, m_players);

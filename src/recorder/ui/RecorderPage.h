@@ -53,7 +53,8 @@ void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisio
 class RecorderPage : public QObject, public studio::AudioSide {
     Q_OBJECT
 public:
-    RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent = nullptr);
+    // `scaleFactor` is the window scale the start-up read (Setup_Recorder F9 / 100).
+    RecorderPage(const shell::SettingsDb &db, session::LineSession &line, double scaleFactor, QObject *parent = nullptr);
     ~RecorderPage() override;
 
     // frmMain's hand-over points.
@@ -153,6 +154,7 @@ private:
 
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;
+    const double m_scaleFactor;
     QWidget *m_window = nullptr;
     AudioControls m_ui;
     studio::ScriptSide *m_script = nullptr;

@@ -5,7 +5,6 @@
 
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/setup/SetupSave.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "studio/core/DeviceMatching.h"
@@ -106,7 +105,7 @@ void SetupPageSteps::mnuSetup()
     if (wasRecording)
         m_page.Buttons_frRecorder(patterns::SetupIdle);
     ui.cbStartRecord->show();
-    shell::appState().nScalingAtSetup = m_script.options().scaling;
+    m_scalingAtSetup = m_script.options().scaling;
 }
 
 void SetupPageSteps::placeButtonsForSetup()
@@ -140,10 +139,9 @@ bool SetupPageSteps::refuseWhileBusy()
 
 void SetupPageSteps::cbSaveSetupData_Click()
 {
-    shell::AppState &state = shell::appState();
     const int scaling = m_script.options().scaling;
-    if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
-        state.nScalingAtSetup = scaling;
+    if (m_scalingAtSetup != 0 && m_scalingAtSetup != scaling) {
+        m_scalingAtSetup = scaling;
         m_page.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
     }
     if (refuseWhileBusy())
@@ -229,7 +227,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
 
 void SetupPageSteps::restoreRecorderButtons()
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
     const int width = Twips_To_Pixels(1500, false);
     const auto place = [&](QPushButton *button, int topTwips) {

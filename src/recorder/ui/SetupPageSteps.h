@@ -45,6 +45,7 @@ private:
     studio::ScriptSide &m_script;
     session::LineSession &m_line;
     const PasswordPrompt &m_askPassword;
+    int m_scalingAtSetup = 0;   // the scale slider when the setup page opened; 0 until it opens
 };
 
 } // namespace orv::audio

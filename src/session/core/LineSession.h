@@ -25,6 +25,8 @@ public:
     const QString &scriptName() const { return m_scriptName; }
     const QString &batchLabel() const { return m_batchLabel; }
     void setProject(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
+    // Another folder for the same script (a window that works on another folder's takes).
+    void setProjectFolder(const QString &projectFolder) { setProject(projectFolder, m_scriptName, m_batchLabel); }
 
     const QString &fileName() const { return m_fileName; }
     const QString &sortText() const { return m_sortText; }

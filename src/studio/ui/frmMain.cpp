@@ -34,8 +34,9 @@ QString refusalText(const QString &databasePath, const Error &error)
 
 } // namespace
 
-frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent)
-    : QWidget(parent), m_db(db), m_line(line), m_audio(audio),
+frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, double scaleFactor,
+                 QWidget *parent)
+    : QWidget(parent), m_db(db), m_line(line), m_audio(audio), m_scaleFactor(scaleFactor),
       m_navigator(db, [] { return shell::appState().stgProjectFolder; })
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -111,7 +112,7 @@ void frmMain::Form_Load(DeviceListing listing)
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
-        state.blEmptyScript = true;
+        m_scriptEmpty = true;
         return;
     }
     nScriptLineCount = (*resume)->lineCount;

@@ -85,7 +85,6 @@ void frmMain::applySetupRecorder(const RecorderSetup &recorder)
         chooseOption(opTagWAVFile, recorder.tagWavFile);
     slScaling->setValue(recorder.scaling);
     txbScaling->setText(recorder.scalingText);
-    shell::appState().vScaleFactor = recorder.scaleFactor;
 }
 
 void frmMain::Update_Format_Summary()

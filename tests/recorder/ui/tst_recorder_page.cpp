@@ -428,8 +428,8 @@ private slots:
         QStringList waited;
         {
             orv::session::LineSession current;
-            RecorderPage page(files.db, current);
-            orv::studio::frmMain window(files.db, current, page);
+            RecorderPage page(files.db, current, 1.0);
+            orv::studio::frmMain window(files.db, current, page, 1.0);
             window.Form_Load(Listing::Wait);
             waited = seen(window);
             window.Form_Unload();
@@ -438,8 +438,8 @@ private slots:
 
         orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
-        RecorderPage page(files.db, current);
-        orv::studio::frmMain window(files.db, current, page);
+        RecorderPage page(files.db, current, 1.0);
+        orv::studio::frmMain window(files.db, current, page, 1.0);
         window.Form_Load(Listing::Later);
         QCOMPARE(orv::test::control<QLineEdit>(&window, "txbFileName_3")->text(), QStringLiteral("Line_00001"));
         QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
@@ -467,8 +467,8 @@ private slots:
         QStringList stored;
         {
             orv::session::LineSession current;
-            RecorderPage page(files.db, current);
-            orv::studio::frmMain window(files.db, current, page);
+            RecorderPage page(files.db, current, 1.0);
+            orv::studio::frmMain window(files.db, current, page, 1.0);
             window.Form_Load(Listing::Wait);
             for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
                 auto *list = orv::test::control<QComboBox>(&window, name);
@@ -484,8 +484,8 @@ private slots:
 
         orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
-        RecorderPage page(files.db, current);
-        orv::studio::frmMain window(files.db, current, page);
+        RecorderPage page(files.db, current, 1.0);
+        orv::studio::frmMain window(files.db, current, page, 1.0);
         window.resize(1000, 700);
         window.Form_Load(Listing::Later);
         window.show();
