@@ -10,6 +10,8 @@
 
 namespace orv::shell { class SettingsDb; class ProgramPlace; }
 namespace orv::rename { class frmRenameWiz; }
+namespace orv::import { class frmImport; class ScriptDocuments; }
+namespace orv::batch { class frmBatchProcessor; }
 namespace orv::session { class LineSession; }
 namespace orv::studio { class frmMain; }
 namespace orv::audio { class RecorderPage; class DraftsAtStart; }
@@ -39,6 +41,8 @@ private:
     void showImport();
     void showRenameWizard();
     void showBatchProcessor();
+    // The batch window ready to show; nothing when a waiting recording was not settled.
+    batch::frmBatchProcessor *openBatchProcessor();
     shell::WaitingRecordingLink waitingRecording();
     shell::UnsavedEditLink unsavedEdit();
 
@@ -49,7 +53,11 @@ private:
     studio::frmMain *m_main = nullptr;
     std::unique_ptr<ImportPort> m_importPort;
     std::unique_ptr<audio::DraftsAtStart> m_drafts;
-    std::unique_ptr<rename::frmRenameWiz> m_rename;   // made on first use
+    // The other windows, each made on first use and kept while the program runs.
+    std::unique_ptr<import::ScriptDocuments> m_documents;   // the office readers behind the import
+    std::unique_ptr<import::frmImport> m_import;
+    std::unique_ptr<batch::frmBatchProcessor> m_batch;
+    std::unique_ptr<rename::frmRenameWiz> m_rename;
     bool m_devicesLater = false;
 };
 

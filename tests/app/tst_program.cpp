@@ -8,9 +8,7 @@
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
-#include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
-#include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "studio/ui/frmMain.h"
@@ -132,7 +130,7 @@ private slots:
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("c"));
 
         frame->menuItem("mnuImport")->trigger();
-        import::frmImport &window = import::importWindow(shell::SettingsDb(db));
+        import::frmImport &window = *orv::test::topWindow<import::frmImport>("frmImport");
         QVERIFY(window.isVisible());
         QVERIFY(main->isHidden());
         import::ImportDialogs dialogs;
@@ -177,10 +175,10 @@ private slots:
         main->takesChangedOnDisk();
         QVERIFY(!orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
         frame->menuItem("mnuBatchProcessor")->trigger();
-        QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
+        QVERIFY(orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor")->isVisible());
         QDir(project).mkdir("Raw_Files");
         QVERIFY(QFile::rename(take, project + "/Raw_Files/moved.wav"));
-        batch::batchWindow(shell::SettingsDb(db)).close();
+        orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor")->close();
         QVERIFY(orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
 
         frame->menuItem("mnuRenameWizard")->trigger();
@@ -304,7 +302,7 @@ private slots:
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), QString("00:02.000"));
 
         frame->menuItem("mnuBatchProcessor")->trigger();
-        batch::frmBatchProcessor &window = batch::batchWindow(shell::SettingsDb(db));
+        batch::frmBatchProcessor &window = *orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor");
         QVERIFY(window.isVisible());
         // The delivered steps: the first 50 and the last 300 ms cut.
         window.findChild<QCheckBox *>("chCutEnd")->setChecked(true);

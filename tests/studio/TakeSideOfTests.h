@@ -2,7 +2,6 @@
 // The take side of the main window for window tests without recording: the real take
 // session on the test's project folder, with no sound to record or play.
 
-#include "shell/core/AppState.h"
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
@@ -21,7 +20,7 @@ public:
 
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
     {
-        session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
+        session.showLine(line.projectFolder(), fileName, taggedInRow);
         if (ui.txbDuration)
             ui.showDuration(line.duration());
     }

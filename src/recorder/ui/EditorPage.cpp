@@ -10,7 +10,6 @@
 #include "recorder/ui/OperatingModes.h"
 #include "recorder/ui/RecorderPage.h"
 #include "recorder/ui/TakeRecorder.h"
-#include "shell/core/AppState.h"
 #include "shell/ui/FrameQuestions.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
@@ -70,9 +69,8 @@ void EditorPage::setCaption(studio::CaptionMode mode)
 
 void EditorPage::cbEdit_Click()
 {
-    shell::AppState &state = shell::appState();
     if (m_script.options().editor != studio::TakeEditor::BuiltIn) {
-        state.blOutsideEditor = true;
+        m_page.session().setWithOutsideEditor(true);
         Custom_WAV_Editor();
         return;
     }

@@ -15,7 +15,6 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "recorder/controls/AudioControls.h"
@@ -136,11 +135,7 @@ void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
 
 void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
 {
-    shell::AppState &state = shell::appState();
-    m_session.showLine(state.stgProjectFolder, fileName, taggedInRow);
-    // Other windows see the plain take path, made only from a name that can have a take.
-    const auto paths = m_session.paths();
-    state.stgWAVFile = paths ? paths->wav : QString();
+    m_session.showLine(m_line.projectFolder(), fileName, taggedInRow);
     if (m_window)
         m_ui.showDuration(m_line.duration());
 }
@@ -354,9 +349,11 @@ void RecorderPage::cbEditorSave_Click()
 
 void RecorderPage::cbApplyBP_Click()
 {
-    shell::appState().blApplyBPToEditor = true;
+    // The batch window sees the plain take path, made only from a name that can have a take.
+    const auto paths = m_session.paths();
+    m_session.setBatchResultExpected(true);
     if (showBatchProcessor)
-        showBatchProcessor();
+        showBatchProcessor(paths ? paths->wav : QString(), [this] { m_session.setBatchResultExpected(false); });
 }
 
 bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
@@ -370,7 +367,7 @@ void RecorderPage::Record_Progress()
 {
     if (!m_window)
         return;   // before the load, or once the window has ended
-    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, m_ui.pbRecordProgress->maximum());
+    const take::RecordProgress progress = take::recordProgress(m_line.projectFolder(), m_ui.pbRecordProgress->maximum());
     m_ui.pbRecordProgress->setValue(progress.value);
     m_ui.txbRecordProgress->setText(progress.text);
     m_ui.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")
@@ -387,7 +384,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
     QStringList names;
     for (const shell::ScriptLine &line : *lines)
         names << line.fileName;
-    auto target = take::firstUnrecordedLine(shell::appState().stgProjectFolder, names);
+    auto target = take::firstUnrecordedLine(m_line.projectFolder(), names);
     if (!target) {
         message(QStringLiteral("All files have been recorded!"));
         return;
@@ -398,9 +395,8 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
 
 void RecorderPage::txbDuration_Click(int)
 {
-    shell::AppState &state = shell::appState();
     // Only a take handed to an outside editor can have a new length.
-    if (!state.blOutsideEditor)
+    if (!m_session.withOutsideEditor())
         return;
     const auto take = m_session.existingTake();
     if (!take) {
@@ -415,7 +411,7 @@ void RecorderPage::txbDuration_Click(int)
     }
     m_line.setDuration(*stored);
     m_ui.showDuration(m_line.duration());
-    state.blOutsideEditor = false;
+    m_session.setWithOutsideEditor(false);
 }
 
 } // namespace orv::audio

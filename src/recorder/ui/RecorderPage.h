@@ -103,7 +103,9 @@ public:
     bool saveWaitingRecording();         // false: refused, its message shown
     void cbEditorSave_Click();           // saves the editor page's take and script cell
     void cbApplyBP_Click();              // the batch window, whose first result comes back to the editor
-    std::function<void()> showBatchProcessor;
+    // Opens the batch window on the editor's take (its path); `noResult` runs when the
+    // window closes without handing a result back to the editor.
+    std::function<void(const QString &takePath, std::function<void()> noResult)> showBatchProcessor;
     int autoDelayPosition() const;       // sdrAutoDelay, tenths of a second
     int playTempoPosition() const;       // sdrPlayTempo, per cent
 

@@ -1,7 +1,6 @@
 // frmMain's start-up and its moves through the script.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/AudioSide.h"
 #include "widgets/OptionGroups.h"
@@ -37,7 +36,7 @@ QString refusalText(const QString &databasePath, const Error &error)
 frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, double scaleFactor,
                  QWidget *parent)
     : QWidget(parent), m_db(db), m_line(line), m_audio(audio), m_scaleFactor(scaleFactor),
-      m_navigator(db, [] { return shell::appState().stgProjectFolder; })
+      m_navigator(db, [this] { return m_line.projectFolder(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     buildRecorderPage();
@@ -91,8 +90,7 @@ void frmMain::message(QMessageBox::Icon icon, const QString &title, const QStrin
 
 void frmMain::setCaption(CaptionMode mode)
 {
-    const shell::AppState &state = shell::appState();
-    setWindowTitle(mainWindowCaption(mode, state.stgProjectFolder, state.stgScriptName, state.stgBatchLabel));
+    setWindowTitle(mainWindowCaption(mode, m_line.projectFolder(), m_line.scriptName(), m_line.batchLabel()));
 }
 
 void frmMain::Form_Load(DeviceListing listing)
@@ -107,8 +105,7 @@ void frmMain::Form_Load(DeviceListing listing)
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     Load_Setup_Data();
 
-    shell::AppState &state = shell::appState();
-    auto resume = m_navigator.resumePoint(state.stgResumeFileName);
+    auto resume = m_navigator.resumePoint(m_resumeFileName);
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
@@ -117,10 +114,10 @@ void frmMain::Form_Load(DeviceListing listing)
     }
     nScriptLineCount = (*resume)->lineCount;
     m_audio.setLineCount(nScriptLineCount);
-    state.stgResumeFileName = (*resume)->fileName;
+    m_resumeFileName = (*resume)->fileName;
 
     Format_Cells();
-    Populate_Cells(state.stgResumeFileName);
+    Populate_Cells(m_resumeFileName);
     cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
     m_audio.selectRecordOption();
     m_audio.opRecordReview_Click(0);
@@ -221,8 +218,8 @@ void frmMain::GoBottomScript()
 
 void frmMain::step(Direction direction, const char *label)
 {
-    if (shell::appState().blOutsideEditor)
-        m_audio.txbDuration_Click(kCurrentCell);
+    // A take handed to an outside editor has its length read again before the line is left.
+    m_audio.txbDuration_Click(kCurrentCell);
     leaveSingleCellView();
     const int neighbour = direction == Direction::Next ? 2 : 4;
     const LineEdits edits = currentEdits();
@@ -287,7 +284,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::Check_Directory()
 {
-    const QString folder = shell::appState().stgProjectFolder;
+    const QString folder = m_line.projectFolder();
     if (QFileInfo(folder).isDir())
         return;
     message(QMessageBox::Critical, QStringLiteral("Project Directory Cannot Be Found!"),

@@ -57,6 +57,8 @@ public:
     void Form_Load(DeviceListing listing = DeviceListing::Wait);
     // The load found no Script line: the frame shows the empty-script start.
     bool scriptEmpty() const { return m_scriptEmpty; }
+    // The line the script resumed at: the stored one, or the first when it is gone.
+    const QString &resumeFileName() const { return m_resumeFileName; }
     void Form_Unload();
     void Scale_Main_Controls();
     void Load_Setup_Data();
@@ -236,6 +238,7 @@ private:
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
+    QString m_resumeFileName;           // the current script's resume line (Admin row 3)
     bool m_scriptEmpty = false;
     bool m_atBottom = false;
     bool m_commentsOpen = false;        // the current line's comments cell is shown

@@ -1,7 +1,6 @@
 // frmMain's setup page: loading its settings rows and matching the stored devices.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/SetupRows.h"
 #include "studio/ui/AudioSide.h"
@@ -39,11 +38,8 @@ void frmMain::Load_Setup_Data()
     applySetupAudio(orFatal(readSetupAudio(orFatal(m_db.readAdmin(2)))));
 
     const CurrentScript script = orFatal(readCurrentScript(orFatal(m_db.readAdmin(3))));
-    shell::AppState &state = shell::appState();
-    state.stgProjectFolder = script.projectFolder;
-    state.stgScriptName = script.scriptName;
-    state.stgResumeFileName = script.resumeFileName;
-    state.stgBatchLabel = script.batchLabel;
+    m_line.setProject(script.projectFolder, script.scriptName, script.batchLabel);
+    m_resumeFileName = script.resumeFileName;
 
     applySetupRecorder(orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7)))));
     Update_Format_Summary();

@@ -8,7 +8,6 @@
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/frmMain.h"
 
@@ -52,7 +51,6 @@ struct PageFixture {
 
     explicit PageFixture(int lineCount)
     {
-        shell::appState() = shell::AppState();
         shell::setLogFolder(files.dir.path());
         files.setScript(studio::test::numberedLines(lineCount));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")

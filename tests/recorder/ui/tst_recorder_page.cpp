@@ -28,7 +28,6 @@ class RecorderPageTest : public QObject {
     // A script of `lines` lines in the settings, its first line current; a fresh start.
     static void atFirstLineOf(orv::studio::test::StudioFixture &files, int lines)
     {
-        orv::shell::appState() = orv::shell::AppState();
         orv::shell::setLogFolder(files.dir.path());
         files.setScript(orv::studio::test::numberedLines(lines));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
@@ -436,7 +435,6 @@ private slots:
         }
         QVERIFY2(waited.filter("cbxOutputDevices: [").size() == 1, qPrintable(waited.join('\n')));
 
-        orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
         RecorderPage page(files.db, current, 1.0);
         orv::studio::frmMain window(files.db, current, page, 1.0);
@@ -482,7 +480,6 @@ private slots:
                                  "F7 = '0' WHERE F1 = 2")
                       .arg(stored[0], stored[1], stored[2], stored[3]));
 
-        orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
         RecorderPage page(files.db, current, 1.0);
         orv::studio::frmMain window(files.db, current, page, 1.0);

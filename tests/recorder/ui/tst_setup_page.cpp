@@ -51,7 +51,6 @@ struct UnloadedWindow {
 
     UnloadedWindow()
     {
-        orv::shell::appState() = orv::shell::AppState();
         orv::shell::setLogFolder(files.dir.path());
         files.setScript(orv::studio::test::numberedLines(2));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
