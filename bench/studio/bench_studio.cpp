@@ -6,7 +6,6 @@
 // plus its repaint under 5 ms. The script has 10,000 lines unless ORV_BENCH_LINES or
 // the argument --lines=N says otherwise.
 #include "app/Program.h"
-#include "shell/core/AppState.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
@@ -132,7 +131,6 @@ struct StartedProgram {
 
     StartedProgram()
     {
-        orv::shell::appState() = orv::shell::AppState();
         frame = orv::shell::startProgram(links, bigScript().dir.path());
         if (!frame)
             qFatal("the program did not start");

@@ -5,14 +5,12 @@
 #include "recorder/ui/DraftsAtStart.h"
 #include "audio/io/AudioSystem.h"
 #include "recorder/ui/RecorderPage.h"
-#include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
-#include "import/ui/ImportWindow.h"
+#include "import/documents/OfficeScriptDocuments.h"
 #include "import/ui/frmImport.h"
-#include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "session/core/LineSession.h"
-#include "shell/core/AppState.h"
+#include "shell/core/ProgramPlace.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/FrameQuestions.h"
 #include "studio/ui/StudioWindows.h"
@@ -35,15 +33,21 @@ Program::Program()
 }
 Program::~Program() = default;
 
-QWidget *Program::createMainWindow()
+QWidget *Program::createMainWindow(const shell::ProgramPlace &place, double scaleFactor)
 {
     // The database path is known once the start-up has found the file.
-    m_db = std::make_unique<shell::SettingsDb>(shell::appState().databasePath);
-    m_audio = std::make_unique<audio::RecorderPage>(*m_db, *m_line);
-    m_audio->showBatchProcessor = [this] { showBatchProcessor(); };
-    m_main = new studio::frmMain(*m_db, *m_line, *m_audio);
+    m_db = std::make_unique<shell::SettingsDb>(place.databasePath());
+    m_programFolder = place.programFolder();
+    m_audio = std::make_unique<audio::RecorderPage>(*m_db, *m_line, scaleFactor);
+    m_audio->showBatchProcessor = [this](const QString &takePath, std::function<void()> noResult) {
+        if (batch::frmBatchProcessor *window = openBatchProcessor())
+            window->showForEditor({takePath, std::move(noResult)});
+        else if (noResult)
+            noResult();   // refused before it opened: no result will come back to the editor
+    };
+    m_main = new studio::frmMain(*m_db, *m_line, *m_audio, scaleFactor);
     m_main->setObjectName(QStringLiteral("frmMain"));
-    m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db); });
+    m_importPort = std::make_unique<ImportPort>(*m_main, *m_audio, [this] { studio::showScriptImportErrors(*m_main, *m_db, *m_line); });
     m_main->setImportWindowOpener([this] { showImport(); });
     m_drafts->recover(*m_db); // before the first line shows its take
     m_main->Form_Load(m_devicesLater ? studio::frmMain::DeviceListing::Later : studio::frmMain::DeviceListing::Wait);
@@ -74,17 +78,29 @@ void Program::showImport()
     if (!m_audio->leaveEditor(shell::leaving::importing())
         || !shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
         return;
-    import::frmImport &window = import::importWindow(*m_db);
+    if (!m_import) {
+        m_documents = std::make_unique<import::OfficeScriptDocuments>();
+        m_import = std::make_unique<import::frmImport>(*m_db, *m_documents, *m_line);
+    }
+    import::frmImport &window = *m_import;
     window.setMainWindow(m_importPort.get());
     window.showImport();
 }
 
 void Program::showBatchProcessor()
 {
+    if (batch::frmBatchProcessor *window = openBatchProcessor())
+        window->showWindow();
+}
+
+batch::frmBatchProcessor *Program::openBatchProcessor()
+{
     // The batch window works on the takes on disk: a waiting recording is settled first.
     if (!shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::openingBatch()))
-        return;
-    batch::frmBatchProcessor &window = batch::batchWindow(*m_db);
+        return nullptr;
+    if (!m_batch)
+        m_batch = std::make_unique<batch::frmBatchProcessor>(*m_db, *m_line);
+    batch::frmBatchProcessor &window = *m_batch;
     window.setMainWindow(m_main);
     window.setMainEditor(&m_audio->editor());
     window.setOnClosed([this] {
@@ -93,12 +109,14 @@ void Program::showBatchProcessor()
         if (m_line->pageOnShow(session::Page::Recorder))
             m_main->takesChangedOnDisk();
     });
-    window.showWindow();
+    return &window;
 }
 
 void Program::showRenameWizard()
 {
-    rename::frmRenameWiz &window = rename::renameWindow();
+    if (!m_rename)
+        m_rename = std::make_unique<rename::frmRenameWiz>(*m_line, m_programFolder);
+    rename::frmRenameWiz &window = *m_rename;
     window.setShowMainWindow([this] {
         // A rename per list may have moved the project folder: the take paths follow it.
         m_main->txbFileName_Change(3);
@@ -114,7 +132,10 @@ shell::FrameLinks Program::frameLinks()
 {
     shell::FrameLinks links;
     shell::MainWindowLink &main = links.main;
-    main.create = [this] { return createMainWindow(); };
+    main.create = [this](const shell::ProgramPlace &place, double scaleFactor) {
+        return createMainWindow(place, scaleFactor);
+    };
+    main.scriptEmpty = [this] { return m_main->scriptEmpty(); };
     main.scaleControls = [this](double) {
         m_main->Scale_Main_Controls();
         m_audio->placeControls();
@@ -125,6 +146,7 @@ shell::FrameLinks Program::frameLinks()
     };
     main.showEmptyScript = [this] { m_main->Fill_Empty_Script(); };
     main.currentFileName = [this] { return m_line->fileName(); };
+    main.projectFolder = [this] { return m_line->projectFolder(); };
     main.autoDelayPosition = [this] { return m_audio->autoDelayPosition(); };
     main.playTempoPosition = [this] { return m_audio->playTempoPosition(); };
     main.recorderPageVisible = [this] { return m_line->pageOnShow(session::Page::Recorder); };
@@ -142,7 +164,7 @@ shell::FrameLinks Program::frameLinks()
     links.windows.showImport = [this] { showImport(); };
     links.windows.showRenameWizard = [this] { showRenameWizard(); };
     links.windows.showBatchProcessor = [this] { showBatchProcessor(); };
-    links.windows.showScript = [this] { studio::showScriptWindow(*m_main, *m_db); };
+    links.windows.showScript = [this] { studio::showScriptWindow(*m_main, *m_db, *m_line); };
     links.windows.showCellFormatting = [this] {
         studio::showCellFormattingWindow(*m_main, [this] { m_audio->cbSaveSetupData_Click(); });
     };

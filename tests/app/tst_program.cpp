@@ -4,16 +4,12 @@
 #include "app/Program.h"
 #include "Controls.h"
 #include "audio/codec/SoundFile.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"
 #include "shell/ui/Startup.h"
-#include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
-#include "batch/ui/BatchWindow.h"
 #include "batch/ui/frmBatchProcessor.h"
-#include "rename/ui/RenameWindow.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "studio/ui/frmMain.h"
 
@@ -134,7 +130,7 @@ private slots:
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbFileName_3")->text(), QString("c"));
 
         frame->menuItem("mnuImport")->trigger();
-        import::frmImport &window = import::importWindow(shell::SettingsDb(db));
+        import::frmImport &window = *orv::test::topWindow<import::frmImport>("frmImport");
         QVERIFY(window.isVisible());
         QVERIFY(main->isHidden());
         import::ImportDialogs dialogs;
@@ -179,16 +175,16 @@ private slots:
         main->takesChangedOnDisk();
         QVERIFY(!orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
         frame->menuItem("mnuBatchProcessor")->trigger();
-        QVERIFY(batch::batchWindow(shell::SettingsDb(db)).isVisible());
+        QVERIFY(orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor")->isVisible());
         QDir(project).mkdir("Raw_Files");
         QVERIFY(QFile::rename(take, project + "/Raw_Files/moved.wav"));
-        batch::batchWindow(shell::SettingsDb(db)).close();
+        orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor")->close();
         QVERIFY(orv::test::control<QFrame>(&*main, "txbRecordFlag_3")->isHidden());
 
         frame->menuItem("mnuRenameWizard")->trigger();
         QVERIFY(main->isHidden());
-        QVERIFY(rename::renameWindow().isVisible());
-        rename::renameWindow().close();
+        QVERIFY(orv::test::topWindow<rename::frmRenameWiz>("frmRenameWiz")->isVisible());
+        orv::test::topWindow<rename::frmRenameWiz>("frmRenameWiz")->close();
         QVERIFY(!main->isHidden());
 
         orv::test::control<orv::widgets::RichCell>(&*main, "txbComments_3")->setPlainText("note it's kept");
@@ -306,7 +302,7 @@ private slots:
         QCOMPARE(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text(), QString("00:02.000"));
 
         frame->menuItem("mnuBatchProcessor")->trigger();
-        batch::frmBatchProcessor &window = batch::batchWindow(shell::SettingsDb(db));
+        batch::frmBatchProcessor &window = *orv::test::topWindow<batch::frmBatchProcessor>("frmBatchProcessor");
         QVERIFY(window.isVisible());
         // The delivered steps: the first 50 and the last 300 ms cut.
         window.findChild<QCheckBox *>("chCutEnd")->setChecked(true);

@@ -8,7 +8,6 @@
 #include "app/Program.h"
 #include "audio/codec/SoundFile.h"
 #include "import/ui/ImportDialogs.h"
-#include "import/ui/ImportWindow.h"
 #include "import/ui/frmImport.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/core/ProgramSettings.h"
@@ -230,7 +229,7 @@ private:
         scrollToTheEnd(frame.findChild<QScrollArea *>("screenFitScroll"));
         frame.menuItem("mnuImport")->trigger();
         QApplication::processEvents();
-        auto &window = import::importWindow(shell::SettingsDb(dir.filePath("Orvane.mdb")));
+        auto &window = *orv::test::topWindow<import::frmImport>("frmImport");
         QVERIFY(window.isVisible());
         import::ImportDialogs dialogs;
         dialogs.chooseFile = [&dir](QWidget *, const QString &, const QString &, const QString &) {

@@ -10,7 +10,6 @@
 #include "Controls.h"
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Frame.h"

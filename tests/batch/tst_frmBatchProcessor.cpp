@@ -5,7 +5,7 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/SoundEditor.h"
 #include "batch/ui/frmBatchProcessor.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
@@ -111,6 +111,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_tmp;
     std::unique_ptr<orv::shell::SettingsDb> m_db;
+    std::unique_ptr<orv::session::LineSession> m_line;
     std::unique_ptr<frmBatchProcessor> m_window;
     std::unique_ptr<orv::test::ModalAnswerer> m_answerer;
 };
@@ -125,10 +126,10 @@ void tst_frmBatchProcessor::init()
     orv::shell::setLogFolder(m_tmp->path());
     QSettings(orv::shell::programSettingsPath(), QSettings::IniFormat).setValue("BatchProcessor/DebugViewCode", "3172");
     QVERIFY(QDir(m_tmp->path()).mkpath("project"));
-    orv::shell::appState().stgProjectFolder = project();
-    orv::shell::appState().blApplyBPToEditor = false;
+    m_line = std::make_unique<orv::session::LineSession>();
+    m_line->setProjectFolder(project());
     m_db = std::make_unique<orv::shell::SettingsDb>(dbPath);
-    m_window = std::make_unique<frmBatchProcessor>(*m_db);
+    m_window = std::make_unique<frmBatchProcessor>(*m_db, *m_line);
     m_answerer = std::make_unique<orv::test::ModalAnswerer>();
 }
 
@@ -136,8 +137,6 @@ void tst_frmBatchProcessor::cleanup()
 {
     m_window.reset();
     m_answerer.reset();
-    orv::shell::appState().stgProjectFolder.clear();
-    orv::shell::appState().blApplyBPToEditor = false;
 }
 
 void tst_frmBatchProcessor::writeTake(const QString &name, const Sound &sound)
@@ -360,10 +359,8 @@ void tst_frmBatchProcessor::handOffToTheEditorPage()
     writeTake("other.wav");
     orv::audio::SoundEditor mainEditor;
     QCOMPARE(mainEditor.loadSoundFromFile(project("take.wav")), 0);
-    orv::shell::appState().stgWAVFile = project("take.wav");
-    orv::shell::appState().blApplyBPToEditor = true;
     m_window->setMainEditor(&mainEditor);
-    m_window->showWindow();
+    m_window->showForEditor({project("take.wav"), {}});
     QVERIFY(!QDir(raw()).exists());
     control<QCheckBox>("chCutEnd")->setChecked(true);
     type("txbCutStart", "100");
@@ -388,7 +385,7 @@ void tst_frmBatchProcessor::browseTakesAnotherFolderAndType()
     m_window->setFileChooser([&chosen](QWidget *, const QString &) { return chosen; });
     m_window->showWindow();
     control<QPushButton>("cbBrowse")->click();
-    QCOMPARE(orv::shell::appState().stgProjectFolder, other);
+    QCOMPARE(m_line->projectFolder(), other);
     QCOMPARE(control<QLineEdit>("txbProjectFolder")->text(), other);
     QCOMPARE(control<QLineEdit>("txbProjectFiles")->text(), QString("2"));
     QVERIFY(QDir(raw()).exists()); // the first folder keeps the Raw_Files its opening made
@@ -422,7 +419,7 @@ void tst_frmBatchProcessor::browseOpensInTheProjectFolder()
     QCOMPARE(m_answerer->seen().size(), size_t(1));
     QCOMPARE(m_answerer->seen()[0].title, QString("Select an audio file"));
     QCOMPARE(m_answerer->seen()[0].text, project());
-    QCOMPARE(orv::shell::appState().stgProjectFolder, project());
+    QCOMPARE(m_line->projectFolder(), project());
 }
 
 void tst_frmBatchProcessor::processedTakesStoreTheirLengths_data()

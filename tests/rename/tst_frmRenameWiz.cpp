@@ -3,7 +3,7 @@
 
 #include "rename/ui/FolderList.h"
 #include "rename/ui/frmRenameWiz.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
@@ -48,6 +48,14 @@ private slots:
     void opensOnTheProjectFolderAndShowsIt();
 
 private:
+    // A window over the current script, for a program in `programFolder`, shown.
+    void openWindow(const QString &programFolder)
+    {
+        m_window = std::make_unique<frmRenameWiz>(m_line, programFolder);
+        m_window->setShowMainWindow([this] { ++m_mainShown; });
+        m_window->setMainWindowSize([] { return QSize(1200, 900); });
+        m_window->show();
+    }
     template <class T = QWidget>
     T *control(const QString &name)
     {
@@ -78,6 +86,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_tmp;
+    orv::session::LineSession m_line;
     std::unique_ptr<frmRenameWiz> m_window;
     std::unique_ptr<orv::test::ModalAnswerer> m_answerer;
     QString m_startFolder;
@@ -91,13 +100,10 @@ void tst_frmRenameWiz::init()
         write(name, name);
     m_startFolder = QDir::currentPath();
     QDir::setCurrent(m_tmp->path());
-    orv::shell::appState().stgProjectFolder.clear();
+    m_line.setProjectFolder(QString());
     m_answerer = std::make_unique<orv::test::ModalAnswerer>();
-    m_window = std::make_unique<frmRenameWiz>();
     m_mainShown = 0;
-    m_window->setShowMainWindow([this] { ++m_mainShown; });
-    m_window->setMainWindowSize([] { return QSize(1200, 900); });
-    m_window->show();
+    openWindow(QString());
 }
 
 void tst_frmRenameWiz::cleanup()
@@ -105,7 +111,7 @@ void tst_frmRenameWiz::cleanup()
     m_window.reset();
     m_answerer.reset();
     QDir::setCurrent(m_startFolder);
-    orv::shell::appState().stgProjectFolder.clear();
+    m_line.setProjectFolder(QString());
     m_tmp.reset();
 }
 
@@ -383,20 +389,19 @@ void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
     QCOMPARE(items("lbxSelectedFiles"), (QStringList{"notes.txt", "seven.txt", "take1.wav", "take2.wav"}));
     QCOMPARE(messages(), QStringList{"Renaming completed."});
     // An opened list's folder is the project folder from then on, whatever the step's end.
-    auto &state = orv::shell::appState();
     const QString listFolder = QFileInfo(project.filePath("list.xlsx")).absolutePath();
-    QCOMPARE(state.stgProjectFolder, listFolder);
-    state.stgProjectFolder = QStringLiteral("/elsewhere");
+    QCOMPARE(m_line.projectFolder(), listFolder);
+    m_line.setProjectFolder(QStringLiteral("/elsewhere"));
 
     click("cbRenamePerList"); // Original_Files is there now
     QCOMPARE(messages().last(), QString("The Project folder cannot contain an 'Original_Files' folder. "
                                         "Rename or move outside of the Project folder before proceeding."));
-    QCOMPARE(state.stgProjectFolder, listFolder);
-    state.stgProjectFolder = QStringLiteral("/elsewhere");
+    QCOMPARE(m_line.projectFolder(), listFolder);
+    m_line.setProjectFolder(QStringLiteral("/elsewhere"));
     m_window->setAttachmentChooser([](QWidget *) { return QString(); });
     click("cbRenamePerList"); // a cancelled dialog ends without a word
     QCOMPARE(messages().size(), 2);
-    QCOMPARE(state.stgProjectFolder, QStringLiteral("/elsewhere"));
+    QCOMPARE(m_line.projectFolder(), QStringLiteral("/elsewhere"));
 }
 
 void tst_frmRenameWiz::listsShowTheFolderAfterEachStep_data()
@@ -465,11 +470,8 @@ void tst_frmRenameWiz::programFolderListsNoneOfTheProgramsOwnFiles()
     const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     for (const QString &name : {QString("Orvane.mdb"), QString("Orvane.ini"), QString("Error.log"), executable})
         write(name);
-    const QString before = orv::shell::appState().programFolder;
-    orv::shell::appState().programFolder = m_tmp->path();
     m_window->close();
-    m_window->show();
-    orv::shell::appState().programFolder = before;
+    openWindow(m_tmp->path());
     QCOMPARE(items("lbxAvailableFiles"), (QStringList{"A.wav", "b.wav", "c.txt"}));
     QCOMPARE(messages().size(), 1);
     QVERIFY2(messages().first().startsWith("Error.log, Orvane.ini, Orvane.mdb, " + executable + " are Orvane's own files"),
@@ -485,7 +487,7 @@ void tst_frmRenameWiz::opensOnTheProjectFolderAndShowsIt()
     write("project/take.wav");
     const QString project = m_tmp->filePath("project");
     click("cbClose");
-    orv::shell::appState().stgProjectFolder = project;
+    m_line.setProjectFolder(project);
     m_window->show();
     QCOMPARE(items("lbxAvailableFiles"), QStringList{"take.wav"});
     QCOMPARE(m_window->folder(), project + "/");

@@ -6,7 +6,6 @@
 #include "rename/core/RenamePerList.h"
 #include "rename/core/RenameRun.h"
 #include "import/office/Office.h"
-#include "shell/core/AppState.h"
 
 #include "TestSupport.h"
 
@@ -124,7 +123,7 @@ TEST(RenamePerList, ControlCharactersInNewNamesAreRefused)
     folder.write("a.wav", "a");
     const QString workbook = folder.path("list.xlsx");
     ASSERT_TRUE(orv::office::writeXlsxSheet(workbook, {{"a.wav", "line\nbreak.wav"}}).ok());
-    const PerListOutcome outcome = renamePerList(workbook);
+    const PerListOutcome outcome = renamePerList(workbook, QString());
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.message, "Nothing was renamed. Row 1 of the list: \"line\nbreak.wav\" cannot be a file name.");
     EXPECT_EQ(folder.names(), (QStringList{"a.wav", "list.xlsx"}));
@@ -153,7 +152,7 @@ TEST(RenamePerList, SwapEmptyNewNameAndNumbers)
     QFile take(folder.path("take1.wav"));
     ASSERT_TRUE(take.open(QIODevice::ReadWrite) && take.setFileTime(written, QFileDevice::FileModificationTime));
     take.close();
-    const PerListOutcome outcome = renamePerList(folder.copyFixture("swap.xlsx"));
+    const PerListOutcome outcome = renamePerList(folder.copyFixture("swap.xlsx"), QString());
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.message, "Renaming completed.");
     EXPECT_EQ(outcome.newNames, (QStringList{"take2.wav", "take1.wav", "notes.txt", "seven.txt"}));
@@ -181,11 +180,7 @@ TEST(RenamePerList, TheProgramsOwnFilesAreLeftOut)
     ASSERT_TRUE(orv::office::writeXlsxSheet(workbook, {{"Orvane.mdb", "old.mdb"},
                                                        {"take1.wav", "first.wav"},
                                                        {"take2.wav", "Error.log"}}));
-    orv::shell::AppState &state = orv::shell::appState();
-    const QString savedProgramFolder = state.programFolder;
-    state.programFolder = folder.path();
-    const PerListOutcome outcome = renamePerList(workbook);
-    state.programFolder = savedProgramFolder;
+    const PerListOutcome outcome = renamePerList(workbook, folder.path());
 
     EXPECT_TRUE(outcome.completed);
     EXPECT_TRUE(outcome.message.startsWith("Orvane.mdb, Error.log are Orvane's own files")) << outcome.message;
@@ -217,7 +212,7 @@ TEST(RenamePerList, RefusedListsMoveNothing)
         folder.write("f1.txt");
         const QString workbook = folder.copyFixture(c.workbook);
         const QStringList before = folder.names();
-        const PerListOutcome outcome = renamePerList(workbook);
+        const PerListOutcome outcome = renamePerList(workbook, QString());
         EXPECT_FALSE(outcome.completed);
         EXPECT_EQ(outcome.message.isEmpty(), !c.reported) << outcome.message;
         EXPECT_EQ(folder.names(), before);
@@ -231,21 +226,21 @@ TEST(RenamePerList, LongestListEmptyListAndTheSecondRun)
     Folder folder;
     for (int i = 1; i <= 1001; ++i)
         folder.write(QString("f%1.txt").arg(i));
-    PerListOutcome outcome = renamePerList(folder.copyFixture("rows1001.xlsx"));
+    PerListOutcome outcome = renamePerList(folder.copyFixture("rows1001.xlsx"), QString());
     EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(outcome.newNames.size(), 1001);
     EXPECT_TRUE(QFile::exists(folder.path("g1001.txt")));
 
     Folder empty;
-    outcome = renamePerList(empty.copyFixture("empty.xlsx"));
+    outcome = renamePerList(empty.copyFixture("empty.xlsx"), QString());
     EXPECT_TRUE(outcome.completed);
     EXPECT_TRUE(QDir(empty.path("Original_Files")).exists());
-    outcome = renamePerList(empty.path("empty.xlsx"));
+    outcome = renamePerList(empty.path("empty.xlsx"), QString());
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.message, kOriginalFilesRefusal);
 
-    EXPECT_TRUE(renamePerList(QString()).message.isEmpty());
-    EXPECT_TRUE(renamePerList(empty.path("none.xlsx")).message.isEmpty());
+    EXPECT_TRUE(renamePerList(QString(), QString()).message.isEmpty());
+    EXPECT_TRUE(renamePerList(empty.path("none.xlsx"), QString()).message.isEmpty());
 }
 
 TEST(ReDate, HoursValue)

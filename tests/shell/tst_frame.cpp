@@ -1,7 +1,6 @@
 // The shell's road in and out, driven as a user would: start-up with and without a
 // usable database, the menu bar, the exit and the fatal-error path (in a child process).
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
@@ -63,7 +62,7 @@ struct FakeMain {
     FrameLinks links()
     {
         FrameLinks links;
-        links.main.create = [this] { calls << "create"; return window = new QWidget; };
+        links.main.create = [this](const ProgramPlace &, double) { calls << "create"; return window = new QWidget; };
         links.main.Check_Directory = [this] { calls << "Check_Directory"; };
         links.main.showEmptyScript = [this] { calls << "showEmptyScript"; };
         links.main.currentFileName = [this] { return fileName; };
@@ -94,7 +93,7 @@ public slots:
 class tst_Frame : public QObject {
     Q_OBJECT
 private slots:
-    void init() { g_exitCode = -1; setProgramTerminator(recordExit); appState().blEmptyScript = false; }
+    void init() { g_exitCode = -1; setProgramTerminator(recordExit); }
 
     void missingDatabaseEndsWithItsMessage()
     {
@@ -112,7 +111,7 @@ private slots:
 
     void menuBarAsDesigned()
     {
-        frmFrame frame(FrameLinks{});
+        frmFrame frame(FrameLinks{}, ProgramPlace(QString()));
         struct Row { const char *name, *caption, *shortcut; };
         const Row rows[] = {
             {"mnuQuit", "&Quit", "Ctrl+Q"}, {"mnuCopyCurrentFileName", "Copy Current FileName", ""},
@@ -151,7 +150,8 @@ private slots:
         QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(built.fileName()));
         const QString page = QString::fromUtf8(built.readAll());
         QVERIFY(page.contains("<title>Orvane Manual</title>"));
-        frmFrame frame(FrameLinks{});
+        QTemporaryDir dir;
+        frmFrame frame(FrameLinks{}, ProgramPlace(dir.path()));
         for (QAction *item : frame.findChildren<QAction *>()) {
             if (item->shortcut().isEmpty())
                 continue;
@@ -162,8 +162,6 @@ private slots:
                      qPrintable(shortcut + " " + caption));
         }
 
-        QTemporaryDir dir;
-        appState().programFolder = dir.path();
         OpenedUrls opened;
         QDesktopServices::setUrlHandler("file", &opened, "open");
         orv::test::ModalAnswerer answerer;
@@ -185,7 +183,7 @@ private slots:
         FakeMain main;
         frmFrame *frame = startProgram(main.links(), dir.path());
         QVERIFY(frame);
-        QCOMPARE(appState().vScaleFactor, 1.5);
+        QCOMPARE(frame->scaleFactor(), 1.5);
         // The frame's 14000 twips x 1.5 at 96 dpi, kept whole for the main window inside
         // a frame that fits the screen.
         QCOMPARE(main.window->width(), 1400);
@@ -319,7 +317,13 @@ private slots:
         QCOMPARE(orv::test::makeSettingsDb(dir.filePath("Orvane.mdb")), QString());
         FakeMain main;
         FrameLinks links = main.links();
-        links.main.create = [&main] { main.calls << "create"; appState().blEmptyScript = true; return new QWidget; };
+        bool empty = false;
+        links.main.create = [&main, &empty](const ProgramPlace &, double) {
+            main.calls << "create";
+            empty = true;
+            return new QWidget;
+        };
+        links.main.scriptEmpty = [&empty] { return empty; };
         orv::test::ModalAnswerer answerer;
         frmFrame *frame = startProgram(links, dir.path());
         QCOMPARE(main.calls, QStringList({"create", "Check_Directory", "showEmptyScript", "showImport"}));
@@ -373,7 +377,7 @@ private slots:
         FrameLinks links;
         auto *cell = new QTextEdit;
         cell->setPlainText("typed text");
-        links.main.create = [cell] { return cell; };
+        links.main.create = [cell](const ProgramPlace &, double) { return cell; };
         links.main.recorderPageVisible = [] { return true; };
         links.main.GoTopScript = [&calls] { calls << "top"; };
         links.main.GoBottomScript = [&calls] { calls << "bottom"; };

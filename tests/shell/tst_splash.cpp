@@ -57,7 +57,7 @@ private slots:
         bool shownAtCreate = false;
         int paintsAtCreate = 0;
         FrameLinks links;
-        links.main.create = [&] {
+        links.main.create = [&](const ProgramPlace &, double) {
             shownAtCreate = shownSplash() != nullptr;
             paintsAtCreate = paints.count;
             return new QWidget;

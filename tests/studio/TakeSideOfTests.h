@@ -2,7 +2,6 @@
 // The take side of the main window for window tests without recording: the real take
 // session on the test's project folder, with no sound to record or play.
 
-#include "shell/core/AppState.h"
 #include "studio/ui/AudioSide.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/controls/AudioControls.h"
@@ -22,7 +21,7 @@ public:
 
     void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
     {
-        session.showLine(shell::appState().stgProjectFolder, fileName, taggedInRow);
+        session.showLine(line.projectFolder(), fileName, taggedInRow);
         if (ui.txbDuration)
             ui.showDuration(line.duration());
     }
@@ -46,7 +45,7 @@ public:
     void buildControls(ScriptSide &scriptSide, const ScriptControls &controls, QWidget &window)
     {
         script = &scriptSide;
-        ui = audio::AudioControls::build(window, controls);
+        ui = audio::AudioControls::build(window, controls, 1.0);
         ui.setLineCount(line.lineCount());
         QObject::connect(&line, &session::LineSession::lineCountChanged, ui.pbRecordProgress,
                          [this](int lines) { ui.setLineCount(lines); });

@@ -5,7 +5,6 @@
 #include "Controls.h"
 #include "ListedAudioSide.h"
 #include "StudioFixture.h"
-#include "shell/core/AppState.h"
 #include "widgets/RichCell.h"
 
 #include <QLineEdit>
@@ -40,8 +39,7 @@ struct Window {
         fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '0' WHERE F1 = 1"));
         if (!extraSql.isEmpty())
             fixture.sql(extraSql);
-        orv::shell::appState() = orv::shell::AppState();
-        main = std::make_unique<frmMain>(fixture.db, audio.line, audio);
+        main = std::make_unique<frmMain>(fixture.db, audio.line, audio, 1.0);
         main->setMessagePresenter([this](QMessageBox::Icon icon, const QString &title, const QString &text) {
             messages << Shown{icon, title, text};
         });

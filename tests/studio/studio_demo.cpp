@@ -3,7 +3,6 @@
 #include "ListedAudioSide.h"
 #include "Controls.h"
 #include "StudioFixture.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 
 #include <QApplication>
@@ -32,15 +31,17 @@ int main(int argc, char **argv)
     fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 'Chapter1.docx', F5 = 'Chapter1_005', "
                                "F6 = 'Batch 1: 12 files (Rows 1-12)' WHERE F1 = 3").arg(fixture.projectFolder));
     fixture.sql(QStringLiteral("UPDATE Admin SET F7 = '%1' WHERE F1 = 1").arg(layout));
+    double s = 1.0;
     for (const QString &arg : args)
-        if (arg.startsWith(QLatin1String("scale=")))
+        if (arg.startsWith(QLatin1String("scale="))) {
             fixture.sql(QStringLiteral("UPDATE Admin SET F9 = '%1' WHERE F1 = 7").arg(arg.mid(6)));
+            s = arg.mid(6).toDouble() / 100.0;
+        }
 
     test::ListedAudioSide audio;
-    frmMain window(fixture.db, audio.line, audio);
+    frmMain window(fixture.db, audio.line, audio, s);
     window.Form_Load();
     // The frame scales the window after the load, as at start-up.
-    const double s = orv::shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
     audio.ui.place();
     window.Format_Cells();

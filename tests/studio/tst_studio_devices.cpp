@@ -3,7 +3,6 @@
 #include "Controls.h"
 #include "JackTestServer.h"
 #include "StudioFixture.h"
-#include "shell/core/AppState.h"
 
 #include <QGroupBox>
 #include <QtTest>
@@ -22,9 +21,8 @@ private:
         fixture.sql(QStringLiteral("UPDATE Admin SET F3 = %1, F4 = %2, F8 = %3, F9 = %4 WHERE F1 = 2")
                         .arg(quoted(stored[0]), quoted(stored[1]), quoted(stored[2]), quoted(stored[3])));
         fixture.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx' WHERE F1 = 3").arg(fixture.projectFolder));
-        orv::shell::appState() = orv::shell::AppState();
         test::JackAudioSide audio;
-        frmMain window(fixture.db, audio.line, audio);
+        frmMain window(fixture.db, audio.line, audio, 1.0);
         window.Form_Load();
         *warningShown = !orv::test::control<QGroupBox>(&window, "frAudioSetupNeeded")->isHidden();
         return window.devicesMatchedCount();
@@ -37,7 +35,7 @@ private slots:
     {
         test::JackAudioSide lists;
         const orv::shell::SettingsDb unused{QString()};
-        frmMain probe(unused, lists.line, lists);
+        frmMain probe(unused, lists.line, lists, 1.0);
         lists.initialise(probe, probe.scriptControls(), probe, {});
         const int input = orv::test::control<QComboBox>(&probe, "cbxInputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);
         const int output = orv::test::control<QComboBox>(&probe, "cbxOutputDevices")->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith);

@@ -1,7 +1,6 @@
 // The main window driven by its controls' names on the offscreen platform.
 #include "ModalAnswerer.h"
 #include "WindowFixture.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 
 #include <QAction>
@@ -184,13 +183,11 @@ private slots:
     void pendingTakeAndOutsideEdit()
     {
         Window w(test::numberedLines(4), "Line_00002");
-        orv::shell::AppState &state = orv::shell::appState();
         w.main->cbNext_Click();
         QVERIFY(!w.audio.calls.contains("savePendingTake"));
         w.main->GoTopScript();
         QCOMPARE(w.audio.calls.count("savePendingTake"), 1);
 
-        state.blOutsideEditor = true;
         w.main->cbNext_Click();
         QVERIFY(w.audio.calls.contains("rereadOutsideEdit"));
         QCOMPARE(w.cellName(3), QStringLiteral("Line_00002"));
@@ -208,14 +205,14 @@ private slots:
         QFETCH(QString, stored);
         Window w({test::line(1, "Bob's_01"), test::line(2, "B")}, stored);
         QCOMPARE(w.cellName(3), QStringLiteral("Bob's_01"));
-        QCOMPARE(orv::shell::appState().stgResumeFileName, QStringLiteral("Bob's_01"));
+        QCOMPARE(w.main->resumeFileName(), QStringLiteral("Bob's_01"));
         QCOMPARE(w.audio.line.takeBoundaryMarker(), QStringLiteral("<Top of Script>"));
     }
 
     void emptyScriptStartsAndNothingMoves()
     {
         Window w({});
-        QVERIFY(orv::shell::appState().blEmptyScript);
+        QVERIFY(w.main->scriptEmpty());
         QVERIFY(w.main->windowTitle().isEmpty());
         w.main->Fill_Empty_Script();
         for (int cell = 0; cell < 7; ++cell)

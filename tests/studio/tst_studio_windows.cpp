@@ -181,7 +181,7 @@ private slots:
         w.fixture.touchTake("AB_001.wav");
         w.fixture.touchTake("TAG_xab.wav");
 
-        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db);
+        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db, w.audio.line);
         QCOMPARE(viewer.objectName(), QStringLiteral("frmScript"));
         QCOMPARE(column(viewer, frmScript::FileName), QStringList({"AB_001", "xab", "Other", "Other_Alt_1"}));
         QCOMPARE(column(viewer, frmScript::Rec), QStringList({"", "  No", "  No", "  No"}));
@@ -231,7 +231,7 @@ private slots:
         viewer.cbActive->click();
         QCOMPARE(w.cellName(3), QStringLiteral("Other"));
         QVERIFY(viewer.isClosing());
-        QVERIFY(&scriptWindow(*w.main, w.fixture.db) != &viewer);
+        QVERIFY(&scriptWindow(*w.main, w.fixture.db, w.audio.line) != &viewer);
     }
 
     // Alternates of one line share its Sort value; Next, Previous, the grid and the
@@ -254,7 +254,7 @@ private slots:
             QCOMPARE(w.cellName(3), order[i]);
         }
 
-        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db);
+        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db, w.audio.line);
         QCOMPARE(column(viewer, frmScript::FileName), QStringList{"A"} + order);
         viewer.close();
     }
@@ -264,7 +264,7 @@ private slots:
         auto lines = test::numberedLines(4);
         lines[2].importError = QStringLiteral("N");
         Window w(lines, "Line_00001");
-        frmScript &viewer = showScriptImportErrors(*w.main, w.fixture.db);
+        frmScript &viewer = showScriptImportErrors(*w.main, w.fixture.db, w.audio.line);
         QCOMPARE(column(viewer, frmScript::FileName), QStringList({"Line_00003"}));
         QVERIFY(!viewer.txbImportErrorLegend->isHidden());
         QVERIFY(viewer.txbSearch->isHidden() && viewer.cbSearch->isHidden() && viewer.frMatch->isHidden());
@@ -278,13 +278,13 @@ private slots:
 
         viewer.lvScript_ColumnCLick(frmScript::FileNumber);
         QVERIFY(viewer.isClosing());
-        frmScript &reopened = scriptWindow(*w.main, w.fixture.db);
+        frmScript &reopened = scriptWindow(*w.main, w.fixture.db, w.audio.line);
         QVERIFY(&reopened != &viewer && reopened.isVisible());
         QVERIFY(reopened.OpSearchField[0]->isChecked());
 
         auto clean = test::numberedLines(2);
         Window none(clean, "Line_00001");
-        frmScript &empty = showScriptImportErrors(*none.main, none.fixture.db);
+        frmScript &empty = showScriptImportErrors(*none.main, none.fixture.db, none.audio.line);
         QCOMPARE(empty.lvScript->topLevelItemCount(), 0);
         QCOMPARE(empty.OpSearchField[3]->text(), QStringLiteral("Import Errors (0)"));
     }

@@ -5,7 +5,7 @@
 
 #include "audio/codec/Mp3File.h"
 #include "audio/controls/SoundEditor.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/MessageBoxes.h"
@@ -70,12 +70,10 @@ QString chooseAudioFile(QWidget *parent, const QString &folder)
     return shell::chooseExistingFile(parent, QStringLiteral("Select an audio file"), folder, QStringLiteral("*.* (*)"));
 }
 
-QString &projectFolder() { return shell::appState().stgProjectFolder; }
-
 } // namespace
 
-frmBatchProcessor::frmBatchProcessor(const shell::SettingsDb &db, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_db(db),
+frmBatchProcessor::frmBatchProcessor(const shell::SettingsDb &db, session::LineSession &line, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), m_db(db), m_line(line),
       m_chooseFile(chooseAudioFile), m_mp3Available([] { return !audio::mp3CbrRates(44100).empty(); })
 {
     setObjectName(QStringLiteral("frmBatchProcessor"));
@@ -100,6 +98,12 @@ void frmBatchProcessor::showWindow()
         m_refusalPending = false;
         showRawFilesRefusal();
     }
+}
+
+void frmBatchProcessor::showForEditor(EditorHandOver handOver)
+{
+    m_handOver = std::move(handOver);
+    showWindow();
 }
 
 void frmBatchProcessor::Form_Load()
@@ -167,12 +171,12 @@ void frmBatchProcessor::showRawFilesRefusal()
 // earlier run is refused. False when refused.
 bool frmBatchProcessor::useRawFolder(const QString &label)
 {
-    const QString raw = rawFolderOf(projectFolder());
-    if (rawFolderHoldsFiles(projectFolder())) {
+    const QString raw = rawFolderOf(m_line.projectFolder());
+    if (rawFolderHoldsFiles(m_line.projectFolder())) {
         showRawFilesRefusal();
         return false;
     }
-    if (!QFileInfo(raw).isDir() && !QDir(projectFolder()).mkdir(kRawFolderName))
+    if (!QFileInfo(raw).isDir() && !QDir(m_line.projectFolder()).mkdir(kRawFolderName))
         ORV_FATAL(label, QStringLiteral("The folder \"%1\" cannot be created.").arg(raw));
     stgRawFolder = raw;
     return true;
@@ -182,7 +186,7 @@ bool frmBatchProcessor::useRawFolder(const QString &label)
 // from the editor page, only shows the folder: the run works on the editor's sound).
 void frmBatchProcessor::prepareFolder()
 {
-    const QString folder = projectFolder();
+    const QString folder = m_line.projectFolder();
     txbProjectFolder->setText(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         markFolderMissing();
@@ -190,9 +194,9 @@ void frmBatchProcessor::prepareFolder()
     }
     QStringList names = listAudioFiles(folder, QStringLiteral("wav"));
     showFileCount(int(names.size()));
-    m_handOff = shell::appState().blApplyBPToEditor && m_mainEditor;
+    m_handOff = m_handOver && m_mainEditor;
     if (m_handOff) {
-        stgFiles = {QFileInfo(shell::appState().stgWAVFile).fileName()};
+        stgFiles = {QFileInfo(m_handOver->takePath).fileName()};
         m_filesListed = true;
         resetProgress(1);
         return;
@@ -291,22 +295,22 @@ void frmBatchProcessor::Save_BatchProcessor_Data()
 
 void frmBatchProcessor::cbBrowse_Click()
 {
-    const QString chosenPath = m_chooseFile ? m_chooseFile(this, projectFolder()) : QString();
+    const QString chosenPath = m_chooseFile ? m_chooseFile(this, m_line.projectFolder()) : QString();
     if (chosenPath.isEmpty())
         return;
     const QFileInfo file(chosenPath);
     // The extension comes from the file's own name, so a point in a folder name is no extension.
     if (!file.suffix().isEmpty())
         stgFileExtension = file.suffix();
-    projectFolder() = file.absolutePath();
-    txbProjectFolder->setText(projectFolder());
+    m_line.setProjectFolder(file.absolutePath());
+    txbProjectFolder->setText(m_line.projectFolder());
     // Until a folder is prepared the old folder's files must not be run in the new one.
     stgFiles.clear();
     m_filesListed = false;
     if (!useRawFolder(QStringLiteral("frmBatchProcessor.cbBrowse_Click: ")))
         return;
     const QStringList names = stgFileExtension.isEmpty() ? QStringList()
-                                                          : listAudioFiles(projectFolder(), stgFileExtension);
+                                                          : listAudioFiles(m_line.projectFolder(), stgFileExtension);
     showFileCount(int(names.size()));
     if (names.isEmpty()) {
         markFolderMissing();
@@ -341,9 +345,10 @@ void frmBatchProcessor::closeEvent(QCloseEvent *event)
 
 void frmBatchProcessor::unload()
 {
-    // A flag left set would turn the next run from the frame's menu into a hand-off.
-    if (shell::appState().blApplyBPToEditor && !m_handedOff)
-        shell::appState().blApplyBPToEditor = false;
+    // The editor waits for a result only while the window that takes its sound is open.
+    if (m_handOver && !m_handedOff && m_handOver->noResult)
+        m_handOver->noResult();
+    m_handOver.reset();
     hide();
     if (m_body) {
         m_body->hide();

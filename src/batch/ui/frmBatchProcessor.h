@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace orv::audio { class SoundEditor; }
+namespace orv::session { class LineSession; }
 
 namespace orv::batch {
 
@@ -39,21 +40,27 @@ class EditedTakeAdapter;
 class frmBatchProcessor : public QWidget {
     Q_OBJECT
 public:
-    explicit frmBatchProcessor(const shell::SettingsDb &db, QWidget *parent = nullptr);
+    // `line` holds the current script, whose folder the window works in; Browse moves it.
+    frmBatchProcessor(const shell::SettingsDb &db, session::LineSession &line, QWidget *parent = nullptr);
     ~frmBatchProcessor() override;
-
-    // The settings database the next load and run use (the window keeps its own handle).
-    void setDatabase(const shell::SettingsDb &db) { m_db = db; }
 
     // Shows the window, loading it when it is not loaded; a loaded window comes to the front.
     void showWindow();
+    // The editor page's take handed over: opened on it (when not loaded), the window
+    // processes the main editor's sound and hands the result back to that editor.
+    // `noResult` runs when the window unloads without having handed one back.
+    struct EditorHandOver {
+        QString takePath;
+        std::function<void()> noResult;
+    };
+    void showForEditor(EditorHandOver handOver);
     bool isLoaded() const { return m_body != nullptr; }
     bool isRunning() const;
 
     // The main window: the batch window centres itself on it and shows it again on Close.
     void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
     // The editor page's editor: the sound it holds is processed and handed back to it
-    // when the window was opened from the editor page.
+    // when the window was opened on the editor's take.
     void setMainEditor(audio::SoundEditor *editor) { m_mainEditor = editor; }
     // Runs whenever the window closes: a run may have moved the project's takes.
     void setOnClosed(std::function<void()> closed) { m_onClosed = std::move(closed); }
@@ -136,6 +143,7 @@ private:
     StepValues stepValues() const;
 
     shell::SettingsDb m_db;
+    session::LineSession &m_line;
     QWidget *m_mainWindow = nullptr;
     audio::SoundEditor *m_mainEditor = nullptr;
     std::function<void()> m_onClosed;
@@ -177,6 +185,7 @@ private:
     int vlSampleRate = 0;
 
     // Run state.
+    std::optional<EditorHandOver> m_handOver;   // the editor's take, until the window unloads
     bool m_handOff = false;         // working on the editor page's sound
     bool m_handedOff = false;
 };

@@ -9,7 +9,7 @@
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeLength.h"
 #include "take/files/TakePaths.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/Twips.h"
@@ -123,7 +123,7 @@ bool frmBatchProcessor::levelsAccepted()
 RunSetup frmBatchProcessor::runSetup(const OutputPlan &output) const
 {
     RunSetup setup;
-    setup.projectFolder = shell::appState().stgProjectFolder;
+    setup.projectFolder = m_line.projectFolder();
     setup.rawFolder = stgRawFolder;
     setup.files = m_handOff ? QStringList{stgFiles.value(0)} : stgFiles;
     setup.handOff = m_handOff;
@@ -165,7 +165,7 @@ void frmBatchProcessor::showHandedBack(bool taken)
     if (!taken)
         shell::showMessage(this, QStringLiteral("Error loading sound from EDTX in EDT"));
     else
-        m_handedOff = true; // the editor page clears the flag once it has the sound
+        m_handedOff = true; // the editor page stops waiting once it has the sound
     unload();
 }
 
@@ -205,7 +205,7 @@ void frmBatchProcessor::storeProcessedLengths()
         shell::showMessage(this, lines.reason());
         return;
     }
-    const QString folder = shell::appState().stgProjectFolder;
+    const QString folder = m_line.projectFolder();
     take::ScriptDurations durations(m_db);
     QStringList failures;
     for (const shell::ScriptLine &line : *lines) {

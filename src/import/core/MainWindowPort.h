@@ -17,7 +17,7 @@ public:
     virtual QRect geometry() const = 0;
 
     // A new batch replaced the script (and the project folder, script name and batch
-    // label the process state holds): the main window shows it from its first line.
+    // label the line session holds): the main window shows it from its first line.
     virtual void scriptReplaced() = 0;
 
     // The script viewer listing only the lines with import marks; false when there is

@@ -6,7 +6,7 @@
 #include "import/core/FileNaming.h"
 #include "import/documents/ScriptExport.h"
 #include "import/ui/frmSelectImportSheet.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/Scaling.h"
 
@@ -39,8 +39,9 @@ int selectedIndex(const QButtonGroup *group) { return group->checkedId(); }
 
 } // namespace
 
-frmImport::frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_documents(documents), m_dialogs(standardImportDialogs())
+frmImport::frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, session::LineSession &line,
+                     QWidget *parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_line(line), m_documents(documents), m_dialogs(standardImportDialogs())
 {
     buildControls();
     m_picker = new frmSelectImportSheet(this);
@@ -84,12 +85,10 @@ void frmImport::Form_Load()
     if (!loaded)
         ORV_FATAL(QStringLiteral("frmImport.Form_Load: "), loaded.reason());
     m_settings = *loaded;
-    auto &state = shell::appState();
-    state.stgProjectFolder = m_settings.projectFolder;
-    state.stgScriptName = m_settings.scriptName;
+    m_line.setProject(m_settings.projectFolder, m_settings.scriptName, m_line.batchLabel());
 
     txbExportScript->setText(
-        exportFileName(state.stgScriptName, opExport[0]->isChecked() ? ExportFormat::Word : ExportFormat::Excel));
+        exportFileName(m_line.scriptName(), opExport[0]->isChecked() ? ExportFormat::Word : ExportFormat::Excel));
     loadOptions(m_settings);
     loadBatch(m_settings);
     loadNaming(m_settings);
@@ -171,9 +170,8 @@ void frmImport::applyBatchButtons()
 
 void frmImport::showLoadedScript()
 {
-    const auto &state = shell::appState();
-    txbLoadedScript->setText(state.stgProjectFolder + QStringLiteral("/") + state.stgScriptName +
-                             QStringLiteral(" - ") + state.stgBatchLabel);
+    txbLoadedScript->setText(m_line.projectFolder() + QStringLiteral("/") + m_line.scriptName() +
+                             QStringLiteral(" - ") + m_line.batchLabel());
 }
 
 void frmImport::opImport_Click(int index)
@@ -213,7 +211,7 @@ void frmImport::opExport_Click(int index)
     ptWord2->setVisible(index == 0);
     ptExcel2->setVisible(index != 0);
     txbExportScript->setText(
-        exportFileName(shell::appState().stgScriptName, index == 0 ? ExportFormat::Word : ExportFormat::Excel));
+        exportFileName(m_line.scriptName(), index == 0 ? ExportFormat::Word : ExportFormat::Excel));
 }
 
 void frmImport::chAutoNaming_Click()

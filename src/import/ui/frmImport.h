@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace orv::shell { class SettingsDb; }
+namespace orv::session { class LineSession; }
 
 namespace orv::import {
 
@@ -31,7 +32,9 @@ class frmSelectImportSheet;
 class frmImport : public QWidget {
     Q_OBJECT
 public:
-    frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, QWidget *parent = nullptr);
+    // `line` holds the current script, which the window shows and an import replaces.
+    frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, session::LineSession &line,
+              QWidget *parent = nullptr);
     ~frmImport() override;
 
     // The main window, once there is one; without it a batch ends with its message.
@@ -101,6 +104,7 @@ private:
     void endExport();
 
     const shell::SettingsDb &m_db;
+    session::LineSession &m_line;
     ScriptDocuments &m_documents;
     MainWindowPort *m_main = nullptr;
     ImportDialogs m_dialogs;

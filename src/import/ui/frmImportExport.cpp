@@ -4,7 +4,7 @@
 #include "import/ui/frmImport.h"
 
 #include "import/documents/ScriptExport.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ bool frmImport::eventFilter(QObject *watched, QEvent *event)
 void frmImport::txbExportScript_MouseDown()
 {
     lbLoadedScript->setText(QStringLiteral("As-Recorded Script Will be Exported As"));
-    txbLoadedScript->setText(shell::appState().stgProjectFolder + QStringLiteral("/") + txbExportScript->text());
+    txbLoadedScript->setText(m_line.projectFolder() + QStringLiteral("/") + txbExportScript->text());
 }
 
 void frmImport::txbExportScript_MouseUp()
@@ -70,7 +70,7 @@ void frmImport::Export_Excel() { exportScript(int(ExportFormat::Excel)); }
 void frmImport::exportScript(int formatIndex)
 {
     const auto format = ExportFormat(formatIndex);
-    const QString folder = shell::appState().stgProjectFolder;
+    const QString folder = m_line.projectFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         say(QMessageBox::Critical, QStringLiteral("Project Directory Cannot Be Found!"),
             QStringLiteral("The project folder \"%1\" cannot be found, so the script cannot be exported. "

@@ -3,7 +3,7 @@
 #include "import/ui/frmImport.h"
 
 #include "import/ui/frmSelectImportSheet.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ void frmImport::cbFirstBatchExcel_Click()
     }
     setImportControlsEnabled(false);
     const QString path = m_dialogs.chooseFile(this, QStringLiteral("Select a Script"),
-                                              shell::appState().stgProjectFolder, fileFilter(type));
+                                              m_line.projectFolder(), fileFilter(type));
     if (path.isEmpty()) {
         setImportControlsEnabled(true);
         return;
@@ -202,10 +202,7 @@ void frmImport::refused(const ImportFailure &failure, const ImportRequest &reque
 void frmImport::completeImport(const ImportReport &report)
 {
     m_settings = report.settings;
-    auto &state = shell::appState();
-    state.stgProjectFolder = report.settings.projectFolder;
-    state.stgScriptName = report.settings.scriptName;
-    state.stgBatchLabel = report.settings.batchLabel;
+    m_line.setProject(report.settings.projectFolder, report.settings.scriptName, report.settings.batchLabel);
     if (report.wavFilesMoved > 0)
         say(QMessageBox::NoIcon, QStringLiteral("Existing WAV Files!"),
             QString::number(report.wavFilesMoved) +

@@ -8,7 +8,6 @@
 #include "recorder/controls/FormatOptions.h"
 #include "recorder/controls/SetupPageButtons.h"
 #include "recorder/controls/ReviewPanel.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/DeviceMatching.h"
 #include "widgets/Controls.h"
@@ -90,7 +89,7 @@ private:
 
 } // namespace
 
-AudioControls AudioControls::build(QWidget &window, const studio::ScriptControls &script)
+AudioControls AudioControls::build(QWidget &window, const studio::ScriptControls &script, double scale)
 {
     using widgets::makeControl;
     QWidget &recorderPage = script.pageFrame(session::Page::Recorder);
@@ -125,6 +124,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptControls
     makeSetupPageButtons(setupPage);
 
     AudioControls c = find(window);
+    c.scale = scale;
     c.takeScriptControls(script);
     c.place();
     return c;
@@ -174,7 +174,7 @@ void AudioControls::place() const
         return;
     using widgets::placeTwips;
     using widgets::Twips_To_Pixels;
-    const double s = shell::appState().vScaleFactor;
+    const double s = scale;
     placeTwips(frRecordReview, 11160, 140, 2175, 800, s);
     placeTwips(opRecordReview[0], 120, 228, 1000, 255, s);
     placeTwips(opRecordReview[1], 120, 468, 1000, 255, s);

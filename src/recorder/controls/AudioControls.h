@@ -43,8 +43,9 @@ namespace orv::audio {
 
 struct AudioControls {
     // Makes the audio half's own controls on the window and the script side's pages,
-    // places them for the window's scale, then binds every control as find does.
-    static AudioControls build(QWidget &window, const studio::ScriptControls &script);
+    // places them for the window's scale (Setup_Recorder F9 / 100), then binds every
+    // control as find does.
+    static AudioControls build(QWidget &window, const studio::ScriptControls &script, double scale);
     // Binds every own control by its name; a control the window lacks ends the program.
     static AudioControls find(QWidget &window);
     // Takes the script half's controls it drives; one the script half lacks ends the program.
@@ -68,6 +69,7 @@ struct AudioControls {
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;
+    double scale = 1.0;   // the window scale every placement of the audio half follows
 
     // The operating mode's options.
     bool reviewChosen() const;                   // opRecordReview(1)

@@ -103,6 +103,14 @@ public:
     // An outside edit changed the line's take on disk: its length is read again and
     // stored as the line's Duration. The stored text, or why nothing was stored.
     Result<QString> rereadTakeLength();
+    // The take was handed to an outside editor: its length is read again (once) before
+    // the line is left or when its Duration box is clicked.
+    bool withOutsideEditor() const { return m_withOutsideEditor; }
+    void setWithOutsideEditor(bool handed) { m_withOutsideEditor = handed; }
+    // The editor's take went to the batch window, whose result comes back to the editor
+    // as an edit; cleared when it has come, or when the window closed without one.
+    bool batchResultExpected() const { return m_batchResultExpected; }
+    void setBatchResultExpected(bool expected) { m_batchResultExpected = expected; }
     // A new script replaced the lines, or the user dropped it: a waiting (or running)
     // recording is no line's take any more.
     void discardRecording();
@@ -140,6 +148,8 @@ private:
     DurationStore &m_durations;
     QString m_folder;
     QString m_fileName;
+    bool m_withOutsideEditor = false;
+    bool m_batchResultExpected = false;
     bool m_tagged = false;
     TakeState m_state = TakeState::NoTake;
     // A waiting recording and the line it belongs to; kept in memory until a save

@@ -11,7 +11,6 @@
 #include "recorder/ui/OperatingModes.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "recorder/core/TakeSession.h"
-#include "shell/core/AppState.h"
 #include "shell/ui/FrameQuestions.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
@@ -59,9 +58,8 @@ bool EditorPage::offerSave(const QString &question)
 
 void EditorPage::cbEdit_Click()
 {
-    shell::AppState &state = shell::appState();
     if (m_script.options().editor != studio::TakeEditor::BuiltIn) {
-        state.blOutsideEditor = true;
+        m_session.setWithOutsideEditor(true);
         Custom_WAV_Editor();
         return;
     }

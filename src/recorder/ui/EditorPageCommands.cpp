@@ -6,7 +6,6 @@
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "recorder/core/TakeSession.h"
-#include "shell/core/AppState.h"
 #include "recorder/controls/AudioControls.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/ScriptSide.h"

@@ -8,7 +8,6 @@
 #include "audio/controls/SoundEditor.h"
 #include "recorder/ui/TakeRecorder.h"
 #include "recorder/core/TakeSession.h"
-#include "shell/core/AppState.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
@@ -94,8 +93,8 @@ void EditorPage::tmrEDTSoundLoadingDone_Timer()
     m_tmrEDTSoundLoadingDone.stop();
     analyseWaveform(m_edt.waveformAnalyzer(), m_edt.getDuration());
     // A batch result counts as an edit.
-    if (bool &fromBatch = shell::appState().blApplyBPToEditor; fromBatch) {
-        fromBatch = false;
+    if (take::TakeSession &session = m_session; session.batchResultExpected()) {
+        session.setBatchResultExpected(false);
         startEditDone();
     }
 }

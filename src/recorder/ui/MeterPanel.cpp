@@ -4,7 +4,6 @@
 #include "audio/controls/Recorder.h"
 #include "audio/ui/PeakLamp.h"
 #include "audio/ui/VuMeter.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 
@@ -63,7 +62,7 @@ MeterPanel::MeterPanel(const AudioControls &controls, Recorder &recorder, Player
 
 void MeterPanel::build()
 {
-    const double scale = shell::appState().vScaleFactor;
+    const double scale = ui.scale;
     buildMeterFrame(ui.frVUMeterRecorder, QStringLiteral("Rec"), m_recorderMeters, m_recorderLamps, scale);
     buildMeterFrame(ui.frVUMeterPlayer, QStringLiteral("Player"), m_playerMeters, m_playerLamps, scale);
     for (auto *lamps : {&m_recorderLamps, &m_playerLamps})
@@ -77,7 +76,7 @@ void MeterPanel::frVUMeter_Show(const QString &vsVUMeter, const QString &vsLocat
     ui.frVUMeterRecorder->setVisible(recorder);
     ui.frVUMeterPlayer->setVisible(!recorder);
 
-    const double scale = shell::appState().vScaleFactor;
+    const double scale = ui.scale;
     for (QFrame *frame : {ui.frVUMeterRecorder, ui.frVUMeterPlayer}) {
         QRect place = frame->geometry();
         if (vsLocation == QLatin1String("Recorder")) {

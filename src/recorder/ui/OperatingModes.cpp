@@ -6,7 +6,6 @@
 #include "audio/controls/Player.h"
 #include "recorder/core/RecordProgress.h"
 #include "recorder/core/TakeSession.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "recorder/controls/AudioControls.h"
 #include "studio/ui/ScriptSide.h"
@@ -54,7 +53,7 @@ void OperatingModes::wire()
 
 void OperatingModes::placeRecordButtons(bool automatic)
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const double left = automatic ? 11400 * s : int(12450 * s) - 750;
     for (QPushButton *button : {ui.cbStartRecord, ui.cbStopRecord})
         placeButton(button, (automatic ? 4040 : 3500) * s, left);
@@ -64,7 +63,7 @@ void OperatingModes::placeRecordButtons(bool automatic)
 
 void OperatingModes::placePlayButtons(bool review)
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const double left = review ? 11400 * s : int(12450 * s) - 750;
     placeButton(ui.cbRecorderStartPlay, (review ? 4040 : 4740) * s, left);
     placeButton(ui.cbRecorderPausePlay, (review ? 4040 : 5460) * s, left);
@@ -118,7 +117,7 @@ void OperatingModes::opRecordReview_Click(int)
     ui.lbFileReviewed->setVisible(review);
     ui.txbReviewProgress->setVisible(review);
     if (!review) {
-        showRecordProgress(ui);
+        showRecordProgress(ui, m_line.projectFolder());
         ui.chAutoRecord->show();
         ui.chAutoRecord->setChecked(false);
         m_tools.Buttons_frRecorder(patterns::RecorderManualChosen);

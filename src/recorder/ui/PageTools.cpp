@@ -4,7 +4,6 @@
 #include "recorder/controls/AudioControls.h"
 #include "recorder/controls/PatternTargets.h"
 #include "recorder/core/RecordProgress.h"
-#include "shell/core/AppState.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,9 +32,9 @@ void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisio
     PatternTargets::of(window).apply(decisions);
 }
 
-void showRecordProgress(const AudioControls &ui)
+void showRecordProgress(const AudioControls &ui, const QString &projectFolder)
 {
-    const take::RecordProgress progress = take::recordProgress(shell::appState().stgProjectFolder, ui.pbRecordProgress->maximum());
+    const take::RecordProgress progress = take::recordProgress(projectFolder, ui.pbRecordProgress->maximum());
     ui.pbRecordProgress->setValue(progress.value);
     ui.txbRecordProgress->setText(progress.text);
     ui.txbRecordProgress->setStyleSheet(progress.overfull ? QStringLiteral("background-color: #FF0000;")

@@ -35,6 +35,6 @@ void showMessage(QWidget *parent, const QString &text, const QString &title = QS
 void applyDecisions(QWidget &window, const std::vector<ControlDecision> &decisions);
 
 // The recorder page's progress bar and count over the project folder's takes.
-void showRecordProgress(const AudioControls &ui);
+void showRecordProgress(const AudioControls &ui, const QString &projectFolder);
 
 } // namespace orv::audio

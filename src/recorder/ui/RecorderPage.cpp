@@ -16,7 +16,6 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/ButtonPatterns.h"
 #include "recorder/core/RecordProgress.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "recorder/controls/AudioControls.h"
@@ -36,8 +35,8 @@
 
 namespace orv::audio {
 
-RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent)
-    : QObject(parent), m_db(db), m_line(line)
+RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, double scaleFactor, QObject *parent)
+    : QObject(parent), m_db(db), m_line(line), m_scaleFactor(scaleFactor)
 {
     // The take session decides the tag; the line session shows it to the script half.
     m_line.setTagged(m_session.tagged());
@@ -55,7 +54,7 @@ void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptCo
 {
     m_window = &window;
     m_script = &script;
-    m_ui = AudioControls::build(window, controls);
+    m_ui = AudioControls::build(window, controls, m_scaleFactor);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
     m_ui.setLineCount(m_line.lineCount());
@@ -169,11 +168,7 @@ void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
 
 void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
 {
-    shell::AppState &state = shell::appState();
-    m_session.showLine(state.stgProjectFolder, fileName, taggedInRow);
-    // Other windows see the plain take path, made only from a name that can have a take.
-    const auto paths = m_session.paths();
-    state.stgWAVFile = paths ? paths->wav : QString();
+    m_session.showLine(m_line.projectFolder(), fileName, taggedInRow);
     if (m_window)
         m_ui.showDuration(m_line.duration());
 }
@@ -338,9 +333,11 @@ void RecorderPage::cbEditorSave_Click()
 
 void RecorderPage::cbApplyBP_Click()
 {
-    shell::appState().blApplyBPToEditor = true;
+    // The batch window sees the plain take path, made only from a name that can have a take.
+    const auto paths = m_session.paths();
+    m_session.setBatchResultExpected(true);
     if (showBatchProcessor)
-        showBatchProcessor();
+        showBatchProcessor(paths ? paths->wav : QString(), [this] { m_session.setBatchResultExpected(false); });
 }
 
 bool RecorderPage::eventFilter(QObject *watched, QEvent *event)
@@ -354,7 +351,7 @@ void RecorderPage::Record_Progress()
 {
     if (!m_window)
         return;   // before the load, or once the window has ended
-    audio::showRecordProgress(m_ui);
+    audio::showRecordProgress(m_ui, m_line.projectFolder());
 }
 
 void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
@@ -367,7 +364,7 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
     QStringList names;
     for (const shell::ScriptLine &line : *lines)
         names << line.fileName;
-    auto target = take::firstUnrecordedLine(shell::appState().stgProjectFolder, names);
+    auto target = take::firstUnrecordedLine(m_line.projectFolder(), names);
     if (!target) {
         showMessage(m_window, QStringLiteral("All files have been recorded!"));
         return;
@@ -378,9 +375,8 @@ void RecorderPage::pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers)
 
 void RecorderPage::rereadOutsideEdit()
 {
-    shell::AppState &state = shell::appState();
     // Only a take handed to an outside editor can have a new length.
-    if (!state.blOutsideEditor)
+    if (!m_session.withOutsideEditor())
         return;
     const auto take = m_session.existingTake();
     if (!take) {
@@ -395,7 +391,7 @@ void RecorderPage::rereadOutsideEdit()
     }
     m_line.setDuration(*stored);
     m_ui.showDuration(m_line.duration());
-    state.blOutsideEditor = false;
+    m_session.setWithOutsideEditor(false);
 }
 
 } // namespace orv::audio

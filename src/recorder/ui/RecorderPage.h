@@ -49,7 +49,8 @@ class TakeRecorder;
 class RecorderPage : public QObject, public studio::AudioSide {
     Q_OBJECT
 public:
-    RecorderPage(const shell::SettingsDb &db, session::LineSession &line, QObject *parent = nullptr);
+    // `scaleFactor` is the window scale the start-up read (Setup_Recorder F9 / 100).
+    RecorderPage(const shell::SettingsDb &db, session::LineSession &line, double scaleFactor, QObject *parent = nullptr);
     ~RecorderPage() override;
 
     // frmMain's hand-over points.
@@ -84,7 +85,9 @@ public:
     bool waitingRecording() const { return m_session.savePending(); }
     bool saveWaitingRecording();         // false: refused, its message shown
     void cbEditorSave_Click();           // saves the editor page's take and script cell
-    std::function<void()> showBatchProcessor;   // the editor page's Apply Batch Process
+    // Opens the batch window on the editor's take (its path); `noResult` runs when the
+    // window closes without handing a result back to the editor.
+    std::function<void(const QString &takePath, std::function<void()> noResult)> showBatchProcessor;
     int autoDelayPosition() const;       // sdrAutoDelay, tenths of a second
     int playTempoPosition() const;       // sdrPlayTempo, per cent
 
@@ -121,6 +124,7 @@ private:
 
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;
+    const double m_scaleFactor;
     QWidget *m_window = nullptr;
     AudioControls m_ui;
     studio::ScriptSide *m_script = nullptr;

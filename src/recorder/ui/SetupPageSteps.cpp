@@ -8,7 +8,6 @@
 #include "audio/controls/Recorder.h"
 #include "recorder/core/TakeSession.h"
 #include "recorder/setup/SetupSave.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
@@ -93,7 +92,7 @@ void SetupPageSteps::mnuSetup()
     m_script.writeBack(std::nullopt);
     const bool wasRecording = m_recorder.isRecording();
     m_takes.savePendingTake();
-    showRecordProgress(ui);
+    showRecordProgress(ui, m_line.projectFolder());
     m_line.showPage(session::Page::Recorder, false);
     QWidget &setup = ui.pageFrame(session::Page::Setup);
     if (auto *frame = qobject_cast<QFrame *>(&setup)) {
@@ -111,7 +110,7 @@ void SetupPageSteps::mnuSetup()
     if (wasRecording)
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
     ui.cbStartRecord->show();
-    shell::appState().nScalingAtSetup = m_script.options().scaling;
+    m_scalingAtSetup = m_script.options().scaling;
 }
 
 void SetupPageSteps::placeButtonsForSetup()
@@ -145,10 +144,9 @@ bool SetupPageSteps::refuseWhileBusy()
 
 void SetupPageSteps::cbSaveSetupData_Click()
 {
-    shell::AppState &state = shell::appState();
     const int scaling = m_script.options().scaling;
-    if (state.nScalingAtSetup != 0 && state.nScalingAtSetup != scaling) {
-        state.nScalingAtSetup = scaling;
+    if (m_scalingAtSetup != 0 && m_scalingAtSetup != scaling) {
+        m_scalingAtSetup = scaling;
         m_tools.message(QStringLiteral("The new scale will be effective next time Orvane is launched."));
     }
     if (refuseWhileBusy())
@@ -232,7 +230,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
 
 void SetupPageSteps::restoreRecorderButtons()
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = ui.scale;
     const int left = Twips_To_Pixels(int(12450 * s) - 750, false);
     const int width = Twips_To_Pixels(1500, false);
     const auto place = [&](QPushButton *button, int topTwips) {

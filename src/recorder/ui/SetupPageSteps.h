@@ -66,6 +66,7 @@ private:
     const shell::SettingsDb &m_db;
     const PasswordPrompt &m_askPassword;
     PageTools m_tools;
+    int m_scalingAtSetup = 0;   // the scale slider when the setup page opened; 0 until it opens
 };
 
 } // namespace orv::audio

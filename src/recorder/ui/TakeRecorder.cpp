@@ -341,7 +341,7 @@ void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileNa
         m_line.setDuration(saved.duration);
         ui.showDuration(m_line.duration());
     }
-    showRecordProgress(ui);
+    showRecordProgress(ui, m_line.projectFolder());
     if (!saved.durationWaits.isEmpty())
         m_tools.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);
 }

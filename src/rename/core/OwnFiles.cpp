@@ -1,7 +1,5 @@
 #include "rename/core/OwnFiles.h"
 
-#include "shell/core/AppState.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +8,8 @@ namespace orv::rename {
 
 namespace {
 
-bool isProgramFolder(const QString &folder)
+bool isProgramFolder(const QString &program, const QString &folder)
 {
-    const QString program = shell::appState().programFolder;
     if (program.isEmpty())
         return false;
     const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -30,9 +27,10 @@ QStringList ownFileNames()
 
 } // namespace
 
-QStringList withoutOwnFiles(const QString &folder, const QStringList &names, QStringList *leftOut)
+QStringList withoutOwnFiles(const QString &programFolder, const QString &folder, const QStringList &names,
+                            QStringList *leftOut)
 {
-    if (!isProgramFolder(folder))
+    if (!isProgramFolder(programFolder, folder))
         return names;
     const QStringList own = ownFileNames();
     QStringList kept;

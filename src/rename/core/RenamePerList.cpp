@@ -106,7 +106,7 @@ Result<std::vector<NamePair>> readRenameList(const office::Worksheet &sheet)
 namespace {
 
 // The step once the workbook is open: the list checked and carried out in `folder`.
-PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet)
+PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet, const QString &programFolder)
 {
     if (QFileInfo::exists(folder.filePath(kOriginalFilesFolder)))
         return endWith(kOriginalFilesRefusal);
@@ -118,7 +118,7 @@ PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet)
     std::vector<NamePair> kept;
     for (const NamePair &pair : *pairs) {
         QStringList own;
-        withoutOwnFiles(folder.path(), {pair.oldName, pair.newName}, &own);
+        withoutOwnFiles(programFolder, folder.path(), {pair.oldName, pair.newName}, &own);
         if (own.isEmpty())
             kept.push_back(pair);
         else
@@ -132,7 +132,7 @@ PerListOutcome renameListed(const QDir &folder, const office::Worksheet &sheet)
 
 } // namespace
 
-PerListOutcome renamePerList(const QString &workbookPath)
+PerListOutcome renamePerList(const QString &workbookPath, const QString &programFolder)
 {
     if (workbookPath.isEmpty())
         return endSilently();
@@ -143,7 +143,7 @@ PerListOutcome renamePerList(const QString &workbookPath)
     if (!sheet)
         return endSilently();
     const QDir folder(QFileInfo(workbookPath).absolutePath());
-    PerListOutcome outcome = renameListed(folder, *sheet);
+    PerListOutcome outcome = renameListed(folder, *sheet, programFolder);
     outcome.projectFolder = folder.path();
     return outcome;
 }

@@ -34,7 +34,8 @@ struct PerListOutcome {
 // The whole step for the workbook at `workbookPath`. Once the workbook is open its
 // folder is returned as the program's project folder for the rest of the run (not saved).
 // Every row is checked before anything is moved; a failure on the way puts every
-// file back where it was.
-PerListOutcome renamePerList(const QString &workbookPath);
+// file back where it was. In the program's folder (`programFolder`) its own files are
+// left out.
+PerListOutcome renamePerList(const QString &workbookPath, const QString &programFolder);
 
 } // namespace orv::rename

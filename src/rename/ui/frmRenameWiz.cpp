@@ -2,7 +2,7 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "rename/ui/FolderList.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/ui/ClosingRow.h"
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/OpenFileDialog.h"
@@ -27,16 +27,17 @@ using widgets::placedControl;
 
 namespace {
 
-QString chooseWorkbook(QWidget *parent)
+QString chooseWorkbook(QWidget *parent, const QString &folder)
 {
-    return shell::chooseExistingFile(parent, QStringLiteral("Select an Attachment"), shell::appState().stgProjectFolder,
+    return shell::chooseExistingFile(parent, QStringLiteral("Select an Attachment"), folder,
                                      QStringLiteral("Excel Files (*.xls *.xlsx)"));
 }
 
 } // namespace
 
-frmRenameWiz::frmRenameWiz(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_chooseAttachment(chooseWorkbook)
+frmRenameWiz::frmRenameWiz(session::LineSession &line, const QString &programFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_line(line), m_programFolder(programFolder),
+      m_chooseAttachment([this](QWidget *dialogParent) { return chooseWorkbook(dialogParent, m_line.projectFolder()); })
 {
     setObjectName(QStringLiteral("frmRenameWiz"));
     // The designed places fit an 8-point font.

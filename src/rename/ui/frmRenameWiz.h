@@ -18,6 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace orv::session { class LineSession; }
+
 namespace orv::rename {
 
 class FolderList;
@@ -26,7 +28,9 @@ struct RenameRules;
 class frmRenameWiz : public QWidget {
     Q_OBJECT
 public:
-    explicit frmRenameWiz(QWidget *parent = nullptr);
+    // `line` holds the current script, whose folder the window opens on and a rename per
+    // list moves; the program's own files in `programFolder` are never renamed.
+    frmRenameWiz(session::LineSession &line, const QString &programFolder, QWidget *parent = nullptr);
 
     // Shown again whenever the window unloads.
     void setShowMainWindow(std::function<void()> showMainWindow) { m_showMainWindow = std::move(showMainWindow); }
@@ -96,6 +100,8 @@ private:
 
     void message(const QString &text);
 
+    session::LineSession &m_line;
+    const QString m_programFolder;
     QString stgFolder;
     std::vector<NamePair> Pairs;
     int nLastFile = 0;

@@ -5,7 +5,7 @@
 #include "rename/core/FileList.h"
 #include "rename/core/OwnFiles.h"
 #include "rename/ui/FolderList.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/ui/Twips.h"
 #include "widgets/Controls.h"
 
@@ -55,9 +55,8 @@ int driveIndexOf(const QComboBox *drives, const QString &folder)
 }
 
 // The folder the window opens on: the project folder, else the program's working folder.
-QString startFolder()
+QString startFolder(const QString &project)
 {
-    const QString project = shell::appState().stgProjectFolder;
     return !project.isEmpty() && QFileInfo(project).isDir() ? project : QDir::currentPath();
 }
 
@@ -107,7 +106,7 @@ void frmRenameWiz::Form_Load()
     Drivelb->addItems(driveRoots());
     {
         const QSignalBlocker quietFolders(Directorylb);
-        Directorylb->setPath(startFolder());
+        Directorylb->setPath(startFolder(m_line.projectFolder()));
     }
     Directorylb_Change();
 }
@@ -136,7 +135,7 @@ void frmRenameWiz::Directorylb_Change()
 
 QStringList frmRenameWiz::listedFiles(QStringList *leftOut) const
 {
-    return withoutOwnFiles(Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), leftOut);
+    return withoutOwnFiles(m_programFolder, Directorylb->path(), listFiles(Directorylb->path(), txbFileExtFilter->text()), leftOut);
 }
 
 // After a step that changed files, both lists show what is on disk: the selected list

@@ -2,7 +2,7 @@
 #include "rename/ui/frmRenameWiz.h"
 
 #include "rename/core/RenamePerList.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 
 #include <QListWidget>
 
@@ -13,9 +13,9 @@ void frmRenameWiz::cbRenamePerList_Click()
     cbRemoveAll_Click();
     // The selected list no longer holds what a pending preview showed.
     setRenameIdle(true);
-    const PerListOutcome outcome = renamePerList(m_chooseAttachment(this));
+    const PerListOutcome outcome = renamePerList(m_chooseAttachment(this), m_programFolder);
     if (!outcome.projectFolder.isEmpty())
-        shell::appState().stgProjectFolder = outcome.projectFolder;
+        m_line.setProjectFolder(outcome.projectFolder);
     for (const QString &name : outcome.newNames)
         addSorted(lbxSelectedFiles, name);
     // The listed files may have moved into Original_Files and come back by new names.

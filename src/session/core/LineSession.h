@@ -27,6 +27,8 @@ public:
     const QString &scriptName() const { return m_scriptName; }
     const QString &batchLabel() const { return m_batchLabel; }
     void setProject(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
+    // Another folder for the same script (a window that works on another folder's takes).
+    void setProjectFolder(const QString &projectFolder) { setProject(projectFolder, m_scriptName, m_batchLabel); }
 
     int lineCount() const { return m_lineCount; }
     void setLineCount(int lines);

@@ -1,6 +1,6 @@
 #include "ErrorLog.h"
 
-#include "AppState.h"
+#include "ProgramPlace.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,6 +16,8 @@ namespace orv::shell {
 namespace {
 
 QString g_logFolder;
+QString g_build;
+QString g_supportAddress;
 FatalPresenter g_presenter;
 std::atomic<bool> g_reporting{false};
 
@@ -26,6 +28,13 @@ QString today() { return QLocale().toString(QDate::currentDate(), QStringLiteral
 void setLogFolder(const QString &folder) { g_logFolder = folder; }
 
 QString logFolder() { return g_logFolder; }
+
+void setUpLog(const ProgramPlace &place)
+{
+    g_logFolder = place.programFolder();
+    g_build = place.build();
+    g_supportAddress = place.supportAddress();
+}
 
 bool Write_Log(const QString &text)
 {
@@ -58,7 +67,7 @@ void Report_Fatal_Error(const QString &message)
         std::_Exit(1);
     }
     Write_Log(message);
-    Write_Log(appState().stgBuild);
+    Write_Log(g_build);
     Write_Log(QStringLiteral("Program terminated with error"));
     Write_Log(today());
     Write_Log(QString());
@@ -67,7 +76,7 @@ void Report_Fatal_Error(const QString &message)
     const QString text = QStringLiteral("Error: %1\n\nIf this error persists after restarting the program and/or the PC,\n"
                                         "please e-mail the Error.log file (located in the %2 folder)\n"
                                         "to %3 for assistance.")
-                             .arg(message, g_logFolder, appState().supportAddress);
+                             .arg(message, g_logFolder, g_supportAddress);
     if (g_presenter.show)
         g_presenter.show(title, text);
     else

@@ -13,9 +13,14 @@ namespace orv::shell {
 // log cannot be written (the caller carries on regardless).
 bool Write_Log(const QString &text);
 
-// Where Error.log lives; set once at start-up (tests point it at a scratch folder).
+class ProgramPlace;
+
+// Where Error.log lives (tests point it at a scratch folder).
 void setLogFolder(const QString &folder);
 QString logFolder();
+// Set once at start-up: the log in the program's folder, and the build and support
+// address a fatal report names.
+void setUpLog(const ProgramPlace &place);
 
 // "<label><description>, Line <n>", e.g. "frmMain.Form_Load: disk full, Line 12".
 QString fatalMessage(const QString &label, const QString &description, int line);

@@ -2,7 +2,7 @@
 
 #include "Twips.h"
 
-#include "shell/core/AppState.h"
+#include "shell/core/ProgramPlace.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -19,11 +19,11 @@ QRect twipsRect(int left, int top, int width, int height)
 
 } // namespace
 
-frmAbout *frmAbout::showInstance()
+frmAbout *frmAbout::showInstance(const ProgramPlace &place)
 {
     static QPointer<frmAbout> instance;
     if (!instance) {
-        instance = new frmAbout;
+        instance = new frmAbout(place);
         instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     instance->show();
@@ -32,7 +32,7 @@ frmAbout *frmAbout::showInstance()
     return instance;
 }
 
-frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
+frmAbout::frmAbout(const ProgramPlace &place, QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmAbout");
     setWindowTitle(QStringLiteral("About Orvane"));
@@ -52,7 +52,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     product->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
     product->setGeometry(twipsRect(3960, 240, 3015, 400));
 
-    auto *version = new QLabel(appState().stgBuild, this);
+    auto *version = new QLabel(place.build(), this);
     version->setObjectName("lbVersion");
     QFont versionFont(QStringLiteral("Tahoma"));
     versionFont.setPointSizeF(8.25);
@@ -60,7 +60,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     version->setFont(versionFont);
     version->setGeometry(twipsRect(3960, 720, 3015, 255));
 
-    auto *support = new QLabel(appState().supportAddress, this);
+    auto *support = new QLabel(place.supportAddress(), this);
     support->setObjectName("lbSupport");
     support->setGeometry(twipsRect(3960, 1200, 3015, 255));
 }

@@ -5,13 +5,15 @@
 
 namespace orv::shell {
 
+class ProgramPlace;
+
 class frmAbout : public QDialog {
 public:
     // Shows the one about window, creating it when it is not open.
-    static frmAbout *showInstance();
+    static frmAbout *showInstance(const ProgramPlace &place);
 
 private:
-    explicit frmAbout(QWidget *parent = nullptr);
+    explicit frmAbout(const ProgramPlace &place, QWidget *parent = nullptr);
 };
 
 } // namespace orv::shell

@@ -6,7 +6,6 @@
 #include "Splash.h"
 #include "Twips.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/Scaling.h"
@@ -31,16 +30,16 @@ namespace {
 
 QString today() { return QLocale().toString(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy")); }
 
-void resizeInTwips(QWidget *window, double widthTwips, double heightTwips)
+void resizeInTwips(QWidget *window, double widthTwips, double heightTwips, double factor)
 {
-    const double factor = appState().vScaleFactor;
     window->resize(Twips_To_Pixels(scaledTwips(widthTwips, factor), false),
                    Twips_To_Pixels(scaledTwips(heightTwips, factor), true));
 }
 
 } // namespace
 
-frmFrame::frmFrame(FrameLinks links, QWidget *parent) : QMainWindow(parent), m_links(std::move(links))
+frmFrame::frmFrame(FrameLinks links, const ProgramPlace &place, QWidget *parent)
+    : QMainWindow(parent), m_links(std::move(links)), m_place(place)
 {
     setObjectName("frmFrame");
     setWindowTitle(QStringLiteral("Orvane"));
@@ -75,13 +74,13 @@ void frmFrame::followTheDesktopSession()
 void frmFrame::MDIForm_Load()
 {
     const QString label = QStringLiteral("frmFrame.MDIForm_Load: ");
-    auto recorderRow = SettingsDb(appState().databasePath).readAdmin(7);
+    auto recorderRow = SettingsDb(m_place.databasePath()).readAdmin(7);
     if (!recorderRow)
         ORV_FATAL(label, recorderRow.reason());
     auto factor = scaleFactorFromSetting(recorderRow->field(9));
     if (!factor)
         ORV_FATAL(label, factor.reason());
-    appState().vScaleFactor = *factor;
+    m_scaleFactor = *factor;
 
     Scale_Windows();
 
@@ -95,14 +94,14 @@ void frmFrame::MDIForm_Load()
 
     if (m_links.main.Check_Directory)
         m_links.main.Check_Directory();
-    if (appState().blEmptyScript && m_links.main.showEmptyScript) {
+    if (m_links.main.scriptEmpty && m_links.main.scriptEmpty() && m_links.main.showEmptyScript) {
         m_links.main.showEmptyScript();
         showMessage(this,
                     QStringLiteral("The last script was not imported due to a formatting error.\n"
                                    "Correct the script and reimport.\n\n"
                                    "If you continue having problems with formatting, please contact %1 for guidance.\n"
                                    "This is the most difficult task, but once understood, it's just routine.")
-                        .arg(appState().supportAddress),
+                        .arg(m_place.supportAddress()),
                     QStringLiteral("Last Script Incorrectly Formatted"), QMessageBox::Information);
         if (m_links.windows.showImport)
             m_links.windows.showImport();
@@ -111,10 +110,10 @@ void frmFrame::MDIForm_Load()
 
 void frmFrame::Scale_Windows()
 {
-    resizeInTwips(this, 14000, 11200);
+    resizeInTwips(this, 14000, 11200, m_scaleFactor);
     if (!m_links.main.create)
         return;
-    m_main = m_links.main.create(); // the main window's whole start-up runs here
+    m_main = m_links.main.create(m_place, m_scaleFactor); // the main window's whole start-up runs here
     setCentralWidget(m_main);
     // The main window fills the frame, so its caption shows in the frame's title bar.
     auto showCaption = [this](const QString &caption) {
@@ -122,9 +121,9 @@ void frmFrame::Scale_Windows()
     };
     connect(m_main, &QWidget::windowTitleChanged, this, showCaption);
     showCaption(m_main->windowTitle());
-    resizeInTwips(m_main, 13665, 10200);
+    resizeInTwips(m_main, 13665, 10200, m_scaleFactor);
     if (m_links.main.scaleControls)
-        m_links.main.scaleControls(appState().vScaleFactor);
+        m_links.main.scaleControls(m_scaleFactor);
 }
 
 bool frmFrame::mnuQuit_Click()
@@ -181,14 +180,14 @@ bool frmFrame::storeExitSettings()
     const QString fileName = main.currentFileName();
     const QString autoDelay = QString::number(main.autoDelayPosition ? main.autoDelayPosition() : 0);
     const QString playTempo = QString::number(main.playTempoPosition ? main.playTempoPosition() : 0);
-    auto stored = SettingsDb(appState().databasePath).updateAdminRows({
+    auto stored = SettingsDb(m_place.databasePath()).updateAdminRows({
         {3, {{5, fileName}}},
         {7, {{3, autoDelay}, {8, playTempo}}},
     });
     if (!stored) {
         // Nothing is lost: the program stays open with the line and a waiting recording.
         QMessageBox::warning(this, QStringLiteral("Orvane"),
-                             databaseRefusalText(appState().databasePath, stored.error(),
+                             databaseRefusalText(m_place.databasePath(), stored.error(),
                                                  isBusy(stored.error())
                                                      ? QStringLiteral("Orvane stays open; quit again in a moment.")
                                                      : QStringLiteral("Orvane stays open; quit again once the database "
@@ -298,8 +297,9 @@ void frmFrame::mnuImport_Click()
 void frmFrame::mnuProjectFolder_Click()
 {
     // Only a folder is opened: a setting that names a file must never start a program.
-    const QFileInfo folder(appState().stgProjectFolder);
-    if (!appState().stgProjectFolder.isEmpty() && folder.isDir())
+    const QString project = m_links.main.projectFolder ? m_links.main.projectFolder() : QString();
+    const QFileInfo folder(project);
+    if (!project.isEmpty() && folder.isDir())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
@@ -336,7 +336,7 @@ void frmFrame::mnuManualInternet_Click()
 void frmFrame::mnuManualLocal_Click()
 {
     // The build places the manual as a web page beside the program.
-    const QString manual = appState().programFolder + QStringLiteral("/OV_Manual.html");
+    const QString manual = m_place.programFolder() + QStringLiteral("/OV_Manual.html");
     if (!QFileInfo(manual).isFile()) {
         showMessage(this,
                     QStringLiteral("The manual cannot be found. You can get it from %1, Download page.").arg(web::siteHost()),
@@ -348,7 +348,7 @@ void frmFrame::mnuManualLocal_Click()
 
 void frmFrame::mnuAbout_Click()
 {
-    frmAbout::showInstance();
+    frmAbout::showInstance(m_place);
 }
 
 } // namespace orv::shell

@@ -3,6 +3,8 @@
 
 #include "FrameLinks.h"
 
+#include "shell/core/ProgramPlace.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -13,13 +15,15 @@ namespace orv::shell {
 class frmFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmFrame(FrameLinks links, QWidget *parent = nullptr);
+    frmFrame(FrameLinks links, const ProgramPlace &place, QWidget *parent = nullptr);
 
     // The start-up: window scale, the main window, the splash, the project folder
     // check and the empty-script start. Reports failures through the fatal path.
     void MDIForm_Load();
 
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
+    // The window scale the start-up read (Setup_Recorder F9 / 100); 1 before it.
+    double scaleFactor() const { return m_scaleFactor; }
 
 public slots:
     // Returns false when the user cancelled (the program keeps running).
@@ -61,6 +65,8 @@ private:
     bool quitAfterAsking();   // the quit steps once the user had a say: store, log, end
 
     FrameLinks m_links;
+    const ProgramPlace m_place;
+    double m_scaleFactor = 1.0;
     QHash<QString, QAction *> m_items;
     QWidget *m_main = nullptr;
     bool m_quitStepsRun = false;

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace orv::shell {
 
+class ProgramPlace;
+
 // A recording that waits for its save: a save that failed keeps it in memory until
 // it is saved or the user drops it.
 struct WaitingRecordingLink {
@@ -25,14 +27,18 @@ struct UnsavedEditLink {
 };
 
 struct MainWindowLink {
-    // Creates frmMain; its whole start-up runs inside. Returns the window.
-    std::function<QWidget *()> create;
+    // Creates frmMain for the program's place and window scale; its whole start-up
+    // runs inside. Returns the window.
+    std::function<QWidget *(const ProgramPlace &place, double scaleFactor)> create;
+    // The main window found no Script line at its start-up.
+    std::function<bool()> scriptEmpty;
     // Places and sizes the main window's scaled controls (the rest of Scale_Windows).
     std::function<void(double scaleFactor)> scaleControls;
     std::function<void()> Check_Directory;
     // The empty-script start: Format_Cells and "Empty Script" in every content cell.
     std::function<void()> showEmptyScript;
     std::function<QString()> currentFileName;   // txbFileName(3)
+    std::function<QString()> projectFolder;     // the current script's folder
     std::function<int()> autoDelayPosition;     // sdrAutoDelay, tenths of a second
     std::function<int()> playTempoPosition;     // sdrPlayTempo, percent
     std::function<bool()> recorderPageVisible;  // frRecorder

@@ -7,7 +7,7 @@
 #include "ScreenFit.h"
 #include "Splash.h"
 
-#include "shell/core/AppState.h"
+#include "shell/core/ProgramPlace.h"
 #include "shell/core/ErrorLog.h"
 
 #include <QApplication>
@@ -29,10 +29,8 @@ int Main(FrameLinks links)
 
 frmFrame *startProgram(FrameLinks links, const QString &programFolder)
 {
-    AppState &state = appState();
-    state.stgBuild = QStringLiteral("Build 415");
-    state.programFolder = programFolder;
-    setLogFolder(state.programFolder);
+    const ProgramPlace place(programFolder);
+    setUpLog(place);
     // The first thing the user sees, before the windows are built.
     showStartupSplash();
 
@@ -43,9 +41,8 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
     installCaptionStyle();
     installScreenFitting();
 
-    state.databasePath = state.programFolder + QStringLiteral("/Orvane.mdb");
-    if (!QFileInfo(state.databasePath).isFile()) {
-        Write_Log(QStringLiteral("Database file Orvane.mdb must be in ") + state.programFolder);
+    if (!QFileInfo(place.databasePath()).isFile()) {
+        Write_Log(QStringLiteral("Database file Orvane.mdb must be in ") + place.programFolder());
         Write_Log(QStringLiteral("Program execution terminated - No database!"));
         closeStartupSplash();
         showMessage(nullptr,
@@ -57,7 +54,7 @@ frmFrame *startProgram(FrameLinks links, const QString &programFolder)
         return nullptr;
     }
 
-    auto *frame = new frmFrame(std::move(links));
+    auto *frame = new frmFrame(std::move(links), place);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->MDIForm_Load();
     frame->show();

@@ -3,7 +3,6 @@
 #include "studio/ui/frmMain.h"
 #include "studio/ui/AudioSide.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/Alternates.h"
 
@@ -46,7 +45,7 @@ void frmMain::deleteAlternate()
         return;
     QString above = txbFileName[4]->text();
     const QString current = txbFileName[kCurrentCell]->text();
-    if (auto deleted = studio::deleteAlternate(m_db, shell::appState().stgProjectFolder, current); !deleted) {
+    if (auto deleted = studio::deleteAlternate(m_db, m_line.projectFolder(), current); !deleted) {
         // The row stays, so nothing of the alternate is lost; takes already moved stay in BU_Takes.
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
                 deleted.reason() + QStringLiteral("\nThe Alternate was not deleted."));

@@ -31,28 +31,28 @@ void bringToFront(QWidget &window)
 
 } // namespace
 
-frmScript &scriptWindow(frmMain &main, const shell::SettingsDb &db)
+frmScript &scriptWindow(frmMain &main, const shell::SettingsDb &db, const session::LineSession &line)
 {
     QPointer<frmScript> &viewer = openViewer();
     // A closed viewer is deleted a moment later; the next use makes a fresh one.
     if (!viewer || viewer->isClosing() || viewer->parent() != &main) {
-        viewer = new frmScript(db, main, &main);
-        viewer->setReopen([&main, &db] { showScriptWindow(main, db); });
+        viewer = new frmScript(db, line, main, &main);
+        viewer->setReopen([&main, &db, &line] { showScriptWindow(main, db, line); });
     }
     return *viewer;
 }
 
-frmScript &showScriptWindow(frmMain &main, const shell::SettingsDb &db)
+frmScript &showScriptWindow(frmMain &main, const shell::SettingsDb &db, const session::LineSession &line)
 {
-    frmScript &viewer = scriptWindow(main, db);
+    frmScript &viewer = scriptWindow(main, db, line);
     bringToFront(viewer);
     viewer.cbActive->setFocus();
     return viewer;
 }
 
-frmScript &showScriptImportErrors(frmMain &main, const shell::SettingsDb &db)
+frmScript &showScriptImportErrors(frmMain &main, const shell::SettingsDb &db, const session::LineSession &line)
 {
-    frmScript &viewer = scriptWindow(main, db);
+    frmScript &viewer = scriptWindow(main, db, line);
     bringToFront(viewer);
     QRadioButton *importErrors = viewer.OpSearchField[frmScript::ImportErrorsField];
     // Choosing the option runs its step; chosen already, the step is run here.

@@ -2,7 +2,6 @@
 // to and from TAG_<FileName>.wav, and the setup page's Untag All Files.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/Tagging.h"
 #include "studio/ui/AudioSide.h"
@@ -88,7 +87,7 @@ void frmMain::cbUntagAllFiles_Click()
     if (!askYesNo(QStringLiteral("About to delete ALL TAG markings!"),
                   QStringLiteral("Delete all markings? There is no Undo!")))
         return;
-    auto untagged = untagAll(m_db, shell::appState().stgProjectFolder, fileNames, script);
+    auto untagged = untagAll(m_db, m_line.projectFolder(), fileNames, script);
     if (!untagged) {
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
                 shell::databaseRefusalText(m_db.path(), untagged.error(), QStringLiteral("The markings in the Script table stay as they were.")));

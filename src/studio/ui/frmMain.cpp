@@ -1,7 +1,6 @@
 // frmMain's start-up and its moves through the script.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/AudioSide.h"
 #include "widgets/OptionGroups.h"
@@ -36,9 +35,10 @@ QString refusalText(const QString &databasePath, const Error &error)
 
 } // namespace
 
-frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent)
-    : QWidget(parent), m_db(db), m_line(line), m_audio(audio),
-      m_navigator(db, [] { return shell::appState().stgProjectFolder; })
+frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, double scaleFactor,
+                 QWidget *parent)
+    : QWidget(parent), m_db(db), m_line(line), m_audio(audio), m_scaleFactor(scaleFactor),
+      m_navigator(db, [this] { return m_line.projectFolder(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     buildRecorderPage();
@@ -66,7 +66,6 @@ void frmMain::observeLineSession()
             [this](session::OperatingMode mode) { showReviewLayout(mode == session::OperatingMode::Review); });
     connect(&m_line, &session::LineSession::pageChanged, this, [this] { showCaption(); });
     connect(&m_line, &session::LineSession::modeChanged, this, [this] { showCaption(); });
-    connect(&m_line, &session::LineSession::projectChanged, this, [this] { showCaption(); });
 }
 
 void frmMain::wireHandlers()
@@ -107,9 +106,8 @@ void frmMain::message(QMessageBox::Icon icon, const QString &title, const QStrin
 
 void frmMain::showCaption()
 {
-    const shell::AppState &state = shell::appState();
-    setWindowTitle(mainWindowCaption(captionMode(m_line.page(), m_line.mode()), state.stgProjectFolder,
-                                     state.stgScriptName, state.stgBatchLabel));
+    setWindowTitle(mainWindowCaption(captionMode(m_line.page(), m_line.mode()), m_line.projectFolder(),
+                                     m_line.scriptName(), m_line.batchLabel()));
 }
 
 void frmMain::Form_Load(DeviceListing listing)
@@ -122,19 +120,18 @@ void frmMain::Form_Load(DeviceListing listing)
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     Load_Setup_Data();
 
-    shell::AppState &state = shell::appState();
-    auto resume = m_navigator.resumePoint(state.stgResumeFileName);
+    auto resume = m_navigator.resumePoint(m_resumeFileName);
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
-        state.blEmptyScript = true;
+        m_scriptEmpty = true;
         return;
     }
     m_line.setLineCount((*resume)->lineCount);
-    state.stgResumeFileName = (*resume)->fileName;
+    m_resumeFileName = (*resume)->fileName;
 
     Format_Cells();
-    Populate_Cells(state.stgResumeFileName);
+    Populate_Cells(m_resumeFileName);
     cbSingleCell->setEnabled(!optNumberCells[4]->isChecked());
     m_audio.startScript();
     txbNumberCellsHold->clear();
@@ -234,6 +231,7 @@ void frmMain::GoBottomScript()
 
 void frmMain::step(Direction direction, const char *label)
 {
+    // A take handed to an outside editor has its length read again before the line is left.
     m_audio.rereadOutsideEdit();
     leaveSingleCellView();
     const int neighbour = direction == Direction::Next ? 2 : 4;
@@ -299,7 +297,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::Check_Directory()
 {
-    const QString folder = shell::appState().stgProjectFolder;
+    const QString folder = m_line.projectFolder();
     if (QFileInfo(folder).isDir())
         return;
     message(QMessageBox::Critical, QStringLiteral("Project Directory Cannot Be Found!"),

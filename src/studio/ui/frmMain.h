@@ -41,7 +41,9 @@ public:
     // Message boxes go through one place so that the frame (and tests) can take them.
     using MessagePresenter = std::function<void(QMessageBox::Icon, const QString &title, const QString &text)>;
 
-    frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, QWidget *parent = nullptr);
+    // `scaleFactor` is the window scale the start-up read (Setup_Recorder F9 / 100).
+    frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, double scaleFactor,
+            QWidget *parent = nullptr);
     ~frmMain() override;
 
     void setMessagePresenter(MessagePresenter presenter) { m_presentMessage = std::move(presenter); }
@@ -53,6 +55,10 @@ public:
     // matched and the audio-setup warning placed once the sound devices are listed.
     enum class DeviceListing { Wait, Later };
     void Form_Load(DeviceListing listing = DeviceListing::Wait);
+    // The load found no Script line: the frame shows the empty-script start.
+    bool scriptEmpty() const { return m_scriptEmpty; }
+    // The line the script resumed at: the stored one, or the first when it is gone.
+    const QString &resumeFileName() const { return m_resumeFileName; }
     void Form_Unload();
     void Scale_Main_Controls();
     void Load_Setup_Data();
@@ -213,9 +219,12 @@ private:
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;   // the current line both halves observe
     AudioSide &m_audio;
+    const double m_scaleFactor;     // the window scale every placement follows
     ScriptNavigator m_navigator;
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
+    QString m_resumeFileName;           // the current script's resume line (Admin row 3)
+    bool m_scriptEmpty = false;
     bool m_commentsOpen = false;        // the current line's comments cell is shown
     bool m_currentIsAlternate = false;  // cbInsertAlternate deletes instead of inserting
 };

@@ -1,7 +1,6 @@
 // The recorder page's controls, the grid cells and the hidden holders of frmMain.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "studio/core/GridLayout.h"
 #include "studio/ui/AudioSide.h"
 #include "widgets/Controls.h"
@@ -125,7 +124,7 @@ void frmMain::buildEditorPage()
 
 void frmMain::Scale_Main_Controls()
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = m_scaleFactor;
     frRecorder->setGeometry(0, 0, scaledPixels(13695, s, false), scaledPixels(9975, s, true));
     frSetup->setGeometry(frRecorder->geometry());
     frEditor->setGeometry(frRecorder->geometry());

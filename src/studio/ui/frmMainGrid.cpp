@@ -1,7 +1,6 @@
 // frmMain's grid: filling the cells around the current line and laying them out.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/ui/ScreenFit.h"
 #include "studio/core/GridLayout.h"
@@ -106,13 +105,13 @@ void frmMain::alignAllCells()
 
 void frmMain::placeCell(QWidget *cell, const CellPlace &place)
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = m_scaleFactor;
     cell->setGeometry(cell->x(), scaledPixels(place.top, s, true), cell->width(), scaledPixels(place.height, s, true));
 }
 
 void frmMain::Format_Cells()
 {
-    const double s = shell::appState().vScaleFactor;
+    const double s = m_scaleFactor;
     if (const auto option = chosenOption(optNumberCells)) {
         const GridLayout &layout = gridLayout(*option);
         for (int cell : {6, 5, 4, 2, 1, 0})

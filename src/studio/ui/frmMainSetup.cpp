@@ -1,7 +1,6 @@
 // frmMain's setup page: loading its settings rows and matching the stored devices.
 #include "studio/ui/frmMain.h"
 
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/SetupRows.h"
 #include "studio/ui/AudioSide.h"
@@ -39,11 +38,8 @@ void frmMain::Load_Setup_Data()
     const AudioSetup audio = orFatal(readSetupAudio(orFatal(m_db.readAdmin(2))));
 
     const CurrentScript script = orFatal(readCurrentScript(orFatal(m_db.readAdmin(3))));
-    shell::AppState &state = shell::appState();
-    state.stgProjectFolder = script.projectFolder;
-    state.stgScriptName = script.scriptName;
-    state.stgResumeFileName = script.resumeFileName;
-    state.stgBatchLabel = script.batchLabel;
+    m_line.setProject(script.projectFolder, script.scriptName, script.batchLabel);
+    m_resumeFileName = script.resumeFileName;
 
     const RecorderSetup recorder = orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7))));
     m_audio.showStoredSetup(audio, recorder);
@@ -77,7 +73,6 @@ void frmMain::applySetupRecorder(const RecorderSetup &recorder)
         chooseOption(opTagWAVFile, recorder.tagWavFile);
     slScaling->setValue(recorder.scaling);
     txbScaling->setText(recorder.scalingText);
-    shell::appState().vScaleFactor = recorder.scaleFactor;
 }
 
 void frmMain::Update_Format_Summary()

@@ -1,6 +1,6 @@
 #include "studio/ui/frmScript.h"
 
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/core/GridModel.h"
 #include "widgets/Controls.h"
@@ -46,8 +46,8 @@ void styleButton(QPushButton *button, double pointSize)
 
 } // namespace
 
-frmScript::frmScript(const shell::SettingsDb &db, frmMain &main, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_db(db), m_main(main)
+frmScript::frmScript(const shell::SettingsDb &db, const session::LineSession &line, frmMain &main, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_line(line), m_main(main)
 {
     setObjectName(QStringLiteral("frmScript"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -148,9 +148,8 @@ void frmScript::Form_Load()
     // Centred over the main window, never beyond its top-left corner.
     const QPoint offset(std::max(0, (m_main.width() - width()) / 2), std::max(0, (m_main.height() - height()) / 2));
     move(m_main.mapToGlobal(QPoint(0, 0)) + offset);
-    const shell::AppState &state = shell::appState();
-    setWindowTitle(QStringLiteral("Script: ") + state.stgProjectFolder + QLatin1Char('/') + state.stgScriptName
-                   + QStringLiteral(" -- ") + state.stgBatchLabel);
+    setWindowTitle(QStringLiteral("Script: ") + m_line.projectFolder() + QLatin1Char('/') + m_line.scriptName()
+                   + QStringLiteral(" -- ") + m_line.batchLabel());
     txbImportErrorLegend->setPlainText(legendText());
     Populate_Script();
 }
@@ -161,7 +160,7 @@ void frmScript::Populate_Script()
     if (!lines)
         ORV_FATAL("frmScript.Populate_Script: ", lines.reason());
     lvScript->clear();
-    const QString folder = shell::appState().stgProjectFolder;
+    const QString folder = m_line.projectFolder();
     for (const shell::ScriptLine &line : *lines)
         addRow(line, folder);
     if (m_sortColumn)

@@ -21,6 +21,8 @@ class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace orv::session { class LineSession; }
+
 namespace orv::studio {
 
 class frmMain;
@@ -32,7 +34,8 @@ public:
     enum Column { Rec, FileNumber, FileName, Content, Comments, Tag, Duration, Err, ColumnCount };
     enum SearchField { FileNameField, ContentField, CommentsField, ImportErrorsField };
 
-    frmScript(const shell::SettingsDb &db, frmMain &main, QWidget *parent = nullptr);
+    // `line` holds the current script, whose folder and names the viewer shows.
+    frmScript(const shell::SettingsDb &db, const session::LineSession &line, frmMain &main, QWidget *parent = nullptr);
 
     // Opens the viewer afresh (the "File #" header closes this one and runs it).
     void setReopen(std::function<void()> reopen) { m_reopen = std::move(reopen); }
@@ -76,6 +79,7 @@ private:
     void keepRows(const std::function<bool(const QTreeWidgetItem *)> &keep);
 
     const shell::SettingsDb &m_db;
+    const session::LineSession &m_line;
     frmMain &m_main;
     std::function<void()> m_reopen;
     std::optional<int> m_sortColumn;   // a header's descending sort stays in force

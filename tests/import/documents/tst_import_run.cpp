@@ -4,7 +4,7 @@
 #include "import/core/ImportRun.h"
 #include "import/documents/OfficeScriptDocuments.h"
 #include "import/core/WavBackup.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
 
 #include "TestSupport.h"
@@ -147,8 +147,8 @@ const QString kApostrophe = QString(QChar(0x2019));
 
 TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
 {
-    auto &state = orv::shell::appState();
-    state.stgProjectFolder = QStringLiteral("/before");
+    orv::session::LineSession current; // the window's current script, which the run never sees
+    current.setProjectFolder(QStringLiteral("/before"));
     auto first = import(word(true));
     ASSERT_TRUE(first.ok()) << first.failure->text;
     EXPECT_EQ(first.report.filesImported, 4);
@@ -168,7 +168,7 @@ TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
     EXPECT_EQ(first.report.settings.batchLabel, label);
     EXPECT_EQ(first.report.settings.projectFolder, project());
     EXPECT_EQ(first.report.settings.scriptName, "script.docx");
-    EXPECT_EQ(state.stgProjectFolder, "/before"); // the window makes the new script current
+    EXPECT_EQ(current.projectFolder(), "/before"); // the window makes the new script current
 
     // The moved takes: an existing back-up name gets a number, Temp.wav stays.
     EXPECT_TRUE(QFile::exists(project("Temp.wav")));

@@ -4,7 +4,7 @@
 #include "import/core/MainWindowPort.h"
 #include "import/documents/OfficeScriptDocuments.h"
 #include "import/ui/frmImport.h"
-#include "shell/core/AppState.h"
+#include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/WindowCaption.h"
 
@@ -30,18 +30,18 @@ using namespace orv::import;
 namespace {
 
 // Stands in for the main window: records what the import asks of it, and makes the
-// caption the main window makes from the process state the import leaves.
+// caption the main window makes from the current script the import leaves.
 class RecordingMainWindow : public MainWindowPort {
 public:
+    explicit RecordingMainWindow(const orv::session::LineSession &line) : m_line(line) {}
     void hideForImport() override { visible = false; calls << "hide"; }
     void showAfterImport() override { visible = true; calls << "show"; }
     QRect geometry() const override { return {0, 0, 1200, 900}; }
     void scriptReplaced() override
     {
         calls << "scriptReplaced";
-        const auto &state = orv::shell::appState();
-        caption = orv::studio::mainWindowCaption(orv::studio::CaptionMode::Recording, state.stgProjectFolder,
-                                                 state.stgScriptName, state.stgBatchLabel);
+        caption = orv::studio::mainWindowCaption(orv::studio::CaptionMode::Recording, m_line.projectFolder(),
+                                                 m_line.scriptName(), m_line.batchLabel());
     }
     bool hasScriptViewer() const override { return false; }
     void showImportErrors() override {}
@@ -49,6 +49,9 @@ public:
     QStringList calls;
     QString caption;
     bool visible = true;
+
+private:
+    const orv::session::LineSession &m_line;
 };
 
 struct Message { QString title, text; };
@@ -87,7 +90,8 @@ private:
     QString m_dbPath;
     std::unique_ptr<orv::shell::SettingsDb> m_db;
     OfficeScriptDocuments m_documents;
-    RecordingMainWindow m_main;
+    orv::session::LineSession m_line;
+    RecordingMainWindow m_main{m_line};
     std::unique_ptr<frmImport> m_window;
     QList<Message> m_messages;
     QString m_chosenFile;
@@ -106,7 +110,7 @@ void tst_frmImport::init()
     QFile take(project("old.wav"));
     QVERIFY(take.open(QIODevice::WriteOnly));
     m_db = std::make_unique<orv::shell::SettingsDb>(m_dbPath);
-    m_window = std::make_unique<frmImport>(*m_db, m_documents);
+    m_window = std::make_unique<frmImport>(*m_db, m_documents, m_line);
     m_window->setMainWindow(&m_main);
     ImportDialogs dialogs;
     dialogs.chooseFile = [this](QWidget *, const QString &title, const QString &, const QString &) {
@@ -127,7 +131,7 @@ void tst_frmImport::init()
 void tst_frmImport::cleanup()
 {
     m_window.reset();
-    orv::shell::appState().stgBatchLabel.clear();
+    m_line.setProject(QString(), QString(), QString());
 }
 
 void tst_frmImport::open()
@@ -229,10 +233,9 @@ void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()
     QCOMPARE(m_main.calls, handOver);
     const QString label = "Batch 1: 4 files (Rows 2-5)";
     QCOMPARE(m_main.caption, "Recording Mode - Script: " + project() + "/script.docx - " + label);
-    const auto &state = orv::shell::appState();
-    QCOMPARE(state.stgProjectFolder, project());
-    QCOMPARE(state.stgScriptName, QString("script.docx"));
-    QCOMPARE(state.stgBatchLabel, label);
+    QCOMPARE(m_line.projectFolder(), project());
+    QCOMPARE(m_line.scriptName(), QString("script.docx"));
+    QCOMPARE(m_line.batchLabel(), label);
     QVERIFY(QFile::exists(project("WAV_Previous_Batch/old.wav")));
     QCOMPARE(m_db->countScript().value(), 4);
 
@@ -332,7 +335,7 @@ void tst_frmImport::cancelWritesNothing()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(m_main.calls, (QStringList{"hide", "show"}));
     QCOMPARE(m_db->readAdmin(4).value().field(7).value_or(""), QString("200"));
-    QCOMPARE(orv::shell::appState().stgScriptName, QString("it's.docx"));
+    QCOMPARE(m_line.scriptName(), QString("it's.docx"));
 }
 
 void tst_frmImport::splitRowsBatchByBatch()

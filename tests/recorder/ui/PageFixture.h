@@ -8,7 +8,6 @@
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
-#include "shell/core/AppState.h"
 #include "shell/core/ErrorLog.h"
 #include "studio/ui/frmMain.h"
 
@@ -52,13 +51,12 @@ struct PageFixture {
 
     explicit PageFixture(int lineCount)
     {
-        shell::appState() = shell::AppState();
         shell::setLogFolder(files.dir.path());
         files.setScript(studio::test::numberedLines(lineCount));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
                       .arg(files.projectFolder));
-        page = std::make_unique<RecorderPage>(files.db, line);
-        window = std::make_unique<studio::frmMain>(files.db, line, *page);
+        page = std::make_unique<RecorderPage>(files.db, line, 1.0);
+        window = std::make_unique<studio::frmMain>(files.db, line, *page, 1.0);
         window->resize(1000, 700);
         window->Form_Load();
         chooseJack(orv::test::control<QComboBox>(&*window, "cbxInputDevices"), &RecorderPage::cbxInputDevices_Click);

@@ -4,7 +4,6 @@
 #include "Controls.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/ui/RecorderPage.h"
-#include "shell/core/AppState.h"
 #include "widgets/Pixels.h"
 #include "studio/ui/frmMain.h"
 
@@ -39,14 +38,14 @@ int main(int argc, char **argv)
 
     orv::session::LineSession current;
 
-    audio::RecorderPage page(fixture.db, current);
-    studio::frmMain window(fixture.db, current, page);
+    const double s = 1.0;
+    audio::RecorderPage page(fixture.db, current, s);
+    studio::frmMain window(fixture.db, current, page, s);
     window.Form_Load();
     for (QComboBox *list : {orv::test::control<QComboBox>(&window, "cbxInputDevices"), orv::test::control<QComboBox>(&window, "cbxOutputDevices")}) {
         list->setCurrentIndex(list->findText(QStringLiteral("[ASIO] "), Qt::MatchStartsWith));
         list == orv::test::control<QComboBox>(&window, "cbxInputDevices") ? page.cbxInputDevices_Click() : page.cbxOutputDevices_Click();
     }
-    const double s = shell::appState().vScaleFactor;
     window.Scale_Main_Controls();
     page.placeControls();
     window.Format_Cells();

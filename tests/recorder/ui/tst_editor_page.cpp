@@ -383,10 +383,10 @@ private slots:
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
         openEditor(f, 1000);
         int opened = 0;
-        f.page->showBatchProcessor = [&opened] { ++opened; };
+        f.page->showBatchProcessor = [&opened](const QString &, std::function<void()>) { ++opened; };
         control(f, "cbApplyBP")->click();
         QCOMPARE(opened, 1);
-        QVERIFY(orv::shell::appState().blApplyBPToEditor);
+        QVERIFY(f.page->session().batchResultExpected());
 
         const QString result = f.files.dir.filePath(QStringLiteral("result.wav"));
         writeTwoLevelTake(result, 0, 700);
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(f.page->editor().loadSoundFromEditor(batchEditor), 0);
         QTRY_COMPARE(f.page->recorder().getDuration(), qint64(700));
         QTRY_VERIFY(saveEnabled(f));
-        QVERIFY(!orv::shell::appState().blApplyBPToEditor);
+        QVERIFY(!f.page->session().batchResultExpected());
         QCOMPARE(f.page->editor().getDuration(), qint64(700));
     }
 
@@ -433,7 +433,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, 5000);
-        QVERIFY(orv::shell::appState().blOutsideEditor);
+        QVERIFY(f.page->session().withOutsideEditor());
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         // Two clicks, two takes each: four copies, none replacing another, originals kept.
         QCOMPARE(f.backUps().size(), 4);
@@ -449,7 +449,7 @@ private slots:
         }
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), SoundEditor::formatTime(500));
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), SoundEditor::formatTime(500));
-        QVERIFY(!orv::shell::appState().blOutsideEditor);
+        QVERIFY(!f.page->session().withOutsideEditor());
     }
 
     // An editor that cannot start says so, naming the program and why; the copies made

@@ -28,7 +28,6 @@ class RecorderPageTest : public QObject {
     // A script of `lines` lines in the settings, its first line current; a fresh start.
     static void atFirstLineOf(orv::studio::test::StudioFixture &files, int lines)
     {
-        orv::shell::appState() = orv::shell::AppState();
         orv::shell::setLogFolder(files.dir.path());
         files.setScript(orv::studio::test::numberedLines(lines));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
@@ -428,18 +427,17 @@ private slots:
         QStringList waited;
         {
             orv::session::LineSession current;
-            RecorderPage page(files.db, current);
-            orv::studio::frmMain window(files.db, current, page);
+            RecorderPage page(files.db, current, 1.0);
+            orv::studio::frmMain window(files.db, current, page, 1.0);
             window.Form_Load(Listing::Wait);
             waited = seen(window);
             window.Form_Unload();
         }
         QVERIFY2(waited.filter("cbxOutputDevices: [").size() == 1, qPrintable(waited.join('\n')));
 
-        orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
-        RecorderPage page(files.db, current);
-        orv::studio::frmMain window(files.db, current, page);
+        RecorderPage page(files.db, current, 1.0);
+        orv::studio::frmMain window(files.db, current, page, 1.0);
         window.Form_Load(Listing::Later);
         QCOMPARE(orv::test::control<QLineEdit>(&window, "txbFileName_3")->text(), QStringLiteral("Line_00001"));
         QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
@@ -467,8 +465,8 @@ private slots:
         QStringList stored;
         {
             orv::session::LineSession current;
-            RecorderPage page(files.db, current);
-            orv::studio::frmMain window(files.db, current, page);
+            RecorderPage page(files.db, current, 1.0);
+            orv::studio::frmMain window(files.db, current, page, 1.0);
             window.Form_Load(Listing::Wait);
             for (const char *name : {"cbxInputDevices", "cbxInputChannels", "cbxOutputDevices", "cbxOutputChannels"}) {
                 auto *list = orv::test::control<QComboBox>(&window, name);
@@ -482,10 +480,9 @@ private slots:
                                  "F7 = '0' WHERE F1 = 2")
                       .arg(stored[0], stored[1], stored[2], stored[3]));
 
-        orv::shell::appState() = orv::shell::AppState();
         orv::session::LineSession current;
-        RecorderPage page(files.db, current);
-        orv::studio::frmMain window(files.db, current, page);
+        RecorderPage page(files.db, current, 1.0);
+        orv::studio::frmMain window(files.db, current, page, 1.0);
         window.resize(1000, 700);
         window.Form_Load(Listing::Later);
         window.show();

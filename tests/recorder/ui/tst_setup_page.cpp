@@ -51,13 +51,12 @@ struct UnloadedWindow {
 
     UnloadedWindow()
     {
-        orv::shell::appState() = orv::shell::AppState();
         orv::shell::setLogFolder(files.dir.path());
         files.setScript(orv::studio::test::numberedLines(2));
         files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = 'Line_00001' WHERE F1 = 3")
                       .arg(files.projectFolder));
-        page = std::make_unique<RecorderPage>(files.db, line);
-        window = std::make_unique<orv::studio::frmMain>(files.db, line, *page);
+        page = std::make_unique<RecorderPage>(files.db, line, 1.0);
+        window = std::make_unique<orv::studio::frmMain>(files.db, line, *page, 1.0);
     }
 };
 
