@@ -69,19 +69,19 @@ void TakeSession::forgetTag()
 
 void TakeSession::openSetup()
 {
-    m_line.setPage(Page::Setup);
+    m_line.setPage(session::Page::Setup);
 }
 
-void TakeSession::closeSetup(Page returnTo)
+void TakeSession::closeSetup(session::Page returnTo)
 {
     m_line.setPage(returnTo);
-    if (returnTo != Page::Editor && m_state == TakeState::Edited)
+    if (returnTo != session::Page::Editor && m_state == TakeState::Edited)
         m_state = TakeState::NoTake;
 }
 
 void TakeSession::openEditor(audio::SoundPtr take)
 {
-    m_line.setPage(Page::Editor);
+    m_line.setPage(session::Page::Editor);
     m_edit = std::move(take);
     if (m_state != TakeState::Recorded)
         m_state = TakeState::Edited;
@@ -89,7 +89,7 @@ void TakeSession::openEditor(audio::SoundPtr take)
 
 void TakeSession::closeEditor()
 {
-    m_line.setPage(Page::Recorder);
+    m_line.setPage(session::Page::Recorder);
     m_edit.reset();
     if (m_state == TakeState::Edited)
         m_state = TakeState::NoTake;
@@ -103,7 +103,7 @@ Status TakeSession::prepareRecording(const audio::WavSpec &format, bool taggedBy
             return saved.error();
     }
     // A line whose name cannot have a take is refused before anything is recorded for it.
-    if (page() == Page::Recorder) {
+    if (page() == session::Page::Recorder) {
         if (auto made = paths(); !made)
             return made.error();
     }
@@ -116,7 +116,7 @@ Status TakeSession::prepareRecording(const audio::WavSpec &format, bool taggedBy
 
 void TakeSession::recordingStarted()
 {
-    if (page() == Page::Recorder && m_state == TakeState::NoTake) {
+    if (page() == session::Page::Recorder && m_state == TakeState::NoTake) {
         m_state = TakeState::Recorded;
         m_recordedFor = m_fileName;
         m_recordedIn = m_folder;
@@ -161,7 +161,7 @@ AfterPlayback TakeSession::afterPlayback() const
 {
     if (m_audio.isRecording())
         return AfterPlayback::KeepRecording;
-    return page() == Page::Recorder && mode() == Mode::Review ? AfterPlayback::ReviewNext : AfterPlayback::Idle;
+    return page() == session::Page::Recorder && mode() == session::OperatingMode::Review ? AfterPlayback::ReviewNext : AfterPlayback::Idle;
 }
 
 SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool taggedByRenaming)

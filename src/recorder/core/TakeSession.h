@@ -32,8 +32,6 @@ enum class TakeState {
     Edited,    // the line's take is open on the editor page
 };
 
-using Page = session::Page;
-using Mode = session::OperatingMode;
 
 // What the transport shows once a playback has ended.
 enum class AfterPlayback { Idle, ReviewNext, KeepRecording };
@@ -63,14 +61,14 @@ public:
     void forgetTag();
 
     TakeState state() const { return m_state; }
-    Page page() const { return m_line.page(); }
-    Mode mode() const { return m_line.mode(); }
-    void setMode(Mode mode) { m_line.setMode(mode); }
+    session::Page page() const { return m_line.page(); }
+    session::OperatingMode mode() const { return m_line.mode(); }
+    void setMode(session::OperatingMode mode) { m_line.setMode(mode); }
     bool recording() const { return m_audio.isRecording(); }
 
     // Pages.
     void openSetup();                 // test recordings there are never a line's take
-    void closeSetup(Page returnTo);
+    void closeSetup(session::Page returnTo);
     void openEditor(audio::SoundPtr take);
     void closeEditor();
 

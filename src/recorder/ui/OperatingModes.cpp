@@ -74,8 +74,8 @@ void OperatingModes::placePlayButtons(bool review)
 void OperatingModes::chAutoRecord_Click()
 {
     const bool automatic = ui.chAutoRecord->isChecked();
-    if (m_session.mode() != take::Mode::Review)
-        m_session.setMode(automatic ? take::Mode::Automatic : take::Mode::Record);
+    if (m_session.mode() != session::OperatingMode::Review)
+        m_session.setMode(automatic ? session::OperatingMode::Automatic : session::OperatingMode::Record);
     placeRecordButtons(automatic);
     m_tools.Buttons_frRecorder(automatic ? patterns::RecorderAutoIdle : patterns::RecorderManualChosen);
     if (!automatic)
@@ -111,7 +111,7 @@ void OperatingModes::opRecordReview_Click(int)
         selectRecordMode();
         return;
     }
-    m_session.setMode(review ? take::Mode::Review : take::Mode::Record);
+    m_session.setMode(review ? session::OperatingMode::Review : session::OperatingMode::Record);
     ui.txbRecordProgress->setVisible(!review);
     ui.pbRecordProgress->setVisible(!review);
     ui.lbFileReviewed->setVisible(review);
@@ -142,7 +142,7 @@ void OperatingModes::opRecordReview_Click(int)
 
 void OperatingModes::lineShown(bool takeExists)
 {
-    if (m_session.mode() != take::Mode::Review)
+    if (m_session.mode() != session::OperatingMode::Review)
         return;
     if (!takeExists) {
         selectRecordMode();

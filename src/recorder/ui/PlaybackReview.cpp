@@ -82,7 +82,7 @@ void PlaybackReview::cbRecorderStartPlay_Click()
     ui.frVUMeterRecorder->hide();
     ui.frVUMeterPlayer->show();
     // A waiting recording, an edit or the setup page's test recording plays from the recorder.
-    if (m_session.state() != take::TakeState::NoTake || m_session.page() == take::Page::Setup) {
+    if (m_session.state() != take::TakeState::NoTake || m_session.page() == session::Page::Setup) {
         ++m_loadTicket; // a take still loading is not played over it
         m_players.loadSoundFromRecorder(0, m_recorder);
         startPlaying();
@@ -104,7 +104,7 @@ void PlaybackReview::startPlaying()
 {
     m_players.play(0);
     if (m_line.pageOnShow(session::Page::Recorder))
-        m_tools.Buttons_frRecorder(m_session.mode() != take::Mode::Review ? patterns::RecorderPlayingRecordMode
+        m_tools.Buttons_frRecorder(m_session.mode() != session::OperatingMode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
     else if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupPlaying);
@@ -197,7 +197,7 @@ void PlaybackReview::playbackEnded(void (PlaybackReview::*inReview)())
     if (m_session.afterPlayback() == take::AfterPlayback::KeepRecording)
         return;
     if (m_line.pageOnShow(session::Page::Recorder)) {
-        if (m_session.mode() != take::Mode::Review)
+        if (m_session.mode() != session::OperatingMode::Review)
             m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         else
             (this->*inReview)();

@@ -214,8 +214,8 @@ void SetupPageSteps::cbCancelSetupData_Click()
         return;
     const bool backToEditor = m_line.setupReturnPage() == session::Page::Editor;
     m_session.closeSetup(backToEditor && m_line.pageOnShow(session::Page::Editor)
-                             ? take::Page::Editor
-                             : take::Page::Recorder);
+                             ? session::Page::Editor
+                             : session::Page::Recorder);
     m_line.showPage(session::Page::Setup, false);
     if (backToEditor)
         m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));

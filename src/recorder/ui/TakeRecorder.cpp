@@ -111,7 +111,7 @@ void TakeRecorder::cbStartRecord_Click()
         return;
     }
     if (onRecorderPage)
-        m_tools.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderRecordingAuto
+        m_tools.Buttons_frRecorder(m_session.mode() == session::OperatingMode::Automatic ? patterns::RecorderRecordingAuto
                                                                      : patterns::RecorderRecordingManual);
     else if (onSetupPage)
         m_tools.Buttons_frRecorder(patterns::SetupRecording);
@@ -178,7 +178,7 @@ void TakeRecorder::ASR_RecordingStopped(int result)
         restoreIdleButtons();
         return;
     }
-    if (m_session.page() == take::Page::Editor)
+    if (m_session.page() == session::Page::Editor)
         m_session.editChanged(m_recorder.currentSound());
     if (!lineTake)
         return;
@@ -208,7 +208,7 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
         return;
     }
     m_script.showTakeRecorded();
-    if (m_session.mode() == take::Mode::Record)
+    if (m_session.mode() == session::OperatingMode::Record)
         ui.cbEdit->setEnabled(true);
     tellDraftsFound();
 }
@@ -218,7 +218,7 @@ void TakeRecorder::restoreIdleButtons()
     if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
     else if (m_line.pageOnShow(session::Page::Recorder))
-        m_tools.Buttons_frRecorder(m_session.mode() == take::Mode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+        m_tools.Buttons_frRecorder(m_session.mode() == session::OperatingMode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
 }
 
 void TakeRecorder::ASR_RecordingFinalizationDone()
@@ -351,9 +351,9 @@ void TakeRecorder::tmrASRSoundExportDone_Timer()
     m_tmrASRSoundExportDone.stop();
     const bool advance = std::exchange(m_advanceAfterExport, false);
     // A take saved by the switch to review mode leaves the review layout as it is.
-    if (m_session.mode() == take::Mode::Review)
+    if (m_session.mode() == session::OperatingMode::Review)
         return;
-    if (m_session.mode() == take::Mode::Record) {
+    if (m_session.mode() == session::OperatingMode::Record) {
         if (m_line.pageOnShow(session::Page::Recorder))
             m_tools.Buttons_frRecorder(patterns::RecorderIdle);
         return;

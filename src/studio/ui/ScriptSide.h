@@ -16,7 +16,6 @@ class QWidget;
 
 namespace orv::studio {
 
-using Page = session::Page;
 
 // The setup page's choice of editor for a take (`opWAVEditor`).
 enum class TakeEditor { BuiltIn, Associated, Program };
@@ -60,9 +59,9 @@ struct ScriptControls {
     QPushButton *cbOpenComments = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
 
-    QWidget &pageFrame(Page page) const
+    QWidget &pageFrame(session::Page page) const
     {
-        return *(page == Page::Setup ? setupPage : page == Page::Editor ? editorPage : recorderPage);
+        return *(page == session::Page::Setup ? setupPage : page == session::Page::Editor ? editorPage : recorderPage);
     }
 };
 

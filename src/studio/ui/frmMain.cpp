@@ -59,7 +59,7 @@ frmMain::~frmMain()
 void frmMain::observeLineSession()
 {
     // The pages on show, the review layout and the caption follow the line session.
-    for (Page page : {Page::Recorder, Page::Setup, Page::Editor})
+    for (session::Page page : {session::Page::Recorder, session::Page::Setup, session::Page::Editor})
         showPageFrame(page, m_line.pageOnShow(page));
     connect(&m_line, &session::LineSession::pageOnShowChanged, this, &frmMain::showPageFrame);
     connect(&m_line, &session::LineSession::modeChanged, this,

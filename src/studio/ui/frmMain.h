@@ -204,7 +204,7 @@ private:
     void saveTakeIfPending();
     void showCaption();                                   // from the line session's page and mode
     void observeLineSession();
-    void showPageFrame(Page page, bool shown);
+    void showPageFrame(session::Page page, bool shown);
     void showReviewLayout(bool review);
     void cbBrowse_Click();
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);

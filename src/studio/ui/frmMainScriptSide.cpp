@@ -30,11 +30,11 @@ ScriptControls frmMain::scriptControls() const
     return {frRecorder, frSetup, frEditor, cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate};
 }
 
-void frmMain::showPageFrame(Page page, bool shown)
+void frmMain::showPageFrame(session::Page page, bool shown)
 {
     scriptControls().pageFrame(page).setVisible(shown);
     // The setup page shows the cells as they will be formatted.
-    if (page == Page::Setup && shown)
+    if (page == session::Page::Setup && shown)
         Format_Cells();
 }
 

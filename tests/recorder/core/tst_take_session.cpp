@@ -80,7 +80,7 @@ TEST(TakeSession, ATestRecordingOnTheSetupPageNeverReplacesAPendingEdit)
     f.session.openSetup();
     f.record(700);
     EXPECT_FALSE(f.session.recordingStopped(true)) << "a test recording is no line's take";
-    f.session.closeSetup(Page::Editor);
+    f.session.closeSetup(session::Page::Editor);
     EXPECT_EQ(f.session.state(), TakeState::Edited);
 
     auto saved = f.session.saveEdit({}, false);
@@ -102,7 +102,7 @@ TEST(TakeSession, RecordStopsAPlaybackAndKeepsItsStopWhileItRuns)
     EXPECT_FALSE(f.session.savePending()) << "a recording on the editor page goes into the edit";
     f.controls.recordingNow = false;
     EXPECT_EQ(f.session.afterPlayback(), AfterPlayback::Idle);
-    f.session.setMode(Mode::Review);
+    f.session.setMode(session::OperatingMode::Review);
     f.session.closeEditor();
     EXPECT_EQ(f.session.afterPlayback(), AfterPlayback::ReviewNext);
 }

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Setup Window"));
-        QCOMPARE(f.page->session().page(), orv::take::Page::Setup);
+        QCOMPARE(f.page->session().page(), orv::session::Page::Setup);
         QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Recorder));
         QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 265));
         QCOMPARE(orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->pos(), orv::test::control<QFrame>(&*f.window, "frSetup")->pos() + QPoint(832, 310));
@@ -187,7 +187,7 @@ private slots:
         orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
         QVERIFY(answers.seen().empty());
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
-        QCOMPARE(f.page->session().page(), orv::take::Page::Recorder);
+        QCOMPARE(f.page->session().page(), orv::session::Page::Recorder);
         f.window->GoBottomScript();
         // The test recording's last event, and whatever the page queued after it.
         QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, test::kRecordingDeadlineMs);
