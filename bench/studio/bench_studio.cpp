@@ -7,7 +7,7 @@
 // the argument --lines=N says otherwise.
 #include "app/Program.h"
 #include "shell/core/SettingsDb.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 
 #include "BenchSupport.h"

@@ -4,7 +4,7 @@
 #include "audio/codec/SoundFile.h"
 #include "import/ui/frmSelectImportSheet.h"
 #include "shell/core/ProgramSettings.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 
 #include "Controls.h"

@@ -6,7 +6,7 @@
 #include "audio/codec/SoundFile.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 #include "import/ui/frmImport.h"
 #include "batch/ui/frmBatchProcessor.h"

@@ -11,7 +11,7 @@
 #include "import/ui/frmImport.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/core/ProgramSettings.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 #include "studio/ui/frmMain.h"
 

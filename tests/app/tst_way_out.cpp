@@ -12,7 +12,7 @@
 #include "audio/codec/SoundFile.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 #include "widgets/RichCell.h"
 #include "studio/ui/frmMain.h"

@@ -3,7 +3,7 @@
 // Needs the JACK server of tools/with-jack.sh for the device lists.
 
 #include "app/Program.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 
 #include <QAction>

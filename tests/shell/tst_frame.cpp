@@ -4,7 +4,7 @@
 #include "shell/core/ErrorLog.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
-#include "shell/ui/Frame.h"
+#include "shell/ui/frmFrame.h"
 #include "shell/ui/Startup.h"
 
 #include "ModalAnswerer.h"

@@ -2,8 +2,8 @@
 // frame shows or the start-up ends for want of a database.
 
 #include "shell/core/ProgramSettings.h"
-#include "shell/ui/Frame.h"
-#include "shell/ui/Splash.h"
+#include "shell/ui/frmFrame.h"
+#include "shell/ui/frmSplash.h"
 #include "shell/ui/Startup.h"
 
 #include "ModalAnswerer.h"

@@ -5,7 +5,7 @@
 #include "ProgramModule.h"
 #include "Application.h"
 
-#include "shell/ui/Splash.h"
+#include "shell/ui/frmSplash.h"
 
 #include <QFontDatabase>
 #include <QMessageBox>

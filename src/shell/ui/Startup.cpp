@@ -1,11 +1,11 @@
 #include "Startup.h"
 
 #include "CaptionStyle.h"
-#include "Frame.h"
+#include "frmFrame.h"
 #include "MessageBoxes.h"
 #include "ProgramFonts.h"
 #include "ScreenFit.h"
-#include "Splash.h"
+#include "frmSplash.h"
 
 #include "shell/core/ProgramPlace.h"
 #include "shell/core/ErrorLog.h"

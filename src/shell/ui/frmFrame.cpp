@@ -1,9 +1,9 @@
-#include "Frame.h"
+#include "frmFrame.h"
 
-#include "About.h"
+#include "frmAbout.h"
 #include "FrameQuestions.h"
 #include "MessageBoxes.h"
-#include "Splash.h"
+#include "frmSplash.h"
 #include "Twips.h"
 
 #include "shell/core/ErrorLog.h"

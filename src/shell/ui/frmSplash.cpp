@@ -1,4 +1,4 @@
-#include "Splash.h"
+#include "frmSplash.h"
 
 #include "Twips.h"
 

@@ -1,4 +1,4 @@
-#include "About.h"
+#include "frmAbout.h"
 
 #include "Twips.h"
 

@@ -1,6 +1,6 @@
 // The frame's menu bar as designed: menus, captions, names and Ctrl shortcuts.
 
-#include "Frame.h"
+#include "frmFrame.h"
 
 #include "MessageBoxes.h"
 
