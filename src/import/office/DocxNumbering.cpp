@@ -1,4 +1,4 @@
-#include "DocxNumbering.h"
+#include "import/office/DocxNumbering.h"
 
 namespace orv::office {
 namespace {

@@ -2,7 +2,7 @@
 // Automatic list numbers of a Word document, counted over the body in document order
 // and shown as Word shows them ("1.", "a)", "iv.", "•"), with the text that follows.
 
-#include "Xml.h"
+#include "import/office/Xml.h"
 
 #include <QString>
 

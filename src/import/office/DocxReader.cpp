@@ -3,13 +3,14 @@
 // fields by their result, list numbers as their labels). The body is read with a pull
 // reader, so a long table costs little more memory than the document itself.
 
-#include "DocxNumbering.h"
-#include "DocxRichText.h"
-#include "DocxStyles.h"
-#include "Office.h"
-#include "Package.h"
-#include "XmlChars.h"
-#include "XmlPull.h"
+#include "import/office/DocxNumbering.h"
+#include "import/office/DocxRichText.h"
+#include "import/office/DocxStyles.h"
+#include "import/office/MainPart.h"
+#include "import/office/Office.h"
+#include "import/office/Package.h"
+#include "import/office/XmlChars.h"
+#include "import/office/XmlPull.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 // once, cells keep runs of characters that refer to them, and the HTML is built only
 // for the cells that are asked for it.
 
-#include "RichText.h"
+#include "import/office/RichText.h"
 
 #include <vector>
 

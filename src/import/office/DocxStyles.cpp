@@ -1,4 +1,4 @@
-#include "DocxStyles.h"
+#include "import/office/DocxStyles.h"
 
 #include <cstring>
 

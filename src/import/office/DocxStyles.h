@@ -2,8 +2,8 @@
 // The formatting a Word run inherits: document defaults, paragraph style, character
 // style and its own properties, with theme fonts resolved.
 
-#include "RichText.h"
-#include "Xml.h"
+#include "import/office/RichText.h"
+#include "import/office/Xml.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 // Writes a Word document holding one table of plain text cells, with the borders a
 // newly added table has.
 
-#include "Office.h"
-#include "Package.h"
+#include "import/office/Office.h"
+#include "import/office/Package.h"
 
 #include "base/SaveFile.h"
 

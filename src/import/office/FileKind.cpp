@@ -1,4 +1,4 @@
-#include "FileKind.h"
+#include "import/office/FileKind.h"
 
 #include <QFile>
 

@@ -2,7 +2,8 @@
 // Tells file kinds apart by their first bytes, not their names, and converts the older
 // binary Office formats with LibreOffice when it is installed.
 
-#include "Package.h"
+#include "base/Result.h"
+#include "import/office/DocumentKind.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // profile of its own (a running LibreOffice of the user would otherwise take the job or
 // lock the profile), an argument list (never a shell) and a time limit.
 
-#include "FileKind.h"
+#include "import/office/FileKind.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "import/office/NumberFormat.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,17 +1,15 @@
-#include "Package.h"
+#include "import/office/Package.h"
 
-#include "FileKind.h"
-#include "Xml.h"
+#include "import/office/FileKind.h"
+#include "import/office/Xml.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <libdeflate.h>
-#include <sys/mman.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -265,36 +263,6 @@ std::optional<PartBytes> Package::readStream(zip_uint64_t index, const zip_stat_
     return data;
 }
 
-PartBytes::PartBytes(std::size_t size)
-{
-    char *p = nullptr;
-    if (size >= 2 * kHugePage) {
-        m_reserved = (size + 1 + kHugePage - 1) / kHugePage * kHugePage;
-        p = static_cast<char *>(std::aligned_alloc(kHugePage, m_reserved));
-#ifdef MADV_HUGEPAGE
-        if (p)
-            madvise(p, m_reserved, MADV_HUGEPAGE); // only a hint: without it, plain pages serve
-#endif
-    } else {
-        p = static_cast<char *>(std::malloc(size + 1));
-    }
-    if (!p)
-        return;
-    p[size] = '\0';
-    m_data.reset(p);
-    m_size = size;
-}
-
-void PartBytes::prefault()
-{
-#ifdef MADV_POPULATE_WRITE
-    if (isLarge())
-        madvise(m_data.get(), m_reserved, MADV_POPULATE_WRITE); // leaves what is written there as it is
-#endif
-}
-
-void PartBytes::Free::operator()(char *p) const { std::free(p); }
-
 void Package::FreeInflater::operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
 
 Result<Relationships> Package::relationships(const std::string &part)
@@ -352,31 +320,6 @@ Result<std::unique_ptr<Part>> load(Package &package, const std::string &name)
         return package.failure(QStringLiteral("is damaged: its part %1 is not well-formed XML (%2).")
                                    .arg(QString::fromStdString(name), QString::fromUtf8(result.description())));
     return part;
-}
-
-Result<MainPart> openMain(const QString &path, DocumentKind kind, const char *rootName)
-{
-    auto package = Package::open(path, kind);
-    if (!package)
-        return package.error();
-    MainPart main;
-    main.package = *package;
-    Package &pkg = *main.package;
-    const QString wrongKind = QStringLiteral("is not %1 (.%2).").arg(aKindName(kind), modernExtension(kind));
-    auto name = pkg.mainPart();
-    if (!name)
-        return pkg.failure(wrongKind);
-    auto part = load(pkg, *name);
-    if (!part)
-        return part.error();
-    if (!is((*part)->root(), rootName))
-        return pkg.failure(wrongKind);
-    main.xml = std::move(*part);
-    auto rels = pkg.relationships(*name);
-    if (!rels)
-        return rels.error();
-    main.rels = std::move(*rels);
-    return main;
 }
 
 } // namespace xml

@@ -4,6 +4,8 @@
 // unbounded allocation. Legacy binary files are converted first (LegacyConverter).
 
 #include "base/Result.h"
+#include "import/office/DocumentKind.h"
+#include "import/office/PartBytes.h"
 
 #include <QString>
 
@@ -23,7 +25,9 @@ class QTemporaryDir;
 
 namespace orv::office {
 
-enum class DocumentKind { Word, Excel, PowerPoint };
+namespace xml {
+struct Part;
+}
 
 // What one part says about its neighbours: relationship id -> type and part name.
 struct Relationship {
@@ -31,32 +35,6 @@ struct Relationship {
     std::string target; // part name inside the package, without a leading "/"
 };
 using Relationships = std::map<std::string, Relationship>;
-
-// The bytes of one part, followed by a NUL so that C string searches stop at its end.
-// Large parts are not cleared before they are filled and ask for huge pages: a document
-// body can be tens of megabytes, and touching it page by page costs as much as reading it.
-class PartBytes {
-public:
-    PartBytes() = default;
-    explicit PartBytes(std::size_t size); // contents undefined until written; empty when memory is short
-
-    char *data() { return m_data.get(); }
-    const char *data() const { return m_data.get(); }
-    std::size_t size() const { return m_size; }
-    bool allocated() const { return m_data != nullptr; }
-    bool isLarge() const { return m_reserved != 0; } // in huge pages of its own
-    void prefault(); // has every page made present now; safe beside a writer
-
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-private:
-    struct Free {
-        void operator()(char *p) const;
-    };
-    std::unique_ptr<char, Free> m_data;
-    std::size_t m_size = 0;
-    std::size_t m_reserved = 0; // bytes mapped for a large part; 0 for a small one
-};
 
 // A part's bytes as the file stores them, read but not yet inflated: inflating needs
 // nothing of its package, so another thread can do it.
@@ -122,6 +100,11 @@ private:
 
 // Resolves `target` relative to the folder of `sourcePart`; empty when it leaves the package.
 std::string resolvePartName(const std::string &sourcePart, const std::string &target);
+
+namespace xml {
+// Reads and parses `name` (a Part, see Xml.h); a malformed part is an error naming the file.
+Result<std::unique_ptr<Part>> load(Package &package, const std::string &name);
+} // namespace xml
 
 // Zips the parts in memory, in order, into the bytes of a package (the writers' last step).
 Result<QByteArray> zipParts(const std::vector<std::pair<const char *, std::string>> &parts);

@@ -1,9 +1,10 @@
 // Reads the speaker notes of a PowerPoint presentation, slide by slide in the order
 // the presentation lists them.
 
-#include "Office.h"
-#include "Package.h"
-#include "Xml.h"
+#include "import/office/MainPart.h"
+#include "import/office/Office.h"
+#include "import/office/Package.h"
+#include "import/office/Xml.h"
 
 #include <cstring>
 

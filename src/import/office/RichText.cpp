@@ -1,4 +1,4 @@
-#include "RichText.h"
+#include "import/office/RichText.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 #pragma once
 // What the workbook reader holds in memory: strings, styles and the cells of a sheet.
 
-#include "Office.h"
-#include "Package.h"
-#include "XlsxStyles.h"
+#include "import/office/Office.h"
+#include "import/office/Package.h"
+#include "import/office/XlsxStyles.h"
 
 #include <QHash>
 

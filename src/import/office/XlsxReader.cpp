@@ -1,10 +1,11 @@
 // Reads an Excel workbook: its worksheets in order, and each cell as Excel shows it.
 
-#include "NumberFormat.h"
-#include "Office.h"
-#include "XlsxData.h"
-#include "XmlChars.h"
-#include "XmlPull.h"
+#include "import/office/MainPart.h"
+#include "import/office/NumberFormat.h"
+#include "import/office/Office.h"
+#include "import/office/XlsxData.h"
+#include "import/office/XmlChars.h"
+#include "import/office/XmlPull.h"
 
 #include <charconv>
 

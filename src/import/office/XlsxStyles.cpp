@@ -1,6 +1,6 @@
-#include "XlsxStyles.h"
+#include "import/office/XlsxStyles.h"
 
-#include "NumberFormat.h"
+#include "import/office/NumberFormat.h"
 
 #include <cmath>
 #include <cstring>

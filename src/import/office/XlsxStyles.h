@@ -2,8 +2,8 @@
 // What an Excel cell's style says about how it shows: its number format, its font
 // and its horizontal alignment; and the theme colours fonts may refer to.
 
-#include "RichText.h"
-#include "Xml.h"
+#include "import/office/RichText.h"
+#include "import/office/Xml.h"
 
 #include <QString>
 

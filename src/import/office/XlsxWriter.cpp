@@ -1,6 +1,6 @@
 // Writes an Excel workbook with one sheet of text cells through libxlsxwriter.
 
-#include "Office.h"
+#include "import/office/Office.h"
 
 #include "base/SaveFile.h"
 

@@ -2,8 +2,8 @@
 // Small helpers over pugixml that match elements and attributes by local name, so
 // the transitional and strict OOXML namespaces (and any prefix) read alike.
 
-#include "Package.h"
-#include "XmlChars.h"
+#include "import/office/PartBytes.h"
+#include "import/office/XmlChars.h"
 
 #include <pugixml.hpp>
 
@@ -74,34 +74,5 @@ struct Part {
     pugi::xml_document doc;
     pugi::xml_node root() const { return doc.document_element(); }
 };
-
-// Reads and parses `name`; a malformed part is an error naming the file.
-Result<std::unique_ptr<Part>> load(Package &package, const std::string &name);
-
-// A package's main part, parsed and checked to be of the expected kind.
-struct MainPart {
-    std::shared_ptr<Package> package;
-    std::unique_ptr<Part> xml;
-    Relationships rels;
-
-    // Parses the related part of `type` and hands its root to `use`; nothing when there is none.
-    template <class Use>
-    Status withRelated(const char *type, Use use) const
-    {
-        for (const auto &[id, rel] : rels) {
-            if (rel.type != type || !package->has(rel.target))
-                continue;
-            auto part = load(*package, rel.target);
-            if (!part)
-                return part.error();
-            use((*part)->root());
-            break;
-        }
-        return {};
-    }
-};
-
-// Opens `path` as a package of `kind` whose main part's root element is `rootName`.
-Result<MainPart> openMain(const QString &path, DocumentKind kind, const char *rootName);
 
 } // namespace orv::office::xml

@@ -1,4 +1,4 @@
-#include "XmlChars.h"
+#include "import/office/XmlChars.h"
 
 namespace orv::office {
 

@@ -1,6 +1,6 @@
-#include "XmlPull.h"
+#include "import/office/XmlPull.h"
 
-#include "XmlChars.h"
+#include "import/office/XmlChars.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "SettingsDb.h"
+#include "shell/core/SettingsDb.h"
 
-#include "SqliteStatement.h"
+#include "shell/core/SqliteStatement.h"
 
 namespace orv::shell {
 

@@ -4,6 +4,7 @@
 // stays open while the user works. Every value is a bound parameter.
 
 #include "base/Result.h"
+#include "shell/core/ConnectionLockWait.h"
 
 #include <QString>
 
@@ -89,9 +90,6 @@ public:
 private:
     QString m_path;
 };
-
-// How long one connection waits for a lock held elsewhere before it reports busy.
-inline constexpr int kConnectionLockWaitMs = 2000;
 
 // Shortens (or lengthens) that wait for the connections this thread opens while it
 // lives: a caller that waits in steps of its own, keeping its window alive in between,

@@ -1,6 +1,6 @@
-#include "SqliteStatement.h"
+#include "shell/core/SqliteStatement.h"
 
-#include "SettingsDb.h"
+#include "shell/core/ConnectionLockWait.h"
 
 #include <QFile>
 #include <cerrno>
