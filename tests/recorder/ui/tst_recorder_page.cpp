@@ -61,6 +61,21 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
     }
 
+    // A line's first take, once saved, shows its flag and can be tagged and edited at once.
+    void aFirstTakeCanBeTaggedAndEditedOnceSaved()
+    {
+        PageFixture f(3);
+        auto *tag = orv::test::control<QPushButton>(&*f.window, "cbTagFile");
+        auto *edit = orv::test::control<QPushButton>(&*f.window, "cbEdit");
+        QVERIFY(!tag->isEnabled());
+        QVERIFY(!edit->isEnabled());
+        f.record(300);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(f.take(QStringLiteral("Line_00001"))), test::kRecordingDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tag->isEnabled(), test::kRecordingDeadlineMs);
+        QVERIFY(edit->isEnabled());
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden());
+    }
+
     // The stopped take is written on a worker; a move at once after Stop waits for that
     // save instead of saving the take a second time.
     void aMoveRightAfterStopWaitsForTheSaveOnTheWorker()
