@@ -24,7 +24,7 @@ public:
         return (type == 1 ? QStringLiteral("[ASIO] ") : QStringLiteral("[DS] ")) + name;
     }
 
-    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void()> listed) override
+    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void(int)> listed) override
     {
         buildControls(script, controls, w);
         window = &w;
@@ -33,7 +33,7 @@ public:
         for (int i = 0; i < recorder.getInputDeviceCount(); ++i)
             list(w, "cbxInputDevices")->addItem(entry(recorder.getInputDeviceType(i), recorder.getInputDeviceName(i)));
         if (listed)
-            listed();
+            listed(0);   // no stored devices yet: the setup rows come after the load's listing
     }
     void shutDown() override { players.asioOutputDevices().stopAll(); }
     void cbxInputDevices_Click() override

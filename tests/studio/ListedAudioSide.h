@@ -23,7 +23,7 @@ public:
 
     static QComboBox *list(QWidget &w, const char *name) { return w.findChild<QComboBox *>(QString::fromLatin1(name)); }
 
-    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void()> listed) override
+    void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &w, std::function<void(int)> listed) override
     {
         buildControls(script, controls, w);
         window = &w;
@@ -31,7 +31,7 @@ public:
         list(w, "cbxOutputDevices")->addItems(outputs);
         calls << QStringLiteral("initialise");
         if (listed)
-            listed();
+            listed(0);   // no stored devices yet: the setup rows come after the load's listing
     }
     void shutDown() override { calls << QStringLiteral("shutDown"); }
     void cbxInputDevices_Click() override

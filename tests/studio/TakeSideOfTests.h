@@ -52,19 +52,15 @@ public:
         QObject::connect(ui.cbxInputDevices, &QComboBox::activated, ui.cbxInputDevices, [this] { cbxInputDevices_Click(); });
         QObject::connect(ui.cbxOutputDevices, &QComboBox::activated, ui.cbxOutputDevices, [this] { cbxOutputDevices_Click(); });
     }
-    // The stored devices are matched as the real audio side matches them, once listed.
-    void showStoredSetup(const AudioSetup &audio, const RecorderSetup &recorder) override
+    // The stored devices are matched as the real audio side matches them; the lists here
+    // are filled from the start.
+    std::optional<int> showStoredSetup(const AudioSetup &audio, const RecorderSetup &recorder) override
     {
-        stored = audio;
-        matchStored();
+        const int found
+            = ui.matchStoredDevices(audio, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); });
         ui.showStoredAudio(audio);
         ui.showRecorderSettings(recorder);
-    }
-    void matchStored()
-    {
-        if (listed && stored)
-            script->devicesMatched(
-                ui.matchStoredDevices(*stored, [this] { cbxInputDevices_Click(); }, [this] { cbxOutputDevices_Click(); }));
+        return found;
     }
     std::optional<RecordingFormat> recordingFormat() const override { return ui.recordingFormat(); }
     void showDeviceState(bool devicesNeeded) override
@@ -81,8 +77,6 @@ public:
     virtual void cbxOutputDevices_Click() {}
     audio::AudioControls ui;
     ScriptSide *script = nullptr;
-    std::optional<AudioSetup> stored;
-    bool listed = true;                // the device lists are filled
 
 private:
     struct Silent : take::AudioPort, take::DurationStore {

@@ -50,7 +50,7 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &li
 RecorderPage::~RecorderPage() = default;
 
 void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptControls &controls, QWidget &window,
-                              std::function<void()> listed)
+                              std::function<void(int devicesFound)> listed)
 {
     m_window = &window;
     m_script = &script;
@@ -79,7 +79,7 @@ void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptCo
     }
     whenDevicesListed([this, listed = std::move(listed)] {
         if (fillDeviceLists())
-            listed();
+            listed(matchStoredDevices().value_or(0));
     });
 }
 
@@ -126,7 +126,6 @@ bool RecorderPage::fillDeviceLists()
         return control ? control : m_editorPage->patternControl(name);
     });
     m_devicesListed = true;
-    matchStoredDevices();
     return true;
 }
 
@@ -198,24 +197,26 @@ void RecorderPage::shutDown()
     m_window = nullptr;
 }
 
-void RecorderPage::showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder)
+std::optional<int> RecorderPage::showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder)
 {
     if (!m_window)
-        return;
+        return std::nullopt;
     m_storedDevices = audio;
-    matchStoredDevices();
+    const std::optional<int> found = matchStoredDevices();
     m_ui.showStoredAudio(audio);
     m_ui.showRecorderSettings(recorder);
+    return found;
 }
 
-void RecorderPage::matchStoredDevices()
+std::optional<int> RecorderPage::matchStoredDevices()
 {
     // Nothing is chosen until the stored entries are found in the filled lists.
-    if (!m_window || !m_devicesListed || !m_storedDevices)
-        return;
-    const int found = m_ui.matchStoredDevices(*m_storedDevices, [this] { cbxInputDevices_Click(); },
-                                              [this] { cbxOutputDevices_Click(); });
-    m_script->devicesMatched(found);
+    if (!m_window || !m_devicesListed)
+        return std::nullopt;
+    if (!m_storedDevices)
+        return 0;
+    return m_ui.matchStoredDevices(*m_storedDevices, [this] { cbxInputDevices_Click(); },
+                                   [this] { cbxOutputDevices_Click(); });
 }
 
 std::optional<studio::RecordingFormat> RecorderPage::recordingFormat() const

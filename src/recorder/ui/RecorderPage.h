@@ -55,9 +55,9 @@ public:
 
     // frmMain's hand-over points.
     void initialise(studio::ScriptSide &script, const studio::ScriptControls &controls, QWidget &window,
-                    std::function<void()> listed) override;
+                    std::function<void(int devicesFound)> listed) override;
     void shutDown() override;
-    void showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder) override;
+    std::optional<int> showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder) override;
     std::optional<studio::RecordingFormat> recordingFormat() const override;
     void showDeviceState(bool devicesNeeded) override;
     void startScript() override;
@@ -113,7 +113,8 @@ private:
     // devices matched. False when there is no output device and the program is ending.
     bool fillDeviceLists();
     void whenDevicesListed(std::function<void()> listed);
-    void matchStoredDevices();
+    // How many stored devices were found in the filled lists; none before they are filled.
+    std::optional<int> matchStoredDevices();
     void wireControls();
     // What the recorder and the players report to the editor page, and what it asks of this page.
     void wireEditorPage();

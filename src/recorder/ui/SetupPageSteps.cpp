@@ -167,7 +167,7 @@ void SetupPageSteps::cbSaveSetupData_Click()
     if (!asSaved)
         setBackground(ui.txbInitialOutputVolume, "#FFFFFF");
 
-    const studio::ScriptSetupValues script = m_script.setupValues();
+    const studio::ScriptSetupValues script = m_script.options().rows;
     SetupPageValues page;
     page.numberCells = script.numberCells;
     page.wavEditor = script.wavEditor;
@@ -204,7 +204,6 @@ void SetupPageSteps::cbSaveSetupData_Click()
     // Saved devices are the stored ones: the lists lose their warning colour.
     for (QComboBox *list : {ui.cbxInputDevices, ui.cbxInputChannels, ui.cbxOutputDevices, ui.cbxOutputChannels})
         list->setStyleSheet(QStringLiteral("QComboBox { background-color: #FFFFFF; }"));
-    m_script.devicesMatched(studio::kAllDevicesMatched);
     cbCancelSetupData_Click();
 }
 

@@ -37,17 +37,18 @@ public:
     // frames, recording format, audio clip cancellation, Cancel and Save, Edit),
     // initialise the recorder, players and editor, and fill the device lists ("[ASIO] " /
     // "[DS] " entries). Without `listed` the devices are listed now; with it the window
-    // shows first and `listed` runs on the UI thread once the lists are filled (not when
-    // the window is gone by then). Ends the program when there is no output device.
+    // shows first and `listed` runs on the UI thread once the lists are filled and the
+    // stored devices looked for in them (not when the window is gone by then). Ends the program when there is no output device.
     virtual void initialise(ScriptSide &script, const ScriptControls &controls, QWidget &window,
-                            std::function<void()> listed) = 0;
+                            std::function<void(int devicesFound)> listed) = 0;
     // Form_Unload, also run as the window ends: stops the outputs and lets go of the window.
     virtual void shutDown() = 0;
 
-    // The setup rows' audio part: the devices (chosen once they are found in the lists,
-    // how many were found told to ScriptSide::devicesMatched), the recording format,
-    // output volume and the recorder's settings.
-    virtual void showStoredSetup(const AudioSetup &audio, const RecorderSetup &recorder) = 0;
+    // The setup rows' audio part: the devices, the recording format, output volume and the
+    // recorder's settings. The stored devices are chosen once they are found in the lists:
+    // how many of the four were found, or none while the lists are still being filled (the
+    // count then goes to initialise's `listed`).
+    virtual std::optional<int> showStoredSetup(const AudioSetup &audio, const RecorderSetup &recorder) = 0;
     virtual std::optional<RecordingFormat> recordingFormat() const = 0;   // none while a group has no choice
     // Once the script is loaded and the devices are listed: the device lists turn orange
     // when a stored device was not found, the players take the chosen output, Panel shows

@@ -20,17 +20,6 @@ namespace orv::studio {
 // The setup page's choice of editor for a take (`opWAVEditor`).
 enum class TakeEditor { BuiltIn, Associated, Program };
 
-// The setup page's choices that belong to the script half, as the audio half reads them.
-struct ScriptOptions {
-    TakeEditor editor = TakeEditor::BuiltIn;
-    QString editorProgram;              // txbWAVEditor
-    bool backUpBeforeOutsideEdit = false;  // chBUWAVFile
-    bool tagByRenaming = false;         // opTagWAVFile(1)
-    bool setupNeedsPassword = false;    // chPassword ticked
-    int scaling = 100;                  // slScaling
-    QString textAlignment;              // cbxTextAlignment
-};
-
 // The script half's part of the setup rows.
 struct ScriptSetupValues {
     int cellWidth = 0;
@@ -45,6 +34,18 @@ struct ScriptSetupValues {
     int tagFile = 0;
     int tagByRenaming = 0;
     int scaling = 100;
+};
+
+// The setup page's choices that belong to the script half, as the audio half reads them.
+struct ScriptOptions {
+    TakeEditor editor = TakeEditor::BuiltIn;
+    QString editorProgram;              // txbWAVEditor
+    bool backUpBeforeOutsideEdit = false;  // chBUWAVFile
+    bool tagByRenaming = false;         // opTagWAVFile(1)
+    bool setupNeedsPassword = false;    // chPassword ticked
+    int scaling = 100;                  // slScaling
+    QString textAlignment;              // cbxTextAlignment
+    ScriptSetupValues rows;             // its part of the setup rows, as the setup page's save writes them
 };
 
 // The script half's controls the audio half places its own controls on, switches with
@@ -89,13 +90,11 @@ public:
     // Another window moved or renamed takes: the current line shown anew from the files.
     virtual void takesChangedOnDisk() = 0;
 
-    // The setup page: the script half's options, its part of the setup rows, the steps
-    // once the rows were written, and how many of the four stored devices were found in
-    // the lists (all four hide the audio-setup warning).
+    // The setup page: the script half's options with its part of the setup rows.
     virtual ScriptOptions options() const = 0;
-    virtual ScriptSetupValues setupValues() const = 0;
+    // The setup rows were written: the layout and grid anew from them, and the devices
+    // saved are the stored ones, so the audio-setup warning goes.
     virtual void setupSaved() = 0;
-    virtual void devicesMatched(int count) = 0;
 };
 
 } // namespace orv::studio

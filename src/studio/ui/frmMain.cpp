@@ -113,9 +113,9 @@ void frmMain::showCaption()
 void frmMain::Form_Load(DeviceListing listing)
 {
     m_devicesListed = listing == DeviceListing::Wait;
-    std::function<void()> listed;
+    std::function<void(int)> listed;
     if (!m_devicesListed)
-        listed = [this] { devicesListed(); };
+        listed = [this](int devicesFound) { devicesListed(devicesFound); };
     m_audio.initialise(*this, scriptControls(), *this, std::move(listed));
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     Load_Setup_Data();
@@ -143,8 +143,9 @@ void frmMain::Form_Load(DeviceListing listing)
     showCaption();
 }
 
-void frmMain::devicesListed()
+void frmMain::devicesListed(int devicesFound)
 {
+    nDevicesMatched = devicesFound;
     leaveMenuKeysToMenus();   // the boxes the audio half made with the lists
     m_devicesListed = true;
     if (m_scriptLoaded)

@@ -96,9 +96,7 @@ public:
     bool writeBack(const std::optional<LineText> &edited) override;
     void showTakeRecorded() override;
     ScriptOptions options() const override;
-    ScriptSetupValues setupValues() const override;
     void setupSaved() override;
-    void devicesMatched(int count) override;
     int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
     ScriptControls scriptControls() const;                // what the audio half works with
 
@@ -207,13 +205,14 @@ private:
     void showPageFrame(session::Page page, bool shown);
     void showReviewLayout(bool review);
     void cbBrowse_Click();
+    ScriptSetupValues setupValues() const;
     void message(QMessageBox::Icon icon, const QString &title, const QString &text);
 
     void applySetupCells(const CellsSetup &cells);
     void applySetupRecorder(const RecorderSetup &recorder);
     void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
     void setScriptLineCount(int lines);                   // the progress over a new script
-    void devicesListed();
+    void devicesListed(int devicesFound);
     void showDeviceState();
 
     const shell::SettingsDb &m_db;

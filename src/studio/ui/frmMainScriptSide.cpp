@@ -80,6 +80,7 @@ ScriptOptions frmMain::options() const
     options.setupNeedsPassword = chPassword->checkState() == Qt::Checked;
     options.scaling = slScaling->value();
     options.textAlignment = cbxTextAlignment->currentText();
+    options.rows = setupValues();
     return options;
 }
 
@@ -111,6 +112,8 @@ ScriptSetupValues frmMain::setupValues() const
 
 void frmMain::setupSaved()
 {
+    nDevicesMatched = kAllDevicesMatched;
+    frAudioSetupNeeded->hide();
     Update_Format_Summary();
     Format_Cells();
     // The grid is filled again from the table: what was typed into the current line
@@ -121,12 +124,7 @@ void frmMain::setupSaved()
     cbSingleCell->setEnabled(!optNumberCells[kSingleCellLayout]->isChecked());
 }
 
-void frmMain::devicesMatched(int count)
-{
-    nDevicesMatched = count;
-    if (count >= kAllDevicesMatched)
-        frAudioSetupNeeded->hide();
-}
+
 
 frmMain::CellsChoice frmMain::cellsChoice() const
 {

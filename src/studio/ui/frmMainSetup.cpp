@@ -42,7 +42,8 @@ void frmMain::Load_Setup_Data()
     m_resumeFileName = script.resumeFileName;
 
     const RecorderSetup recorder = orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7))));
-    m_audio.showStoredSetup(audio, recorder);
+    if (const std::optional<int> found = m_audio.showStoredSetup(audio, recorder))
+        nDevicesMatched = *found;
     applySetupRecorder(recorder);
     Update_Format_Summary();
 }
