@@ -264,7 +264,7 @@ void PlaybackReview::reviewStep()
     m_line.next();
     if (m_line.atBottom())
         m_modes.selectRecordMode();
-    if (m_session.takeExists()) {
+    if (m_line.takeExists()) {
         ui.txbReviewProgress->setText(
             take::progressText(m_line.sortText(), ui.pbRecordProgress->maximum()));
         cbRecorderStartPlay_Click();

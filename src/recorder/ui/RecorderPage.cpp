@@ -168,6 +168,7 @@ void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
 void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
 {
     m_session.showLine(m_line.projectFolder(), fileName, taggedInRow);
+    m_line.setTakeExists(m_session.takeExists());
     if (m_window)
         m_ui.showDuration(m_line.duration());
 }
@@ -279,6 +280,7 @@ void RecorderPage::discardPendingTake()
 
 void RecorderPage::lineShown(bool takeExists)
 {
+    m_line.setTakeExists(m_session.takeExists());   // the files may have changed since the line was named
     if (!m_window)
         return;
     m_ui.showLineButtons(takeExists, m_line.pageOnShow(session::Page::Recorder)

@@ -207,6 +207,7 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
         tellDraftsFound();
         return;
     }
+    m_line.setTakeExists(m_session.takeExists());
     m_script.showTakeRecorded();
     if (m_session.mode() == session::OperatingMode::Record)
         ui.cbEdit->setEnabled(true);

@@ -69,11 +69,13 @@ private slots:
         auto *edit = orv::test::control<QPushButton>(&*f.window, "cbEdit");
         QVERIFY(!tag->isEnabled());
         QVERIFY(!edit->isEnabled());
+        QVERIFY(!f.line.takeExists());
         f.record(300);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(f.take(QStringLiteral("Line_00001"))), test::kRecordingDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(tag->isEnabled(), test::kRecordingDeadlineMs);
         QVERIFY(edit->isEnabled());
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "txbRecordFlag_3")->isHidden());
+        QVERIFY(f.line.takeExists());
     }
 
     // The stopped take is written on a worker; a move at once after Stop waits for that
