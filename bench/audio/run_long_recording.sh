@@ -37,8 +37,8 @@ JACK_DEFAULT_SERVER="$fast_server" timeout 20 jack_wait -w -t 15 >/dev/null
 for ((r = 1; r <= rounds; r++)); do
   for program in "${programs[@]}"; do
     echo "== round $r: $program"
-    (cd "$root" && tools/with-jack.sh "$program" --benchmark_filter='BM_RecordingAtLength/30$' 2>/dev/null | grep BM_)
+    (cd "$root" && tools/with-jack.sh "$program" --benchmark_filter='BM_RecordingAtLength/30/' 2>/dev/null | grep BM_)
     JACK_DEFAULT_SERVER="$fast_server" JACK_NO_START_SERVER=1 \
-      "$program" --benchmark_filter='BM_RecordingAtLength/(600|3600)$' 2>/dev/null | grep BM_ | sed "s/\$/   (server at ${speed}x)/"
+      "$program" --benchmark_filter='BM_RecordingAtLength/(600|3600)/' 2>/dev/null | grep BM_ | sed "s/\$/   (server at ${speed}x)/"
   done
 done

@@ -1,12 +1,33 @@
 #include "audio/controls/SampleBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include <sys/mman.h>
 
 namespace orv::audio {
+
+namespace {
+
+// Memory written for the first time costs a fault a page, which on a virtual machine
+// makes copying a long take take many times its copy; in 2 MB pages that cost all but
+// goes. Only a hint: the system may decline it.
+void preferLargePages(const float *start, size_t samples)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start + samples)) & ~(kLarge - 1);
+    if (to > from)
+        (void)::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)start, (void)samples;
+#endif
+}
+
+} // namespace
 
 SampleBlocks::SampleBlocks(size_t blockSamples) : m_blockSamples(std::max<size_t>(blockSamples, 1)) {}
 
@@ -35,6 +56,7 @@ std::vector<float> SampleBlocks::release()
 {
     std::vector<float> all;
     all.reserve(m_size);
+    preferLargePages(all.data(), m_size);
     size_t left = m_size;
     for (Block &block : m_blocks) {
         const size_t taken = std::min(left, m_blockSamples);

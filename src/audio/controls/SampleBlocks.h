@@ -11,8 +11,9 @@ namespace orv::audio {
 
 class SampleBlocks {
 public:
-    // 65536 samples, 256 kB a block.
-    static constexpr size_t kDefaultBlockSamples = size_t(1) << 16;
+    // 262144 samples, 1 MB a block: a block's first writes and its release cost about
+    // the same however large it is, so fewer blocks cost less.
+    static constexpr size_t kDefaultBlockSamples = size_t(1) << 18;
 
     explicit SampleBlocks(size_t blockSamples = kDefaultBlockSamples);
 

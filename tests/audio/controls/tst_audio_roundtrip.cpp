@@ -9,6 +9,7 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
+#include "audio/controls/SampleBlocks.h"
 #include "audio/codec/WavStream.h"
 #include "audio/io/CaptureStream.h"
 
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(int(captured->streams.size()), int(std::size(kSampleFormats)));
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         m_recorder->tapRecording(captured);
-        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("blocks.wav", 0.2, 3.0, 0.2)), 0);
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("blocks.wav", 0.2, 7.0, 0.2)), 0);
         QCOMPARE(m_player->play(0), 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
         QVERIFY(test::connectLoopback() >= 1);
@@ -283,7 +284,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
 
         const SoundPtr take = m_recorder->currentSound();
-        QVERIFY(take->samples.size() > 4 * (size_t(1) << 16)); // several blocks
+        QVERIFY(take->samples.size() > 2 * SampleBlocks::kDefaultBlockSamples); // several blocks
         QVERIFY(test::loudSpan(*take).frames() > rate); // the tone came through
         QVERIFY(take->samples == captured->captured);
         QVERIFY(captured->written);
