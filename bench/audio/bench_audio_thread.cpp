@@ -18,8 +18,10 @@
 //   placed beside the take's samples, and Record back (the Stop until the take is
 //   placed through the take save, its streamed draft told of every frame, and the next
 //   Record accepted). The idle thread beside it shows what the machine costs alone.
-//   run_long_recording.sh runs it on a dummy server that runs faster than the clock,
-//   so an hour of sound is recorded in minutes.
+//   The length counts samples as at 44.1 kHz mono; ORV_BENCH_RECORDING_RATE records at
+//   another rate (run_long_recording.sh records at a dummy server's 768 kHz, so an
+//   hour's samples come in under four minutes, each turn of the UI thread collecting
+//   17 times what it would at 44.1 kHz).
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
@@ -384,14 +386,18 @@ void resetPeakMemory()
 // saves it in the background and records again once it is placed.
 void BM_RecordingAtLength(benchmark::State &state)
 {
-    const qint64 seconds = state.range(0);
+    const char *rateSetting = std::getenv("ORV_BENCH_RECORDING_RATE");
+    const int rate = rateSetting && std::atoi(rateSetting) > 0 ? std::atoi(rateSetting) : kRecordingRate;
+    // The recorded length, in ms at the recording's rate, that holds the samples of
+    // state.range(0) seconds at 44.1 kHz.
+    const qint64 lengthMs = state.range(0) * 1000 * kRecordingRate / rate;
     double startWork = 0, busiest = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
     for (auto _ : state) {
         Project project;
         orv::shell::SettingsDb db(project.dbPath);
         orv::take::ScriptDurations durations(db);
         Recorder recorder;
-        recorder.setSampleRate(kRecordingRate);
+        recorder.setSampleRate(rate);
         recorder.setChannels(1);
         const int device = systemDevice(recorder, recorder.getInputDeviceCount());
         if (device < 0) {
@@ -400,7 +406,7 @@ void BM_RecordingAtLength(benchmark::State &state)
         }
         qint64 recordedMs = 0;
         QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 ms) { recordedMs = ms; });
-        const WavSpec spec{kRecordingRate, 1, SampleFormat::Pcm16};
+        const WavSpec spec{rate, 1, SampleFormat::Pcm16};
         auto stream = orv::take::TakeStream::start(project.folder + QStringLiteral("/Line.wav"), spec);
         const double baseline = residentMb("VmRSS:");
         resetPeakMemory();
@@ -416,7 +422,7 @@ void BM_RecordingAtLength(benchmark::State &state)
         }
         recorder.tapRecording(stream);
         startWork = std::max(startWork, ms(threadCpuNs() - work));
-        if (!runUntil([&] { return recordedMs >= seconds * 1000; }, int(seconds) * 1000 * 2 + 30000)) {
+        if (!runUntil([&] { return recordedMs >= lengthMs; }, int(lengthMs) * 2 + 30000)) {
             state.SkipWithError("The recording did not reach its length.");
             return;
         }
