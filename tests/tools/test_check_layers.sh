@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh on tiny source trees: downward includes pass; a core including a
-# window's header (by path or Qt's widget headers), a window including the program's
-# wiring, a file in a folder without a layer and two folders including each other fail
-# and are named.
+# window's header (by path or Qt's widget headers, at every layer up to the subsystem
+# cores), a window including the program's wiring, a file in a folder without a layer and
+# two folders, or two parts under src/, including each other fail and are named.
 set -uo pipefail
 SCRIPT=${1:?usage: test_check_layers.sh <check-layers.sh>}
 WORK=$(mktemp -d)
@@ -59,6 +59,12 @@ check kit-includes-window         1 widgets/Controls.h '"studio/ui/frmMain.h"' \
 check window-includes-kit         0 studio/ui/frmMain.cpp '"widgets/Controls.h"' ''
 check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
   'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
+# Every core below the windows, the subsystem cores too, keeps off Qt's widget headers.
+check subsystem-core-includes-widget 1 studio/core/GridView.cpp '<QWidget>' \
+  'studio/core/GridView.cpp (a core) includes the window header <QWidget>'
+check documents-include-qtwidgets 1 import/documents/ScriptExport.cpp '<QtWidgets/QTextEdit>' \
+  'import/documents/ScriptExport.cpp (a core) includes the window header <QtWidgets/QTextEdit>'
+check shell-window-includes-widget 0 shell/ui/Frame.cpp '<QMainWindow>' ''
 
 # Two folders of one layer that include each other fail, named with one include each way.
 both=$WORK/both-ways/src
@@ -73,6 +79,22 @@ elif ! grep -qF 'recorder/core and studio/core include each other: recorder/core
   echo "FAIL both-ways:"; cat "$WORK/both-ways.out"; failures=$((failures + 1))
 else
   echo "ok   both-ways"
+fi
+
+# Two parts under src/ that include each other fail too, though no two of their folders do:
+# recorder/ui uses studio/core and studio/ui uses recorder/core.
+parts=$WORK/parts-both-ways/src
+base_tree "$parts"
+mkdir -p "$parts/recorder/core" "$parts/recorder/ui"
+printf '#pragma once\n' >"$parts/recorder/core/TakePaths.h"
+printf '#include "studio/core/GridModel.h"\n' >"$parts/recorder/ui/RecorderPage.cpp"
+printf '#include "recorder/core/TakePaths.h"\n' >"$parts/studio/ui/frmMainTakes.cpp"
+if bash "$SCRIPT" "$parts" >"$WORK/parts-both-ways.out" 2>&1; then
+  echo "FAIL parts-both-ways: passed"; failures=$((failures + 1))
+elif ! grep -qF 'recorder and studio include each other: recorder/ui/RecorderPage.cpp includes studio/core/GridModel.h, studio/ui/frmMainTakes.cpp includes recorder/core/TakePaths.h' "$WORK/parts-both-ways.out"; then
+  echo "FAIL parts-both-ways:"; cat "$WORK/parts-both-ways.out"; failures=$((failures + 1))
+else
+  echo "ok   parts-both-ways"
 fi
 
 exit $((failures > 0))
