@@ -66,35 +66,28 @@ check documents-include-qtwidgets 1 import/documents/ScriptExport.cpp '<QtWidget
   'import/documents/ScriptExport.cpp (a core) includes the window header <QtWidgets/QTextEdit>'
 check shell-window-includes-widget 0 shell/ui/Frame.cpp '<QMainWindow>' ''
 
-# Two folders of one layer that include each other fail, named with one include each way.
-both=$WORK/both-ways/src
-base_tree "$both"
-mkdir -p "$both/recorder/core"
-printf '#include "studio/core/GridModel.h"\n' >"$both/recorder/core/TakeSave.cpp"
-printf '#pragma once\n' >"$both/recorder/core/TakePaths.h"
-printf '#include "recorder/core/TakePaths.h"\n' >"$both/studio/core/GridModel.cpp"
-if bash "$SCRIPT" "$both" >"$WORK/both-ways.out" 2>&1; then
-  echo "FAIL both-ways: passed"; failures=$((failures + 1))
-elif ! grep -qF 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' "$WORK/both-ways.out"; then
-  echo "FAIL both-ways:"; cat "$WORK/both-ways.out"; failures=$((failures + 1))
-else
-  echo "ok   both-ways"
-fi
+# Two folders (or two parts under src/) that include each other fail, named with one
+# include each way. Each of the two files includes the other side's header.
+both_ways() { # name expected-message file include file include
+  local name=$1 message=$2 src=$WORK/$1/src
+  base_tree "$src"
+  mkdir -p "$src/recorder/core" "$(dirname "$src/$3")" "$(dirname "$src/$5")"
+  printf '#pragma once\n' >"$src/recorder/core/TakePaths.h"
+  printf '#include %s\n' "$4" >"$src/$3"
+  printf '#include %s\n' "$6" >"$src/$5"
+  if bash "$SCRIPT" "$src" >"$WORK/$name.out" 2>&1; then
+    echo "FAIL $name: passed"; failures=$((failures + 1))
+  elif ! grep -qF "$message" "$WORK/$name.out"; then
+    echo "FAIL $name: expected \"$message\" in"; cat "$WORK/$name.out"; failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
 
-# Two parts under src/ that include each other fail too, though no two of their folders do:
-# recorder/ui uses studio/core and studio/ui uses recorder/core.
-parts=$WORK/parts-both-ways/src
-base_tree "$parts"
-mkdir -p "$parts/recorder/core" "$parts/recorder/ui"
-printf '#pragma once\n' >"$parts/recorder/core/TakePaths.h"
-printf '#include "studio/core/GridModel.h"\n' >"$parts/recorder/ui/RecorderPage.cpp"
-printf '#include "recorder/core/TakePaths.h"\n' >"$parts/studio/ui/frmMainTakes.cpp"
-if bash "$SCRIPT" "$parts" >"$WORK/parts-both-ways.out" 2>&1; then
-  echo "FAIL parts-both-ways: passed"; failures=$((failures + 1))
-elif ! grep -qF 'recorder and studio include each other: recorder/ui/RecorderPage.cpp includes studio/core/GridModel.h, studio/ui/frmMainTakes.cpp includes recorder/core/TakePaths.h' "$WORK/parts-both-ways.out"; then
-  echo "FAIL parts-both-ways:"; cat "$WORK/parts-both-ways.out"; failures=$((failures + 1))
-else
-  echo "ok   parts-both-ways"
-fi
+both_ways both-ways 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' \
+  recorder/core/TakeSave.cpp '"studio/core/GridModel.h"' studio/core/GridModel.cpp '"recorder/core/TakePaths.h"'
+# No two of these folders include each other: recorder/ui uses studio/core, studio/ui recorder/core.
+both_ways parts-both-ways 'recorder and studio include each other: recorder/ui/RecorderPage.cpp includes studio/core/GridModel.h, studio/ui/frmMainTakes.cpp includes recorder/core/TakePaths.h' \
+  recorder/ui/RecorderPage.cpp '"studio/core/GridModel.h"' studio/ui/frmMainTakes.cpp '"recorder/core/TakePaths.h"'
 
 exit $((failures > 0))

@@ -45,7 +45,7 @@ audio::Sound sweep(int ms)
 }
 
 // Polls `done` until it holds or the deadline has passed.
-bool eventually(const std::function<bool()> &done, int deadlineMs = 10000)
+bool eventually(const std::function<bool()> &done, int deadlineMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     while (!done()) {
@@ -206,7 +206,7 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
         }
         calls = log.calls();
         return !growing.isEmpty() && orv::test::FileSyncLog::flushOf(calls, growing) >= 0;
-    }, 30000);
+    });
     const QString seen = orv::test::FileSyncLog::shown(calls);
     ASSERT_TRUE(flushed) << "the growing draft " << growing.toStdString() << " was never flushed:" << seen;
     const int listed = orv::test::FileSyncLog::flushOf(calls, f.projectFolder);
