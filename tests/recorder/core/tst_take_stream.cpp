@@ -127,8 +127,9 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
         // The same file the whole sound gives, written at once (float files carry a time stamp).
         const QString whole = f.dir.filePath("whole.wav");
         ASSERT_TRUE(audio::writeWavFile(whole.toStdString(), sound, spec).ok());
-        if (format != audio::SampleFormat::Float32)
+        if (format != audio::SampleFormat::Float32) {
             EXPECT_TRUE(bytesOf(written->draft) == bytesOf(whole));
+        }
         EXPECT_EQ(audio::readSoundFile(written->draft.toStdString())->samples,
                   audio::readSoundFile(whole.toStdString())->samples);
 
