@@ -19,9 +19,9 @@
 //   placed through the take save, its streamed draft told of every frame, and the next
 //   Record accepted). The idle thread beside it shows what the machine costs alone.
 //   The length counts samples as at 44.1 kHz mono; ORV_BENCH_RECORDING_RATE records at
-//   another rate (run_long_recording.sh records at a dummy server's 768 kHz, so an
-//   hour's samples come in under four minutes, each turn of the UI thread collecting
-//   17 times what it would at 44.1 kHz).
+//   another rate (run_long_recording.sh records at a dummy server's 192 kHz, so an
+//   hour's samples come in under 14 minutes, each turn of the UI thread collecting
+//   4.4 times what it would at 44.1 kHz).
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
@@ -153,6 +153,11 @@ public:
             }
         });
     }
+    ~PeerProbe()
+    {
+        if (m_thread.joinable())
+            stopMs();
+    }
     double stopMs()
     {
         m_stop.store(true);
@@ -201,6 +206,18 @@ int systemDevice(const Control &control, int count)
     return -1;
 }
 
+// Sets the recorder to record mono at `rate`; the JACK server's device, or -1 with
+// the benchmark told why.
+int monoSystemInput(Recorder &recorder, int rate, benchmark::State &state)
+{
+    recorder.setSampleRate(rate);
+    recorder.setChannels(1);
+    const int device = systemDevice(recorder, recorder.getInputDeviceCount());
+    if (device < 0)
+        state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+    return device;
+}
+
 // A project folder with an earlier take of the line "Line" and a settings database
 // whose Script table holds the line.
 struct Project {
@@ -242,13 +259,9 @@ void BM_RecordStopAndSave(benchmark::State &state)
         orv::shell::SettingsDb db(project.dbPath);
         orv::take::ScriptDurations durations(db);
         Recorder recorder;
-        recorder.setSampleRate(kRecordingRate);
-        recorder.setChannels(1);
-        const int device = systemDevice(recorder, recorder.getInputDeviceCount());
-        if (device < 0) {
-            state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+        const int device = monoSystemInput(recorder, kRecordingRate, state);
+        if (device < 0)
             return;
-        }
         QElapsedTimer clock;
         qint64 stoppedAt = -1, savedAt = -1, plainDoneAt = -1;
         QString failure;
@@ -397,13 +410,9 @@ void BM_RecordingAtLength(benchmark::State &state)
         orv::shell::SettingsDb db(project.dbPath);
         orv::take::ScriptDurations durations(db);
         Recorder recorder;
-        recorder.setSampleRate(rate);
-        recorder.setChannels(1);
-        const int device = systemDevice(recorder, recorder.getInputDeviceCount());
-        if (device < 0) {
-            state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+        const int device = monoSystemInput(recorder, rate, state);
+        if (device < 0)
             return;
-        }
         qint64 recordedMs = 0;
         QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 ms) { recordedMs = ms; });
         const WavSpec spec{rate, 1, SampleFormat::Pcm16};
@@ -423,7 +432,7 @@ void BM_RecordingAtLength(benchmark::State &state)
         recorder.tapRecording(stream);
         startWork = std::max(startWork, ms(threadCpuNs() - work));
         if (!runUntil([&] { return recordedMs >= lengthMs; }, int(lengthMs) * 2 + 30000)) {
-            state.SkipWithError("The recording did not reach its length.");
+            state.SkipWithError(qPrintable(QStringLiteral("The recording reached %1 of %2 ms.").arg(recordedMs).arg(lengthMs)));
             return;
         }
         probe.stop();

@@ -2,8 +2,9 @@
 # Runs BM_RecordingAtLength of bench_audio_thread: the 30 s take on the ordinary test
 # server (through tools/with-jack.sh, 48 kHz, recorded at 44.1 kHz), the takes holding
 # the samples of 10 and 60 minutes at 44.1 kHz on a private dummy server of its own at
-# 768 kHz, recorded at that rate, so an hour's samples come in under four minutes
-# (each turn of the recorder then collects 17 times what it would at 44.1 kHz). The
+# 192 kHz, recorded at that rate, so an hour's samples come in under 14 minutes (each
+# turn of the recorder then collects 4.4 times what it would at 44.1 kHz; a busy
+# machine's dummy server keeps no faster rate). The
 # machine's load shows in the idle thread's gap beside each figure. Several programs
 # (say one built before a change and one after) take turns in each round.
 # Usage: bench/audio/run_long_recording.sh [rounds] [program...]
@@ -17,7 +18,7 @@ if [ ${#programs[@]} -eq 0 ]; then
   cmake --build "$root/build" -j4 --target bench_audio_thread >/dev/null
   programs=("$root/build/bench/audio/bench_audio_thread")
 fi
-fast_rate=768000
+fast_rate=192000
 
 # The private server: named after this run, stopped by its own PID only.
 fast_server="orvlong-$$"

@@ -113,6 +113,19 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(recorded() >= from + ms, kDeadlineMs);
     }
 
+    // Plays player 0's sound into the running recording through the loopback and
+    // stops the recording once the play is over.
+    void recordThePlay()
+    {
+        QCOMPARE(m_player->play(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
+        recordOn(300); // the last periods still travel through the loop
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -275,13 +288,9 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         m_recorder->tapRecording(captured);
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("blocks.wav", 0.2, 7.0, 0.2)), 0);
-        QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
-        QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
-        recordOn(300);
-        QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
+        recordThePlay();
+        if (QTest::currentTestFailed())
+            return;
 
         const SoundPtr take = m_recorder->currentSound();
         QVERIFY(take->samples.size() > 2 * SampleBlocks::kDefaultBlockSamples); // several blocks
@@ -322,13 +331,9 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
         QCOMPARE(m_player->setTempo(0, 100.0f), 0);
-        QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
-        QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
-        recordOn(300);
-        QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
+        recordThePlay();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_player->setTempo(0, 0.0f), 0);
 
         const Sound &take = *m_recorder->currentSound();
