@@ -60,10 +60,26 @@ void DeviceStreams::letGo(const std::shared_ptr<DeviceStream> &stream, bool endi
 
 void DeviceStreams::retire(std::shared_ptr<DeviceStream> stream)
 {
-    if (stream->lost())
-        m_leftOpen.push_back(std::move(stream));
-    else
+    if (!stream->lost())
         stream->close();
+    else if (stream->forget())
+        m_forgotten.push_back(std::move(stream));
+    else
+        m_leftOpen.push_back(std::move(stream));
+}
+
+bool DeviceStreams::keptLost()
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const auto &stream) { return stream && stream->lost(); });
+}
+
+std::shared_ptr<DeviceStream> DeviceStreams::watchKept(std::chrono::steady_clock::time_point now)
+{
+    std::shared_ptr<DeviceStream> lost;
+    for (const auto &stream : m_kept)
+        if (stream && stream->watch(now))
+            lost = stream;
+    return lost;
 }
 
 bool DeviceStreams::closeKept()

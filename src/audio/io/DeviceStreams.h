@@ -30,9 +30,16 @@ public:
     // Once nothing is attached to it any more: a stream of its own closes, unless it is
     // lost or, at the process's end, on JACK; then it stays open (PortAudio still holds it).
     void letGo(const std::shared_ptr<DeviceStream> &stream, bool ending);
-    // Closes the kept streams (only while nothing records or plays); false when a device
-    // stream was lost and stays open for the rest of the run.
+    // Closes the kept streams (only while nothing records or plays); a lost JACK one is
+    // only forgotten (see DeviceStream::forget). False when a device stream was lost and
+    // stays open for the rest of the run.
     bool closeKept();
+    // True when a kept stream was lost: it serves nothing until the streams open anew.
+    bool keptLost();
+    // Runs the watch of every kept stream; the one first seen lost now, or nullptr.
+    std::shared_ptr<DeviceStream> watchKept(std::chrono::steady_clock::time_point now);
+    // Once PortAudio has ended: the forgotten streams' callbacks can no longer run.
+    void releaseForgotten() { m_forgotten.clear(); }
 
     // A JACK device's kept stream: every input channel, or the first two outputs.
     static StreamSpec keptSpec(const DeviceInfo &device, Direction direction);
@@ -44,6 +51,7 @@ private:
 
     std::array<std::shared_ptr<DeviceStream>, 2> m_kept; // input, output
     std::vector<std::shared_ptr<DeviceStream>> m_leftOpen;
+    std::vector<std::shared_ptr<DeviceStream>> m_forgotten;
 };
 
 } // namespace orv::audio::io
