@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 
 namespace orv::audio::io {
@@ -86,6 +87,34 @@ QString lossReason(DeviceStream &device)
                           "client or is overloaded. The program connects to it again at the next Record or Play; "
                           "if that fails, restart the JACK server.")
         .arg(jackServerName(), what);
+}
+
+// Once its server has gone, PortAudio's JACK client can no longer be closed: libjack
+// refuses, and PortAudio, built with its checks on, ends the whole process on that
+// refusal while it ends. So before PortAudio ends, its JACK part's own ending is taken
+// out: the dead client and its memory are left as they are, and a new PortAudio start
+// makes a new client. PortAudio's record of a host API begins with its first device's
+// index, the info Pa_GetHostApiInfo gives, the device list and that ending; the device
+// list must be the one PortAudio gives, or nothing is changed. False when nothing could be.
+bool leaveDeadJackClient()
+{
+    const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(paJACK);
+    if (api < 0)
+        return true;
+    struct HostApiRecord {
+        unsigned long firstDevice;
+        PaHostApiInfo info;
+        const PaDeviceInfo **devices;
+        void (*terminate)(void *);
+    };
+    auto *info = const_cast<PaHostApiInfo *>(Pa_GetHostApiInfo(api));
+    if (!info || info->deviceCount < 1)
+        return false;
+    auto *record = reinterpret_cast<HostApiRecord *>(reinterpret_cast<char *>(info) - offsetof(HostApiRecord, info));
+    if (record->devices[0] != Pa_GetDeviceInfo(Pa_HostApiDeviceIndexToDeviceIndex(api, 0)))
+        return false;
+    record->terminate = [](void *) {};
+    return true;
 }
 
 std::string numberedName(const char *stem, int channel, int count)
@@ -186,7 +215,8 @@ Status AudioSystem::reopen()
             return {};
         if (!m_streams.empty())
             return fail("The sound devices cannot be opened again while something records or plays: stop it first.");
-        if (!m_deviceStreams->closeKept())
+        const bool clientDead = m_deviceStreams->serverLeft();
+        if (!m_deviceStreams->closeKept() || (clientDead && !leaveDeadJackClient()))
             return fail("An audio device was lost while in use; restart the program to use the devices again.");
         // PortAudio's client of the server ends before another client of this process
         // asks whether a server answers (see jackServerAnswers).

@@ -73,6 +73,13 @@ bool DeviceStreams::keptLost()
     return std::any_of(m_kept.begin(), m_kept.end(), [](const auto &stream) { return stream && stream->lost(); });
 }
 
+bool DeviceStreams::serverLeft()
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const auto &stream) {
+        return stream && stream->lost() && stream->lossCause() == LossCause::Ended;
+    });
+}
+
 std::shared_ptr<DeviceStream> DeviceStreams::watchKept(std::chrono::steady_clock::time_point now)
 {
     std::shared_ptr<DeviceStream> lost;

@@ -36,6 +36,8 @@ public:
     bool closeKept();
     // True when a kept stream was lost: it serves nothing until the streams open anew.
     bool keptLost();
+    // True when a kept stream ended with its server (PortAudio's JACK client is dead).
+    bool serverLeft();
     // Runs the watch of every kept stream; the one first seen lost now, or nullptr.
     std::shared_ptr<DeviceStream> watchKept(std::chrono::steady_clock::time_point now);
     // Once PortAudio has ended: the forgotten streams' callbacks can no longer run.
