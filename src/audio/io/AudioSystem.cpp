@@ -423,8 +423,7 @@ void AudioSystem::watchStreams()
 {
     assert(m_thread.isCurrent());
     const auto now = std::chrono::steady_clock::now();
-    if (const auto lost = m_deviceStreams->watchKept(now))
-        reportLoss(*lost);
+    m_deviceStreams->watchKept(now, [this](DeviceStream &lost) { reportLoss(lost); });
     for (const auto &stream : m_streams) {
         if (stream->device->watch(now))
             reportLoss(*stream->device);

@@ -80,13 +80,12 @@ bool DeviceStreams::serverLeft()
     });
 }
 
-std::shared_ptr<DeviceStream> DeviceStreams::watchKept(std::chrono::steady_clock::time_point now)
+void DeviceStreams::watchKept(std::chrono::steady_clock::time_point now,
+                              const std::function<void(DeviceStream &)> &seenLost)
 {
-    std::shared_ptr<DeviceStream> lost;
     for (const auto &stream : m_kept)
         if (stream && stream->watch(now))
-            lost = stream;
-    return lost;
+            seenLost(*stream);
 }
 
 bool DeviceStreams::closeKept()

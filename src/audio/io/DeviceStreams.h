@@ -11,6 +11,7 @@
 #include "audio/io/DeviceStream.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     bool keptLost();
     // True when a kept stream ended with its server (PortAudio's JACK client is dead).
     bool serverLeft();
-    // Runs the watch of every kept stream; the one first seen lost now, or nullptr.
-    std::shared_ptr<DeviceStream> watchKept(std::chrono::steady_clock::time_point now);
+    // Runs the watch of every kept stream; calls `seenLost` for each first seen lost now.
+    void watchKept(std::chrono::steady_clock::time_point now, const std::function<void(DeviceStream &)> &seenLost);
     // Once PortAudio has ended: the forgotten streams' callbacks can no longer run.
     void releaseForgotten() { m_forgotten.clear(); }
 

@@ -1,0 +1,127 @@
+// An input that stops delivering in the middle of a line's recording, through the
+// recorder page against a JACK server of the test's own: the server shut down (SIGTERM),
+// killed (SIGKILL) or frozen (SIGSTOP: alive, but no period reaches the program). The page
+// says so in words naming the server, what was recorded becomes the line's take with the
+// earlier take in BU_Takes, Record says plainly that the server is gone while it is, and
+// once it is back (or running again) the next Record records a whole take.
+#include "PageFixture.h"
+#include "ModalAnswerer.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+
+#include <signal.h>
+#include <unistd.h>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+using orv::audio::test::PrivateJackServer;
+
+namespace {
+
+qint64 takeLengthMs(const QString &path)
+{
+    auto sound = readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
+std::optional<PrivateJackServer> g_server;
+
+QString serverName() { return QString::fromStdString(g_server->name()); }
+
+bool startServer()
+{
+    const std::string name = g_server ? g_server->name() : qEnvironmentVariable("JACK_DEFAULT_SERVER").toStdString();
+    g_server.reset();
+    g_server.emplace(name);
+    return g_server->answers();
+}
+
+} // namespace
+
+class InputLossTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orv::audio::test::requireJackOrSkip(); }
+
+    void theRecordingCutShortIsTheTake_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("server shut down") << SIGTERM;
+        QTest::newRow("server killed") << SIGKILL;
+        QTest::newRow("server frozen") << SIGSTOP;
+    }
+
+    void theRecordingCutShortIsTheTake()
+    {
+        QFETCH(int, signal);
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        f.writeTake(line, 1000);
+        orv::test::ModalAnswerer answers;
+        f.startRecording();
+        f.waitRecorded(4000);
+
+        QElapsedTimer sinceLoss;
+        sinceLoss.start();
+        QCOMPARE(::kill(g_server->pid(), signal), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.titles().filter("Recording Cut Short").isEmpty(), 30000);
+        qInfo("told %lld ms after the signal", qint64(sinceLoss.elapsed()));
+        const QString told = answers.seen()[size_t(answers.titles().indexOf("Recording Cut Short"))].text;
+        QVERIFY2(told.contains(QStringLiteral("JACK server \"%1\" stopped").arg(serverName())) && told.contains(line),
+                 qPrintable(told));
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 30000);
+
+        // The recording up to the loss is the line's take; the earlier one is backed up.
+        const qint64 held = f.page->recorder().getDuration();
+        QVERIFY(held >= 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
+        QCOMPARE(f.backUps().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.storedDuration(line), Recorder::formatTime(held), 30000);
+        QCOMPARE(f.currentLine(), line);
+
+        if (signal == SIGSTOP) {
+            QCOMPARE(::kill(g_server->pid(), SIGCONT), 0);
+        } else {
+            // While the server is away, Record says so and records nothing.
+            const size_t before = answers.seen().size();
+            orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
+            const QString refused = answers.seen().back().text;
+            QVERIFY2(refused.contains(QStringLiteral("\"%1\" is not running").arg(serverName())), qPrintable(refused));
+            QVERIFY(f.idle());
+            QVERIFY(startServer());
+        }
+        // The next Record records a whole take, without anything else done.
+        const size_t before = answers.seen().size();
+        f.record(3000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 3000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+        QCOMPARE(f.backUps().size(), 2);
+        QVERIFY(f.page->recorder().cutShortReason().isEmpty());
+        for (size_t i = before; i < answers.seen().size(); ++i)
+            QVERIFY2(answers.seen()[i].title != "Recording Cut Short", qPrintable(answers.seen()[i].text));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A server of the test's own, named after the one tools/with-jack.sh runs for this
+    // checkout, so that it can be stopped without touching any other.
+    const QByteArray own = qgetenv("JACK_DEFAULT_SERVER");
+    const QByteArray name = (own.isEmpty() ? QByteArray("orvinput-") + QByteArray::number(::getuid()) : own) + "-input";
+    qputenv("JACK_DEFAULT_SERVER", name);
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    if (!startServer()) {
+        std::fprintf(stderr, "The JACK server %s did not start.\n", name.constData());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    InputLossTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    g_server.reset();
+    return result;
+}
+
+#include "tst_input_loss.moc"
