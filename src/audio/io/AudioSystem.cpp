@@ -215,12 +215,10 @@ Status AudioSystem::reopen()
             return {};
         if (!m_streams.empty())
             return fail("The sound devices cannot be opened again while something records or plays: stop it first.");
-        const bool clientDead = m_deviceStreams->serverLeft();
-        if (!m_deviceStreams->closeKept() || (clientDead && !leaveDeadJackClient()))
-            return fail("An audio device was lost while in use; restart the program to use the devices again.");
-        // PortAudio's client of the server ends before another client of this process
-        // asks whether a server answers (see jackServerAnswers).
-        terminateLocked();
+        if (Status ended = endLocked(); !ended)
+            return ended;
+        // PortAudio's client of the server has ended before another client of this
+        // process asks whether a server answers (see jackServerAnswers).
         m_serverGone = !jackAnswersWithoutPortAudio();
         if (m_serverGone)
             return fail(serverGoneReason());
@@ -237,12 +235,20 @@ Status AudioSystem::refresh()
         std::lock_guard lock(m_mutex);
         if (!m_streams.empty())
             return fail("The device list cannot be refreshed while recording or playing.");
-        if (!m_deviceStreams->closeKept())
-            return fail("An audio device was lost while in use; restart the program to use the devices again.");
-        terminateLocked();
+        if (Status ended = endLocked(); !ended)
+            return ended;
         m_serverGone = false;
         return initializeLocked();
     });
+}
+
+Status AudioSystem::endLocked()
+{
+    const bool clientDead = m_deviceStreams->serverLeft();
+    if (!m_deviceStreams->closeKept() || (clientDead && !leaveDeadJackClient()))
+        return fail("An audio device was lost while in use; restart the program to use the devices again.");
+    terminateLocked();
+    return {};
 }
 
 Status AudioSystem::initializeLocked()
@@ -358,6 +364,9 @@ Status AudioSystem::keepDevice(const DeviceInfo &device, Direction direction)
 {
     if (device.type != DeviceType::Jack)
         return {};
+    // A device picked after a loss opens on a new start of PortAudio.
+    if (Status reopened = reopen(); !reopened)
+        return reopened;
     if (Status ready = ensureInitialized(); !ready)
         return ready;
     return m_thread.call([&]() -> Status {

@@ -111,6 +111,8 @@ private:
     AudioSystem();
     ~AudioSystem() = delete;
     Status initializeLocked();
+    // Closes the kept streams (forgetting lost ones, leaving a dead JACK client) and ends PortAudio.
+    Status endLocked();
     void terminateLocked();
     bool holdsJackClient();
     bool jackAnswersWithoutPortAudio();

@@ -81,6 +81,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.storedDuration(line), Recorder::formatTime(held), 30000);
         QCOMPARE(f.currentLine(), line);
 
+        const QString cause = signal == SIGSTOP ? QStringLiteral("stopped delivering sound on the input")
+                                                : QStringLiteral("stopped. Start it again");
+        QVERIFY2(told.contains(cause), qPrintable(told));
         if (signal == SIGSTOP) {
             QCOMPARE(::kill(g_server->pid(), SIGCONT), 0);
         } else {
@@ -102,6 +105,27 @@ private slots:
         QVERIFY(f.page->recorder().cutShortReason().isEmpty());
         for (size_t i = before; i < answers.seen().size(); ++i)
             QVERIFY2(answers.seen()[i].title != "Recording Cut Short", qPrintable(answers.seen()[i].text));
+    }
+
+    // Nothing records: the server's end is told all the same, and a recording after its
+    // return records a whole take.
+    void aServerGoneWhileIdleIsTold()
+    {
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        orv::test::ModalAnswerer answers;
+        QVERIFY(f.idle());
+        // The devices the page picked are open (their ports are there) before the server goes.
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        QCOMPARE(answers.titles().first(), QStringLiteral("Sound Device Lost"));
+        QVERIFY2(answers.seen()[0].text.contains(QStringLiteral("JACK server \"%1\" stopped").arg(serverName())),
+                 qPrintable(answers.seen()[0].text));
+        QVERIFY(startServer());
+        f.record(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
+        QCOMPARE(f.backUps().size(), 0);
     }
 };
 
