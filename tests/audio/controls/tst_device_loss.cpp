@@ -107,9 +107,10 @@ private slots:
         QVERIFY(recorder.getDuration() >= 1500);
         QVERIFY(recorder.cutShortReason().isEmpty());
         // And so does the next playback.
+        const int starts = log.playerStarts;
         QCOMPARE(player.play(0), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(player.getPlayerStatus(0) != 0, 30000);
-        player.stop(0);
+        QTRY_VERIFY_WITH_TIMEOUT(log.playerStarts > starts, 30000);
+        QCOMPARE(player.stop(0), 0);
     }
 };
 

@@ -107,6 +107,45 @@ private slots:
             QVERIFY2(answers.seen()[i].title != "Recording Cut Short", qPrintable(answers.seen()[i].text));
     }
 
+    // Record and Stop again and again (ORV_RECORD_CYCLES times, 20 unless told; tools/
+    // loaded-test.sh runs it on two busy cores): each take is whole, or its recording was
+    // cut short, said so, and what it held is the take; a recording whose counter ran
+    // never ends with "nothing was recorded".
+    void everyCycleKeepsItsTake()
+    {
+        const int cycles = qEnvironmentVariableIsSet("ORV_RECORD_CYCLES") ? qEnvironmentVariableIntValue("ORV_RECORD_CYCLES") : 20;
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        Recorder &recorder = f.page->recorder();
+        orv::test::ModalAnswerer answers;
+        int cutShort = 0;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const size_t boxes = answers.seen().size();
+            qint64 counted = 0;
+            const QMetaObject::Connection counting =
+                connect(&recorder, &Recorder::RecordingDuration, this, [&](qint64 ms) { counted = ms; });
+            f.startRecording();
+            QTRY_VERIFY_WITH_TIMEOUT(counted >= 300 || !recorder.isRecording(), 30000);
+            if (recorder.isRecording())
+                orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
+            disconnect(counting);
+            const qint64 held = recorder.getDuration();
+            QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
+            QStringList told;
+            for (size_t i = boxes; i < answers.seen().size(); ++i)
+                told << answers.seen()[i].title + ": " + answers.seen()[i].text;
+            QVERIFY2(!told.join('\n').contains("nothing was recorded"), qPrintable(told.join('\n')));
+            if (recorder.cutShortReason().isEmpty()) {
+                QVERIFY2(held >= 300 && told.isEmpty(), qPrintable(QStringLiteral("cycle %1: %2 ms; %3").arg(cycle).arg(held).arg(told.join('\n'))));
+            } else {
+                ++cutShort;
+                QVERIFY2(told.join('\n').contains("Recording Cut Short"), qPrintable(told.join('\n')));
+            }
+        }
+        qInfo("%d cycles, %d cut short", cycles, cutShort);
+    }
+
     // Nothing records: the server's end is told all the same, and a recording after its
     // return records a whole take.
     void aServerGoneWhileIdleIsTold()
