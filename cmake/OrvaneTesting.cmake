@@ -53,3 +53,12 @@ function(orv_check_thread_sanitizer)
   set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=thread)
   check_cxx_source_runs("int main() { return 0; }" ORV_THREAD_SANITIZER_RUNS)
 endfunction()
+
+# Sets ORV_ADDRESS_SANITIZER_RUNS (cached) when this compiler's AddressSanitizer builds and
+# runs a program here.
+function(orv_check_address_sanitizer)
+  include(CheckCXXSourceRuns)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=address)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=address)
+  check_cxx_source_runs("int main() { return 0; }" ORV_ADDRESS_SANITIZER_RUNS)
+endfunction()
