@@ -108,13 +108,15 @@ bool currentCellInView(const QScrollArea *scroll)
            (place & view).size() == place.size().boundedTo(view.size());
 }
 
-// The editor page shows from its top-left corner, its waveform and selection whole.
+// The editor page shows from its top-left corner, its waveform whole and its selection
+// box at its full height (a page wider than the view may cut the box's right edge).
 bool editorOpenAtItsTop(const QScrollArea *scroll)
 {
     const QWidget *page = test::control(scroll, "frEditor");
+    const QWidget *selection = test::control(scroll, "frSelection");
     const QPoint corner = page->mapTo(scroll->viewport(), QPoint());
     return page->isVisible() && scroll->viewport()->rect().contains(corner) && shownWhole(scroll, "EDT")
-           && shownWhole(scroll, "frSelection");
+           && selection->visibleRegion().boundingRect().height() == selection->height();
 }
 
 void scrollToTheEnd(QScrollArea *scroll)
