@@ -167,8 +167,9 @@ private slots:
         QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Editor));
     }
 
-    // Opened again after a test recording was made and played on it, the page shows as
-    // it did the first time: its controls and the test buttons placed on it.
+    // Opened again after a test recording was made and played on it, and a take of the
+    // line recorded, the page shows as it did the first time: its controls and the test
+    // buttons placed on it.
     void theSetupPageOpensAgainAsAtFirst()
     {
         PageFixture f(2);
@@ -195,6 +196,9 @@ private slots:
         orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
         QVERIFY(orv::test::waitForQueuedSteps());
+        // The line gets its take meanwhile: the recorder page offers to play it.
+        f.record(300);
+        QVERIFY(!orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden());
 
         f.page->mnuSetup();
         const QStringList differences = orv::test::loadStateDifferences(pageState(), first);
