@@ -6,6 +6,7 @@
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakeSave.h"
@@ -97,7 +98,8 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
             growing = drafts.size() == 1 ? drafts.front().path : QString();
             return !growing.isEmpty() && isWholeWav(growing) && framesIn(growing) == half;
         })) << "the growing draft: " << growing.toStdString() << ", " << framesIn(growing) << " frames";
-        EXPECT_TRUE(TakeStream::holds(growing));
+        auto opened = files::RegularFile::open(growing, files::RegularFile::Access::Read);
+        EXPECT_TRUE(opened && !opened->lock()) << "the stream holds its draft locked";
         EXPECT_TRUE(recoverDrafts(f.projectFolder, nullptr).cutOff.isEmpty()) << "a running stream's draft is left alone";
 
         handOn(*stream, sound, half, sound.frames() - half);
