@@ -34,11 +34,13 @@ LayoutRead layoutOf(files::RegularFile &file, bool toData)
     layout.rf64 = kind == "RF64";
     layout.riffSize = le32(riff + 4);
     int64_t at = kRiffHeader;
-    for (int chunks = 0; chunks < kMostChunks; ++chunks) {
+    for (int chunks = 0;; ++chunks) {
         if (at == size && layout.dataAt >= 0) {
             layout.chunksEndAtFileEnd = true;
             return {layout, {}};
         }
+        if (chunks == kMostChunks)
+            return fault(LayoutFault::TooMany);
         char chunk[kChunkRead] = {};
         const int64_t got = file.readAt(at, chunk, kChunkRead);
         if (got < 0)
@@ -70,7 +72,6 @@ LayoutRead layoutOf(files::RegularFile &file, bool toData)
             return layout.dataAt >= 0 ? LayoutRead{layout, {}} : fault(LayoutFault::CutShort);
         at = end + (length % 2 != 0 && end < size ? 1 : 0); // chunks are padded to an even length
     }
-    return fault(LayoutFault::TooMany);
 }
 
 } // namespace orv::take
