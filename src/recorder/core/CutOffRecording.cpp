@@ -45,7 +45,7 @@ Error unwritten(const files::RegularFile &file, int error)
     return fail(files::systemFailure("Writing", file.path(), error));
 }
 
-// The sizes in the header, as its kind can tell them.
+// The sizes in the header: an RF64 header's in its ds64 chunk.
 Status writeSizes(files::RegularFile &file, const WavLayout &layout, int64_t riffSize, int64_t dataBytes, int64_t frames)
 {
     bool written = true;
@@ -54,9 +54,6 @@ Status writeSizes(files::RegularFile &file, const WavLayout &layout, int64_t rif
                   && writeLe64(file, layout.ds64At, quint64(riffSize)) && writeLe64(file, layout.ds64At + 8, quint64(dataBytes))
                   && writeLe64(file, layout.ds64At + 16, quint64(frames));
     } else {
-        if (riffSize > kMostRiffBytes)
-            return fail(QStringLiteral("it holds more than the sizes of its WAV header can tell (4 GiB), so it is "
-                                       "kept as it is"));
         written = writeLe32(file, 4, quint32(riffSize)) && writeLe32(file, layout.dataAt, quint32(dataBytes));
     }
     if (written && layout.factAt >= 0)
@@ -82,8 +79,9 @@ Result<int64_t> sealCutOffWav(files::RegularFile &file)
         return int64_t(0);
     const int64_t dataBytes = frames * layout.frameBytes;
     const int64_t padded = dataBytes + (dataBytes % 2); // chunks have an even length
-    if (!layout.rf64 && dataStart + padded - 8 > kMostRiffBytes)
-        return writeSizes(file, layout, dataStart + padded - 8, dataBytes, frames).error();
+    if (!layout.rf64 && dataStart + padded - 8 > kMostRiffBytes) // its sizes would wrap
+        return fail(QStringLiteral("it holds more than the sizes of its WAV header can tell (4 GiB), so it is kept "
+                                   "as it is"));
     if (::ftruncate(file.fd(), off_t(dataStart + padded)) != 0)
         return unwritten(file, errno);
     if (padded != dataBytes && !file.writeAt(dataStart + dataBytes, "\0", 1))
