@@ -298,6 +298,10 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
              header.replace(4, 4, le32(quint32(5 * kGiB - 8)));
              header.replace(40, 4, le32(quint32(5 * kGiB - 44)));
              writeSparse(p, header, 5 * kGiB);
+             // Where the wrapped data size ends, sound that reads as a chunk running past the file.
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(quint32(5 * kGiB - 44) + 44));
+             ASSERT_EQ(file.write("LIST" + le32(0xFFFFFFF0u)), 8);
          }),
          {".Line.wav.part-a1B2c3d4"}, 0, 1, 0, 0, 0},
     };
