@@ -4,6 +4,7 @@
 // what is not its own alone, judges each draft in a bounded number of reads and
 // changes nothing outside the project folder. A second program started beside a
 // recording finds nothing to recover, and the first places its take whole.
+#include "StreamedSound.h"
 #include "StudioFixture.h"
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
@@ -42,6 +43,9 @@
 using namespace orv;
 using namespace orv::take;
 using files::RegularFile;
+using orv::take::test::eventually;
+using orv::take::test::handOn;
+using orv::take::test::sweep;
 
 namespace {
 
@@ -382,34 +386,6 @@ TEST(LeftDrafts, DraftsPast4GiBKeepTheirTrueLength)
 }
 
 namespace {
-
-audio::Sound sweep(int ms)
-{
-    audio::Sound sound{48000, 2, {}};
-    for (int f = 0; f < 48 * ms; ++f) {
-        sound.samples.push_back(0.8f * float(std::sin(f * 0.01)));
-        sound.samples.push_back(-0.5f * float(std::cos(f * 0.003)));
-    }
-    return sound;
-}
-
-bool eventually(const std::function<bool()> &done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-void handOn(TakeStream &stream, const audio::Sound &sound, int64_t from, int64_t count)
-{
-    constexpr int64_t kPump = 1200;
-    for (int64_t at = from; at < from + count; at += kPump)
-        stream.frames(sound.samples.data() + at * sound.channels, std::min(kPump, from + count - at));
-}
 
 // The second program's start over `folder`: the first line of what it printed.
 QString secondStart(const QString &folder)

@@ -6,6 +6,7 @@
 // field, and the file-sync recorder sees the draft's name and frames reach the disk as it
 // grows.
 #include "FileSyncLog.h"
+#include "StreamedSound.h"
 #include "StudioFixture.h"
 #include "WavFields.h"
 #include "audio/codec/SoundFile.h"
@@ -31,31 +32,11 @@
 
 using namespace orv;
 using namespace orv::take;
+using orv::take::test::eventually;
+using orv::take::test::handOn;
+using orv::take::test::sweep;
 
 namespace {
-
-// A stereo sound whose every sample differs from its neighbours.
-audio::Sound sweep(int ms)
-{
-    audio::Sound sound{48000, 2, {}};
-    for (int f = 0; f < 48 * ms; ++f) {
-        sound.samples.push_back(0.8f * float(std::sin(f * 0.01)));
-        sound.samples.push_back(-0.5f * float(std::cos(f * 0.003)));
-    }
-    return sound;
-}
-
-// Polls `done` until it holds or the deadline has passed.
-bool eventually(const std::function<bool()> &done, int deadlineMs = 30000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 QByteArray bytesOf(const QString &path)
 {
@@ -80,14 +61,6 @@ orv::test::WavExpected headerOf(const audio::WavSpec &spec, int64_t frames)
 {
     static const int kBits[] = {8, 16, 24, 32, 32};
     return {spec.sampleRate, spec.channels, kBits[int(spec.format)], spec.format == audio::SampleFormat::Float32, frames};
-}
-
-// Hands `count` frames of `sound` from `from` on to the stream, as the recorder's pump does.
-void handOn(TakeStream &stream, const audio::Sound &sound, int64_t from, int64_t count)
-{
-    constexpr int64_t kPump = 1200; // 25 ms
-    for (int64_t at = from; at < from + count; at += kPump)
-        stream.frames(sound.samples.data() + at * sound.channels, std::min(kPump, from + count - at));
 }
 
 } // namespace
