@@ -1,5 +1,6 @@
 // A WAV written as its sound comes in stops at 4 GiB, the most its header's 32-bit
 // sizes tell, with a message and a whole file of what came before: it never wraps.
+#include "audio/codec/SoundFile.h"
 #include "audio/codec/SoundReader.h"
 #include "audio/codec/WavLimit.h"
 #include "audio/codec/WavStream.h"
@@ -59,6 +60,25 @@ TEST_F(WavLimit, ARecordingStopsAt4GiBWholeWithAMessage)
     const int64_t size = int64_t(std::filesystem::file_size(path));
     EXPECT_EQ(int64_t(qFromLittleEndian<quint32>(riff + 4)) + 8, size) << "no size wrapped";
     EXPECT_GT(size, (int64_t(4) << 30) - (int64_t(16) << 20)) << "it stopped only at the limit";
+}
+
+// A whole sound past 4 GiB, as a take from memory is written, is RF64 with its true length.
+TEST_F(WavLimit, AWholeSoundPast4GiBIsWrittenAsRf64WithItsTrueLength)
+{
+    // 8 kHz written at 192 kHz, 32-bit float stereo: 190 MB in memory, 4.5 GB on disk.
+    constexpr int64_t kSeconds = 2900;
+    const Sound sound{8000, 2, std::vector<float>(size_t(2 * 8000 * kSeconds), 0.1f)};
+    const std::string path = file("long.wav");
+    const Status written = writeWavFile(path, sound, {192000, 2, SampleFormat::Float32});
+    ASSERT_TRUE(written.ok()) << written.reason().toStdString();
+    std::ifstream in(path, std::ios::binary);
+    char kind[4];
+    in.read(kind, 4);
+    EXPECT_EQ(std::string(kind, 4), "RF64");
+    auto read = SoundReader::open(path);
+    ASSERT_TRUE(read.ok()) << read.reason().toStdString();
+    EXPECT_NEAR(double(read->expectedFrames()), double(kSeconds * 192000), 192000.0) << "its true length, not wrapped";
+    EXPECT_GT(read->expectedFrames() * 8, kMostRiffBytes);
 }
 
 } // namespace orv::audio::test
