@@ -12,6 +12,16 @@
 //   the same process that wakes every 2 ms. It does no work, so it shows what the
 //   machine's load alone costs a waiting thread; the UI thread's gap beyond it is the
 //   program's own doing.
+// - a long recording (BM_RecordingAtLength, 30 s, 10 min and 60 min of sound): the
+//   UI thread's own work (its thread clock) at the Record call and at its busiest turn
+//   while the take records, the process's peak memory from the Record to the take
+//   placed beside the take's samples, and Record back (the Stop until the take is
+//   placed through the take save, its streamed draft told of every frame, and the next
+//   Record accepted). The idle thread beside it shows what the machine costs alone.
+//   The length counts samples as at 44.1 kHz mono; ORV_BENCH_RECORDING_RATE records at
+//   another rate (run_long_recording.sh records at a dummy server's 192 kHz, so an
+//   hour's samples come in under 14 minutes, each turn of the UI thread collecting
+//   4.4 times what it would at 44.1 kHz).
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
@@ -20,6 +30,7 @@
 #include "audio/io/AudioSystem.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSave.h"
+#include "recorder/core/TakeStream.h"
 #include "shell/core/SettingsDb.h"
 
 #include "BenchSupport.h"
@@ -37,6 +48,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <future>
+#include <string>
 #include <thread>
 #include <ctime>
 #include <cstdlib>
@@ -76,7 +90,7 @@ public:
     }
     void start()
     {
-        m_longest = m_longestBusy = 0;
+        m_longest = m_longestBusy = m_busiest = 0;
         m_overFrame = 0;
         m_clock.start();
         m_last = 0;
@@ -90,6 +104,8 @@ public:
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
+    // The most the thread itself worked between two turns of its event loop.
+    double busiestTurnMs() const { return double(m_busiest) / 1e6; }
     int gapsOverAFrame() const { return m_overFrame; }
 
 private:
@@ -101,6 +117,7 @@ private:
             m_longest = now - m_last;
             m_longestBusy = cpu - m_lastCpu;
         }
+        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
         m_overFrame += now - m_last > 16000000;
         m_last = now;
         m_lastCpu = cpu;
@@ -111,6 +128,7 @@ private:
     qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
     qint64 m_longestBusy = 0;
+    qint64 m_busiest = 0;
     int m_overFrame = 0;
 };
 
@@ -134,6 +152,11 @@ public:
                 last = now;
             }
         });
+    }
+    ~PeerProbe()
+    {
+        if (m_thread.joinable())
+            stopMs();
     }
     double stopMs()
     {
@@ -183,6 +206,18 @@ int systemDevice(const Control &control, int count)
     return -1;
 }
 
+// Sets the recorder to record mono at `rate`; the JACK server's device, or -1 with
+// the benchmark told why.
+int monoSystemInput(Recorder &recorder, int rate, benchmark::State &state)
+{
+    recorder.setSampleRate(rate);
+    recorder.setChannels(1);
+    const int device = systemDevice(recorder, recorder.getInputDeviceCount());
+    if (device < 0)
+        state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+    return device;
+}
+
 // A project folder with an earlier take of the line "Line" and a settings database
 // whose Script table holds the line.
 struct Project {
@@ -224,13 +259,9 @@ void BM_RecordStopAndSave(benchmark::State &state)
         orv::shell::SettingsDb db(project.dbPath);
         orv::take::ScriptDurations durations(db);
         Recorder recorder;
-        recorder.setSampleRate(kRecordingRate);
-        recorder.setChannels(1);
-        const int device = systemDevice(recorder, recorder.getInputDeviceCount());
-        if (device < 0) {
-            state.SkipWithError("No JACK server: run through tools/with-jack.sh.");
+        const int device = monoSystemInput(recorder, kRecordingRate, state);
+        if (device < 0)
             return;
-        }
         QElapsedTimer clock;
         qint64 stoppedAt = -1, savedAt = -1, plainDoneAt = -1;
         QString failure;
@@ -347,8 +378,106 @@ void BM_PlayToTheEnd(benchmark::State &state)
     state.counters["peer_thread_gap_ms"] = peerGap;
 }
 
+// The process's resident memory (VmRSS) or its peak since the last reset (VmHWM), in MB.
+double residentMb(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(line.find(':') + 1)) / 1024.0; // kB
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Records a take of state.range(0) seconds of sound into the line's take as the
+// recorder page does (its frames streamed to the draft beside the take), stops it,
+// saves it in the background and records again once it is placed.
+void BM_RecordingAtLength(benchmark::State &state)
+{
+    const char *rateSetting = std::getenv("ORV_BENCH_RECORDING_RATE");
+    const int rate = rateSetting && std::atoi(rateSetting) > 0 ? std::atoi(rateSetting) : kRecordingRate;
+    // The recorded length, in ms at the recording's rate, that holds the samples of
+    // state.range(0) seconds at 44.1 kHz.
+    const qint64 lengthMs = state.range(0) * 1000 * kRecordingRate / rate;
+    double startWork = 0, busiest = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
+    for (auto _ : state) {
+        Project project;
+        orv::shell::SettingsDb db(project.dbPath);
+        orv::take::ScriptDurations durations(db);
+        Recorder recorder;
+        const int device = monoSystemInput(recorder, rate, state);
+        if (device < 0)
+            return;
+        qint64 recordedMs = 0;
+        QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 ms) { recordedMs = ms; });
+        const WavSpec spec{rate, 1, SampleFormat::Pcm16};
+        auto stream = orv::take::TakeStream::start(project.folder + QStringLiteral("/Line.wav"), spec);
+        const double baseline = residentMb("VmRSS:");
+        resetPeakMemory();
+        GapProbe probe;
+        PeerProbe peer;
+        peer.start();
+        probe.start();
+
+        qint64 work = threadCpuNs();
+        if (recorder.startRecordingFromDevice(device, 0) != 0) {
+            state.SkipWithError(qPrintable(recorder.lastError()));
+            return;
+        }
+        recorder.tapRecording(stream);
+        startWork = std::max(startWork, ms(threadCpuNs() - work));
+        if (!runUntil([&] { return recordedMs >= lengthMs; }, int(lengthMs) * 2 + 30000)) {
+            state.SkipWithError(qPrintable(QStringLiteral("The recording reached %1 of %2 ms.").arg(recordedMs).arg(lengthMs)));
+            return;
+        }
+        probe.stop();
+        peerGap = peer.stopMs();
+        busiest = std::max(busiest, probe.busiestTurnMs());
+
+        QElapsedTimer clock;
+        clock.start();
+        work = threadCpuNs();
+        recorder.stopRecording();
+        const SoundPtr sound = recorder.currentSound();
+        stopWork = std::max(stopWork, ms(threadCpuNs() - work));
+        const orv::take::SaveRequest request{project.folder, QStringLiteral("Line"), false, sound, spec, {}, stream};
+        auto saving = std::async(std::launch::async, [&] { return orv::take::saveTake(request, durations); });
+        if (!runUntil([&] { return saving.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 120000)) {
+            state.SkipWithError("The take was not placed.");
+            return;
+        }
+        if (auto saved = saving.get(); !saved) {
+            state.SkipWithError(qPrintable(saved.reason()));
+            return;
+        }
+        if (recorder.startRecordingFromDevice(device, 0) != 0) {
+            state.SkipWithError(qPrintable(recorder.lastError()));
+            return;
+        }
+        recordBack = std::max(recordBack, ms(clock.nsecsElapsed()));
+        peakMb = std::max(peakMb, residentMb("VmHWM:") - baseline);
+        samplesMb = double(sound->samples.size()) * sizeof(float) / (1024.0 * 1024.0);
+        recorder.stopRecording();
+        runFor(200);
+    }
+    state.counters["start_call_work_ms"] = startWork;
+    state.counters["busiest_ui_turn_work_ms"] = busiest;
+    state.counters["peer_thread_gap_ms"] = peerGap;
+    state.counters["stop_call_work_ms"] = stopWork;
+    state.counters["record_back_ms"] = recordBack;
+    state.counters["peak_over_baseline_MB"] = peakMb;
+    state.counters["samples_MB"] = samplesMb;
+    state.counters["memory_per_sample_byte"] = samplesMb > 0 ? peakMb / samplesMb : 0;
+}
+
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecordingAtLength)->Arg(30)->Arg(600)->Arg(3600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "audio/controls/Recorder.h"
 
+#include "audio/controls/SampleBlocks.h"
+
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
 #include "audio/dsp/Levels.h"
@@ -33,16 +35,17 @@ public:
     {
         buffer.clear();
         const size_t frames = stream->drain(buffer);
-        const size_t before = recorded.size();
-        resampler.process(buffer.data(), frames, recorded);
-        handOn(before);
+        converted.clear();
+        resampler.process(buffer.data(), frames, converted);
+        keep();
     }
 
-    // The frames from `from` on go to the tap as well.
-    void handOn(size_t from)
+    // The converted frames join the recording and go to the tap as well.
+    void keep()
     {
-        if (tap && recorded.size() > from)
-            tap->frames(recorded.data() + from, int64_t(recorded.size() - from) / channels);
+        recorded.append(converted.data(), converted.size());
+        if (tap && !converted.empty())
+            tap->frames(converted.data(), int64_t(converted.size()) / channels);
     }
 
     // Takes what was captured up to now; the device closes on the audio thread once
@@ -51,13 +54,13 @@ public:
     {
         stream->stop();
         collect();
-        const size_t before = recorded.size();
-        resampler.flush(recorded);
-        handOn(before);
+        converted.clear();
+        resampler.flush(converted);
+        keep();
         Sound sound;
         sound.sampleRate = rate;
         sound.channels = channels;
-        sound.samples = std::move(recorded);
+        sound.samples = recorded.release();
         return sound;
     }
 
@@ -72,8 +75,9 @@ public:
     RecordingMode mode = RecordingMode::New;
     qint64 positionMs = 0;
     std::shared_ptr<FrameTap> tap;
-    std::vector<float> buffer;
-    std::vector<float> recorded;
+    std::vector<float> buffer;    // drained at the device's rate
+    std::vector<float> converted; // the same at the recording's rate
+    SampleBlocks recorded;
 };
 
 Recorder::Recorder(QObject *parent)

@@ -9,7 +9,26 @@ namespace {
 // (a dialog, a long load) for a while without losing anything.
 constexpr double kRingSeconds = 8.0;
 constexpr unsigned long kChunkFrames = 256;
+
+using Ring = SpscRing<float>;
+
+// The ring of the last capture let go, for the next: filling seconds of memory anew
+// at every Record would cost each start that much work. Audio thread only.
+std::unique_ptr<Ring> g_spareRing;
+std::atomic<uint64_t> g_ringsMade{0};
+
+std::unique_ptr<Ring> ringOf(size_t samples)
+{
+    if (g_spareRing && g_spareRing->capacity() >= samples) {
+        g_spareRing->clear();
+        return std::move(g_spareRing);
+    }
+    g_ringsMade.fetch_add(1);
+    return std::make_unique<Ring>(samples);
+}
 } // namespace
+
+uint64_t CaptureStream::ringsMade() { return g_ringsMade.load(); }
 
 Status CaptureStream::checked(const CaptureConfig &config)
 {
@@ -40,6 +59,7 @@ Result<std::unique_ptr<CaptureStream>> CaptureStream::start(const CaptureConfig 
     const bool queued = AudioSystem::instance().thread().post([spec, shared] {
         if (shared->abandoned.load())
             return;
+        shared->ring = ringOf(shared->ringSamples);
         if (Status attached = AudioSystem::instance().attachStream(shared, spec); !attached)
             return shared->refuse(attached.reason());
         shared->phase.store(StartPhase::Running, std::memory_order_release);
@@ -75,7 +95,11 @@ CaptureStream::~CaptureStream()
 {
     stop();
     m_shared->abandoned.store(true);
-    AudioSystem::instance().thread().post([shared = std::move(m_shared)] { AudioSystem::instance().closeStream(shared); });
+    AudioSystem::instance().thread().post([shared = std::move(m_shared)] {
+        AudioSystem::instance().closeStream(shared);
+        if (shared->ring) // detached: no callback reaches it any more
+            g_spareRing = std::move(shared->ring);
+    });
 }
 
 void CaptureStream::stop()
@@ -85,11 +109,13 @@ void CaptureStream::stop()
 
 size_t CaptureStream::drain(std::vector<float> &out)
 {
+    if (startPhase() != StartPhase::Running)
+        return 0;
     const size_t width = m_shared->pick.size();
-    const size_t frames = m_shared->ring.readAvailable() / width;
+    const size_t frames = m_shared->ring->readAvailable() / width;
     const size_t start = out.size();
     out.resize(start + frames * width);
-    m_shared->ring.read(out.data() + start, frames * width);
+    m_shared->ring->read(out.data() + start, frames * width);
     return frames;
 }
 
@@ -105,7 +131,7 @@ void CaptureStream::Shared::process(const float *input, float *, unsigned long f
             for (size_t c = 0; c < width; ++c)
                 chunk[f * width + c] = input[f * unsigned(deviceChannels) + unsigned(pick[c])];
         meter.add(chunk, count, int(width));
-        const size_t written = ring.write(chunk, count * width);
+        const size_t written = ring->write(chunk, count * width);
         if (written < count * width)
             dropped.fetch_add(count - written / width, std::memory_order_relaxed);
         input += count * unsigned(deviceChannels);

@@ -56,14 +56,21 @@ public:
     double rate() const { return m_rate; }
     int channels() const { return int(m_shared->pick.size()); }
 
+    // How many capture rings the process has made: a ring is made on the audio thread,
+    // and the next capture that fits in it reuses it once its own has let it go.
+    static uint64_t ringsMade();
+
 private:
     // Lives until the audio thread has detached it: the callback uses it.
     struct Shared : StreamState {
-        Shared(std::vector<int> pick, size_t ringSamples) : pick(std::move(pick)), ring(ringSamples) {}
+        Shared(std::vector<int> pick, size_t ringSamples) : pick(std::move(pick)), ringSamples(ringSamples) {}
         void process(const float *input, float *output, unsigned long frames, int deviceChannels) override;
 
         std::vector<int> pick;
-        SpscRing<float> ring;
+        size_t ringSamples;
+        // Set on the audio thread before the stream runs; the owner reads it once it
+        // has seen Running.
+        std::unique_ptr<SpscRing<float>> ring;
         PeakMeter meter;
         std::atomic<bool> paused{false};
         std::atomic<bool> taking{true};

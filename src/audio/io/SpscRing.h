@@ -26,6 +26,13 @@ public:
     size_t readAvailable() const { return m_head.load(std::memory_order_acquire) - m_tail.load(std::memory_order_relaxed); }
     size_t writeAvailable() const { return capacity() - (m_head.load(std::memory_order_relaxed) - m_tail.load(std::memory_order_acquire)); }
 
+    // Empties the ring; only while neither side uses it.
+    void clear()
+    {
+        m_head.store(0, std::memory_order_relaxed);
+        m_tail.store(0, std::memory_order_relaxed);
+    }
+
     // Writes up to count items; returns how many were written.
     size_t write(const T *items, size_t count)
     {

@@ -9,9 +9,16 @@
 #include "audio/codec/SoundFile.h"
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
+#include "audio/controls/SampleBlocks.h"
+#include "audio/codec/WavStream.h"
+#include "audio/io/CaptureStream.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace orv::audio;
 
@@ -21,6 +28,60 @@ constexpr int kServerBuffer = 1024; // frames per JACK period of the test server
 // How long a wait for a device's event may last: a busy machine starts and stops the
 // devices late, never this late.
 constexpr int kDeadlineMs = 30000;
+constexpr SampleFormat kSampleFormats[] = {SampleFormat::Pcm8, SampleFormat::Pcm16, SampleFormat::Pcm24,
+                                           SampleFormat::Pcm32, SampleFormat::Float32};
+
+// What the recorder hands on as it collects, as it comes: the frames, and a WAV in each
+// sample format written piece by piece as a take's streamed draft is.
+struct CapturedFrames : FrameTap {
+    CapturedFrames(const QString &folder, int rate, int channels) : channels(channels)
+    {
+        for (SampleFormat format : kSampleFormats) {
+            const QString path = folder + QStringLiteral("/streamed-%1.wav").arg(int(format));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            auto wav = WavStream::open(fd, path.toStdString(), {rate, channels, format});
+            if (wav)
+                streams.push_back({path, fd, std::make_unique<WavStream>(std::move(*wav))});
+        }
+    }
+    ~CapturedFrames() override
+    {
+        for (const Streamed &streamed : streams)
+            ::close(streamed.fd);
+    }
+    void frames(const float *samples, int64_t count) override
+    {
+        captured.insert(captured.end(), samples, samples + count * channels);
+        for (Streamed &streamed : streams)
+            written = written && streamed.wav->write(samples, count).ok();
+    }
+    void stopped() override
+    {
+        for (Streamed &streamed : streams)
+            written = written && streamed.wav->close().ok();
+    }
+
+    struct Streamed {
+        QString path;
+        int fd;
+        std::unique_ptr<WavStream> wav;
+    };
+    int channels;
+    std::vector<float> captured;
+    std::vector<Streamed> streams;
+    bool written = true;
+};
+
+// A WAV's data chunk, its samples as stored (a float WAV's PEAK chunk before it holds
+// the time it was written).
+QByteArray samplesOf(const QString &path)
+{
+    QFile file(path);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const qsizetype data = content.indexOf("data");
+    return data < 0 ? QByteArray() : content.mid(data);
+}
+
 } // namespace
 
 class AudioRoundTripTest : public QObject {
@@ -50,6 +111,19 @@ private:
         };
         const qint64 from = recorded();
         QTRY_VERIFY_WITH_TIMEOUT(recorded() >= from + ms, kDeadlineMs);
+    }
+
+    // Plays player 0's sound into the running recording through the loopback and
+    // stops the recording once the play is over.
+    void recordThePlay()
+    {
+        QCOMPARE(m_player->play(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
+        QVERIFY(test::connectLoopback() >= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
+        recordOn(300); // the last periods still travel through the loop
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
     }
 
 private slots:
@@ -200,6 +274,56 @@ private slots:
         QVERIFY2(qAbs(tone.frames() - kServerRate) <= kServerBuffer, qPrintable(QString::number(tone.frames())));
     }
 
+    // The take is kept in blocks while it runs: the sound it becomes, and the take saved
+    // from it in each sample format, are what was captured, byte for byte, across many
+    // blocks and through the rate conversion.
+    void theTakeIsWhatWasCapturedInEverySampleFormat()
+    {
+        const int rate = 44100, channels = 2;
+        m_recorder->setSampleRate(rate);
+        m_recorder->setChannels(channels);
+        m_recorder->setRecordingMode(0);
+        auto captured = std::make_shared<CapturedFrames>(m_dir.path(), rate, channels);
+        QCOMPARE(int(captured->streams.size()), int(std::size(kSampleFormats)));
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        m_recorder->tapRecording(captured);
+        QCOMPARE(m_player->loadSoundFromFile(0, toneFile("blocks.wav", 0.2, 7.0, 0.2)), 0);
+        recordThePlay();
+        if (QTest::currentTestFailed())
+            return;
+
+        const SoundPtr take = m_recorder->currentSound();
+        QVERIFY(take->samples.size() > 2 * SampleBlocks::kDefaultBlockSamples); // several blocks
+        QVERIFY(test::loudSpan(*take).frames() > rate); // the tone came through
+        QVERIFY(take->samples == captured->captured);
+        QVERIFY(captured->written);
+        for (const CapturedFrames::Streamed &streamed : captured->streams) {
+            const QString saved = streamed.path + QStringLiteral(".take.wav");
+            const SampleFormat format = kSampleFormats[&streamed - captured->streams.data()];
+            QVERIFY(writeWavFile(saved.toStdString(), *take, {0, 0, format}).ok());
+            const QByteArray samples = samplesOf(saved);
+            QVERIFY2(samples.size() >= 8 + qsizetype(take->samples.size()), qPrintable(saved)); // a byte a sample at least
+            QVERIFY2(samples == samplesOf(streamed.path), qPrintable(saved));
+        }
+    }
+
+    // The ring a capture fills is made once: the next Record finds it ready.
+    void aSecondRecordReusesTheCaptureRing()
+    {
+        m_recorder->setSampleRate(kServerRate);
+        m_recorder->setChannels(2);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.recordingStarts, 1, kDeadlineMs);
+        const uint64_t made = io::CaptureStream::ringsMade();
+        QVERIFY(made >= 1);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.recordingStarts, 2, kDeadlineMs);
+        QCOMPARE(io::CaptureStream::ringsMade(), made);
+        QCOMPARE(m_recorder->stopRecording(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 2, kDeadlineMs);
+    }
+
     void aFasterTempoShortensThePlayAndKeepsThePitch()
     {
         m_recorder->setSampleRate(kServerRate);
@@ -207,13 +331,9 @@ private slots:
         QCOMPARE(m_recorder->startRecordingFromAsioDevice(m_jackInput, 0, 2), 0);
         QCOMPARE(m_player->loadSoundFromFile(0, toneFile("tempo.wav", 0.6, 2.0, 0.6)), 0);
         QCOMPARE(m_player->setTempo(0, 100.0f), 0);
-        QCOMPARE(m_player->play(0), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.recordingStarts == 1 && m_log.playerStarts == 1, kDeadlineMs);
-        QVERIFY(test::connectLoopback() >= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:0"), 1, kDeadlineMs);
-        recordOn(300);
-        QCOMPARE(m_recorder->stopRecording(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("recording-stopped:1"), 1, kDeadlineMs);
+        recordThePlay();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_player->setTempo(0, 0.0f), 0);
 
         const Sound &take = *m_recorder->currentSound();

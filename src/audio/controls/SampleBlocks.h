@@ -1,0 +1,42 @@
+#pragma once
+// The samples of a running recording, kept in blocks of one fixed size: adding to it
+// never moves what it holds, so the work of each addition stays the same however long
+// the recording grows, and it holds its samples and at most one block more.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace orv::audio {
+
+class SampleBlocks {
+public:
+    // 262144 samples, 1 MB a block: a block's first writes and its release cost about
+    // the same however large it is, so fewer blocks cost less.
+    static constexpr size_t kDefaultBlockSamples = size_t(1) << 18;
+
+    explicit SampleBlocks(size_t blockSamples = kDefaultBlockSamples);
+
+    void append(const float *samples, size_t count);
+    size_t size() const { return m_size; }
+
+    // All the samples, in order, in one vector; each block goes as soon as it is
+    // copied, so the two together never hold much more than the samples once.
+    // Leaves this empty.
+    std::vector<float> release();
+
+private:
+    // Each block is mapped from the system and unmapped when it goes, so its memory is
+    // back with the system at once, wherever it lay.
+    struct Unmap {
+        size_t bytes;
+        void operator()(float *block) const;
+    };
+    using Block = std::unique_ptr<float, Unmap>;
+
+    size_t m_blockSamples;
+    std::vector<Block> m_blocks;
+    size_t m_size = 0;
+};
+
+} // namespace orv::audio
