@@ -3,6 +3,7 @@
 // The test runs a JACK server of its own so that it can stop it.
 
 #include "EventLog.h"
+#include "EventDeadline.h"
 #include "SoundFixtures.h"
 
 #include "audio/controls/Player.h"
@@ -58,13 +59,13 @@ private slots:
         QCOMPARE(player.loadSoundFromRecorder(0, source), 0);
         QCOMPARE(player.play(0), 0);
         QCOMPARE(recorder.startRecordingFromAsioDevice(input, 0, 2), 0);
-        QTRY_VERIFY(!log.events.filter("duration:").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!log.events.filter("duration:").isEmpty(), orv::test::kEventDeadlineMs);
 
         m_server.terminate();
         QVERIFY(m_server.waitForFinished(10000));
 
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:0"), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("stopped:0"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:0"), 1, orv::test::kEventDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("stopped:0"), 1, orv::test::kEventDeadlineMs);
         QCOMPARE(recorder.getLastError(), 4);
         QVERIFY(!recorder.lastError().isEmpty());
         QVERIFY(!recorder.isRecording());
