@@ -137,3 +137,12 @@ function(orv_benchmarks_on_demand folder)
   target_link_libraries(orvane_bench_compile_check PRIVATE ${links})
   target_compile_options(orvane_bench_compile_check PRIVATE -O0 -g0)
 endfunction()
+
+# Sets ORV_THREAD_SANITIZER_RUNS (cached) when this compiler's ThreadSanitizer builds and
+# runs a program here; the tests built with it are left out where it does not.
+function(orv_check_thread_sanitizer)
+  include(CheckCXXSourceRuns)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=thread)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=thread)
+  check_cxx_source_runs("int main() { return 0; }" ORV_THREAD_SANITIZER_RUNS)
+endfunction()
