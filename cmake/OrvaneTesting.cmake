@@ -33,8 +33,18 @@ function(orv_test_pch_donor name header)
   endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${ORV_TEST_PCH_DIR}/pch_donor.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN})
+  orv_same_test_paths(${name})
   target_precompile_headers(${name} PRIVATE ${ORV_TEST_PCH_DIR}/${header})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# Qt Test's headers take the program's build and source folders as definitions, which
+# would make each folder's programs differ from the shared precompiled header. No test
+# looks up files through them (QFINDTESTDATA), so all take the same ones.
+function(orv_same_test_paths target)
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR
+    "-DQT_TESTCASE_SOURCEDIR=\"${ORV_SOURCE_DIR}/tests\"")
 endfunction()
 
 # Whether <target> compiles with Qt Widgets' definitions: it links Qt Widgets itself or
@@ -69,6 +79,7 @@ function(orv_add_test)
     if(widgets)
       orv_test_pch_donor(orv_pch_qttest QtTestPch.h Qt6::Test Qt6::Widgets)
       target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_qttest)
+      orv_same_test_paths(${T_NAME})
     endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint ${T_LIBS})
