@@ -111,13 +111,12 @@ endfunction()
 # orv_benchmarks_on_demand(<folder>): the benchmarks under <folder> (already added) leave
 # the default build; `make bench` builds them through the target orvane_benchmarks. The
 # default build still compiles every benchmark's sources, unoptimised and without debug
-# information (orvane_bench_compile_check), so a change that breaks one fails `make test`
-# at a small part of the cost.
+# information (<program>_compile_check, with the program's own include folders,
+# definitions, options and links), so a change that breaks one fails `make test` at a
+# small part of the cost.
 function(orv_benchmarks_on_demand folder)
   set(folders ${folder})
   set(programs)
-  set(sources)
-  set(links)
   while(folders)
     list(POP_FRONT folders dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -131,24 +130,33 @@ function(orv_benchmarks_on_demand folder)
       set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
       if(type STREQUAL EXECUTABLE)
         list(APPEND programs ${target})
-        get_target_property(own ${target} SOURCES)
-        get_target_property(own_dir ${target} SOURCE_DIR)
-        foreach(source ${own})
-          cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${own_dir})
-          list(APPEND sources ${source})
-        endforeach()
-        get_target_property(own_links ${target} LINK_LIBRARIES)
-        if(own_links)
-          list(APPEND links ${own_links})
-        endif()
+        orv_compile_check(${target})
       endif()
     endforeach()
   endwhile()
-  list(REMOVE_DUPLICATES links)
   add_custom_target(orvane_benchmarks DEPENDS ${programs})
-  add_library(orvane_bench_compile_check OBJECT ${sources})
-  target_link_libraries(orvane_bench_compile_check PRIVATE ${links})
-  target_compile_options(orvane_bench_compile_check PRIVATE -O0 -g0)
+endfunction()
+
+# orv_compile_check(<program>): <program>_compile_check, an object library of the program's
+# sources compiled as the program compiles them, but with -O0 -g0.
+function(orv_compile_check program)
+  get_target_property(sources ${program} SOURCES)
+  get_target_property(folder ${program} SOURCE_DIR)
+  set(absolute)
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+    list(APPEND absolute ${source})
+  endforeach()
+  set(check ${program}_compile_check)
+  add_library(${check} OBJECT ${absolute})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    get_target_property(value ${program} ${property})
+    if(value)
+      set_property(TARGET ${check} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  target_compile_options(${check} PRIVATE -O0 -g0)
+  set_target_properties(${check} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
 # Sets ORV_THREAD_SANITIZER_RUNS (cached) when this compiler's ThreadSanitizer builds and
