@@ -19,14 +19,77 @@ function(orv_add_test_command)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77)
 endfunction()
 
+# Precompiled headers. Most of a test's compile time goes to parsing Qt and GoogleTest,
+# so the test programs share one precompiled header of each, made once by a tiny program
+# of the same kind (same flags and definitions, which a precompiled header needs):
+# GoogleTest for the GoogleTest programs, Qt Test with Qt Widgets for the
+# Qt Test programs that link Qt Widgets (Qt Test's headers differ without it, so the others
+# parse their own).
+set(ORV_TEST_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+function(orv_test_pch_donor name header)
+  if(TARGET ${name})
+    return()
+  endif()
+  add_executable(${name} EXCLUDE_FROM_ALL ${ORV_TEST_PCH_DIR}/pch_donor.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${ORV_TEST_PCH_DIR}/${header})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# Qt Test's headers take the program's build and source folders as definitions, which
+# would make each folder's programs differ from the shared precompiled header. No test
+# looks up files through them (QFINDTESTDATA), so all take the same ones.
+function(orv_same_test_paths target)
+  set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR
+    "-DQT_TESTCASE_SOURCEDIR=\"${ORV_SOURCE_DIR}/tests\"")
+endfunction()
+
+# Whether <target> compiles with Qt Widgets' definitions: it links Qt Widgets itself or
+# through the public links of what it links (<out> set to TRUE or FALSE).
+function(orv_links_widgets target out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  set(seen)
+  set(${out} FALSE PARENT_SCOPE)
+  while(todo)
+    list(POP_FRONT todo item)
+    if(item MATCHES "^Qt6?::Widgets$")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()   # a private link ($<LINK_ONLY:...>) brings no definitions either
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+  endwhile()
+endfunction()
+
 function(orv_add_test)
   cmake_parse_arguments(T "QT;JACK" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    orv_links_widgets(${T_NAME} widgets)
+    if(widgets)
+      if(NOT TARGET orv_pch_qttest)
+        orv_test_pch_donor(orv_pch_qttest QtTestPch.h Qt6::Test Qt6::Widgets)
+        orv_same_test_paths(orv_pch_qttest)
+      endif()
+      target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_qttest)
+      orv_same_test_paths(${T_NAME})
+    endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint ${T_LIBS})
+    orv_test_pch_donor(orv_pch_gtest GTestPch.h GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint)
+    target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_gtest)
   endif()
+  # The shared test headers (EventDeadline.h and the like).
+  target_include_directories(${T_NAME} PRIVATE ${ORV_SOURCE_DIR}/tests/support)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   orv_add_test_command(NAME ${T_NAME} COMMAND $<TARGET_FILE:${T_NAME}> TIMEOUT ${T_TIMEOUT})
   set_tests_properties(${T_NAME} PROPERTIES
@@ -43,6 +106,57 @@ function(orv_add_preload name)
   add_library(${name} MODULE ${ARGN})
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   target_compile_options(${name} PRIVATE -fno-sanitize=all)
+endfunction()
+
+# orv_benchmarks_on_demand(<folder>): the benchmarks under <folder> (already added) leave
+# the default build; `make bench` builds them through the target orvane_benchmarks. The
+# default build still compiles every benchmark's sources, unoptimised and without debug
+# information (<program>_compile_check, with the program's own include folders,
+# definitions, options and links), so a change that breaks one fails `make test` at a
+# small part of the cost.
+function(orv_benchmarks_on_demand folder)
+  set(folders ${folder})
+  set(programs)
+  while(folders)
+    list(POP_FRONT folders dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "EXECUTABLE|LIBRARY")
+        continue()
+      endif()
+      set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+      if(type STREQUAL EXECUTABLE)
+        list(APPEND programs ${target})
+        orv_compile_check(${target})
+      endif()
+    endforeach()
+  endwhile()
+  add_custom_target(orvane_benchmarks DEPENDS ${programs})
+endfunction()
+
+# orv_compile_check(<program>): <program>_compile_check, an object library of the program's
+# sources compiled as the program compiles them, but with -O0 -g0.
+function(orv_compile_check program)
+  get_target_property(sources ${program} SOURCES)
+  get_target_property(folder ${program} SOURCE_DIR)
+  set(absolute)
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+    list(APPEND absolute ${source})
+  endforeach()
+  set(check ${program}_compile_check)
+  add_library(${check} OBJECT ${absolute})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    get_target_property(value ${program} ${property})
+    if(value)
+      set_property(TARGET ${check} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  target_compile_options(${check} PRIVATE -O0 -g0)
+  set_target_properties(${check} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
 # Sets `result` (cached) when this compiler's sanitizer `kind` (thread, address) builds and

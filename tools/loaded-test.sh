@@ -3,15 +3,29 @@
 # cores with a busy loop on each, ROUNDS times, and prints each round's failures.
 #   loaded-test.sh ROUNDS [ctest options...]      e.g. loaded-test.sh 10 -L jack
 # The build folder is BUILD (default build; `make build` first), the cores ORV_LOADED_CPUS
-# (default 0,1); every round's whole output is kept in ORV_LOADED_LOG_DIR (default a new
-# folder under /tmp). Ends with 0 only when every round passed.
+# (default the first two this script may run on, so a run pinned with taskset stays on
+# the cores it was given); every round's whole output is kept in ORV_LOADED_LOG_DIR
+# (default a new folder under /tmp). Ends with 0 only when every round passed.
 set -uo pipefail
 rounds=${1:?usage: loaded-test.sh ROUNDS [ctest options...]}
 shift
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "ROUNDS must be a number above 0, not '$rounds'" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
-cpus=${ORV_LOADED_CPUS:-0,1}
+
+# The first two cores of this process's affinity list ("0-3,6" and the like).
+own_cores() {
+  local list range first last found=()
+  list=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/$$/status)
+  IFS=, read -ra ranges <<<"$list"
+  for range in "${ranges[@]}"; do
+    first=${range%-*} last=${range#*-}
+    for ((core = first; core <= last && ${#found[@]} < 2; core++)); do found+=("$core"); done
+  done
+  (IFS=,; echo "${found[*]}")
+}
+cpus=${ORV_LOADED_CPUS:-$(own_cores)}
+[[ $cpus =~ ^[0-9]+(,[0-9]+)*$ ]] || { echo "no cores to run on: '$cpus'" >&2; exit 2; }
 logs=${ORV_LOADED_LOG_DIR:-$(mktemp -d /tmp/orv-loaded-XXXXXX)}
 mkdir -p "$logs"
 

@@ -12,7 +12,7 @@ export JACK_DEFAULT_SERVER="orvtest-$(printf %s "${ORV_JACK_FOLDER:-$PWD}" | cks
 export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 LOG_DIR=${ORV_JACK_LOG_DIR:-$(mktemp -d)}
 
-server_answers() { [[ $(jack_wait -c 2>/dev/null) == running ]]; }
+server_answers() { [[ $(timeout 30 jack_wait -c 2>/dev/null) == running ]]; }
 
 # A run from the same folder still has its server up: share it, as a second
 # server of the same name cannot start.
@@ -34,10 +34,22 @@ stop_jackd() {
 }
 trap stop_jackd EXIT
 
-if ! timeout 20 jack_wait -w -t 15 >/dev/null 2>&1 || ! kill -0 "$JACKD_PID" 2>/dev/null; then
-  echo "The JACK server $JACK_DEFAULT_SERVER did not start:" >&2
-  cat "$LOG_DIR/jackd.log" >&2
-  exit 1
-fi
+# On a busy machine the server can take long to answer: wait for it up to a generous
+# deadline, and no longer than its process lives.
+started=$SECONDS
+until server_answers; do
+  if ! kill -0 "$JACKD_PID" 2>/dev/null || [[ $(ps -o stat= -p "$JACKD_PID") == Z* ]]; then
+    wait "$JACKD_PID"
+    echo "The JACK server $JACK_DEFAULT_SERVER ended before it answered (exit status $?):" >&2
+    cat "$LOG_DIR/jackd.log" >&2
+    exit 1
+  fi
+  if ((SECONDS - started >= 90)); then
+    echo "The JACK server $JACK_DEFAULT_SERVER did not answer within 90 s:" >&2
+    cat "$LOG_DIR/jackd.log" >&2
+    exit 1
+  fi
+  sleep 0.2
+done
 
 "$@"

@@ -1,4 +1,5 @@
 #include "EditorEdits.h"
+#include "EventDeadline.h"
 
 #include "audio/ui/WaveformView.h"
 
@@ -14,7 +15,7 @@ namespace orv::test {
 
 namespace {
 
-const int kDeadlineMs = 20000;
+const int kDeadlineMs = orv::test::kEventDeadlineMs;
 
 QString shownLength(const QWidget *frame, const char *box)
 {

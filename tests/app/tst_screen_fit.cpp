@@ -6,6 +6,7 @@
 // show and ask what the page's own controls would.
 
 #include "app/Program.h"
+#include "EventDeadline.h"
 #include "audio/codec/SoundFile.h"
 #include "import/ui/ImportDialogs.h"
 #include "import/ui/frmImport.h"
@@ -163,7 +164,7 @@ private slots:
         // part while they are shown, and take them back when they close.
         frame->menuItem("mnuSetup")->trigger();
         QApplication::processEvents();
-        QTRY_VERIFY(shownWhole(frame, "cbSaveSetupData") && shownWhole(frame, "cbCancelSetupData"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownWhole(frame, "cbSaveSetupData") && shownWhole(frame, "cbCancelSetupData"), orv::test::kEventDeadlineMs);
         // Controls the window shows meanwhile (the test record button) leave the row in view.
         test::control(frame, "cbStartRecord")->hide();
         test::control(frame, "cbStartRecord")->show();
@@ -186,7 +187,7 @@ private slots:
             QVERIFY2(editorOpenAtItsTop(scroll), step);
         }
         QCOMPARE(test::control<QLineEdit>(frame, "txbFileName_3")->text(), QString("b"));
-        QTRY_VERIFY(shownWhole(frame, "cbEditorClose"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownWhole(frame, "cbEditorClose"), orv::test::kEventDeadlineMs);
 
         // An edit shows on the kept row's Save, and the quit and the editor's Close ask
         // about it.
@@ -268,11 +269,11 @@ private:
         QVERIFY(mainActionsShown(&window));
         test::control<QPushButton>(&window, "cbFirstBatch")->click();
         QWidget *picker = nullptr;
-        QTRY_VERIFY((picker = shownWindow("frmSelectImportSheet")));
+        QTRY_VERIFY_WITH_TIMEOUT((picker = shownWindow("frmSelectImportSheet")), orv::test::kEventDeadlineMs);
         QVERIFY(!test::control(&window, "cbFirstBatch")->isEnabled());
         test::control<QPushButton>(picker, "cbSelectSheet")->click();
-        QTRY_VERIFY(!window.isVisible());
-        QTRY_VERIFY(test::control(&frame, "frmMain")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(test::control(&frame, "frmMain")->isVisible(), orv::test::kEventDeadlineMs);
         QApplication::processEvents();
     }
 

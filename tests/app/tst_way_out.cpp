@@ -7,6 +7,7 @@
 // screen or on the one ORV_TOUR_SCREEN and QT_SCALE_FACTOR give (set by the test list).
 
 #include "app/Program.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
@@ -112,10 +113,10 @@ struct RunningProgram {
         test::FileSizeLimit fullDisk(4096);
         orv::test::control<QPushButton>(&*main, "cbStartRecord")->click();
         const QString length = QString::fromStdString(audio::formatTime(500 + 200 * recordings++));
-        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text() >= length, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text() >= length, orv::test::kEventDeadlineMs);
         orv::test::control<QPushButton>(&*main, "cbStopRecord")->click();
-        QTRY_COMPARE(answerer.titles().count("Take Not Saved!"), refusals + 1);
-        QTRY_VERIFY(idle());
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Take Not Saved!"), refusals + 1, orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), orv::test::kEventDeadlineMs);
     }
 
     // The line as it was: the earlier take in place, its Duration stored and shown.
@@ -440,13 +441,13 @@ private slots:
         const auto *close = orv::test::control<QPushButton>(&*p.frame, "cbEditorClose");
         QVERIFY(save->isEnabled() && close->isEnabled());
         orv::test::control<QPushButton>(&*p.frame, "cbEditorStartPlay")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!orv::test::control(&*p.frame, "cbEditorStopPlay")->isHidden(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!orv::test::control(&*p.frame, "cbEditorStopPlay")->isHidden(), orv::test::kEventDeadlineMs);
         QVERIFY(!save->isEnabled() && !close->isEnabled());
         answerer.queue(QDialogButtonBox::Cancel);
         QVERIFY(!p.frame->mnuQuit_Click());
         QCOMPARE(answerer.titles(), QStringList({"Edit Not Saved!"}));
         orv::test::control<QPushButton>(&*p.frame, "cbEditorStopPlay")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled() && close->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled() && close->isEnabled(), orv::test::kEventDeadlineMs);
     }
 
     // A save refused by a full disk keeps the edit and asks again; the edit is saved

@@ -2,6 +2,7 @@
 // window's Apply stores the setup rows through the setup save, and a take recorded on
 // a line tagged by renaming is saved under its TAG_ name.
 #include "Controls.h"
+#include "EventDeadline.h"
 #include "ModalAnswerer.h"
 #include "PageFixture.h"
 #include "studio/ui/StudioWindows.h"
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00001"))));
 
         f.record(300);
-        QTRY_VERIFY(!f.backUps().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.backUps().isEmpty(), orv::test::kEventDeadlineMs);
         QVERIFY(QFile::exists(f.files.projectFolder + "/TAG_Line_00001.wav"));
         QVERIFY(!QFile::exists(f.take(QStringLiteral("Line_00001"))));
     }

@@ -1,6 +1,7 @@
 // Alternates and tagging through the main window's buttons, the script viewer and
 // the cell-formatting window, driven by their controls' names on the offscreen platform.
 #include "ModalAnswerer.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "LoadState.h"
 #include "WindowFixture.h"
@@ -209,7 +210,7 @@ private slots:
         viewer.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&viewer));
         viewer.txbSearch->setFocus();
-        QTRY_COMPARE(viewer.lvScript->topLevelItemCount(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.lvScript->topLevelItemCount(), 4, orv::test::kEventDeadlineMs);
         QVERIFY(viewer.txbSearch->text().isEmpty());
 
         viewer.OpSearchField[frmScript::FileNameField]->setChecked(true);

@@ -17,6 +17,7 @@ unset JACK_DEFAULT_SERVER
 export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 WORK=$(mktemp -d)
 PIDS=()
+NAMES=()
 cleanup() {
   for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
   for pid in "${PIDS[@]}"; do for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done; done
@@ -24,11 +25,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-answers() { [[ $(JACK_DEFAULT_SERVER=$1 jack_wait -c 2>/dev/null) == running ]]; }
+answers() { [[ $(JACK_DEFAULT_SERVER=$1 timeout 30 jack_wait -c 2>/dev/null) == running ]]; }
+# A stand-in server is ready when it answers; on a busy machine that can take long, so
+# the wait ends at a generous deadline or as soon as its process is gone.
+START_DEADLINE=90
 start_foreign() { # program name
   "$1" --no-realtime -n "$2" -d dummy -r 48000 -p 1024 >"$WORK/$2.log" 2>&1 &
   PIDS+=($!)
-  JACK_DEFAULT_SERVER=$2 timeout 20 jack_wait -w -t 15 >/dev/null 2>&1 || { echo "foreign server $2 did not start"; cat "$WORK/$2.log"; exit 1; }
+  NAMES+=("$2")
+  local pid=$! started=$SECONDS
+  until answers "$2"; do
+    if ! kill -0 "$pid" 2>/dev/null || [[ $(ps -o stat= -p "$pid") == Z* ]]; then
+      wait "$pid"
+      echo "FAIL the stand-in server $2 ended before it answered ($(ended_by $?)):"; cat "$WORK/$2.log"; exit 1
+    fi
+    if ((SECONDS - started >= START_DEADLINE)); then
+      echo "FAIL the stand-in server $2 did not answer within $START_DEADLINE s:"; cat "$WORK/$2.log"; exit 1
+    fi
+    sleep 0.2
+  done
+}
+ended_by() { # exit status of a process that ended
+  if (($1 > 128)); then echo "signal $(kill -l $(($1 - 128)))"; else echo "exit code $1"; fi
 }
 ln -s "$(command -v jackd)" "$WORK/otherjackd"
 FOREIGN=(orvforeign-$$-a orvforeign-$$-b)
@@ -38,8 +56,22 @@ failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 snapshot() { ls /dev/shm | sort >"$WORK/shm.before"; }
 foreign_untouched() { # case name
-  for pid in "${PIDS[@]}"; do kill -0 "$pid" 2>/dev/null || fail "$1: a foreign server's process is gone"; done
-  for name in "${FOREIGN[@]:0:${#PIDS[@]}}"; do answers "$name" || fail "$1: the foreign server $name no longer answers"; done
+  local i pid status
+  for i in "${!PIDS[@]}"; do
+    pid=${PIDS[i]}
+    kill -0 "$pid" 2>/dev/null && [[ $(ps -o stat= -p "$pid") != Z* ]] && continue
+    wait "$pid"; status=$?
+    case $(ended_by $status) in
+      "signal SEGV" | "signal BUS" | "signal ILL" | "signal FPE" | "signal ABRT")
+        # A fault of the stand-in itself, not something the script did to it; no case
+        # can be judged without it.
+        fail "$1: the stand-in server ${NAMES[i]} crashed ($(ended_by $status)); its log:"
+        cat "$WORK/${NAMES[i]}.log"
+        exit 1 ;;
+      *) fail "$1: the foreign server ${NAMES[i]}'s process is gone ($(ended_by $status))" ;;
+    esac
+  done
+  for name in "${NAMES[@]}"; do answers "$name" || fail "$1: the foreign server $name no longer answers"; done
   ls /dev/shm | sort >"$WORK/shm.after"
   local lost
   lost=$(comm -23 "$WORK/shm.before" "$WORK/shm.after")

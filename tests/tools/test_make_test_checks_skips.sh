@@ -13,7 +13,7 @@ status=$?
 shown=$'\n'"$recipe"
 
 # The runner, on the build folder, as the last step of the command: its status is the run's.
-grep -qE '(^|[[:space:]])tools/run-tests\.sh orv-build( [^;&|]*)?$' <<<"$recipe" \
+grep -qE '(^|[[:space:]])tools/run-tests\.sh "?orv-build"?( [^;&|]*)?$' <<<"$recipe" \
   || fail "make test does not end by running the tests through tools/run-tests.sh:$shown"
 grep -qE '(^|[[:space:];&|(])ctest([[:space:]]|$)' <<<"$recipe" \
   && fail "make test runs ctest itself, past the skip check:$shown"

@@ -6,8 +6,12 @@
 # allow-list does not name.
 set -uo pipefail
 SOURCE=${1:?usage: test_skip_report.sh <source dir>}
-WORK=$(mktemp -d)
+# The tree, its build and the checkout it reads all sit under paths with a space, as a
+# checkout may: every path the tree's CMake and the scripts take must be quoted.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orv skips.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+ln -s "$(cd "$SOURCE" && pwd)" "$WORK/check out"
+SOURCE="$WORK/check out"
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 reported=0
@@ -37,10 +41,10 @@ program seventy_seven_failures 'exit 77' 'FAIL!  : T::c() wrong'
   echo "cmake_minimum_required(VERSION 3.25)"
   echo "project(skips NONE)"
   echo "enable_testing()"
-  echo "include($SOURCE/cmake/OrvaneTesting.cmake)"
+  echo "include(\"$SOURCE/cmake/OrvaneTesting.cmake\")"
   for script in "$WORK"/tree/*.sh; do
     name=$(basename "$script" .sh)
-    echo "orv_add_test_command(NAME $name COMMAND bash $script TIMEOUT 20)"
+    echo "orv_add_test_command(NAME $name COMMAND bash \"$script\" TIMEOUT 20)"
   done
 } >"$WORK/tree/CMakeLists.txt"
 cmake -S "$WORK/tree" -B "$WORK/build" >/dev/null || { echo "FAIL the tiny tree does not configure"; exit 1; }

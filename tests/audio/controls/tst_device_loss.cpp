@@ -5,6 +5,7 @@
 // that it can stop it.
 
 #include "EventLog.h"
+#include "EventDeadline.h"
 #include "SoundFixtures.h"
 
 #include "audio/controls/Player.h"
@@ -72,7 +73,7 @@ private slots:
         QCOMPARE(player.loadSoundFromRecorder(0, source), 0);
         QCOMPARE(player.play(0), 0);
         QCOMPARE(recorder.startRecordingFromAsioDevice(input, 0, 2), 0);
-        QTRY_VERIFY(!log.events.filter("duration:").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!log.events.filter("duration:").isEmpty(), orv::test::kEventDeadlineMs);
 
         killed ? m_server.kill() : m_server.terminate();
         QVERIFY(m_server.waitForFinished(10000));

@@ -2,6 +2,7 @@
 // No audio device is needed.
 
 #include "EventLog.h"
+#include "EventDeadline.h"
 #include "QueuedSteps.h"
 #include "SoundFixtures.h"
 
@@ -88,7 +89,7 @@ private slots:
         test::EventLog log;
         log.watch(recorder);
         QCOMPARE(recorder.loadSoundFromFile(writeTone("good.wav", 8000, 1, 1.0)), 0);
-        QTRY_COMPARE(log.count("finalized"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("finalized"), 1, orv::test::kEventDeadlineMs);
 
         const QString path = m_dir.filePath("bad.wav");
         QFile::remove(path);
@@ -145,7 +146,7 @@ private slots:
         const qint64 dataBytes = written->frames() * expectedChannels * bytesPerSample;
         const qint64 size = QFileInfo(target).size();
         QVERIFY2(size >= dataBytes + 44 && size < dataBytes + 128, qPrintable(QString::number(size)));
-        QTRY_COMPARE(log.events, QStringList({"finalized", "exported:1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"finalized", "exported:1"}), orv::test::kEventDeadlineMs);
     }
 
     void failedExportLeavesThePreviousFileAndReportsFailure()
@@ -165,7 +166,7 @@ private slots:
         QVERIFY(!recorder.lastError().isEmpty());
         QCOMPARE(contents(target), before);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".part").size(), 0);
-        QTRY_COMPARE(log.count("exported:0"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("exported:0"), 1, orv::test::kEventDeadlineMs);
         QCOMPARE(log.count("exported:1"), 0);
     }
 
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(recorder.exportToFile(0, 3, target), int(io::ErrorCode::BadParameter));
         QCOMPARE(recorder.exportToFile(-1, 0, target), int(io::ErrorCode::BadParameter));
         QVERIFY(!QFile::exists(target));
-        QTRY_COMPARE(log.count("exported:0"), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("exported:0"), 3, orv::test::kEventDeadlineMs);
     }
 
     void editorHandOverReplacesTheHeldSoundAndAnalysisFollows()
@@ -198,7 +199,7 @@ private slots:
         QCOMPARE(recorder.getDuration(), qint64(250));
         recorder.waveformAnalyzer().analyze();
         QVERIFY(log.events.isEmpty());
-        QTRY_COMPARE(log.events, QStringList({"finalized", "analysed"}));
+        QTRY_COMPARE_WITH_TIMEOUT(log.events, QStringList({"finalized", "analysed"}), orv::test::kEventDeadlineMs);
         QVERIFY(recorder.waveformAnalyzer().peaks().blocks() > 0);
         recorder.waveformAnalyzer().displayRange(0, -1);
         QCOMPARE(recorder.waveformAnalyzer().displayEnd(), qint64(250));

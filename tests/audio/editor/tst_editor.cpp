@@ -2,6 +2,7 @@
 // call has returned, one done event per operation, failures with a reason.
 
 #include "audio/codec/SoundFile.h"
+#include "EventDeadline.h"
 #include "audio/controls/SoundEditor.h"
 #include "audio/dsp/Signals.h"
 
@@ -172,7 +173,7 @@ private slots:
         };
         const int result = calls.at(name)();
         QVERIFY(log.events.isEmpty()); // nothing inside the call
-        QTRY_COMPARE(log.finals(), finals);
+        QTRY_COMPARE_WITH_TIMEOUT(log.finals(), finals, orv::test::kEventDeadlineMs);
         QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(log.finals(), finals); // and nothing more
         QCOMPARE(editor->getDuration(), duration);
@@ -347,7 +348,7 @@ private slots:
         QCOMPARE(result, int(SoundEditor::UndoNotKept));
         QVERIFY2(e.lastError().contains("undo") && e.lastError().contains(folder.path()), qPrintable(e.lastError()));
         QCOMPARE(e.currentSound()->samples, before); // nothing changed, nothing half done
-        QTRY_COMPARE(log.finals(), QStringList{QString("SoundEditDone(%1,0)").arg(operation)});
+        QTRY_COMPARE_WITH_TIMEOUT(log.finals(), QStringList{QString("SoundEditDone(%1,0)").arg(operation)}, orv::test::kEventDeadlineMs);
         QCOMPARE(undoFiles(e).size(), 0);
         QCOMPARE(e.undo(), 0); // the history before it is still there
         QCOMPARE(e.currentSound()->samples, held.sound->samples);
@@ -442,7 +443,7 @@ private slots:
             editor->encodeFormats().exportFormat = c.format;
             const QString path = dir.filePath(c.file);
             QCOMPARE(editor->exportToFile(c.format == 7 ? 0 : c.rate, c.format == 7 ? 0 : c.channels, path), 0);
-            QTRY_COMPARE(log.finals().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(log.finals().size(), 1, orv::test::kEventDeadlineMs);
             QCOMPARE(log.finals().takeFirst(), QString("SoundExportDone(1)"));
             log.events.clear();
             auto back = readSoundFile(path.toStdString());
@@ -456,7 +457,7 @@ private slots:
 
         editor->encodeFormats().exportFormat = 1;
         QCOMPARE(editor->exportToFile(0, 0, dir.filePath("no/folder/x.wav")), 0);
-        QTRY_COMPARE(log.finals(), QStringList{"SoundExportDone(0)"});
+        QTRY_COMPARE_WITH_TIMEOUT(log.finals(), QStringList{"SoundExportDone(0)"}, orv::test::kEventDeadlineMs);
         QVERIFY(editor->lastError().contains("folder"));
     }
 
@@ -469,14 +470,14 @@ private slots:
             end = e;
         });
         editor->detectAudibleRange(1638);
-        QTRY_VERIFY(end >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(end >= 0, orv::test::kEventDeadlineMs);
         const qint64 duration = editor->getDuration();
         editor->insertSilence(duration, 300 - (duration - end));
         editor->removeSilence(0, begin - 100, 1638);
         editor->normalize(0, -1, 95.0);
         QCOMPARE(editor->getDuration(), 1000 - 100 + 100);
         editor->detectAudibleRange(1638);
-        QTRY_COMPARE(begin, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(begin, 100, orv::test::kEventDeadlineMs);
         QCOMPARE(end, 700);
     }
 

@@ -1,6 +1,7 @@
 // The waveform view paints the analysed sound and turns a drag into a selection.
 
 #include "audio/controls/SoundEditor.h"
+#include "EventDeadline.h"
 #include "audio/dsp/Signals.h"
 #include "audio/ui/WaveformView.h"
 
@@ -25,7 +26,7 @@ private slots:
         WaveformModel &model = editor.waveformAnalyzer();
         QSignalSpy analysed(&editor, &SoundEditor::WaveAnalysisDone);
         model.analyze();
-        QTRY_COMPARE(analysed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(analysed.count(), 1, orv::test::kEventDeadlineMs);
         model.displayRange(0, -1);
         model.showPositionLine(0, true);
         model.setPositionLine(0, 1000);
@@ -36,7 +37,7 @@ private slots:
         QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 50));
         QTest::mouseMove(&view, QPoint(200, 50));
         QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 50));
-        QTRY_COMPARE(selected.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(selected.count(), 1, orv::test::kEventDeadlineMs);
         QCOMPARE(selected.first().at(1).toLongLong(), 500);
         QCOMPARE(selected.first().at(2).toLongLong(), 1000);
 

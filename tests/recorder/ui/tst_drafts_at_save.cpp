@@ -3,6 +3,7 @@
 // start, after the save's own outcome: through the real recorder page on the JACK
 // server, a project folder switched to one that holds a whole newer draft.
 #include "PageFixture.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "ModalAnswerer.h"
 #include "QueuedSteps.h"
@@ -94,7 +95,7 @@ private slots:
             f.record(400);
             disconnect(move);
             QCOMPARE(f.currentLine(), QString(c.moveAtStop ? "Line_00002" : "Line_00001"));
-            QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), c.boxes, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), c.boxes, orv::test::kEventDeadlineMs);
             const orv::take::DraftRecovery placed{{other + "/Line_00002.wav"}, {}, {}};
             QCOMPARE(answers.seen().back().text, placed.message()); // the start's text
 
@@ -153,13 +154,13 @@ private slots:
 
         orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
         orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
-        QTRY_COMPARE(f.page->editor().getDuration(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), 1000, orv::test::kEventDeadlineMs);
         f.page->editor().waveformAnalyzer().setSelection(1, 0, 400);
         orv::test::control<QPushButton>(&*f.window, "cbDeleteSelection")->click();
-        QTRY_COMPARE(f.page->recorder().getDuration(), 600);
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->recorder().getDuration(), 600, orv::test::kEventDeadlineMs);
         orv::test::ModalAnswerer answers;
         orv::test::control<QPushButton>(&*f.window, "cbEditorSave")->click();
-        QTRY_COMPARE(answers.titles(), QStringList{"Takes Recovered"});
+        QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), QStringList{"Takes Recovered"}, orv::test::kEventDeadlineMs);
         QCOMPARE(answers.seen().back().text, (orv::take::DraftRecovery{{other + "/Line_00002.wav"}, {}, {}}.message()));
         QCOMPARE(bytesOf(other + "/Line_00002.wav"), newer);
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00002")), QStringLiteral("00:01.500"));

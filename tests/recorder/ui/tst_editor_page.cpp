@@ -3,6 +3,7 @@
 // unsaved-edit question on close and on the next and previous steps; a batch result
 // handed back; the outside editor started on the take after its back-up copies.
 #include "Controls.h"
+#include "EventDeadline.h"
 #include "PageFixture.h"
 #include "QueuedSteps.h"
 #include "ModalAnswerer.h"
@@ -21,7 +22,7 @@ using orv::audio::test::PageFixture;
 namespace {
 
 // Loading and analysing a take takes seconds on a busy machine.
-const int kDeadlineMs = 20000;
+const int kDeadlineMs = orv::test::kEventDeadlineMs;
 
 // A take whose halves can be told apart: 0.25 for `first` ms, then 0.5 for `second` ms.
 void writeTwoLevelTake(const QString &path, int first, int second)
@@ -123,10 +124,9 @@ private slots:
         edit(f, "cbCroptoSelection", 300, 1300, 1000);
 
         control(f, "cbEditorSave")->click();
-        QTRY_VERIFY(!saveEnabled(f));
+        QTRY_VERIFY_WITH_TIMEOUT(!saveEnabled(f), orv::test::kEventDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(take) && readSoundFile(take.toStdString()).ok()
-                                     && readSoundFile(take.toStdString())->durationMs() == 1000,
-                                 5000);
+                                     && readSoundFile(take.toStdString())->durationMs() == 1000, orv::test::kEventDeadlineMs);
         auto saved = readSoundFile(take.toStdString());
         QCOMPARE(levelAt(*saved, 100), 0.25f);
         QCOMPARE(levelAt(*saved, 900), 0.5f);
@@ -203,9 +203,9 @@ private slots:
 
         f.page->editor().waveformAnalyzer().setSelection(1, 1000, 1300);
         control(f, "cbEditorSelectionPlay")->click();
-        QTRY_VERIFY(!control(f, "cbEditorStopPlay")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!control(f, "cbEditorStopPlay")->isHidden(), orv::test::kEventDeadlineMs);
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->findChild<QWidget *>("frEdit")->testAttribute(Qt::WA_Disabled));
-        QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(done.size() == 1, orv::test::kEventDeadlineMs);
         QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(done.size(), 1);
         QCOMPARE(stopped.size(), 0);
@@ -218,10 +218,10 @@ private slots:
             stopped.clear();
             done.clear();
             control(f, play)->click();
-            QTRY_VERIFY(position->text() != QLatin1String("00:00.000"));
+            QTRY_VERIFY_WITH_TIMEOUT(position->text() != QLatin1String("00:00.000"), orv::test::kEventDeadlineMs);
             QVERIFY(f.page->editor().waveformAnalyzer().positionLineShown());
             control(f, "cbEditorStopPlay")->click();
-            QTRY_COMPARE(stopped.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(stopped.size(), 1, orv::test::kEventDeadlineMs);
             QVERIFY(orv::test::waitForQueuedSteps());
             QCOMPARE(stopped.size(), 1);
             QCOMPARE(done.size(), 0);
@@ -239,8 +239,8 @@ private slots:
 
         control<QRadioButton>(f, "opAppend")->setChecked(true);
         f.record(400);
-        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > 1200, 5000);
-        QTRY_VERIFY(saveEnabled(f));
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > 1200, orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(f), orv::test::kEventDeadlineMs);
         const qint64 appended = f.page->editor().getDuration();
         SoundPtr sound = f.page->editor().currentSound();
         QCOMPARE(levelAt(*sound, 900), 0.25f);
@@ -250,7 +250,7 @@ private slots:
         f.page->editor().waveformAnalyzer().setSelection(1, 500, 500);
         control<QRadioButton>(f, "opInsert")->setChecked(true);
         f.record(300);
-        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > appended + 150, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->editor().getDuration() > appended + 150, orv::test::kEventDeadlineMs);
         const qint64 inserted = f.page->editor().getDuration() - appended;
         sound = f.page->editor().currentSound();
         QCOMPARE(levelAt(*sound, 450), 0.25f);
@@ -292,8 +292,7 @@ private slots:
         control(f, "cbEditorClose")->click();
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(readSoundFile(take.toStdString()).ok()
-                                     && readSoundFile(take.toStdString())->durationMs() == 1500,
-                                 5000);
+                                     && readSoundFile(take.toStdString())->durationMs() == 1500, orv::test::kEventDeadlineMs);
         QCOMPARE(answers.seen().size(), size_t(3));
     }
 
@@ -316,9 +315,9 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbFileName_7")->text(), QStringLiteral("Line_00002"));
         QVERIFY(!saveEnabled(f));
-        QTRY_VERIFY(!f.page->editor().currentSound()->empty()
+        QTRY_VERIFY_WITH_TIMEOUT(!f.page->editor().currentSound()->empty()
                     && levelAt(*f.page->editor().currentSound(), 0) == 0.25f
-                    && orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text() == SoundEditor::formatTime(600));
+                    && orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text() == SoundEditor::formatTime(600), orv::test::kEventDeadlineMs);
         QCOMPARE(readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString())->durationMs(), 1000);
 
         // Onto the last line, which has no take: both messages, and back to line 2.
@@ -332,7 +331,7 @@ private slots:
         control(f, "cbEditorPrevious")->click();
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
         QCOMPARE(answers.seen().back().text, QStringLiteral("Top of Script!"));
-        QTRY_COMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(), SoundEditor::formatTime(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(), SoundEditor::formatTime(1000), orv::test::kEventDeadlineMs);
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
     }
 
@@ -394,8 +393,8 @@ private slots:
         QCOMPARE(batchEditor.loadSoundFromFile(result), 0);
         f.page->editor().setLoadMode(SoundEditor::Insert);
         QCOMPARE(f.page->editor().loadSoundFromEditor(batchEditor), 0);
-        QTRY_COMPARE(f.page->recorder().getDuration(), qint64(700));
-        QTRY_VERIFY(saveEnabled(f));
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->recorder().getDuration(), qint64(700), orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(f), orv::test::kEventDeadlineMs);
         QVERIFY(!f.page->session().batchResultExpected());
         QCOMPARE(f.page->editor().getDuration(), qint64(700));
     }
@@ -432,7 +431,7 @@ private slots:
             QFile file(noted);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(noteText(), started + started, orv::test::kEventDeadlineMs);
         QVERIFY(f.page->session().withOutsideEditor());
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
         // Two clicks, two takes each: four copies, none replacing another, originals kept.
@@ -517,7 +516,7 @@ private slots:
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 3000, 0);
         openEditor(f, 3000);
         control(f, "cbEditorStartPlay")->click();
-        QTRY_COMPARE(f.page->players().getPlayerStatus(1), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->players().getPlayerStatus(1), 1, orv::test::kEventDeadlineMs);
 
         QSignalSpy playbackStopped(&f.page->players(), &PlayerBank::SoundStopped);
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
@@ -528,14 +527,14 @@ private slots:
         f.waitRecorded(400);
         QVERIFY2(!orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the recording can be stopped");
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
-        QTRY_VERIFY(!f.page->recorder().isRecording());
-        QTRY_VERIFY(f.page->session().hasEdit());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.page->recorder().isRecording(), orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->session().hasEdit(), orv::test::kEventDeadlineMs);
 
         // A later recording starts as usual.
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(f.page->recorder().isRecording());
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
-        QTRY_VERIFY(!f.page->recorder().isRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.page->recorder().isRecording(), orv::test::kEventDeadlineMs);
         QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), QString());
     }
 };

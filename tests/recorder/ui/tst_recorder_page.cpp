@@ -2,6 +2,7 @@
 // its back-up, Duration and progress; the automatic and review modes; a move or a
 // failure during a recording.
 #include "PageFixture.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "ModalAnswerer.h"
 #include "LoopGaps.h"
@@ -95,7 +96,7 @@ private slots:
         f.startRecording();
         f.waitRecorded(400);
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
-        QTRY_VERIFY(moved);
+        QTRY_VERIFY_WITH_TIMEOUT(moved, orv::test::kEventDeadlineMs);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         // The save the move waited for has ended, and whatever the page queued after it has run.
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, test::kRecordingDeadlineMs);
@@ -161,7 +162,7 @@ private slots:
             QCOMPARE(f.currentLine(), lines[i]);
             f.record(200);
             if (i < 2)
-                QTRY_COMPARE(f.currentLine(), lines[i + 1]);
+                QTRY_COMPARE_WITH_TIMEOUT(f.currentLine(), lines[i + 1], orv::test::kEventDeadlineMs);
         }
         for (const QString &line : lines)
             QVERIFY2(QFile::exists(f.take(line)), qPrintable(line));
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
         // The advance an automatic recording's own save makes would follow the save's end.
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, test::kRecordingDeadlineMs);
-        QTRY_VERIFY(f.idle());
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), orv::test::kEventDeadlineMs);
         QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
 
@@ -246,7 +247,7 @@ private slots:
         f.startRecording();
         f.waitRecorded(200);
         emit f.page->recorder().RecordingStopped(0);
-        QTRY_COMPARE(answers.seen().size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen().size(), size_t(1), orv::test::kEventDeadlineMs);
         QVERIFY(answers.seen()[0].text.startsWith(QLatin1String("Recording session failed due to error ")));
         QCOMPARE(f.page->session().state(), orv::take::TakeState::NoTake);
         QVERIFY2(f.idle(), "the page is ready to record again");
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Reviewing Mode - Script: ")));
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbReviewProgress")->text(), QStringLiteral("1/3"));
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(played.size() == 3 && !orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(played.size() == 3 && !orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden(), orv::test::kEventDeadlineMs);
         QCOMPARE(played, QStringList({"Line_00001", "Line_00002", "Line_00003"}));
         QVERIFY2(orv::test::control<QRadioButton>(&*f.window, "opRecordReview_0")->isChecked(), "the last line ends the review");
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
@@ -333,9 +334,9 @@ private slots:
         orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->click();
         QVERIFY(!orv::test::control<QFrame>(&*w, "frVUMeterPlayer")->isHidden() && orv::test::control<QFrame>(&*w, "frVUMeterRecorder")->isHidden());
         // The take is read on a worker: it plays once it has arrived.
-        QTRY_VERIFY(!orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->isHidden() && orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->isHidden() && orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->isHidden(), orv::test::kEventDeadlineMs);
         QVERIFY(!orv::test::control<QPushButton>(&*w, "cbNext")->isEnabled());
-        QTRY_VERIFY(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text() != QLatin1String("00:00.000"));
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text() != QLatin1String("00:00.000"), orv::test::kEventDeadlineMs);
 
         orv::test::control<QPushButton>(&*w, "cbRecorderPausePlay")->click();
         QVERIFY(orv::test::control<QPushButton>(&*w, "cbRecorderPausePlay")->isHidden() && !orv::test::control<QPushButton>(&*w, "cbRecorderResumePlay")->isHidden());
@@ -351,7 +352,7 @@ private slots:
         QVERIFY(!orv::test::control<QFrame>(&*w, "frVUMeterPlayer")->isHidden() && orv::test::control<QFrame>(&*w, "frVUMeterRecorder")->isHidden());
 
         orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->click();
-        QTRY_COMPARE(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text(), QStringLiteral("00:00.000"));
+        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*w, "txbRecPosition")->text(), QStringLiteral("00:00.000"), orv::test::kEventDeadlineMs);
         QVERIFY(!orv::test::control<QPushButton>(&*w, "cbRecorderStartPlay")->isHidden() && orv::test::control<QPushButton>(&*w, "cbRecorderStopPlay")->isHidden());
         QVERIFY(orv::test::control<QPushButton>(&*w, "cbNext")->isEnabled());
     }
@@ -369,7 +370,7 @@ private slots:
         f.window->Populate_Cells(current);
         orv::test::ModalAnswerer answers;
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
-        QTRY_VERIFY(!answers.seen().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), orv::test::kEventDeadlineMs);
         const QString text = answers.seen().front().text;
         QVERIFY2(text.startsWith(QStringLiteral("Cannot load file ") + broken + QLatin1Char('\n')), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("not a sound file this program can read")), qPrintable(text));
@@ -459,7 +460,7 @@ private slots:
         QCOMPARE(orv::test::control<QLineEdit>(&window, "txbFileName_3")->text(), QStringLiteral("Line_00001"));
         QCOMPARE(orv::test::control<QComboBox>(&window, "cbxOutputDevices")->count(), 0);
         QVERIFY(orv::test::control<QWidget>(&window, "frAudioSetupNeeded")->isHidden());
-        QTRY_COMPARE(seen(window), waited);
+        QTRY_COMPARE_WITH_TIMEOUT(seen(window), waited, orv::test::kEventDeadlineMs);
         window.Form_Unload();
     }
 

@@ -3,6 +3,7 @@
 // flipped by the recorder page as a take starts and stops.
 
 #include "PageFixture.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 
 #include <QGroupBox>
@@ -24,12 +25,12 @@ private slots:
         for (const char *name : locked)
             QVERIFY2(enabled(name), name);
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
-        QTRY_VERIFY(!orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), orv::test::kEventDeadlineMs);
         for (const char *name : locked)
             QVERIFY2(!enabled(name), name);
         QTest::qWait(400);   // the take's length, as the page fixture records one
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), orv::test::kEventDeadlineMs);
         for (const char *name : locked)
             QVERIFY2(enabled(name), name);
     }

@@ -1,6 +1,7 @@
 // The Set-up step, the setup page's Save with each check that refuses and the rows
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "LoadState.h"
 #include "PageFixture.h"
@@ -214,7 +215,7 @@ private slots:
         f.startRecording();
         f.waitRecorded(300);
         f.page->mnuSetup();
-        QTRY_VERIFY(QFile::exists(f.take(QStringLiteral("Line_00001"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(f.take(QStringLiteral("Line_00001"))), orv::test::kEventDeadlineMs);
         QVERIFY2(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), "the page shows its own idle buttons");
         const QDateTime saved = QFileInfo(f.take(QStringLiteral("Line_00001"))).lastModified();
 
@@ -269,7 +270,7 @@ private slots:
         orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         orv::test::control<QSlider>(&*f.window, "sdrOutputVolume")->setValue(40);
-        QTRY_VERIFY(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->isHidden(), orv::test::kEventDeadlineMs);
 
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
         orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();

@@ -3,6 +3,7 @@
 // a read-only settings database (a message names the file and the cause, the typed text
 // and the recording stay, and the program goes on until the database takes them).
 #include "PageFixture.h"
+#include "EventDeadline.h"
 #include "Controls.h"
 #include "ModalAnswerer.h"
 #include "FileSizeLimit.h"
@@ -75,7 +76,7 @@ private slots:
             QCOMPARE(::chmod(database.constData(), 0444), 0);
             orv::test::WithoutPermissionOverride asAUser;
             f.record(600);
-            QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), QStringList({"Duration Not Stored"}), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(answers.titles(), QStringList({"Duration Not Stored"}), orv::test::kEventDeadlineMs);
             const QString waits = answers.seen()[0].text;
             QVERIFY2(waits.contains(f.files.db.path()) && waits.contains("read-only") && waits.contains("waits"),
                      qPrintable(waits));
