@@ -142,6 +142,14 @@ private slots:
              [] { return expected("Line_00001", true, false, "00:00.100"); }},
             {"a take recorded", [&] { click("cbNext"); click("cbNext"); f.record(400); },
              [&] { return expected("Line_00003", true, false, f.storedDuration("Line_00003")); }},
+            {"the project folder moved by another window",
+             [&] {
+                 const QString moved = f.files.dir.filePath("moved");
+                 QVERIFY(QDir().mkpath(moved));
+                 QVERIFY(QFile::rename(f.take("Line_00003"), moved + "/TAG_Line_00003.wav"));
+                 f.line.setProjectFolder(moved);
+             },
+             [&] { return expected("Line_00003", true, true, f.storedDuration("Line_00003")); }},
         };
         for (const Step &s : steps) {
             const char *step = s.step;
@@ -161,11 +169,13 @@ private slots:
             const char *step;
             bool renamed;       // tagged by renaming: its take is TAG_<name>.wav
             bool sameFolder;    // the new script goes to the same project folder
+            const char *script; // the new script's name and batch
         };
         const Case cases[] = {
-            {"tagged in its row, another folder", false, false},
-            {"tagged by renaming, another folder", true, false},
-            {"tagged in its row, the same folder", false, true},
+            {"tagged in its row, another folder", false, false, "next.xlsx"},
+            {"tagged by renaming, another folder", true, false, "next.xlsx"},
+            {"tagged in its row, the same folder", false, true, "next.xlsx"},
+            {"the same script imported again", false, false, "s.docx"},
         };
         for (const Case &c : cases) {
             const char *step = c.step;
@@ -189,7 +199,7 @@ private slots:
                     QVERIFY(QFile::rename(folder + "/" + take, folder + "/WAV_Previous_Batch/" + take));
             }
             f.files.setScript(orv::studio::test::numberedLines(2));
-            f.line.setProject(folder, QStringLiteral("next.xlsx"), QStringLiteral("Batch 1: 2 files"));
+            f.line.setProject(folder, QString::fromLatin1(c.script), f.line.batchLabel());
             w.scriptReplaced();
             COMPARE_SHOWN(shownBy(f), expected("Line_00001", false, false, ""));
             QCOMPARE(orv::test::control<QPushButton>(&w, "cbTagFile")->styleSheet().contains("#FF0000"), false);
