@@ -264,8 +264,10 @@ void AudioControls::showEditorLine(const QString &fileName) const
     const QSignalBlocker quietContent(txbEditorContent);
     const QSignalBlocker quietComments(txbEditorComments);
     txbEditorFileName->setText(fileName);
-    txbEditorContent->clear();
-    txbEditorComments->clear();
+    if (!txbEditorContent->document()->isEmpty())
+        txbEditorContent->clear();
+    if (!txbEditorComments->document()->isEmpty())
+        txbEditorComments->clear();
 }
 
 void AudioControls::alignEditorCell(const QString &alignment) const

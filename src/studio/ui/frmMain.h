@@ -1,6 +1,7 @@
 #pragma once
-// The main recording window's script side: the grid around the current line, the
-// moves through the script with write-back, the layouts and the setup page's load.
+// The main recording window's script side: the grid around the current line, drawn from
+// what its cursor returns, the current cell drawn from the line the cursor publishes,
+// the layouts and the setup page's load.
 // Other windows call its public procedures and read its controls, as the frame does.
 
 #include "session/core/LineSession.h"
