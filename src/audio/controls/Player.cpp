@@ -242,6 +242,8 @@ ControlStatus PlayerBank::startPlayback(int player, qint64 fromFrame, qint64 toF
     const io::DeviceInfo *info = m_outputs.at(device);
     if (!info)
         return failWith(ErrorCode::NoSuchDevice, "There is no output device to play on.");
+    if (Status reopened = io::AudioSystem::instance().reopen(); !reopened)
+        return failWith(ErrorCode::DeviceLost, reopened.reason());
     auto stream = io::PlaybackStream::start({*info, state.sound, fromFrame, toFrame, state.tempo, gainOf(device)});
     if (!stream)
         return failWith(ErrorCode::DeviceRefused, stream.reason());
@@ -391,9 +393,9 @@ void PlayerBank::pump()
             active = true;
             continue;
         }
-        endPlayback(p);
         if (lost)
-            m_error.set(ErrorCode::DeviceLost, "The output device stopped: the JACK server shut down or the device was disconnected.");
+            m_error.set(ErrorCode::DeviceLost, stream->lossReason());
+        endPlayback(p);
         emit VUMeterValueChange(p, 0, 0);
         if (lost)
             emit SoundStopped(p);

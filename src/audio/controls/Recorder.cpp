@@ -16,6 +16,8 @@ namespace {
 // The pump turns what the audio thread left in rings and atomics into events.
 constexpr int kPumpMs = 25;
 constexpr int kDurationEveryTicks = 4; // about every 100 ms
+// The audio thread sees a lost stream within DeviceStream::kSilentLimit; the user hears of it soon after.
+constexpr int kLossWatchMs = 200;
 } // namespace
 
 // One recording from start to stop, at the recorder's rate and channel count.
@@ -79,6 +81,10 @@ Recorder::Recorder(QObject *parent)
 {
     m_pump.setInterval(kPumpMs);
     connect(&m_pump, &QTimer::timeout, this, &Recorder::pump);
+    m_lossesSeen = io::AudioSystem::instance().lastLoss().count;
+    m_lossWatch.setInterval(kLossWatchMs);
+    connect(&m_lossWatch, &QTimer::timeout, this, &Recorder::watchLosses);
+    m_lossWatch.start();
 }
 
 Recorder::~Recorder() = default;
@@ -213,6 +219,9 @@ ControlStatus Recorder::beginSession(int device, std::vector<int> pick)
 {
     if (isRecording())
         return failWith(ErrorCode::Busy, "A recording is already running.");
+    // Streams lost since the last recording are opened anew first (or the reason why not).
+    if (Status reopened = io::AudioSystem::instance().reopen(); !reopened)
+        return failWith(ErrorCode::DeviceLost, reopened.reason());
     const io::DeviceInfo *info = m_inputs.at(device);
     if (!info)
         return failWith(ErrorCode::NoSuchDevice, QStringLiteral("There is no input device %1.").arg(device));
@@ -224,6 +233,7 @@ ControlStatus Recorder::beginSession(int device, std::vector<int> pick)
         return failWith(ErrorCode::BadParameter, "The recording rate cannot be converted from the device's rate.");
     session->mode = m_mode;
     session->positionMs = m_mode == RecordingMode::Insert ? m_insertMs : m_overwriteMs;
+    m_cutShort.clear();
     m_session = std::move(session);
     m_pumpTicks = 0;
     m_pump.start();
@@ -287,6 +297,17 @@ void Recorder::pump()
         finishRecording(true, false);
 }
 
+void Recorder::watchLosses()
+{
+    if (isRecording())
+        return; // the recording's own loss ends it, and says so
+    const io::DeviceLoss loss = io::AudioSystem::instance().lastLoss();
+    if (loss.count == m_lossesSeen)
+        return;
+    m_lossesSeen = loss.count;
+    emit DeviceLost(loss.reason);
+}
+
 void Recorder::refuseStart()
 {
     const QString reason = m_session->stream->refusal();
@@ -308,19 +329,26 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
     Sound recorded = session->finish();
-    if (session->tap && !deviceFailed)
+    // A recording its device cut short ends as at a Stop: what reached the draft is the take.
+    if (session->tap)
         session->tap->stopped();
+    const bool heldSomething = !recorded.empty();
     // A new take replaces the held sound: moved, not copied, as the user waits for it.
     if (session->mode == RecordingMode::New || !m_sound || m_sound->empty())
         m_sound = std::make_shared<const Sound>(std::move(recorded));
     else
         m_sound = std::make_shared<const Sound>(mergeTake(*m_sound, recorded, session->mode, session->positionMs));
-    if (deviceFailed)
-        m_error.set(ErrorCode::DeviceLost,
-                    "The input device stopped delivering sound: the JACK server shut down or the device was disconnected.");
-
     const qint64 total = getDuration();
-    const int result = deviceFailed ? 0 : 1;
+    if (deviceFailed) {
+        const QString reason = session->stream->lossReason();
+        m_error.set(ErrorCode::DeviceLost, reason);
+        m_lossesSeen = io::AudioSystem::instance().lastLoss().count; // told with the recording's end
+        if (heldSomething) {
+            m_cutShort = reason;
+            m_cutShortAtMs = total;
+        }
+    }
+    const int result = deviceFailed && !heldSomething ? 0 : 1;
     auto closing = [this, total, result] {
         emit VUMeterValueChange(0, 0);
         emit RecordingDuration(total);

@@ -78,6 +78,11 @@ public:
     void tapRecording(std::shared_ptr<FrameTap> tap);
     bool isPaused() const;
 
+    // Why the last recording ended by itself before its Stop (its device was lost), and
+    // how much it held then; empty after a recording that ended at a Stop.
+    const QString &cutShortReason() const { return m_cutShort; }
+    qint64 cutShortAtMs() const { return m_cutShortAtMs; }
+
     int getLastError() const { return m_error.code(); }
     QString lastError() const { return m_error.reason(); }
     static QString formatTime(qint64 ms);
@@ -108,6 +113,9 @@ signals:
     // The device refused a started recording; it has ended without any other event
     // and getLastError() says why.
     void RecordingStartFailed();
+    // A device stream was lost while nothing recorded (a loss during a recording ends it
+    // instead, see cutShortReason()): the reason says what happened and what to do.
+    void DeviceLost(const QString &reason);
 
 private:
     // What the int-returning members above report through getLastError().
@@ -124,6 +132,8 @@ private:
     ControlStatus takeSoundFromFile(const QString &path);
     ControlStatus takeSoundFrom(const SoundSource &editor);
     void pump();
+    // Tells of device streams lost while nothing records.
+    void watchLosses();
     void refuseStart();
     // Ends the running recording and merges it into the held sound; emits or queues
     // the closing events.
@@ -139,6 +149,10 @@ private:
     SoundPtr m_sound;
     std::unique_ptr<RecordingSession> m_session;
     QTimer m_pump;
+    QTimer m_lossWatch;
+    int m_lossesSeen = 0;
+    QString m_cutShort;
+    qint64 m_cutShortAtMs = 0;
     int m_pumpTicks = 0;
     std::map<int, int> m_selectedChannel;
     int m_sampleRate = 44100;

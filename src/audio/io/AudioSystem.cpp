@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <cstdlib>
 
 namespace orv::audio::io {
 
@@ -51,6 +53,68 @@ std::vector<DeviceInfo> enumerateDevices()
     }
     jack.insert(jack.end(), other.begin(), other.end());
     return jack;
+}
+
+// The server the program's JACK client joins, as the user started it.
+QString jackServerName()
+{
+    const char *name = std::getenv("JACK_DEFAULT_SERVER");
+    return QString::fromUtf8(name && *name ? name : "default");
+}
+
+QString serverGoneReason()
+{
+    return QStringLiteral("The JACK server \"%1\" is not running. Start it, then try again: the program connects "
+                          "to it by itself.")
+        .arg(jackServerName());
+}
+
+QString lossReason(DeviceStream &device)
+{
+    const StreamSpec &spec = device.spec();
+    const QString what = QStringLiteral("%1 \"%2\"")
+                             .arg(spec.direction == Direction::Input ? QStringLiteral("input") : QStringLiteral("output"),
+                                  QString::fromStdString(spec.device.name));
+    if (!device.isJack())
+        return QStringLiteral("The %1 stopped delivering sound: it was disconnected or another program took it. "
+                              "Connect it again or choose another device in Set-up, then press Refresh.")
+            .arg(what);
+    if (device.lossCause() == LossCause::Ended)
+        return QStringLiteral("The JACK server \"%1\" stopped. Start it again: the program connects to it again at "
+                              "the next Record or Play.")
+            .arg(jackServerName());
+    return QStringLiteral("The JACK server \"%1\" stopped delivering sound on the %2: it dropped the program's "
+                          "client or is overloaded. The program connects to it again at the next Record or Play; "
+                          "if that fails, restart the JACK server.")
+        .arg(jackServerName(), what);
+}
+
+// Once its server has gone, PortAudio's JACK client can no longer be closed: libjack
+// refuses, and PortAudio, built with its checks on, ends the whole process on that
+// refusal while it ends. So before PortAudio ends, its JACK part's own ending is taken
+// out: the dead client and its memory are left as they are, and a new PortAudio start
+// makes a new client. PortAudio's record of a host API begins with its first device's
+// index, the info Pa_GetHostApiInfo gives, the device list and that ending; the device
+// list must be the one PortAudio gives, or nothing is changed. False when nothing could be.
+bool leaveDeadJackClient()
+{
+    const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(paJACK);
+    if (api < 0)
+        return true;
+    struct HostApiRecord {
+        unsigned long firstDevice;
+        PaHostApiInfo info;
+        const PaDeviceInfo **devices;
+        void (*terminate)(void *);
+    };
+    auto *info = const_cast<PaHostApiInfo *>(Pa_GetHostApiInfo(api));
+    if (!info || info->deviceCount < 1)
+        return false;
+    auto *record = reinterpret_cast<HostApiRecord *>(reinterpret_cast<char *>(info) - offsetof(HostApiRecord, info));
+    if (record->devices[0] != Pa_GetDeviceInfo(Pa_HostApiDeviceIndexToDeviceIndex(api, 0)))
+        return false;
+    record->terminate = [](void *) {};
+    return true;
 }
 
 std::string numberedName(const char *stem, int channel, int count)
@@ -134,7 +198,31 @@ Status AudioSystem::ensureInitialized()
         return fail("The audio system has ended.");
     return m_thread.call([this] {
         std::lock_guard lock(m_mutex);
+        if (m_serverGone)
+            return Status(fail(serverGoneReason()));
         return m_initialized.load() ? Status{} : initializeLocked();
+    });
+}
+
+Status AudioSystem::reopen()
+{
+    if (m_thread.ending())
+        return fail("The audio system has ended.");
+    // On the audio thread, after the closing of the recording or playback that saw the loss.
+    return m_thread.call([this]() -> Status {
+        std::lock_guard lock(m_mutex);
+        if (!m_serverGone && !m_deviceStreams->keptLost())
+            return {};
+        if (!m_streams.empty())
+            return fail("The sound devices cannot be opened again while something records or plays: stop it first.");
+        if (Status ended = endLocked(); !ended)
+            return ended;
+        // PortAudio's client of the server has ended before another client of this
+        // process asks whether a server answers (see jackServerAnswers).
+        m_serverGone = !jackAnswersWithoutPortAudio();
+        if (m_serverGone)
+            return fail(serverGoneReason());
+        return initializeLocked();
     });
 }
 
@@ -147,11 +235,20 @@ Status AudioSystem::refresh()
         std::lock_guard lock(m_mutex);
         if (!m_streams.empty())
             return fail("The device list cannot be refreshed while recording or playing.");
-        if (!m_deviceStreams->closeKept())
-            return fail("An audio device was lost while in use; restart the program to use the devices again.");
-        terminateLocked();
+        if (Status ended = endLocked(); !ended)
+            return ended;
+        m_serverGone = false;
         return initializeLocked();
     });
+}
+
+Status AudioSystem::endLocked()
+{
+    const bool clientDead = m_deviceStreams->serverLeft();
+    if (!m_deviceStreams->closeKept() || (clientDead && !leaveDeadJackClient()))
+        return fail("An audio device was lost while in use; restart the program to use the devices again.");
+    terminateLocked();
+    return {};
 }
 
 Status AudioSystem::initializeLocked()
@@ -175,6 +272,7 @@ void AudioSystem::terminateLocked()
     assert(m_thread.isCurrent());
     if (m_initialized.load())
         Pa_Terminate();
+    m_deviceStreams->releaseForgotten(); // PortAudio's JACK client, and so their callbacks, ended
     m_initialized.store(false);
     m_devices.clear();
     m_defaultOutput = -1;
@@ -234,17 +332,19 @@ bool AudioSystem::jackServerAnswers()
     // no initialisation opens PortAudio's meanwhile.
     if (holdsJackClient())
         return true;
-    return m_thread.call([this] {
-        if (holdsJackClient())
-            return true;
-        silenceLibraryChatter();
-        jack_status_t status{};
-        jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
-        if (!client)
-            return false;
-        jack_client_close(client);
-        return true;
-    });
+    return m_thread.call([this] { return holdsJackClient() || jackAnswersWithoutPortAudio(); });
+}
+
+bool AudioSystem::jackAnswersWithoutPortAudio()
+{
+    assert(m_thread.isCurrent());
+    silenceLibraryChatter();
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
 }
 
 bool AudioSystem::holdsJackClient()
@@ -264,6 +364,9 @@ Status AudioSystem::keepDevice(const DeviceInfo &device, Direction direction)
 {
     if (device.type != DeviceType::Jack)
         return {};
+    // A device picked after a loss opens on a new start of PortAudio.
+    if (Status reopened = reopen(); !reopened)
+        return reopened;
     if (Status ready = ensureInitialized(); !ready)
         return ready;
     return m_thread.call([&]() -> Status {
@@ -311,12 +414,33 @@ void AudioSystem::closeStream(const std::shared_ptr<StreamState> &stream)
     m_deviceStreams->letGo(device, m_thread.ending());
 }
 
+DeviceLoss AudioSystem::lastLoss()
+{
+    std::lock_guard lock(m_lossMutex);
+    return m_loss;
+}
+
+void AudioSystem::reportLoss(DeviceStream &device)
+{
+    const QString reason = lossReason(device);
+    std::lock_guard lock(m_lossMutex);
+    ++m_loss.count;
+    m_loss.reason = reason;
+}
+
 void AudioSystem::watchStreams()
 {
     assert(m_thread.isCurrent());
-    for (const auto &stream : m_streams)
-        if (stream->running.load() && stream->device->lost())
+    const auto now = std::chrono::steady_clock::now();
+    m_deviceStreams->watchKept(now, [this](DeviceStream &lost) { reportLoss(lost); });
+    for (const auto &stream : m_streams) {
+        if (stream->device->watch(now))
+            reportLoss(*stream->device);
+        if (stream->running.load() && !stream->inactive.load() && stream->device->lost()) {
+            stream->loss = lossReason(*stream->device);
             stream->inactive.store(true);
+        }
+    }
 }
 
 } // namespace orv::audio::io

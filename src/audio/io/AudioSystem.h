@@ -16,8 +16,15 @@
 
 namespace orv::audio::io {
 
+class DeviceStream;
 class DeviceStreams;
 struct StreamSpec;
+
+// The device streams seen lost so far, and what the user reads about the last one.
+struct DeviceLoss {
+    int count = 0;
+    QString reason;
+};
 
 // Virtual ALSA devices report dozens of channels; only the first few are offered.
 constexpr int kMaxListedOtherChannels = 8;
@@ -58,6 +65,17 @@ public:
     // Counts refreshes, so that lists taken earlier know they are stale.
     int generation();
 
+    // Lost device streams as the audio thread's watch sees them (the server's shutdown,
+    // a stream ended by itself, or no period for a while), kept streams too while
+    // nothing records or plays.
+    DeviceLoss lastLoss();
+    // Before a recording or a playback: when a kept stream was lost, closes the kept
+    // streams and starts PortAudio anew, so that a new JACK client (of the same name, with
+    // the same port names) joins the server; nothing when none was lost. Refused while
+    // something records or plays, and while the JACK server does not answer: the device
+    // lists then stay as they were until it does (or until a refresh).
+    Status reopen();
+
     // The thread every PortAudio call runs on.
     AudioThread &thread() { return m_thread; }
 
@@ -93,9 +111,13 @@ private:
     AudioSystem();
     ~AudioSystem() = delete;
     Status initializeLocked();
+    // Closes the kept streams (forgetting lost ones, leaving a dead JACK client) and ends PortAudio.
+    Status endLocked();
     void terminateLocked();
     bool holdsJackClient();
+    bool jackAnswersWithoutPortAudio();
     void watchStreams();
+    void reportLoss(DeviceStream &device);
 
     std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
@@ -103,6 +125,9 @@ private:
     int m_generation = 0;
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
+    bool m_serverGone = false; // PortAudio ended by reopen() while no JACK server answered
+    std::mutex m_lossMutex;
+    DeviceLoss m_loss;
     std::vector<std::shared_ptr<StreamState>> m_streams; // attached ones, audio thread only
     std::unique_ptr<DeviceStreams> m_deviceStreams;     // audio thread only
     AudioThread m_thread{[this] { watchStreams(); }}; // last: gone before what its tasks use

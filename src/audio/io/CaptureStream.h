@@ -49,6 +49,8 @@ public:
     // True when the device stopped delivering without being asked (JACK shut down,
     // device unplugged).
     bool deviceLost() const { return m_shared->lost(); }
+    // Why, in the user's words; valid once deviceLost().
+    const QString &lossReason() const { return m_shared->lossReason(); }
     uint64_t droppedFrames() const { return m_shared->dropped.load(); }
 
     double rate() const { return m_rate; }

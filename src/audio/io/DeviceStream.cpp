@@ -30,6 +30,10 @@ PaStreamParameters parametersFor(const DeviceInfo &device, Direction direction, 
     return parameters;
 }
 
+// PortAudio's mark of a valid stream, the first member of every stream it opens
+// (PA_STREAM_MAGIC in its sources).
+constexpr unsigned long kPaStreamMagic = 0x18273645;
+
 QString paReason(const char *what, PaError error)
 {
     return QString::fromUtf8(what) + QString::fromUtf8(Pa_GetErrorText(error));
@@ -69,6 +73,8 @@ Status DeviceStream::start()
                                                                   : "The output device cannot start: ",
                              error));
     m_started = true;
+    m_watchedPeriods = m_periods.load();
+    m_watchedSince = std::chrono::steady_clock::now();
     return {};
 }
 
@@ -101,7 +107,42 @@ bool DeviceStream::idle() const
 
 bool DeviceStream::lost()
 {
-    return m_started && (m_endedByItself.load() || Pa_IsStreamActive(static_cast<PaStream *>(m_handle)) != 1);
+    return m_started && (m_silent || m_endedByItself.load() || Pa_IsStreamActive(static_cast<PaStream *>(m_handle)) != 1);
+}
+
+LossCause DeviceStream::lossCause()
+{
+    const bool ended = m_endedByItself.load() || Pa_IsStreamActive(static_cast<PaStream *>(m_handle)) != 1;
+    return ended ? LossCause::Ended : LossCause::NoFrames;
+}
+
+bool DeviceStream::watch(std::chrono::steady_clock::time_point now)
+{
+    if (!m_started || m_lostSeen)
+        return false;
+    const uint64_t periods = m_periods.load(std::memory_order_relaxed);
+    if (periods != m_watchedPeriods) {
+        m_watchedPeriods = periods;
+        m_watchedSince = now;
+    } else if (now - m_watchedSince >= kSilentLimit) {
+        m_silent = true;
+    }
+    m_lostSeen = lost();
+    return m_lostSeen;
+}
+
+bool DeviceStream::forget()
+{
+    auto *handle = static_cast<unsigned long *>(m_handle);
+    if (!handle || !isJack() || *handle != kPaStreamMagic)
+        return false;
+    // With its mark cleared, Pa_CloseStream takes the stream off the list of open
+    // streams and goes no further: it neither stops it nor asks the server anything.
+    *handle = 0;
+    Pa_CloseStream(handle);
+    m_handle = nullptr;
+    m_started = false;
+    return true;
 }
 
 void DeviceStream::close()
@@ -127,6 +168,7 @@ void DeviceStream::serve(const float *input, float *output, unsigned long frames
 {
     if (output)
         std::fill(output, output + frames * unsigned(m_spec.channels), 0.0f);
+    m_periods.fetch_add(1, std::memory_order_relaxed);
     m_serving.store(true);
     for (auto &place : m_attached)
         if (StreamState *stream = place.load())

@@ -12,11 +12,18 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 struct PaStreamCallbackTimeInfo;
 
 namespace orv::audio::io {
+
+// Why a device stream stopped delivering without being asked.
+enum class LossCause {
+    Ended,   // the server shut down or PortAudio ended the stream (JACK gone, device unplugged)
+    NoFrames // it still counts as running, but no period arrived for kSilentLimit
+};
 
 struct StreamSpec {
     DeviceInfo device;
@@ -29,6 +36,10 @@ class DeviceStream {
 public:
     // Attached streams a device stream serves at once: the recorder and both players, and room.
     static constexpr int kMaxAttached = 4;
+    // A started stream whose callback has not run for this long counts as lost: a device
+    // period is a few milliseconds, and a server that starves or drops the program's
+    // client never says so.
+    static constexpr std::chrono::milliseconds kSilentLimit{500};
 
     // Opens the device; it runs only once started.
     static Result<std::shared_ptr<DeviceStream>> open(const StreamSpec &spec);
@@ -50,8 +61,19 @@ public:
     // The device stopped delivering without being asked (JACK shut down, device
     // unplugged): it can then be neither stopped nor closed, PortAudio would wait for it.
     bool lost();
+    // Why it was lost; valid once lost().
+    LossCause lossCause();
+    // Run by the audio thread's watch: compares the periods served with the clock. True
+    // once, when the stream is first seen lost.
+    bool watch(std::chrono::steady_clock::time_point now);
     // Stops and closes the device; only for one that is not lost.
     void close();
+    // For a lost JACK stream: PortAudio would wait minutes for a callback that never
+    // comes to stop it, so it is only taken off PortAudio's list of open streams, which
+    // lets PortAudio end and start again. The stream's own memory is left, and this object
+    // must live until PortAudio has ended (its callback may still run until then). False
+    // when PortAudio's stream does not look as expected: it then stays open.
+    bool forget();
 
 private:
     explicit DeviceStream(StreamSpec spec) : m_spec(std::move(spec)) {}
@@ -64,6 +86,12 @@ private:
     void *m_handle = nullptr; // PaStream*
     bool m_started = false;
     std::atomic<bool> m_endedByItself{false};
+    std::atomic<uint64_t> m_periods{0}; // callbacks run
+    // The watch's view (audio thread only): periods last seen and since when.
+    uint64_t m_watchedPeriods = 0;
+    std::chrono::steady_clock::time_point m_watchedSince;
+    bool m_silent = false;   // no period for kSilentLimit
+    bool m_lostSeen = false; // watch() has reported the loss
     // Raised while the callback walks the attached streams: a detach waits for it to fall.
     std::atomic<bool> m_serving{false};
     std::array<std::atomic<StreamState *>, kMaxAttached> m_attached{};

@@ -4,6 +4,10 @@
 
 namespace orv::audio::io {
 
+namespace {
+const char *const kLostKept = "The sound device was lost; it opens again at the next Record or Play.";
+} // namespace
+
 StreamSpec DeviceStreams::keptSpec(const DeviceInfo &device, Direction direction)
 {
     const int channels = direction == Direction::Input ? device.inputChannels : std::min(device.outputChannels, 2);
@@ -19,6 +23,8 @@ bool DeviceStreams::keeps(const DeviceInfo &device, Direction direction)
 Result<std::shared_ptr<DeviceStream>> DeviceStreams::streamFor(const StreamSpec &spec, bool quiet)
 {
     if (spec.device.type == DeviceType::Jack) {
+        if (keptLost())
+            return fail(kLostKept);
         if (Status keeping = keep(spec.device, spec.direction, quiet); !keeping)
             return keeping.error();
         const std::shared_ptr<DeviceStream> &stream = kept(spec.direction);
@@ -32,6 +38,10 @@ Status DeviceStreams::keep(const DeviceInfo &device, Direction direction, bool q
 {
     if (device.type != DeviceType::Jack || keeps(device, direction))
         return {};
+    // A stream opened on PortAudio's dead JACK client ends the process (PortAudio's own
+    // checks): a lost kept stream waits for AudioSystem::reopen, which starts PortAudio anew.
+    if (keptLost())
+        return fail(kLostKept);
     if (kept(direction)) {
         if (!quiet)
             return {}; // the device changes once nothing records or plays
@@ -60,10 +70,32 @@ void DeviceStreams::letGo(const std::shared_ptr<DeviceStream> &stream, bool endi
 
 void DeviceStreams::retire(std::shared_ptr<DeviceStream> stream)
 {
-    if (stream->lost())
-        m_leftOpen.push_back(std::move(stream));
-    else
+    if (!stream->lost())
         stream->close();
+    else if (stream->forget())
+        m_forgotten.push_back(std::move(stream));
+    else
+        m_leftOpen.push_back(std::move(stream));
+}
+
+bool DeviceStreams::keptLost()
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const auto &stream) { return stream && stream->lost(); });
+}
+
+bool DeviceStreams::serverLeft()
+{
+    return std::any_of(m_kept.begin(), m_kept.end(), [](const auto &stream) {
+        return stream && stream->lost() && stream->lossCause() == LossCause::Ended;
+    });
+}
+
+void DeviceStreams::watchKept(std::chrono::steady_clock::time_point now,
+                              const std::function<void(DeviceStream &)> &seenLost)
+{
+    for (const auto &stream : m_kept)
+        if (stream && stream->watch(now))
+            seenLost(*stream);
 }
 
 bool DeviceStreams::closeKept()

@@ -11,6 +11,7 @@
 #include "audio/io/DeviceStream.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,9 +31,18 @@ public:
     // Once nothing is attached to it any more: a stream of its own closes, unless it is
     // lost or, at the process's end, on JACK; then it stays open (PortAudio still holds it).
     void letGo(const std::shared_ptr<DeviceStream> &stream, bool ending);
-    // Closes the kept streams (only while nothing records or plays); false when a device
-    // stream was lost and stays open for the rest of the run.
+    // Closes the kept streams (only while nothing records or plays); a lost JACK one is
+    // only forgotten (see DeviceStream::forget). False when a device stream was lost and
+    // stays open for the rest of the run.
     bool closeKept();
+    // True when a kept stream was lost: it serves nothing until the streams open anew.
+    bool keptLost();
+    // True when a kept stream ended with its server (PortAudio's JACK client is dead).
+    bool serverLeft();
+    // Runs the watch of every kept stream; calls `seenLost` for each first seen lost now.
+    void watchKept(std::chrono::steady_clock::time_point now, const std::function<void(DeviceStream &)> &seenLost);
+    // Once PortAudio has ended: the forgotten streams' callbacks can no longer run.
+    void releaseForgotten() { m_forgotten.clear(); }
 
     // A JACK device's kept stream: every input channel, or the first two outputs.
     static StreamSpec keptSpec(const DeviceInfo &device, Direction direction);
@@ -44,6 +54,7 @@ private:
 
     std::array<std::shared_ptr<DeviceStream>, 2> m_kept; // input, output
     std::vector<std::shared_ptr<DeviceStream>> m_leftOpen;
+    std::vector<std::shared_ptr<DeviceStream>> m_forgotten;
 };
 
 } // namespace orv::audio::io

@@ -51,6 +51,7 @@ public:
     // Every frame of the range has been handed to the device.
     bool finished() const { return m_shared->finished.load(); }
     bool deviceLost() const { return m_shared->lost(); }
+    const QString &lossReason() const { return m_shared->lossReason(); }
     Levels takeLevels() { return m_shared->meter.take(); }
     double rate() const { return m_rate; }
 

@@ -27,9 +27,12 @@ struct StreamState {
     std::atomic<bool> abandoned{false};      // the owner let it go: a start still queued is skipped
     std::atomic<StartPhase> phase{StartPhase::Starting};
     QString refusal; // written by the audio thread before phase becomes Refused
+    QString loss;    // why its device was lost: written by the audio thread before inactive
 
     // The device stopped delivering without being asked (JACK shut down, device unplugged).
     bool lost() const { return running.load() && inactive.load(); }
+    // Why, in words the user reads; valid once lost().
+    const QString &lossReason() const { return loss; }
 
     // The owner reads refusal only after seeing Refused here.
     StartPhase startPhase() const { return phase.load(std::memory_order_acquire); }

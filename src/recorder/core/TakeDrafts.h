@@ -8,9 +8,13 @@
 // disagree with its size) is removed. A length mark (LengthMark) has the length
 // of the take it names stored as its line's Duration, and goes once that is stored.
 // A recording cut off before its Stop left a growing draft: it never replaces a take
-// and is kept, visible, beside it (CutOffRecording). Drafts a running stream of this
-// program writes or holds (TakeStream) are left alone.
+// and is kept, visible, beside it (CutOffRecording). A draft that a program, this or
+// another, writes or holds is locked (DraftFile) and left alone. Drafts are only opened
+// as regular files (RegularFile), never through a link, and judged in a bounded number
+// of reads (WavLayout). A draft with another name (a hard link) is never written nor
+// placed, and a draft is placed only under a name the take name rule accepts.
 
+#include "base/RegularFile.h"
 #include "base/Result.h"
 #include "recorder/core/DurationStore.h"
 
@@ -24,13 +28,16 @@ struct DraftRecovery {
     QStringList kept;      // whole drafts left for the user, each with where and why
     QStringList removed;   // incomplete drafts that were removed
     QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
+    QStringList cutOffEmpty; // recordings cut off before they held a whole frame, removed
     QStringList durationsWaiting; // takes whose Duration the database refused, with why
 
     bool worthTelling() const
     {
-        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !durationsWaiting.isEmpty();
+        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty()
+               || !durationsWaiting.isEmpty();
     }
-    // The text the window shows: what was put in place, kept or still waits.
+    // The text the window shows: what was put in place, kept or still waits. It names
+    // at most 20 files and counts the rest.
     QString message() const;
     void add(const DraftRecovery &other);
 };
@@ -51,8 +58,9 @@ void noteDurationWaiting(const QString &projectFolder);
 // it where no save into that folder runs.
 bool storeWaitingDurations(const QString &projectFolder, DurationStore &durations);
 
-// True when `path` holds a whole WAV file: a RIFF/WAVE header whose size, and the
-// chunks' sizes down to the data, add up to the file's size.
+// True when `path` holds a whole WAV file: a RIFF/WAVE (or RF64) header whose size, and
+// the chunks' sizes, add up to the file's size. Read as RegularFile reads.
 bool isWholeWav(const QString &path);
+bool isWholeWav(files::RegularFile &file);
 
 } // namespace orv::take

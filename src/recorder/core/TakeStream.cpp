@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <optional>
-#include <set>
 #include <unistd.h>
 
 namespace orv::take {
@@ -19,43 +18,17 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHeaderEvery = std::chrono::milliseconds(250);
 constexpr auto kFlushEvery = std::chrono::seconds(1);
 
-// The drafts the program's streams write or hold.
-std::mutex g_heldLock;
-std::set<QString> g_held;
-
-void hold(const QString &draft)
-{
-    std::lock_guard lock(g_heldLock);
-    g_held.insert(draft);
-}
-
-void letGo(const QString &draft)
-{
-    std::lock_guard lock(g_heldLock);
-    g_held.erase(draft);
-}
-
 } // namespace
 
 struct TakeStream::Draft {
     std::optional<files::DraftFile> file;
     std::optional<audio::WavStream> wav;
-    QString path; // held while it is the stream's
+    QString path; // while it is the stream's (the file keeps it locked: DraftFile)
     Clock::time_point headerWritten = Clock::now();
     Clock::time_point flushed = Clock::now();
 
-    void forget()
-    {
-        if (!path.isEmpty())
-            letGo(std::exchange(path, QString()));
-    }
+    void forget() { path.clear(); }
 };
-
-bool TakeStream::holds(const QString &draft)
-{
-    std::lock_guard lock(g_heldLock);
-    return g_held.count(draft) != 0;
-}
 
 std::shared_ptr<TakeStream> TakeStream::start(const QString &target, const audio::WavSpec &spec)
 {
@@ -109,7 +82,6 @@ void TakeStream::run()
     if (file) {
         draft.file.emplace(std::move(*file));
         draft.path = draft.file->path();
-        hold(draft.path);
         auto wav = audio::WavStream::open(draft.file->fd(), m_target.toStdString(), m_spec);
         if (wav)
             draft.wav.emplace(std::move(*wav));
@@ -165,14 +137,9 @@ void TakeStream::finish()
     if (m_written && draft.wav)
         m_written = draft.wav->close();
     if (m_written && draft.file) {
-        // Held under its complete name before it has it: a recovery must never see it unheld.
-        const QString growing = draft.path, complete = draft.file->completeName();
-        hold(complete);
+        // The file's lock goes with it to its complete name: a recovery never sees it unheld.
         m_written = draft.file->finishGrowing();
         draft.path = draft.file->path();
-        for (const QString *name : {&growing, &complete})
-            if (*name != draft.path)
-                letGo(*name);
     }
     {
         std::lock_guard lock(m_lock);

@@ -5,7 +5,9 @@
 // quarter of a second and the file is flushed every second, so a kill loses only what
 // was not collected yet; the next start keeps a draft that never got its Stop beside
 // the take (TakeDrafts). At the Stop the draft gets its final header, is flushed and
-// takes the name of a complete draft, which the save places as the take.
+// takes the name of a complete draft, which the save places as the take. The draft is
+// locked for as long as the stream writes or holds it (DraftFile), so no recovery, of
+// this program or another, touches it.
 
 #include "audio/base/FrameTap.h"
 #include "audio/codec/SoundFile.h"
@@ -45,10 +47,6 @@ public:
     void placed();
     // Removes the draft at once (the stream failed and its room is wanted).
     void drop();
-
-    // True for a draft that a stream of this program writes or holds: no recovery of
-    // left drafts may touch it.
-    static bool holds(const QString &draft);
 
 private:
     struct Draft;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTime>
 
 #include <utility>
 
@@ -35,6 +36,8 @@ void oneShot(QTimer &timer)
     timer.setInterval(0);
     timer.setSingleShot(true);
 }
+
+const QString kDeviceLostTitle = QStringLiteral("Sound Device Lost");
 
 } // namespace
 
@@ -60,6 +63,7 @@ void TakeRecorder::wire()
     onClick(ui.cbStopRecord, &TakeRecorder::cbStopRecord_Click);
     connect(&m_recorder, &Recorder::RecordingStopped, this, &TakeRecorder::ASR_RecordingStopped);
     connect(&m_recorder, &Recorder::RecordingStartFailed, this, &TakeRecorder::ASR_RecordingStartFailed);
+    connect(&m_recorder, &Recorder::DeviceLost, this, [this](const QString &reason) { m_tools.message(reason, kDeviceLostTitle, true); });
     connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &TakeRecorder::ASR_RecordingFinalizationDone);
     connect(&m_recorder, &Recorder::RecordingDuration, this, &TakeRecorder::ASR_RecordingDuration);
     connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &TakeRecorder::ASR_WaveAnalysisDone);
@@ -123,6 +127,11 @@ void TakeRecorder::cbStartRecord_Click()
 
 void TakeRecorder::refuseStart()
 {
+    // A lost device has words of its own: what happened and what to do.
+    if (m_recorder.getLastError() == int(io::ErrorCode::DeviceLost)) {
+        m_tools.message(m_recorder.lastError(), kDeviceLostTitle, true);
+        return;
+    }
     m_tools.message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
                            "resample format or the chosen input device is not accessible"));
 }
@@ -174,19 +183,39 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     // A failed sound is never kept as the line's take: the next move must not save it.
     const bool lineTake = m_session.recordingStopped(result == 1);
     if (result != 1) {
-        m_tools.message(QStringLiteral("Recording session failed due to error ") + QString::number(m_recorder.getLastError()));
+        const QString reason = m_recorder.lastError();
+        m_tools.message(reason.isEmpty() ? QStringLiteral("Recording session failed due to error ") +
+                                               QString::number(m_recorder.getLastError())
+                                         : reason);
         restoreIdleButtons();
         return;
     }
+    const QString cutShort = m_recorder.cutShortReason();
+    if (!cutShort.isEmpty())
+        restoreIdleButtons(); // no Stop was pressed
     if (m_session.page() == session::Page::Editor)
         m_session.editChanged(m_recorder.currentSound());
-    if (!lineTake)
-        return;
-    m_advanceAfterExport = true;
-    // The take is written on a worker: the meters and buttons keep turning meanwhile.
-    m_players.closeSound(0);
-    Set_Output_Format_And_Encode_Mode();
-    m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
+    if (lineTake) {
+        // A recording cut short moves on to no other line: the user reads why first.
+        m_advanceAfterExport = cutShort.isEmpty();
+        // The take is written on a worker: the meters and buttons keep turning meanwhile.
+        m_players.closeSound(0);
+        Set_Output_Format_And_Encode_Mode();
+        m_session.saveRecordingInBackground(takeFormat(), tagByRenaming());
+    }
+    if (!cutShort.isEmpty())
+        tellCutShort(cutShort, lineTake);
+}
+
+void TakeRecorder::tellCutShort(const QString &reason, bool lineTake)
+{
+    const QString length = Recorder::formatTime(m_recorder.cutShortAtMs());
+    const QString kept = lineTake ? QStringLiteral("It is saved as the take of line \"%1\".").arg(m_line.fileName())
+                                  : QStringLiteral("The recorder holds it.");
+    m_tools.message(QStringLiteral("The recording was cut short at %1, after %2 of sound: %3\n\nWhat was recorded up "
+                                   "to then is kept. %4")
+                        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), length, reason, kept),
+                    QStringLiteral("Recording Cut Short"), true);
 }
 
 void TakeRecorder::refuseRecordingSave(const QString &reason)

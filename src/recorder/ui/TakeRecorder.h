@@ -69,6 +69,8 @@ private:
     void cbStopRecord_Click();
     void refuseStart();
     void ASR_RecordingStopped(int result);
+    // A recording its device ended before a Stop: when, why, and that its sound is kept.
+    void tellCutShort(const QString &reason, bool lineTake);
     void ASR_RecordingStartFailed();
     void ASR_RecordingFinalizationDone();
     void tmrASRRecordingFinalizationDone_Timer();

@@ -1,6 +1,8 @@
 // A JACK server that goes away in the middle of a recording or a playback: the
-// controls report a failure, keep what was recorded, and end with one event.
-// The test runs a JACK server of its own so that it can stop it.
+// controls report it in words naming the server, the recording ends as at a Stop with
+// what it held, the playback ends with a failure, each with one event; once the server
+// is back the next recording records again. The test runs a JACK server of its own so
+// that it can stop it.
 
 #include "EventLog.h"
 #include "SoundFixtures.h"
@@ -19,14 +21,18 @@
 
 using namespace orv::audio;
 
+bool startServer(QProcess &server, const QString &jackd, const QString &name);
+
 class DeviceLossTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit DeviceLossTest(QProcess &server) : m_server(server) {}
+    DeviceLossTest(QProcess &server, QString jackd, QString name) : m_server(server), m_jackd(jackd), m_name(name) {}
 
 private:
     QProcess &m_server;
+    QString m_jackd;
+    QString m_name;
 
     static int jackDevice(int count, const std::function<int(int)> &type)
     {
@@ -37,8 +43,16 @@ private:
     }
 
 private slots:
+    void aServerThatStopsEndsRecordingAndPlaybackWithAFailure_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("SIGKILL") << true;
+    }
+
     void aServerThatStopsEndsRecordingAndPlaybackWithAFailure()
     {
+        QFETCH(bool, killed);
         Recorder recorder;
         PlayerBank player(2);
         test::EventLog log;
@@ -60,24 +74,49 @@ private slots:
         QCOMPARE(recorder.startRecordingFromAsioDevice(input, 0, 2), 0);
         QTRY_VERIFY(!log.events.filter("duration:").isEmpty());
 
-        m_server.terminate();
+        killed ? m_server.kill() : m_server.terminate();
         QVERIFY(m_server.waitForFinished(10000));
 
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:0"), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(log.count("stopped:0"), 1, 10000);
+        // What arrived before the loss is the recording, ended as at a Stop.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:1"), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("stopped:0"), 1, 30000);
         QCOMPARE(recorder.getLastError(), 4);
-        QVERIFY(!recorder.lastError().isEmpty());
+        QVERIFY2(recorder.lastError().contains(QStringLiteral("JACK server \"%1\" stopped").arg(m_name)),
+                 qPrintable(recorder.lastError()));
+        QCOMPARE(recorder.cutShortReason(), recorder.lastError());
+        QVERIFY(player.lastError().contains(m_name));
         QVERIFY(!recorder.isRecording());
         QCOMPARE(player.getPlayerStatus(0), 0);
         QCOMPARE(log.count("done:0"), 0);
         QCOMPARE(log.count("finalized"), 1);
-        QVERIFY(recorder.getDuration() > 0); // what arrived before the loss is kept
+        QVERIFY(recorder.getDuration() > 0);
+        QCOMPARE(recorder.cutShortAtMs(), recorder.getDuration());
+
+        // While the server is away, a recording is refused in words saying so.
+        QVERIFY(recorder.startRecordingFromAsioDevice(input, 0, 2) != 0);
+        QVERIFY2(recorder.lastError().contains(QStringLiteral("\"%1\" is not running").arg(m_name)), qPrintable(recorder.lastError()));
+
+        // Back again: the next recording records, without anything else done.
+        QVERIFY(startServer(m_server, m_jackd, m_name));
+        QCOMPARE(recorder.startRecordingFromAsioDevice(input, 0, 2), 0);
+        qint64 recorded = 0;
+        connect(&recorder, &Recorder::RecordingDuration, this, [&](qint64 ms) { recorded = ms; });
+        QTRY_VERIFY_WITH_TIMEOUT(recorded >= 1500, 30000);
+        QCOMPARE(recorder.stopRecording(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:1"), 2, 30000);
+        QVERIFY(recorder.getDuration() >= 1500);
+        QVERIFY(recorder.cutShortReason().isEmpty());
+        // And so does the next playback.
+        const int starts = log.playerStarts;
+        QCOMPARE(player.play(0), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(log.playerStarts > starts, 30000);
+        QCOMPARE(player.stop(0), 0);
     }
 };
 
 // Starts a JACK server named `name` and waits until it answers; false (the server
 // stopped, its output printed) when it does not.
-static bool startServer(QProcess &server, const QString &jackd, const QString &name)
+bool startServer(QProcess &server, const QString &jackd, const QString &name)
 {
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     server.setProcessChannelMode(QProcess::MergedChannels);
@@ -113,7 +152,7 @@ int main(int argc, char **argv)
     if (!startServer(server, jackd, name)
         && !startServer(server, jackd, name + "-" + QString::number(QCoreApplication::applicationPid())))
         return 1;
-    DeviceLossTest test(server);
+    DeviceLossTest test(server, jackd, QString::fromUtf8(qgetenv("JACK_DEFAULT_SERVER")));
     const int result = QTest::qExec(&test, argc, argv);
     if (server.state() != QProcess::NotRunning) {
         server.terminate();

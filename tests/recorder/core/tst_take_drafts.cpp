@@ -269,6 +269,7 @@ struct LeftOver {
     int recovered, kept, removed;
     QString duration;                                            // of the line afterwards
     int cutOff = 0;                                              // recordings kept beside the take
+    int cutOffEmpty = 0;                                         // recordings with nothing to keep, removed
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
@@ -360,7 +361,7 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
          [](const QString &project, const Takes &takes) {
              writeBytes(project + kRecording, cutOffRecording(takes.fresh).left(44));
          },
-         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+         {"Line.wav=earlier"}, 0, 0, 0, "00:00.200", 0, 1},
         {"a recording cut off beside a stopped one of the same line", true,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + kRecording, cutOffRecording(takes.earlier));
@@ -393,10 +394,11 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.kept.size(), c.kept) << recovery.kept.join("; ");
         EXPECT_EQ(recovery.removed.size(), c.removed) << recovery.removed.join("; ");
         EXPECT_EQ(recovery.cutOff.size(), c.cutOff) << recovery.cutOff.join("; ");
+        EXPECT_EQ(recovery.cutOffEmpty.size(), c.cutOffEmpty) << recovery.cutOffEmpty.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff > 0);
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty > 0);
         if (recovery.worthTelling()) {
-            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff)
+            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty)
                 EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
         }
     }

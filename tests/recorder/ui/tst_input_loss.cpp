@@ -1,0 +1,190 @@
+// An input that stops delivering in the middle of a line's recording, through the
+// recorder page against a JACK server of the test's own: the server shut down (SIGTERM),
+// killed (SIGKILL) or frozen (SIGSTOP: alive, but no period reaches the program). The page
+// says so in words naming the server, what was recorded becomes the line's take with the
+// earlier take in BU_Takes, Record says plainly that the server is gone while it is, and
+// once it is back (or running again) the next Record records a whole take.
+#include "PageFixture.h"
+#include "ModalAnswerer.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+
+#include <signal.h>
+#include <unistd.h>
+
+using namespace orv::audio;
+using orv::audio::test::PageFixture;
+using orv::audio::test::PrivateJackServer;
+
+namespace {
+
+qint64 takeLengthMs(const QString &path)
+{
+    auto sound = readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
+std::optional<PrivateJackServer> g_server;
+
+QString serverName() { return QString::fromStdString(g_server->name()); }
+
+bool startServer()
+{
+    const std::string name = g_server ? g_server->name() : qEnvironmentVariable("JACK_DEFAULT_SERVER").toStdString();
+    g_server.reset();
+    g_server.emplace(name);
+    return g_server->answers();
+}
+
+} // namespace
+
+class InputLossTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orv::audio::test::requireJackOrSkip(); }
+
+    void theRecordingCutShortIsTheTake_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("server shut down") << SIGTERM;
+        QTest::newRow("server killed") << SIGKILL;
+        QTest::newRow("server frozen") << SIGSTOP;
+    }
+
+    void theRecordingCutShortIsTheTake()
+    {
+        QFETCH(int, signal);
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        f.writeTake(line, 1000);
+        orv::test::ModalAnswerer answers;
+        f.startRecording();
+        f.waitRecorded(4000);
+
+        QElapsedTimer sinceLoss;
+        sinceLoss.start();
+        QCOMPARE(::kill(g_server->pid(), signal), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.titles().filter("Recording Cut Short").isEmpty(), 30000);
+        qInfo("told %lld ms after the signal", qint64(sinceLoss.elapsed()));
+        const QString told = answers.seen()[size_t(answers.titles().indexOf("Recording Cut Short"))].text;
+        QVERIFY2(told.contains(QStringLiteral("JACK server \"%1\" stopped").arg(serverName())) && told.contains(line),
+                 qPrintable(told));
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 30000);
+
+        // The recording up to the loss is the line's take; the earlier one is backed up.
+        const qint64 held = f.page->recorder().getDuration();
+        QVERIFY(held >= 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
+        QCOMPARE(f.backUps().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.storedDuration(line), Recorder::formatTime(held), 30000);
+        QCOMPARE(f.currentLine(), line);
+
+        const QString cause = signal == SIGSTOP ? QStringLiteral("stopped delivering sound on the input")
+                                                : QStringLiteral("stopped. Start it again");
+        QVERIFY2(told.contains(cause), qPrintable(told));
+        if (signal == SIGSTOP) {
+            QCOMPARE(::kill(g_server->pid(), SIGCONT), 0);
+        } else {
+            // While the server is away, Record says so and records nothing.
+            const size_t before = answers.seen().size();
+            orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
+            const QString refused = answers.seen().back().text;
+            QVERIFY2(refused.contains(QStringLiteral("\"%1\" is not running").arg(serverName())), qPrintable(refused));
+            QVERIFY(f.idle());
+            QVERIFY(startServer());
+        }
+        // The next Record records a whole take, without anything else done.
+        const size_t before = answers.seen().size();
+        f.record(3000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 3000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+        QCOMPARE(f.backUps().size(), 2);
+        QVERIFY(f.page->recorder().cutShortReason().isEmpty());
+        for (size_t i = before; i < answers.seen().size(); ++i)
+            QVERIFY2(answers.seen()[i].title != "Recording Cut Short", qPrintable(answers.seen()[i].text));
+    }
+
+    // Record and Stop again and again (ORV_RECORD_CYCLES times, 20 unless told; tools/
+    // loaded-test.sh runs it on two busy cores): each take is whole, or its recording was
+    // cut short, said so, and what it held is the take; a recording whose counter ran
+    // never ends with "nothing was recorded".
+    void everyCycleKeepsItsTake()
+    {
+        const int cycles = qEnvironmentVariableIsSet("ORV_RECORD_CYCLES") ? qEnvironmentVariableIntValue("ORV_RECORD_CYCLES") : 20;
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        Recorder &recorder = f.page->recorder();
+        orv::test::ModalAnswerer answers;
+        int cutShort = 0;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const size_t boxes = answers.seen().size();
+            qint64 counted = 0;
+            const QMetaObject::Connection counting =
+                connect(&recorder, &Recorder::RecordingDuration, this, [&](qint64 ms) { counted = ms; });
+            f.startRecording();
+            QTRY_VERIFY_WITH_TIMEOUT(counted >= 300 || !recorder.isRecording(), 30000);
+            if (recorder.isRecording())
+                orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
+            disconnect(counting);
+            const qint64 held = recorder.getDuration();
+            QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
+            QStringList told;
+            for (size_t i = boxes; i < answers.seen().size(); ++i)
+                told << answers.seen()[i].title + ": " + answers.seen()[i].text;
+            QVERIFY2(!told.join('\n').contains("nothing was recorded"), qPrintable(told.join('\n')));
+            if (recorder.cutShortReason().isEmpty()) {
+                QVERIFY2(held >= 300 && told.isEmpty(), qPrintable(QStringLiteral("cycle %1: %2 ms; %3").arg(cycle).arg(held).arg(told.join('\n'))));
+            } else {
+                ++cutShort;
+                QVERIFY2(told.join('\n').contains("Recording Cut Short"), qPrintable(told.join('\n')));
+            }
+        }
+        qInfo("%d cycles, %d cut short", cycles, cutShort);
+    }
+
+    // Nothing records: the server's end is told all the same, and a recording after its
+    // return records a whole take.
+    void aServerGoneWhileIdleIsTold()
+    {
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        orv::test::ModalAnswerer answers;
+        QVERIFY(f.idle());
+        // The devices the page picked are open (their ports are there) before the server goes.
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        QCOMPARE(answers.titles().first(), QStringLiteral("Sound Device Lost"));
+        QVERIFY2(answers.seen()[0].text.contains(QStringLiteral("JACK server \"%1\" stopped").arg(serverName())),
+                 qPrintable(answers.seen()[0].text));
+        QVERIFY(startServer());
+        f.record(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
+        QCOMPARE(f.backUps().size(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A server of the test's own, named after the one tools/with-jack.sh runs for this
+    // checkout, so that it can be stopped without touching any other.
+    const QByteArray own = qgetenv("JACK_DEFAULT_SERVER");
+    const QByteArray name = (own.isEmpty() ? QByteArray("orvinput-") + QByteArray::number(::getuid()) : own) + "-input";
+    qputenv("JACK_DEFAULT_SERVER", name);
+    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    if (!startServer()) {
+        std::fprintf(stderr, "The JACK server %s did not start.\n", name.constData());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    InputLossTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    g_server.reset();
+    return result;
+}
+
+#include "tst_input_loss.moc"
