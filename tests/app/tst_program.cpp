@@ -153,6 +153,68 @@ private slots:
         delete frame;
     }
 
+    // The import window over a current line that is recorded and tagged: a first batch
+    // and then the next batch each show their first line as it is, untagged and
+    // unrecorded, in both halves of the main window.
+    void anImportOverATaggedLineShowsNothingOfIt()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        ProgramFolder folder;
+        QCOMPARE(folder.prepare("b", {{"a", "First", ""}, {"b", "Second", "00:01.000"}, {"c", "Third", ""}}), QString());
+        QCOMPARE(test::execSql(folder.db, "UPDATE Script SET TagFile = 'Tag' WHERE FileName = 'b'"), QString());
+        QFile(folder.project + "/b.wav").open(QIODevice::WriteOnly);
+        QVERIFY(QFile::copy(test::fixturePath("import/script.docx"), folder.project + "/script.docx"));
+        RunningProgram run(folder.dir.path());
+        QVERIFY(run.frame && run.main);
+        studio::frmMain &main = *run.main;
+        auto *tag = orv::test::control<QPushButton>(&main, "cbTagFile");
+        auto shows = [&](bool tagged, bool recorded, const QString &duration) {
+            return tag->text() == (tagged ? "Untag Audio File" : "Tag Audio File") && tag->isEnabled() == recorded
+                   && orv::test::control<QFrame>(&main, "txbRecordFlag_3")->isHidden() == !recorded
+                   && orv::test::control<QPushButton>(&main, "cbRecorderStartPlay")->isHidden() == !recorded
+                   && orv::test::control<QLineEdit>(&main, "txbDuration_3")->text() == duration;
+        };
+        QVERIFY(shows(true, true, "00:01.000"));
+
+        const auto importBatch = [&](const char *button) {
+            run.frame->menuItem("mnuImport")->trigger();
+            import::frmImport &window = *orv::test::topWindow<import::frmImport>("frmImport");
+            import::ImportDialogs dialogs;
+            dialogs.chooseFile = [&](QWidget *, const QString &, const QString &, const QString &) {
+                return folder.project + "/script.docx";
+            };
+            dialogs.message = [](QWidget *, QMessageBox::Icon, const QString &, const QString &,
+                                 QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+            window.setDialogs(dialogs);
+            if (QString(button) == "cbFirstBatch") {
+                window.findChild<QRadioButton *>("opImport_0")->setChecked(true);
+                window.findChild<QComboBox *>("cbxObjecttoImport")->setCurrentText("2");
+                window.findChild<QRadioButton *>("opIgnoreFirstRow_1")->setChecked(true);
+                window.findChild<QLineEdit *>("txbBatchSize")->setText("4");
+            }
+            QVERIFY(window.findChild<QPushButton *>(button)->isEnabled());
+            QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+            QVERIFY(!window.isVisible());
+        };
+        importBatch("cbFirstBatch");
+        const QString first = shell::SettingsDb(folder.db).readScript()->front().fileName;
+        QCOMPARE(orv::test::control<QLineEdit>(&main, "txbFileName_3")->text(), first);
+        QVERIFY(shows(false, false, ""));
+
+        // The batch's first line recorded and tagged, then the next batch over it.
+        QFile(folder.project + "/" + first + ".wav").open(QIODevice::WriteOnly);
+        main.takesChangedOnDisk();
+        QVERIFY(shows(false, true, ""));
+        tag->click();
+        QVERIFY(shows(true, true, ""));
+        importBatch("cbNextBatch");
+        QCOMPARE(orv::test::control<QLineEdit>(&main, "txbFileName_3")->text(), QString("NoFileName_1"));
+        QVERIFY(shows(false, false, ""));
+        QVERIFY(run.frame->mnuQuit_Click());
+        delete run.frame.data();
+    }
+
     // Logging out: the session manager asks the program to store its data, and may
     // end it afterwards (with a quit event) or kill it. The resume line and the
     // current line's edits are stored at the request, and the quit steps run once.

@@ -17,25 +17,24 @@ namespace orv::studio::test {
 
 class TakeSideOfTests : public AudioSide {
 public:
-    TakeSideOfTests() { QObject::connect(&session, &take::TakeSession::tagChanged, &line, &session::LineSession::setTagged); }
-
-    void showLine(const QString &fileName, std::optional<bool> taggedInRow) override
+    // The line as the real audio side draws it: its Duration and its buttons.
+    TakeSideOfTests()
     {
-        session.showLine(line.projectFolder(), fileName, taggedInRow);
-        if (ui.txbDuration)
-            ui.showDuration(line.duration());
+        QObject::connect(&line, &session::LineSession::lineChanged, &line, [this] { showLine(); });
     }
-    void lineShown(bool takeExists) override
+    void showLine()
     {
-        // The buttons for the line, as the real audio side decides them.
         if (!ui.cbEdit)
             return;
-        ui.showLineButtons(takeExists, line.pageOnShow(session::Page::Recorder)
-                                           || !line.pageOnShow(session::Page::Editor));
-        if (script)
-            ui.alignEditorCell(script->options().textAlignment);
+        ui.showDuration(line.duration());
+        ui.showLineButtons(line.takeExists(), line.pageOnShow(session::Page::Recorder)
+                                                  || !line.pageOnShow(session::Page::Editor));
     }
-    Status setLineTagged(bool tagged, bool byRenaming) override { return session.setTagged(tagged, byRenaming); }
+    void alignText(const QString &alignment) override
+    {
+        if (ui.txbEditorContent)
+            ui.alignEditorCell(alignment);
+    }
     void savePendingTake() override {}
     void rereadOutsideEdit() override {}
     bool leaveEditor(const QString &) override { return true; }

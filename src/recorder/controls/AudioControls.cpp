@@ -258,6 +258,18 @@ void AudioControls::showDuration(const QString &duration) const
     txbDuration->setText(duration);
 }
 
+void AudioControls::showEditorLine(const QString &fileName) const
+{
+    // Emptied without the change events: the page's edit marks are the user's typing only.
+    const QSignalBlocker quietContent(txbEditorContent);
+    const QSignalBlocker quietComments(txbEditorComments);
+    txbEditorFileName->setText(fileName);
+    if (!txbEditorContent->document()->isEmpty())
+        txbEditorContent->clear();
+    if (!txbEditorComments->document()->isEmpty())
+        txbEditorComments->clear();
+}
+
 void AudioControls::alignEditorCell(const QString &alignment) const
 {
     txbEditorContent->alignAllText(alignment);

@@ -66,6 +66,7 @@ struct AudioControls {
     void setLineCount(int lines) const;          // the progress over the script's lines
     void showDuration(const QString &duration) const;   // the current line's stored Duration
     void alignEditorCell(const QString &alignment) const;   // the cells' text alignment (cbxTextAlignment)
+    void showEditorLine(const QString &fileName) const;     // the closed editor page's cell: the line, no text
     void hideMeters();                           // the file name's whole text lies over them
     void restoreMeters() const;                  // the meter frame that showed comes back
     bool playerMeterShown = false;

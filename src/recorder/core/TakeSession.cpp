@@ -9,62 +9,21 @@ namespace orv::take {
 TakeSession::TakeSession(session::LineSession &line, AudioPort &audio, DurationStore &durations, QObject *parent)
     : QObject(parent), m_line(line), m_audio(audio), m_durations(durations)
 {
+    connect(&m_line, &session::LineSession::lineChanged, this, &TakeSession::retryWaitingDurations);
 }
 
-void TakeSession::showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow)
+void TakeSession::retryWaitingDurations()
 {
-    // A folder that moved (a rename run) keeps the line and its tag.
-    const bool sameLine = fileName == m_fileName;
-    m_folder = projectFolder;
-    m_fileName = fileName;
-    // A TAG_ file on disk is a tag whatever the row says, and a row shown again before
-    // its write-back keeps the tag held here: the tag can never split from its take.
-    auto made = paths();
-    const bool tagOnDisk = made && entryExists(made->tag);
-    setTag(taggedInRow.value_or(false) || tagOnDisk || (sameLine && m_tagged));
     // A move is the next write: a Duration the database refused before is tried again,
     // where no save into the folder runs.
-    if (!m_backgroundSave.valid() && !m_folder.isEmpty())
-        (void)storeWaitingDurations(m_folder, m_durations);
+    if (!m_backgroundSave.valid() && !projectFolder().isEmpty())
+        (void)storeWaitingDurations(projectFolder(), m_durations);
 }
 
 std::optional<QString> TakeSession::existingTake() const
 {
     auto made = paths();
     return made ? take::existingTake(*made) : std::nullopt;
-}
-
-void TakeSession::setTag(bool tagged)
-{
-    if (tagged == m_tagged)
-        return;
-    m_tagged = tagged;
-    emit tagChanged(tagged);
-}
-
-Status TakeSession::setTagged(bool tagged, bool byRenaming)
-{
-    if (byRenaming) {
-        auto made = paths();
-        if (!made)
-            return made.error();
-        const QString &from = tagged ? made->wav : made->tag;
-        const QString &to = tagged ? made->tag : made->wav;
-        if (entryExists(from)) {
-            if (entryExists(to))
-                return fail(QStringLiteral("The take %1 cannot be renamed, because %2 already exists.")
-                                .arg(from, to));
-            if (Status moved = files::moveWithoutReplacing(from, to); !moved)
-                return moved;
-        }
-    }
-    setTag(tagged);
-    return {};
-}
-
-void TakeSession::forgetTag()
-{
-    setTag(false);
 }
 
 void TakeSession::openSetup()
@@ -118,8 +77,8 @@ void TakeSession::recordingStarted()
 {
     if (page() == session::Page::Recorder && m_state == TakeState::NoTake) {
         m_state = TakeState::Recorded;
-        m_recordedFor = m_fileName;
-        m_recordedIn = m_folder;
+        m_recordedFor = fileName();
+        m_recordedIn = projectFolder();
         streamRecording();
     }
 }
@@ -132,7 +91,7 @@ void TakeSession::streamRecording()
         return;
     audio::WavSpec spec = *recording;
     spec.format = m_nextFormat.format;
-    m_stream = TakeStream::start(made->target(m_nextTaggedByRenaming && m_tagged), spec);
+    m_stream = TakeStream::start(made->target(m_nextTaggedByRenaming && tagged()), spec);
     m_audio.tapRecording(m_stream);
 }
 
@@ -175,12 +134,12 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
         recordingEnded();
     }
     // The line may be left already: its tag then shows in its TAG_ file.
-    bool tagged = m_tagged;
-    if (m_recordedFor != m_fileName || m_recordedIn != m_folder) {
+    bool taggedLine = tagged();
+    if (m_recordedFor != fileName() || m_recordedIn != projectFolder()) {
         auto made = takePaths(m_recordedIn, m_recordedFor);
-        tagged = made && entryExists(made->tag);
+        taggedLine = made && entryExists(made->tag);
     }
-    return SaveRequest{m_recordedIn, m_recordedFor, taggedByRenaming && tagged, m_recording, format, {}, m_stream};
+    return SaveRequest{m_recordedIn, m_recordedFor, taggedByRenaming && taggedLine, m_recording, format, {}, m_stream};
 }
 
 Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QString &fileName)
@@ -196,7 +155,7 @@ Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QSt
 
 Result<QString> TakeSession::rereadTakeLength()
 {
-    return storeTakeLength(m_folder, m_fileName, m_durations);
+    return storeTakeLength(projectFolder(), fileName(), m_durations);
 }
 
 Result<SavedTake> TakeSession::saveRecording(const audio::WavSpec &format, bool taggedByRenaming)
@@ -269,8 +228,8 @@ void TakeSession::discardRecording()
 Result<SavedTake> TakeSession::saveEdit(const audio::WavSpec &format, bool taggedByRenaming)
 {
     if (!m_edit)
-        return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(m_fileName));
-    return save(m_folder, m_fileName, m_edit, format, taggedByRenaming && m_tagged);
+        return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(fileName()));
+    return save(projectFolder(), fileName(), m_edit, format, taggedByRenaming && tagged());
 }
 
 Result<SavedTake> TakeSession::save(const QString &folder, const QString &fileName, audio::SoundPtr sound,

@@ -1,7 +1,7 @@
 #pragma once
-// The current line's take: whether a recording or an edit waits to be saved, whether
-// the line is tagged, which page records and in which mode, the take's files and
-// their save. The recorder and editor pages show what it decides; it reaches the
+// The current line's take: whether a recording or an edit waits to be saved, which
+// page records and in which mode, the take's files and their save. The line itself (its
+// name, folder and tag) it reads from the line session, which it observes. The recorder and editor pages show what it decides; it reaches the
 // audio controls and the Script table only through two narrow ports (AudioPort, DurationStore).
 
 #include "audio/base/FrameTap.h"
@@ -43,22 +43,14 @@ public:
     // them as its pages open and close.
     TakeSession(session::LineSession &line, AudioPort &audio, DurationStore &durations, QObject *parent = nullptr);
 
-    // The line on show. A new line takes its tag from the Script row (when known) or
-    // a TAG_ file on disk; the same line shown again keeps the tag the session holds.
-    void showLine(const QString &projectFolder, const QString &fileName, std::optional<bool> taggedInRow);
-    const QString &fileName() const { return m_fileName; }
-    const QString &projectFolder() const { return m_folder; }
+    // The line on show, as the line session holds it.
+    const QString &fileName() const { return m_line.fileName(); }
+    const QString &projectFolder() const { return m_line.projectFolder(); }
+    bool tagged() const { return m_line.tagged(); }
     // The line's files, or why its FileName cannot name a take.
-    Result<TakePaths> paths() const { return takePaths(m_folder, m_fileName); }
+    Result<TakePaths> paths() const { return takePaths(projectFolder(), fileName()); }
     std::optional<QString> existingTake() const;
     bool takeExists() const { return existingTake().has_value(); }
-
-    // Tagging. With `byRenaming` the take moves to and from its TAG_ name, never over
-    // another file; a refused rename leaves the tag as it was.
-    bool tagged() const { return m_tagged; }
-    Status setTagged(bool tagged, bool byRenaming);
-    // Untag All emptied every TagFile: the current line is untagged without renames.
-    void forgetTag();
 
     TakeState state() const { return m_state; }
     session::Page page() const { return m_line.page(); }
@@ -117,7 +109,6 @@ public:
     DraftRecovery takeDraftsFound() { return std::exchange(m_draftsFound, {}); }
 
 signals:
-    void tagChanged(bool tagged);
     void saved(const take::SavedTake &take, const QString &fileName);
     // The background save ended (not sent when another step waited for it first).
     void recordingSaveDone(bool ok, const QString &reason);
@@ -129,7 +120,8 @@ private:
     };
     Result<SavedTake> save(const QString &folder, const QString &fileName, audio::SoundPtr sound,
                            const audio::WavSpec &format, bool taggedByRenaming);
-    void setTag(bool tagged);
+    // A new line shows: a Duration the database refused before is tried again.
+    void retryWaitingDurations();
     // What saving the waiting recording writes: the whole take, for the line it was
     // recorded for.
     SaveRequest recordingRequest(const audio::WavSpec &format, bool taggedByRenaming);
@@ -144,11 +136,8 @@ private:
     session::LineSession &m_line;
     AudioPort &m_audio;
     DurationStore &m_durations;
-    QString m_folder;
-    QString m_fileName;
     bool m_withOutsideEditor = false;
     bool m_batchResultExpected = false;
-    bool m_tagged = false;
     TakeState m_state = TakeState::NoTake;
     // A waiting recording and the line it belongs to; kept in memory until a save
     // succeeds, also when the window moved on to another line meanwhile.

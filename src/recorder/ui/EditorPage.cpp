@@ -112,7 +112,7 @@ bool EditorPage::loadTakeForEditing()
 {
     const auto existing = m_session.existingTake();
     const auto paths = m_session.paths();
-    const QString take = existing ? *existing : paths ? paths->wav : m_session.fileName();
+    const QString take = existing ? *existing : paths ? paths->wav : m_line.fileName();
     // A file is never the editor's own sound coming back: a hand-over whose analysis
     // never ran (the page closed meanwhile) must not keep the file from the editor.
     m_takes.soundFromEditor(nullptr);

@@ -117,7 +117,7 @@ bool PlaybackReview::DJS_Load_Sound()
     const auto take = m_session.existingTake();
     if (!take) {
         const auto paths = m_session.paths();
-        m_tools.message(cannotLoadFile(paths ? paths->target(m_session.tagged() && m_script.options().tagByRenaming) : m_session.fileName(),
+        m_tools.message(cannotLoadFile(paths ? paths->target(m_line.tagged() && m_script.options().tagByRenaming) : m_line.fileName(),
                                kNoSuchFile));
         return false;
     }

@@ -38,9 +38,7 @@ namespace orv::audio {
 RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &line, double scaleFactor, QObject *parent)
     : QObject(parent), m_db(db), m_line(line), m_scaleFactor(scaleFactor)
 {
-    // The take session decides the tag; the line session shows it to the script half.
-    m_line.setTagged(m_session.tagged());
-    connect(&m_session, &take::TakeSession::tagChanged, &m_line, &session::LineSession::setTagged);
+    connect(&m_line, &session::LineSession::lineChanged, this, &RecorderPage::showLine);
     connect(&m_line, &session::LineSession::lineCountChanged, this, [this](int lines) {
         if (m_window)
             m_ui.setLineCount(lines);
@@ -165,14 +163,6 @@ void RecorderPage::setPasswordPrompt(PasswordPrompt prompt)
     m_askPassword = std::move(prompt);
 }
 
-void RecorderPage::showLine(const QString &fileName, std::optional<bool> taggedInRow)
-{
-    m_session.showLine(m_line.projectFolder(), fileName, taggedInRow);
-    m_line.setTakeExists(m_session.takeExists());
-    if (m_window)
-        m_ui.showDuration(m_line.duration());
-}
-
 void RecorderPage::shutDown()
 {
     if (m_devices)
@@ -278,16 +268,25 @@ void RecorderPage::discardPendingTake()
     m_session.discardRecording();
 }
 
-void RecorderPage::lineShown(bool takeExists)
+void RecorderPage::showLine()
 {
-    m_line.setTakeExists(m_session.takeExists());   // the files may have changed since the line was named
     if (!m_window)
         return;
+    const bool takeExists = m_line.takeExists();
+    m_ui.showDuration(m_line.duration());
     m_ui.showLineButtons(takeExists, m_line.pageOnShow(session::Page::Recorder)
                                          || !m_line.pageOnShow(session::Page::Editor));
     if (m_modes)
         m_modes->lineShown(takeExists);
-    m_ui.alignEditorCell(m_script->options().textAlignment);
+    // The editor's script cell holds the line it was opened on; closed, it holds none.
+    if (!m_line.pageOnShow(session::Page::Editor))
+        m_ui.showEditorLine(m_line.fileName());
+}
+
+void RecorderPage::alignText(const QString &alignment)
+{
+    if (m_window)
+        m_ui.alignEditorCell(alignment);
 }
 
 void RecorderPage::mnuSetup()
@@ -383,7 +382,7 @@ void RecorderPage::rereadOutsideEdit()
         return;
     const auto take = m_session.existingTake();
     if (!take) {
-        showMessage(m_window, cannotLoadFile(m_session.fileName(), kNoSuchFile));
+        showMessage(m_window, cannotLoadFile(m_line.fileName(), kNoSuchFile));
         return;
     }
     // The take session stores the length of the file on disk; the box shows what it stored.
@@ -392,7 +391,7 @@ void RecorderPage::rereadOutsideEdit()
         showMessage(m_window, cannotLoadFile(*take, stored.reason()));
         return;
     }
-    m_line.setDuration(*stored);
+    m_script->takeStored(m_line.fileName(), *stored);
     m_ui.showDuration(m_line.duration());
     m_session.setWithOutsideEditor(false);
 }

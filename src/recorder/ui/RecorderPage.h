@@ -60,11 +60,9 @@ public:
     std::optional<int> showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder) override;
     std::optional<studio::RecordingFormat> recordingFormat() const override;
     void showDeviceState(bool devicesNeeded) override;
+    void alignText(const QString &alignment) override;
     void startScript() override;
     void showRecordProgress() override { Record_Progress(); }
-    void showLine(const QString &fileName, std::optional<bool> taggedInRow) override;
-    void lineShown(bool takeExists) override;
-    Status setLineTagged(bool tagged, bool byRenaming) override { return m_session.setTagged(tagged, byRenaming); }
     void savePendingTake() override;
     void rereadOutsideEdit() override;
     bool leaveEditor(const QString &question) override;
@@ -122,6 +120,9 @@ private:
     // Resolves the controls the button patterns name; one missing ends the program at start-up.
     void resolvePatternControls(const std::vector<std::string> &names, const PatternTargets::Lookup &lookup);
     void pbRecordProgress_MouseDown(Qt::KeyboardModifiers modifiers);
+    // The line the line session published: its Duration, its record, play and edit
+    // buttons, review mode going on or back to record mode, the closed editor's cell.
+    void showLine();
 
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;

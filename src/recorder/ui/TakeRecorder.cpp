@@ -236,8 +236,6 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
         tellDraftsFound();
         return;
     }
-    m_line.setTakeExists(m_session.takeExists());
-    m_script.showTakeRecorded();
     if (m_session.mode() == session::OperatingMode::Record)
         ui.cbEdit->setEnabled(true);
     tellDraftsFound();
@@ -367,10 +365,9 @@ void TakeRecorder::tellDraftsFound()
 
 void TakeRecorder::takeSaved(const take::SavedTake &saved, const QString &fileName)
 {
-    if (fileName == m_line.fileName()) {
-        m_line.setDuration(saved.duration);
+    m_script.takeStored(fileName, saved.duration);
+    if (fileName == m_line.fileName())
         ui.showDuration(m_line.duration());
-    }
     showRecordProgress(ui, m_line.projectFolder());
     if (!saved.durationWaits.isEmpty())
         m_tools.message(take::durationWaitingText(saved, fileName), QStringLiteral("Duration Not Stored"), true);

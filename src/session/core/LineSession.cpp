@@ -26,11 +26,10 @@ void LineSession::setProject(const QString &projectFolder, const QString &script
         emit projectChanged();
 }
 
-void LineSession::setLine(const QString &fileName, const QString &sortText)
+void LineSession::setLine(const LineState &line, const QString &boundaryMarker)
 {
-    bool changed = change(m_fileName, fileName);
-    changed = change(m_sortText, sortText) || changed;
-    if (changed)
+    m_boundaryMarker = boundaryMarker;
+    if (change(m_state, line))
         emit lineChanged();
 }
 
@@ -39,31 +38,10 @@ void LineSession::setLineCount(int lines)
     write(m_lineCount, lines, &LineSession::lineCountChanged);
 }
 
-void LineSession::setPlace(bool atBottom, const QString &boundaryMarker)
-{
-    m_atBottom = atBottom;
-    m_boundaryMarker = boundaryMarker;
-}
-
 void LineSession::showPage(Page page, bool shown)
 {
     if (std::exchange(m_onShow[index(page)], shown) != shown)
         emit pageOnShowChanged(page, shown);
-}
-
-void LineSession::setTakeExists(bool exists)
-{
-    write(m_takeExists, exists, &LineSession::takeExistsChanged);
-}
-
-void LineSession::setTagged(bool tagged)
-{
-    write(m_tagged, tagged, &LineSession::tagChanged);
-}
-
-void LineSession::setDuration(const QString &duration)
-{
-    write(m_duration, duration, &LineSession::durationChanged);
 }
 
 void LineSession::setPage(Page page)

@@ -1,12 +1,12 @@
 #pragma once
 // The current line as both halves of the main window see it: the script it belongs to
-// and its line count, the line's FileName, sort text and place in the script, whether
-// it has a take, its tag and Duration, the page at work, the pages on show and the
-// operating mode. Each field has one writer (the script half writes the project, the
-// line count and the line; the take half writes the take, tag, Duration, the pages and
-// the mode) and a change signal the other half observes. The moves through the script
-// are requests the script half carries out, since it owns the navigator.
+// and its line count, the line's whole state (LineState), the page at work, the pages
+// on show and the operating mode. The line and the line count have one writer, the
+// script half's cursor (studio/core/LineCursor), which publishes the line in one call
+// and so signals it once; the pages and the mode are the take half's. The moves through
+// the script are requests the script half carries out, since its cursor makes them.
 
+#include "session/core/LineState.h"
 #include "session/core/OperatingMode.h"
 #include "session/core/Page.h"
 
@@ -33,22 +33,19 @@ public:
     int lineCount() const { return m_lineCount; }
     void setLineCount(int lines);
 
-    const QString &fileName() const { return m_fileName; }
-    const QString &sortText() const { return m_sortText; }
-    void setLine(const QString &fileName, const QString &sortText);
-    // Where the last move left the line: at the script's last line, and the marker
-    // ("<Bottom of Script>", "<Top of Script>") of a move that reached an end, which the
-    // first reader takes.
-    bool atBottom() const { return m_atBottom; }
-    void setPlace(bool atBottom, const QString &boundaryMarker);
+    // The current line, published whole: one lineChanged when anything in it changed.
+    // A move that reached an end of the script also leaves its marker
+    // ("<Bottom of Script>", "<Top of Script>"), which the first reader takes.
+    const LineState &line() const { return m_state; }
+    void setLine(const LineState &line, const QString &boundaryMarker = QString());
     QString takeBoundaryMarker() { return std::exchange(m_boundaryMarker, QString()); }
 
-    bool takeExists() const { return m_takeExists; }
-    void setTakeExists(bool exists);
-    bool tagged() const { return m_tagged; }
-    void setTagged(bool tagged);
-    const QString &duration() const { return m_duration; }
-    void setDuration(const QString &duration);
+    const QString &fileName() const { return m_state.fileName; }
+    const QString &sortText() const { return m_state.sortText; }
+    bool takeExists() const { return m_state.takeExists; }
+    bool tagged() const { return m_state.tagged; }
+    const QString &duration() const { return m_state.duration; }
+    bool atBottom() const { return m_state.atBottom; }
 
     // The page at work: what the take half's steps act on.
     Page page() const { return m_page; }
@@ -68,14 +65,10 @@ public:
     void next() { emit nextRequested(); }
     void previous() { emit previousRequested(); }
     void goTo(const QString &fileName) { emit goToRequested(fileName); }
-    void tag(bool tagged) { emit tagRequested(tagged); }
 
 signals:
     void projectChanged();
     void lineChanged();
-    void takeExistsChanged(bool exists);
-    void tagChanged(bool tagged);
-    void durationChanged(const QString &duration);
     void lineCountChanged(int lines);
     void pageChanged(orv::session::Page page);
     void pageOnShowChanged(orv::session::Page page, bool shown);
@@ -84,7 +77,6 @@ signals:
     void nextRequested();
     void previousRequested();
     void goToRequested(const QString &fileName);
-    void tagRequested(bool tagged);
 
 private:
     // Writes one field and signals its new value when it changed.
@@ -101,14 +93,9 @@ private:
     QString m_projectFolder;
     QString m_scriptName;
     QString m_batchLabel;
-    QString m_fileName;
-    QString m_sortText;
     int m_lineCount = 0;
-    bool m_atBottom = false;
+    LineState m_state;
     QString m_boundaryMarker;
-    bool m_takeExists = false;
-    bool m_tagged = false;
-    QString m_duration;
     Page m_page = Page::Recorder;
     bool m_onShow[3] = {true, false, false};   // by Page: Recorder, Setup, Editor
     std::optional<Page> m_setupReturnPage;

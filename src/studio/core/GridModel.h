@@ -34,8 +34,12 @@ struct GridFill {
     bool atBottom = false;                    // the current line is the last one
     QString boundaryMarker;                   // bottom marker, else top marker, else empty
 
-    bool isAlternate() const { return current.fileName.contains(kAlternateMarker, Qt::CaseSensitive); }
+    bool isAlternate() const;
 };
+
+// An alternate's name holds "_Alt_" (letter case counts).
+inline bool isAlternate(const QString &fileName) { return fileName.contains(kAlternateMarker, Qt::CaseSensitive); }
+inline bool GridFill::isAlternate() const { return studio::isAlternate(current.fileName); }
 
 // `before` and `after` hold up to three neighbours each, nearest first.
 GridFill buildGrid(const shell::ScriptLine &current, const std::vector<shell::ScriptLine> &before,

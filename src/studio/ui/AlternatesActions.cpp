@@ -5,6 +5,7 @@
 
 #include "shell/core/ErrorLog.h"
 #include "studio/core/Alternates.h"
+#include "studio/ui/PatientWrite.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -17,7 +18,7 @@ namespace orv::studio {
 
 void frmMain::cbInsertAlternate_Click()
 {
-    if (m_currentIsAlternate)
+    if (isAlternate(m_line.fileName()))
         deleteAlternate();
     else
         insertAlternate();
@@ -25,7 +26,7 @@ void frmMain::cbInsertAlternate_Click()
 
 void frmMain::insertAlternate()
 {
-    const NewAlternate alternate{txbFileName[kCurrentCell]->text(), txbSort[kCurrentCell]->text(),
+    const NewAlternate alternate{m_line.fileName(), m_line.sortText(),
                                  txbContent[kCurrentCell]->storedText(), txbComments[kCurrentCell]->storedText(),
                                  QTime::currentTime()};
     auto inserted = studio::insertAlternate(m_db, alternate);
@@ -33,7 +34,7 @@ void frmMain::insertAlternate()
         message(QMessageBox::Warning, QStringLiteral("Orvane"), inserted.reason());
         return;
     }
-    m_line.setLineCount(m_line.lineCount() + 1);
+    countLines();
     Locate_File(*inserted);
 }
 
@@ -43,15 +44,15 @@ void frmMain::deleteAlternate()
                   QStringLiteral("Are you sure you want to delete this Alternate?\n"
                                  "Note that the corresponding WAV file, if any, will be moved to the BU_Takes folder.")))
         return;
-    QString above = txbFileName[4]->text();
-    const QString current = txbFileName[kCurrentCell]->text();
+    QString above = m_line.line().previousName;
+    const QString current = m_line.fileName();
     if (auto deleted = studio::deleteAlternate(m_db, m_line.projectFolder(), current); !deleted) {
         // The row stays, so nothing of the alternate is lost; takes already moved stay in BU_Takes.
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
                 deleted.reason() + QStringLiteral("\nThe Alternate was not deleted."));
         return;
     }
-    m_line.setLineCount(std::max(0, m_line.lineCount() - 1));
+    countLines();
     if (above == kTopOfScript)
         GoTopScript();
     else
@@ -60,12 +61,19 @@ void frmMain::deleteAlternate()
 
 void frmMain::Locate_Original_File()
 {
-    auto original = originalFileName(txbFileName[kCurrentCell]->text());
+    auto original = originalFileName(m_line.fileName());
     if (!original) {
         message(QMessageBox::NoIcon, QStringLiteral("Orvane"), QStringLiteral("This file is not an Alternate!"));
         return;
     }
     Locate_File(*original);
+}
+
+void frmMain::countLines()
+{
+    // A refused count leaves the progress over the count it had; the alternate is made.
+    if (auto counted = patiently([this] { return m_cursor.countLines(); }); !counted)
+        message(QMessageBox::Warning, QStringLiteral("Orvane"), counted.reason());
 }
 
 bool frmMain::askYesNo(const QString &title, const QString &text)

@@ -1,8 +1,9 @@
 #pragma once
 // The few steps the main window's script half asks of its audio half: its start-up and
-// end, the setup rows' audio part, and the current line's take at the points where the
-// script half's own steps hand over. What both halves show of the current line they read
-// from the line session. The audio subsystem fills it in.
+// end, the setup rows' audio part and the devices, and the steps around a move (a
+// waiting recording saved, an outside edit read again, the editor left). What both
+// halves show of the current line they draw from the line session, which the script
+// half's cursor publishes. The audio subsystem fills it in.
 
 #include "base/Result.h"
 #include "studio/core/SetupRows.h"
@@ -54,21 +55,14 @@ public:
     // when a stored device was not found, the players take the chosen output, Panel shows
     // for an ASIO input.
     virtual void showDeviceState(bool devicesNeeded) = 0;
+    // The cells' text alignment (cbxTextAlignment) for the editor page's script cell,
+    // as the grid takes it.
+    virtual void alignText(const QString &alignment) = 0;
     // A script starts: record mode chosen, its step run even when it already was.
     virtual void startScript() = 0;
     virtual void showRecordProgress() = 0;             // the takes in the project folder counted again
 
-    // The current line's take. frmMain reports each line it shows, with the row's
-    // TagFile once it is known; the take side owns whether the line is tagged and
-    // writes it into the line session before this returns, and shows the line
-    // session's Duration.
-    virtual void showLine(const QString &fileName, std::optional<bool> taggedInRow) = 0;
-    // After the grid shows a line: the record, play and edit buttons for it, the editor's
-    // script cell aligned as the grid's; review mode goes on reviewing it (Play, its place
-    // in the count) or, on a line without a take, returns to record mode.
-    virtual void lineShown(bool takeExists) = 0;
-    // With `byRenaming` the take moves to or from its TAG_ name; refused, the tag stays.
-    virtual Status setLineTagged(bool tagged, bool byRenaming) = 0;
+    // Around a move.
     virtual void savePendingTake() = 0;                // a recording waiting for its save, before a move
     virtual void rereadOutsideEdit() = 0;              // a take an outside editor had: its length read again
     // Before the current line or the script changes from outside the editor page: the

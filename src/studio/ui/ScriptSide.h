@@ -84,9 +84,9 @@ public:
     // The current line written back to the Script table, with the editor's texts in place
     // of the window's when given; false when the text stays in the window.
     virtual bool writeBack(const std::optional<LineText> &edited) = 0;
-    // A take was recorded for the current line: its flag shows and, in record mode, it can
-    // be tagged.
-    virtual void showTakeRecorded() = 0;
+    // A take of `fileName` was stored with this Duration (a save, an outside edit read
+    // again): the current line, when it is that line, is published anew with its take.
+    virtual void takeStored(const QString &fileName, const QString &duration) = 0;
     // Another window moved or renamed takes: the current line shown anew from the files.
     virtual void takesChangedOnDisk() = 0;
 

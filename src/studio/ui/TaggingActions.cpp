@@ -17,39 +17,22 @@ namespace {
 
 const QString kTagCaption = QStringLiteral("Tag Audio File");
 const QString kUntagCaption = QStringLiteral("Untag Audio File");
-const QString kTagged = QStringLiteral("Tag");
-
-void showTagLook(QPushButton *button, bool tagged)
-{
-    button->setText(tagged ? kUntagCaption : kTagCaption);
-    button->setStyleSheet(tagged ? QStringLiteral("QPushButton { background-color: #FF0000; }")
-                                 : QStringLiteral("QPushButton { background-color: #C0C0C0; }"));
-}
 
 } // namespace
+
+void frmMain::showTagLook(bool tagged)
+{
+    cbTagFile->setText(tagged ? kUntagCaption : kTagCaption);
+    cbTagFile->setStyleSheet(tagged ? QStringLiteral("QPushButton { background-color: #FF0000; }")
+                                    : QStringLiteral("QPushButton { background-color: #C0C0C0; }"));
+}
 
 void frmMain::wireAlternatesAndTagging()
 {
     connect(cbInsertAlternate, &QPushButton::clicked, this, [this] { cbInsertAlternate_Click(); });
     connect(cbTagFile, &QPushButton::clicked, this, [this] { cbTagFile_Click(); });
     connect(cbUntagAllFiles, &QPushButton::clicked, this, [this] { cbUntagAllFiles_Click(); });
-    connect(txbTagFile[kCurrentCell], &QLineEdit::textChanged, this, [this] { txbTagFile_Change(kCurrentCell); });
-    txbTagFile_Change(kCurrentCell);
-}
-
-void frmMain::txbTagFile_Change(int index)
-{
-    if (index == kCurrentCell)
-        showTagLook(cbTagFile, m_line.tagged());
-}
-
-void frmMain::showTagState(bool tagged)
-{
-    // The cell is what the write-back stores: it always follows the take side's tag.
-    const QString cell = tagged ? kTagged : QString();
-    if (txbTagFile[kCurrentCell]->text() != cell)
-        txbTagFile[kCurrentCell]->setText(cell);
-    showTagLook(cbTagFile, tagged);
+    showTagLook(m_line.tagged());
 }
 
 void frmMain::cbTagFile_Click()
@@ -59,20 +42,19 @@ void frmMain::cbTagFile_Click()
         Tag_WAV_File();
     else
         UnTag_WAV_File();
-    showTagState(m_line.tagged());
     if (tag && m_line.tagged() && chTagFile->isChecked())
         showComments(true);
 }
 
 void frmMain::Tag_WAV_File()
 {
-    if (auto tagged = m_audio.setLineTagged(true, opTagWAVFile[1]->isChecked()); !tagged)
+    if (auto tagged = m_cursor.tag(true, opTagWAVFile[1]->isChecked()); !tagged)
         message(QMessageBox::Warning, QStringLiteral("Orvane"), tagged.reason());
 }
 
 void frmMain::UnTag_WAV_File()
 {
-    if (auto untagged = m_audio.setLineTagged(false, opTagWAVFile[1]->isChecked()); !untagged)
+    if (auto untagged = m_cursor.tag(false, opTagWAVFile[1]->isChecked()); !untagged)
         message(QMessageBox::Warning, QStringLiteral("Orvane"), untagged.reason());
 }
 
@@ -93,10 +75,8 @@ void frmMain::cbUntagAllFiles_Click()
                 shell::databaseRefusalText(m_db.path(), untagged.error(), QStringLiteral("The markings in the Script table stay as they were.")));
         return;
     }
-    if (script) {
-        (void)m_audio.setLineTagged(false, false);   // every TagFile emptied: no take renamed
-        showTagState(false);
-    }
+    if (script)
+        (void)m_cursor.tag(false, false);   // every TagFile emptied: no take renamed
     if (!untagged->refused.isEmpty())
         message(QMessageBox::Warning, QStringLiteral("Orvane"),
                 QStringLiteral("These takes keep their TAG_ names:\n") + untagged->refused.join(QLatin1Char('\n')));

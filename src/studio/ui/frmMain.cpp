@@ -38,7 +38,7 @@ QString refusalText(const QString &databasePath, const Error &error)
 frmMain::frmMain(const shell::SettingsDb &db, session::LineSession &line, AudioSide &audio, double scaleFactor,
                  QWidget *parent)
     : QWidget(parent), m_db(db), m_line(line), m_audio(audio), m_scaleFactor(scaleFactor),
-      m_navigator(db, [this] { return m_line.projectFolder(); })
+      m_cursor(db, line)
 {
     setObjectName(QStringLiteral("frmMain"));
     buildRecorderPage();
@@ -66,6 +66,10 @@ void frmMain::observeLineSession()
             [this](session::OperatingMode mode) { showReviewLayout(mode == session::OperatingMode::Review); });
     connect(&m_line, &session::LineSession::pageChanged, this, [this] { showCaption(); });
     connect(&m_line, &session::LineSession::modeChanged, this, [this] { showCaption(); });
+    // The current cell shows the published line; a folder another window chose makes
+    // its take and tag anew.
+    connect(&m_line, &session::LineSession::lineChanged, this, &frmMain::showLine);
+    connect(&m_line, &session::LineSession::projectChanged, this, [this] { m_cursor.takesChanged(); });
 }
 
 void frmMain::wireHandlers()
@@ -82,7 +86,6 @@ void frmMain::wireHandlers()
     connect(cbOpenComments, &QPushButton::clicked, this, [this] { cbOpenComments_Click(); });
     connect(cbSingleCell, &QPushButton::clicked, this, [this] { cbSingleCell_Click(); });
     connect(cbBrowse, &QPushButton::clicked, this, [this] { cbBrowse_Click(); });
-    connect(txbFileName[kCurrentCell], &QLineEdit::textChanged, this, [this] { txbFileName_Change(kCurrentCell); });
     leaveMenuKeysToMenus();
     wireAlternatesAndTagging();
 }
@@ -120,14 +123,13 @@ void frmMain::Form_Load(DeviceListing listing)
     leaveMenuKeysToMenus();   // the audio half's own boxes too
     Load_Setup_Data();
 
-    auto resume = m_navigator.resumePoint(m_resumeFileName);
+    auto resume = m_cursor.resumePoint(m_resumeFileName);
     if (!resume)
         ORV_FATAL("frmMain.Form_Load: ", resume.reason());
     if (!*resume) {
         m_scriptEmpty = true;
         return;
     }
-    m_line.setLineCount((*resume)->lineCount);
     m_resumeFileName = (*resume)->fileName;
 
     Format_Cells();
@@ -168,16 +170,15 @@ void frmMain::Form_Unload()
     m_audio.shutDown();
 }
 
-LineEdits frmMain::currentEdits() const
+CellTexts frmMain::cellTexts() const
 {
-    return LineEdits{txbFileName[kCurrentCell]->text(), txbContent[kCurrentCell]->storedText(),
-                     txbComments[kCurrentCell]->storedText(), txbTagFile[kCurrentCell]->text()};
+    return CellTexts{txbContent[kCurrentCell]->storedText(), txbComments[kCurrentCell]->storedText()};
 }
 
 bool frmMain::Update_Script()
 {
-    const LineEdits edits = currentEdits();
-    if (auto written = patiently([&] { return m_navigator.writeBack(edits); }); !written) {
+    const CellTexts texts = cellTexts();
+    if (auto written = patiently([&] { return m_cursor.writeBack(texts); }); !written) {
         // A refused write loses nothing: the text stays in the window for the next write.
         message(QMessageBox::Warning, QStringLiteral("Orvane"), refusalText(m_db.path(), written.error()));
         return false;
@@ -211,22 +212,22 @@ void frmMain::Locate_File(QString &vsFileName)
     // Chosen in the script viewer or from an alternate while the editor page is shown.
     if (!m_audio.leaveEditor(QStringLiteral("Do you want to Save before loading the next file?")))
         return;
-    const LineEdits edits = currentEdits();
-    showMove(patiently([&] { return m_navigator.locate(edits, vsFileName, [this] { saveTakeIfPending(); }); }),
+    const CellTexts texts = cellTexts();
+    showMove(patiently([&] { return m_cursor.locate(texts, vsFileName, [this] { saveTakeIfPending(); }); }),
              "frmMain.Locate_File: ");
 }
 
 void frmMain::GoTopScript()
 {
-    const LineEdits edits = currentEdits();
-    showMove(patiently([&] { return m_navigator.goTop(edits, [this] { saveTakeIfPending(); }); }),
+    const CellTexts texts = cellTexts();
+    showMove(patiently([&] { return m_cursor.goTop(texts, [this] { saveTakeIfPending(); }); }),
              "frmMain.GoTopScript: ");
 }
 
 void frmMain::GoBottomScript()
 {
-    const LineEdits edits = currentEdits();
-    showMove(patiently([&] { return m_navigator.goBottom(edits, [this] { saveTakeIfPending(); }); }),
+    const CellTexts texts = cellTexts();
+    showMove(patiently([&] { return m_cursor.goBottom(texts, [this] { saveTakeIfPending(); }); }),
              "frmMain.GoBottomScript: ");
 }
 
@@ -235,10 +236,8 @@ void frmMain::step(Direction direction, const char *label)
     // A take handed to an outside editor has its length read again before the line is left.
     m_audio.rereadOutsideEdit();
     leaveSingleCellView();
-    const int neighbour = direction == Direction::Next ? 2 : 4;
-    const LineEdits edits = currentEdits();
-    const QString neighbourName = txbFileName[neighbour]->text();
-    auto move = patiently([&] { return m_navigator.step(edits, neighbourName, direction); });
+    const CellTexts texts = cellTexts();
+    auto move = patiently([&] { return m_cursor.step(texts, direction); });
     showMove(move, label);
     if (move && move->kind == MoveKind::Moved)
         Comments();
@@ -256,12 +255,9 @@ void frmMain::cbPrevious_Click()
 
 void frmMain::txbFileName_Change(int index)
 {
-    if (index != kCurrentCell)
-        return;
-    // The row's TagFile is not known here: a new line takes its tag from disk until
-    // the row is shown.
-    m_audio.showLine(txbFileName[kCurrentCell]->text(), std::nullopt);
-    showTagState(m_line.tagged());
+    // The current line's takes may lie elsewhere now (a rename run): its take and tag anew.
+    if (index == kCurrentCell)
+        m_cursor.takesChanged();
 }
 
 void frmMain::takesChangedOnDisk()
@@ -269,7 +265,7 @@ void frmMain::takesChangedOnDisk()
     // Another window moved or renamed takes: the current line is written back and
     // shown again, so its flags, buttons and take paths follow the files.
     Update_Script();
-    QString current = txbFileName[kCurrentCell]->text();
+    QString current = m_line.fileName();
     Populate_Cells(current);
     m_audio.showRecordProgress();
 }
@@ -284,7 +280,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // While the mouse is held on the current file name its whole text shows over the meters.
     if (watched == txbFileName[kCurrentCell]) {
         if (event->type() == QEvent::MouseButtonPress) {
-            txbFileNameExtended->setText(txbFileName[kCurrentCell]->text());
+            txbFileNameExtended->setText(m_line.fileName());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
             m_audio.coverMeters(true);
@@ -315,9 +311,7 @@ void frmMain::Fill_Empty_Script()
     Format_Cells();
     for (int cell = 0; cell < kCellCount; ++cell)
         txbContent[cell]->setPlainText(empty);
-    txbFileName[kCurrentCell]->setText(empty);
-    m_line.setLine(empty, m_line.sortText());
-    txbFileName_Change(kCurrentCell);
+    m_cursor.showEmptyScript();
 }
 
 } // namespace orv::studio

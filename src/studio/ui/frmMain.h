@@ -1,13 +1,14 @@
 #pragma once
-// The main recording window's script side: the grid around the current line, the
-// moves through the script with write-back, the layouts and the setup page's load.
+// The main recording window's script side: the grid around the current line, drawn from
+// what its cursor returns, the current cell drawn from the line the cursor publishes,
+// the layouts and the setup page's load.
 // Other windows call its public procedures and read its controls, as the frame does.
 
 #include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
 #include "studio/core/DeviceMatching.h"
 #include "studio/core/GridLayout.h"
-#include "studio/core/ScriptNavigator.h"
+#include "studio/core/LineCursor.h"
 #include "studio/core/SetupRows.h"
 #include "studio/core/WindowCaption.h"
 #include "widgets/RichCell.h"
@@ -84,17 +85,14 @@ public:
     void cbInsertAlternate_Click();
     void Locate_Original_File();
     void cbTagFile_Click();
-    void txbTagFile_Change(int index);
     void Tag_WAV_File();
     void UnTag_WAV_File();
     void cbUntagAllFiles_Click();
-    // The tag cell and button show the take side's tag of the current line.
-    void showTagState(bool tagged);
 
     // The script side as the audio half reads it.
     LineText lineText() const override;
     bool writeBack(const std::optional<LineText> &edited) override;
-    void showTakeRecorded() override;
+    void takeStored(const QString &fileName, const QString &duration) override;
     ScriptOptions options() const override;
     void setupSaved() override;
     int devicesMatchedCount() const { return nDevicesMatched; }   // 4 once every stored device was found
@@ -187,11 +185,11 @@ private:
     void deleteAlternate();
     bool askYesNo(const QString &title, const QString &text);
 
-    LineEdits currentEdits() const;
+    CellTexts cellTexts() const;                          // the current cell as the user left it
     void showGrid(const GridFill &grid);
-    void showCurrentLine(const GridFill &grid);
+    void showLine();                                      // the current line as the line session holds it
+    void showTagLook(bool tagged);
     void showRecordFlags(const GridFill &grid);
-    void showTakeButtons(bool takeExists);
     void alignAllCells();
     void placeCell(QWidget *cell, const CellPlace &place);
     void leaveSingleCellView();
@@ -211,7 +209,8 @@ private:
     void applySetupCells(const CellsSetup &cells);
     void applySetupRecorder(const RecorderSetup &recorder);
     void disableSingleCellWhenActiveOnly();               // the one-cell layout is chosen
-    void setScriptLineCount(int lines);                   // the progress over a new script
+    void showScriptLineCount();                           // the progress over a new script
+    void countLines();                                    // after an alternate was added or deleted
     void devicesListed(int devicesFound);
     void showDeviceState();
 
@@ -219,13 +218,12 @@ private:
     session::LineSession &m_line;   // the current line both halves observe
     AudioSide &m_audio;
     const double m_scaleFactor;     // the window scale every placement follows
-    ScriptNavigator m_navigator;
+    LineCursor m_cursor;            // the current line's moves, tag and take facts
     MessagePresenter m_presentMessage;
     std::function<void()> m_openImportWindow;
     QString m_resumeFileName;           // the current script's resume line (Admin row 3)
     bool m_scriptEmpty = false;
     bool m_commentsOpen = false;        // the current line's comments cell is shown
-    bool m_currentIsAlternate = false;  // cbInsertAlternate deletes instead of inserting
 };
 
 } // namespace orv::studio

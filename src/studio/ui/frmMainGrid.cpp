@@ -29,7 +29,7 @@ const QString kCloseComments = QStringLiteral("Close Comments");
 
 void frmMain::Populate_Cells(QString &vsActiveFile)
 {
-    auto grid = m_navigator.fill(vsActiveFile);
+    auto grid = m_cursor.show(vsActiveFile);
     if (!grid)
         ORV_FATAL("frmMain.Populate_Cells: ", grid.reason());
     if (!*grid)
@@ -40,58 +40,49 @@ void frmMain::Populate_Cells(QString &vsActiveFile)
 
 void frmMain::showGrid(const GridFill &grid)
 {
-    showCurrentLine(grid);
+    // The cursor has published the line (showLine drew the current cell's facts); the
+    // texts around it come with the grid.
+    txbContent[kCurrentCell]->loadStored(grid.current.content);
+    txbComments[kCurrentCell]->loadStored(grid.current.comments);
+    txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (cell == kCurrentCell)
             continue;
         txbContent[cell]->loadStored(grid.cells[cell].content);
         txbFileName[cell]->setText(grid.cells[cell].fileName);
     }
-    m_line.setPlace(grid.atBottom, grid.boundaryMarker);
-
-    m_currentIsAlternate = grid.isAlternate();
-    cbInsertAlternate->setText(m_currentIsAlternate ? QStringLiteral("Delete Alternate")
-                                                    : QStringLiteral("Insert Alternate"));
-    txbContent[kCurrentCell]->setStyleSheet(m_currentIsAlternate ? kAlternateColour : kCurrentColour);
     showRecordFlags(grid);
-    showTakeButtons(grid.cells[kCurrentCell].takeExists);
     alignAllCells();
-    m_navigator.lineShown(currentEdits());
+    m_cursor.lineShown(cellTexts());
     // On a small screen the window scrolls: the line just reached must not lie out of view.
     shell::bringIntoView(txbContent[kCurrentCell]);
 }
 
-void frmMain::showCurrentLine(const GridFill &grid)
+void frmMain::showLine()
 {
-    const shell::ScriptLine &line = grid.current;
-    const QString sortText = QString::number(line.sort, 'g', 15);
-    m_line.setLine(line.fileName, sortText);
+    const session::LineState &line = m_line.line();
     txbFileName[kCurrentCell]->setText(line.fileName);
-    txbFileName_Change(kCurrentCell);   // the folder may have changed while the name did not
-    txbContent[kCurrentCell]->loadStored(line.content);
-    txbComments[kCurrentCell]->loadStored(line.comments);
-    txbCommentsPlain->setText(txbComments[kCurrentCell]->plainText());
-    txbSort[kCurrentCell]->setText(sortText);
-    m_line.setDuration(line.duration);
+    txbSort[kCurrentCell]->setText(line.sortText);
     txbImportError[kCurrentCell]->setText(line.importError);
-    m_audio.showLine(line.fileName, line.tagFile == QLatin1String("Tag"));
-    showTagState(m_line.tagged());
+    txbTagFile[kCurrentCell]->setText(line.tagged ? QStringLiteral("Tag") : QString());
+    showTagLook(line.tagged);
+    if (m_line.mode() != session::OperatingMode::Automatic)
+        cbTagFile->setEnabled(line.takeExists);
+    // The current cell's flag is tested in every layout.
+    if (chosenOption(optNumberCells))
+        txbRecordFlag[kCurrentCell]->setHidden(!line.takeExists);
+    const bool alternate = isAlternate(line.fileName);
+    cbInsertAlternate->setText(alternate ? QStringLiteral("Delete Alternate") : QStringLiteral("Insert Alternate"));
+    txbContent[kCurrentCell]->setStyleSheet(alternate ? kAlternateColour : kCurrentColour);
 }
 
 void frmMain::showRecordFlags(const GridFill &grid)
 {
     const auto flags = recordFlags(chosenOption(optNumberCells), grid);
     for (int cell = 0; cell < kCellCount; ++cell) {
-        if (flags[cell] != FlagState::Keep)
+        if (cell != kCurrentCell && flags[cell] != FlagState::Keep)
             txbRecordFlag[cell]->setHidden(flags[cell] == FlagState::Hidden);
     }
-}
-
-void frmMain::showTakeButtons(bool takeExists)
-{
-    if (m_line.mode() != session::OperatingMode::Automatic)
-        cbTagFile->setEnabled(takeExists);
-    m_audio.lineShown(takeExists);
 }
 
 void frmMain::alignAllCells()
@@ -101,6 +92,7 @@ void frmMain::alignAllCells()
         txbContent[i]->alignAllText(alignment);
         txbComments[i]->alignAllText(alignment);
     }
+    m_audio.alignText(alignment);
 }
 
 void frmMain::placeCell(QWidget *cell, const CellPlace &place)

@@ -52,11 +52,9 @@ bool frmMain::writeBack(const std::optional<LineText> &edited)
     return Update_Script();
 }
 
-void frmMain::showTakeRecorded()
+void frmMain::takeStored(const QString &fileName, const QString &duration)
 {
-    txbRecordFlag[kCurrentCell]->show();
-    if (m_line.mode() == session::OperatingMode::Record)
-        cbTagFile->setEnabled(true);
+    m_cursor.takeStored(fileName, duration);
 }
 
 void frmMain::showReviewLayout(bool review)
@@ -119,7 +117,7 @@ void frmMain::setupSaved()
     // The grid is filled again from the table: what was typed into the current line
     // (Cell Formatting saves while the grid is in use) goes to the table first.
     Update_Script();
-    QString current = txbFileName[kCurrentCell]->text();
+    QString current = m_line.fileName();
     Populate_Cells(current);
     cbSingleCell->setEnabled(!optNumberCells[kSingleCellLayout]->isChecked());
 }
@@ -155,15 +153,19 @@ QString frmMain::plainComments(const QString &stored) const
 
 void frmMain::scriptReplaced()
 {
-    QString first = kFirstFile;
-    Populate_Cells(first);
+    // Nothing of the line shown before carries over, also where a line of the new
+    // script bears its name.
+    auto grid = m_cursor.showNewScript();
+    if (!grid)
+        ORV_FATAL("frmMain.scriptReplaced: ", grid.reason());
+    if (*grid)
+        showGrid(**grid);
     disableSingleCellWhenActiveOnly();
     m_audio.startScript();
     Comments();
-    const auto lines = m_db.countScript();
-    if (!lines)
-        ORV_FATAL("frmMain.scriptReplaced: ", lines.reason());
-    setScriptLineCount(*lines);
+    if (auto counted = m_cursor.countLines(); !counted)
+        ORV_FATAL("frmMain.scriptReplaced: ", counted.reason());
+    showScriptLineCount();
     showCaption();
 }
 
@@ -173,12 +175,11 @@ void frmMain::disableSingleCellWhenActiveOnly()
         cbSingleCell->setEnabled(false);
 }
 
-void frmMain::setScriptLineCount(int lines)
+void frmMain::showScriptLineCount()
 {
-    m_line.setLineCount(lines);
     m_audio.showRecordProgress();
     // A batch without lines (a presentation without slides) leaves nothing to show.
-    if (lines == 0)
+    if (m_line.lineCount() == 0)
         Fill_Empty_Script();
 }
 

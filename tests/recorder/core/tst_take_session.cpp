@@ -1,5 +1,5 @@
 // The take session's decisions without a window: which sound a save writes, what a
-// start of recording does to a playback, the tag of a line shown again, and a
+// start of recording does to a playback, where a tagged line's take goes, and a
 // recording kept through a failed save. The audio controls are stood in for; the
 // folder, the files and the settings database are real.
 #include "StudioFixture.h"
@@ -49,7 +49,16 @@ struct SessionFixture {
     SessionFixture()
     {
         files.setScript(studio::test::numberedLines(2));
-        session.showLine(files.projectFolder, "Line_00001", false);
+        line.setProject(files.projectFolder, "script.docx", "Batch 1");
+        show("Line_00001");
+    }
+    // The line the script half's cursor publishes.
+    void show(const QString &name, bool tagged = false)
+    {
+        session::LineState state;
+        state.fileName = name;
+        state.tagged = tagged;
+        line.setLine(state);
     }
     QString take(const QString &name = "Line_00001") const { return files.projectFolder + "/" + name + ".wav"; }
     qint64 lengthOnDisk(const QString &path) const
@@ -118,7 +127,7 @@ TEST(TakeSession, AFailedSaveKeepsTheRecordingForItsLineUntilASaveSucceeds)
     EXPECT_EQ(f.duration(), QString());
 
     // The window moved on, and the recorder holds another sound meanwhile.
-    f.session.showLine(f.files.projectFolder, "Line_00002", false);
+    f.show("Line_00002");
     f.controls.held = tone(100);
     QFile::rename(f.files.projectFolder + "_away", f.files.projectFolder);
     // The next Record saves it first, to the line it was recorded for.
@@ -133,7 +142,7 @@ TEST(TakeSession, ALineWhoseNameCannotHaveATakeIsNotRecorded)
 {
     SessionFixture f;
     for (const QString &name : {QStringLiteral("../x"), QStringLiteral("a/b"), QString(300, QLatin1Char('n'))}) {
-        f.session.showLine(f.files.projectFolder, name, false);
+        f.show(name);
         const Status refused = f.session.prepareRecording({}, false);
         ASSERT_FALSE(refused.ok());
         EXPECT_TRUE(refused.reason().contains(name)) << "the message names the line";
@@ -142,38 +151,18 @@ TEST(TakeSession, ALineWhoseNameCannotHaveATakeIsNotRecorded)
     EXPECT_TRUE(f.session.prepareRecording({}, false).ok()) << "a test recording names no take";
 }
 
-TEST(TakeSession, TheTagStaysWithItsTakeWhenTheRowIsShownAgain)
+TEST(TakeSession, ARecordingSavedForATaggedLineGoesUnderItsTagName)
 {
     SessionFixture f;
     const QString tagged = f.files.projectFolder + "/TAG_Line_00001.wav";
-    ASSERT_TRUE(audio::writeWavFile(f.take().toStdString(), *tone(300), {}).ok());
-    ASSERT_TRUE(f.session.setTagged(true, true).ok());
-    EXPECT_TRUE(QFile::exists(tagged) && !QFile::exists(f.take()));
+    ASSERT_TRUE(audio::writeWavFile(tagged.toStdString(), *tone(300), {}).ok());
+    f.show("Line_00001", true);
 
-    // A row read back before its write-back says '' : the TAG_ take on disk decides.
-    f.session.showLine(f.files.projectFolder, "Line_00001", false);
-    EXPECT_TRUE(f.session.tagged());
-    // Tagged only in the TagFile column: the same line shown again keeps the tag too.
-    f.session.showLine(f.files.projectFolder, "Line_00002", false);
-    ASSERT_TRUE(f.session.setTagged(true, false).ok());
-    f.session.showLine(f.files.projectFolder, "Line_00002", false);
-    EXPECT_TRUE(f.session.tagged());
-    f.session.forgetTag();
-    EXPECT_FALSE(f.session.tagged());
-
-    // An untag that would replace a take is refused and the line stays tagged.
-    f.session.showLine(f.files.projectFolder, "Line_00001", std::nullopt);
-    ASSERT_TRUE(audio::writeWavFile(f.take().toStdString(), *tone(100), {}).ok());
-    EXPECT_FALSE(f.session.setTagged(false, true).ok());
-    EXPECT_TRUE(f.session.tagged());
-    EXPECT_EQ(f.lengthOnDisk(tagged), 300);
-
-    // A recording saved for the tagged line goes under its TAG_ name.
-    QFile::remove(f.take());
     f.record(400);
     ASSERT_TRUE(f.session.recordingStopped(true));
     auto saved = f.session.saveRecording({}, true);
     ASSERT_TRUE(saved.ok()) << saved.reason();
     EXPECT_EQ(saved->path, tagged);
     EXPECT_EQ(saved->backUps.size(), 1);
+    EXPECT_EQ(f.lengthOnDisk(tagged), 400);
 }

@@ -1,6 +1,7 @@
 // The current line's model without a window: each field signals once when it changes
-// and never when written with the value it holds, the moves are requests the script
-// half carries out, and the caption follows the page and the operating mode.
+// and never when written with the value it holds, the line is published whole with one
+// signal, the moves are requests the script half carries out, and the caption follows
+// the page and the operating mode.
 #include "session/core/LineSession.h"
 #include "studio/core/WindowCaption.h"
 
@@ -17,29 +18,28 @@ TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
     LineSession line;
     QSignalSpy project(&line, &LineSession::projectChanged);
     QSignalSpy shown(&line, &LineSession::lineChanged);
-    QSignalSpy take(&line, &LineSession::takeExistsChanged);
-    QSignalSpy tag(&line, &LineSession::tagChanged);
-    QSignalSpy duration(&line, &LineSession::durationChanged);
     QSignalSpy page(&line, &LineSession::pageChanged);
     QSignalSpy mode(&line, &LineSession::modeChanged);
 
     for (int twice = 0; twice < 2; ++twice) {
         line.setProject(QStringLiteral("/p"), QStringLiteral("Script.xlsx"), QStringLiteral("Batch 1"));
-        line.setLine(QStringLiteral("A001"), QStringLiteral("0001"));
-        line.setTakeExists(true);
-        line.setTagged(true);
-        line.setDuration(QStringLiteral("0:01.5"));
+        LineState state;
+        state.fileName = QStringLiteral("A001");
+        state.sortText = QStringLiteral("0001");
+        state.takeExists = true;
+        state.tagged = true;
+        state.duration = QStringLiteral("0:01.5");
+        line.setLine(state);
         line.setPage(Page::Editor);
         line.setMode(OperatingMode::Review);
     }
-    line.setLine(QStringLiteral("A001"), QStringLiteral("0002")); // the sort text alone changes the line
+    LineState sorted = line.line();
+    sorted.sortText = QStringLiteral("0002");
+    line.setLine(sorted); // the sort text alone changes the line
 
     EXPECT_EQ(project.count(), 1);
     EXPECT_EQ(shown.count(), 2);
-    EXPECT_EQ(take.count(), 1);
-    EXPECT_EQ(tag.count(), 1);
-    ASSERT_EQ(duration.count(), 1);
-    EXPECT_EQ(duration.at(0).at(0).toString(), QStringLiteral("0:01.5"));
+    EXPECT_EQ(line.duration(), QStringLiteral("0:01.5"));
     ASSERT_EQ(page.count(), 1);
     EXPECT_EQ(page.at(0).at(0).value<Page>(), Page::Editor);
     ASSERT_EQ(mode.count(), 1);
@@ -59,24 +59,22 @@ TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
 TEST(LineSession, MovesAreRequestsThatChangeNothingThemselves)
 {
     LineSession line;
-    line.setLine(QStringLiteral("A001"), QStringLiteral("0001"));
+    LineState state;
+    state.fileName = QStringLiteral("A001");
+    line.setLine(state);
     QSignalSpy next(&line, &LineSession::nextRequested);
     QSignalSpy previous(&line, &LineSession::previousRequested);
     QSignalSpy goTo(&line, &LineSession::goToRequested);
-    QSignalSpy tag(&line, &LineSession::tagRequested);
     QSignalSpy changed(&line, &LineSession::lineChanged);
 
     line.next();
     line.previous();
     line.goTo(QStringLiteral("B002"));
-    line.tag(true);
 
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(previous.count(), 1);
     ASSERT_EQ(goTo.count(), 1);
     EXPECT_EQ(goTo.at(0).at(0).toString(), QStringLiteral("B002"));
-    ASSERT_EQ(tag.count(), 1);
-    EXPECT_TRUE(tag.at(0).at(0).toBool());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
     EXPECT_EQ(line.page(), Page::Recorder);
@@ -115,7 +113,10 @@ TEST(LineSession, TheBoundaryMarkerIsTakenOnceAndTheLineCountSignalsItsChange)
     ASSERT_EQ(count.count(), 2);
     EXPECT_EQ(count.at(1).at(0).toInt(), 5);
 
-    line.setPlace(true, QStringLiteral("<Bottom of Script>"));
+    LineState last;
+    last.fileName = QStringLiteral("Z999");
+    last.atBottom = true;
+    line.setLine(last, QStringLiteral("<Bottom of Script>"));
     EXPECT_TRUE(line.atBottom());
     EXPECT_EQ(line.takeBoundaryMarker(), QStringLiteral("<Bottom of Script>"));
     EXPECT_EQ(line.takeBoundaryMarker(), QString());
