@@ -95,7 +95,7 @@ public:
             // The save placed this very file and was cut off before its end: only the
             // Duration may be missing. Refused again, it waits under a length mark.
             if (!storeDuration(fileName, duration, targetPath)) {
-                auto mark = LengthMark::beside(targetPath);
+                auto mark = LengthMark::waiting(targetPath);
                 if (!mark)
                     return;
                 mark->leave();
@@ -127,6 +127,24 @@ public:
             steps.leaveDurationWaiting();
     }
 
+    // A recording whose Stop came before its draft was finished: sealed to its whole
+    // frames, it is a whole draft (as of its last write) to be dealt with as any other.
+    void sealStopped(const files::LeftDraft &left, std::vector<Draft> &drafts)
+    {
+        const auto info = statOf(left.path);
+        if (!info)
+            return;
+        const auto frames = sealCutOffWav(left.path);
+        if (!frames) {
+            keep(left.path, QStringLiteral("no WAV header could be read in it"));
+        } else if (*frames == 0) {
+            if (::unlink(QFile::encodeName(left.path).constData()) == 0)
+                m_result.removed << left.path;
+        } else {
+            drafts.push_back({left, *info});
+        }
+    }
+
     // A recording that never got its Stop: kept beside the take, never over it.
     void keepCutOff(const files::LeftDraft &left)
     {
@@ -140,14 +158,15 @@ public:
     }
 
     // A save renamed its draft over `take` where no hidden second name could be made,
-    // and may have been cut off before it stored the Duration: the length of the take
-    // in place is stored now.
-    void storeMarkedLength(const QString &mark, const QString &take)
+    // and may have been cut off before it stored the Duration, or the database refused
+    // it: the length of the take in place is stored now.
+    void storeMarkedLength(const QString &mark, const MarkedTake &marked)
     {
+        const QString &take = marked.take;
         if (isWholeWav(take)) {
             // Refused again, the mark stays for the next try.
             auto length = lengthOf(take);
-            if (length && !storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), *length, take))
+            if (length && !storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), *length, take, marked.durationRefused))
                 return;
         }
         ::unlink(QFile::encodeName(mark).constData());
@@ -171,16 +190,20 @@ private:
 
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
-    // False when the database refused the Duration: it waits then.
-    bool storeDuration(const QString &fileName, const QString &duration, const QString &recovered)
+    // False when the database refused the Duration: it waits then. Else `take` is
+    // named as recovered, or as a Duration stored that had waited for the database.
+    bool storeDuration(const QString &fileName, const QString &duration, const QString &take, bool hadWaited = false)
     {
         Status stored = m_durations ? m_durations->storeDuration(fileName, duration) : Status();
         if (!stored) {
-            m_result.durationsWaiting << QStringLiteral("%1: its Duration %2 waits (%3)").arg(recovered, duration, stored.reason());
+            m_result.durationsWaiting << QStringLiteral("%1: its Duration %2 waits (%3)").arg(take, duration, stored.reason());
             m_waiting = true;
             return false;
         }
-        m_result.recovered << recovered;
+        if (hadWaited)
+            m_result.durationsStored << QStringLiteral("%1: %2").arg(take, duration);
+        else
+            m_result.recovered << take;
         return true;
     }
 
@@ -204,9 +227,9 @@ void setDurationsWaiting(const QString &projectFolder, bool waiting)
 }
 
 // Length marks and their takes in `projectFolder`; the other drafts go to `drafts`.
-std::vector<std::pair<QString, QString>> sortLeftDrafts(const QString &projectFolder, std::vector<Draft> *drafts)
+std::vector<std::pair<QString, MarkedTake>> sortLeftDrafts(const QString &projectFolder, std::vector<Draft> *drafts)
 {
-    std::vector<std::pair<QString, QString>> marks;
+    std::vector<std::pair<QString, MarkedTake>> marks;
     for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
         if (TakeStream::holds(left.path))
             continue;
@@ -272,7 +295,16 @@ QString DraftRecovery::message() const
     group(QStringLiteral("The settings database did not take the Duration of these takes. It waits, and is stored at "
                          "the next start or the next save into the folder:"),
           durationsWaiting);
+    group(QStringLiteral("The Duration of these takes, which had waited for the settings database, is stored now:"),
+          durationsStored);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString DraftRecovery::title() const
+{
+    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty())
+        return QStringLiteral("Takes Recovered");
+    return durationsWaiting.isEmpty() ? QStringLiteral("Duration Stored") : QStringLiteral("Duration Not Stored");
 }
 
 void DraftRecovery::add(const DraftRecovery &other)
@@ -282,6 +314,7 @@ void DraftRecovery::add(const DraftRecovery &other)
     removed << other.removed;
     cutOff << other.cutOff;
     durationsWaiting << other.durationsWaiting;
+    durationsStored << other.durationsStored;
 }
 
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
@@ -293,14 +326,18 @@ DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *duratio
     }
     std::vector<Draft> drafts;
     const auto marks = sortLeftDrafts(projectFolder, &drafts);
+    for (const files::LeftDraft &left : files::leftStoppedDrafts(projectFolder)) {
+        if (!TakeStream::holds(left.path))
+            recovery.sealStopped(left, drafts);
+    }
     // Oldest first: of two drafts of one take the newer ends up in place.
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const Draft &a, const Draft &b) { return newer(b.info, a.info); });
     for (const Draft &draft : drafts)
         recovery.deal(draft);
     // After the drafts: a take a draft replaced just now has its length stored anyway.
-    for (const auto &[mark, take] : marks)
-        recovery.storeMarkedLength(mark, take);
+    for (const auto &[mark, marked] : marks)
+        recovery.storeMarkedLength(mark, marked);
     setDurationsWaiting(projectFolder, recovery.durationsWait());
     return recovery.result();
 }
@@ -318,10 +355,25 @@ bool storeWaitingDurations(const QString &projectFolder, DurationStore &duration
             return true;
     }
     Recovery recovery(projectFolder, &durations);
-    for (const auto &[mark, take] : sortLeftDrafts(projectFolder, nullptr))
-        recovery.storeMarkedLength(mark, take);
+    for (const auto &[mark, marked] : sortLeftDrafts(projectFolder, nullptr))
+        recovery.storeMarkedLength(mark, marked);
     setDurationsWaiting(projectFolder, recovery.durationsWait());
     return !recovery.durationsWait();
+}
+
+QStringList takesWithDurationWaiting()
+{
+    std::set<QString> folders;
+    {
+        std::lock_guard lock(g_waitingLock);
+        folders = g_durationsWaitIn;
+    }
+    QStringList takes;
+    for (const QString &folder : folders)
+        for (const auto &mark : sortLeftDrafts(folder, nullptr))
+            takes << mark.second.take;
+    takes.removeDuplicates();
+    return takes;
 }
 
 DraftRecovery recoverDraftsOnce(const QString &projectFolder, DurationStore *durations)

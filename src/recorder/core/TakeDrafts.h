@@ -8,8 +8,9 @@
 // disagree with its size) is removed. A length mark (LengthMark) has the length
 // of the take it names stored as its line's Duration, and goes once that is stored.
 // A recording cut off before its Stop left a growing draft: it never replaces a take
-// and is kept, visible, beside it (CutOffRecording). Drafts a running stream of this
-// program writes or holds (TakeStream) are left alone.
+// and is kept, visible, beside it (CutOffRecording). A recording whose Stop came but
+// whose draft was not finished is sealed to its whole frames and dealt with as a whole
+// draft. Drafts a running stream of this program writes or holds (TakeStream) are left alone.
 
 #include "base/Result.h"
 #include "recorder/core/DurationStore.h"
@@ -25,13 +26,17 @@ struct DraftRecovery {
     QStringList removed;   // incomplete drafts that were removed
     QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
     QStringList durationsWaiting; // takes whose Duration the database refused, with why
+    QStringList durationsStored;  // takes whose Duration had waited for the database, stored now
 
     bool worthTelling() const
     {
-        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !durationsWaiting.isEmpty();
+        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !durationsWaiting.isEmpty()
+               || !durationsStored.isEmpty();
     }
-    // The text the window shows: what was put in place, kept or still waits.
+    // The text the window shows: what was put in place, kept, stored or still waits.
     QString message() const;
+    // Its title: takes recovered, or only Durations stored or waiting.
+    QString title() const;
     void add(const DraftRecovery &other);
 };
 
@@ -50,6 +55,9 @@ void noteDurationWaiting(const QString &projectFolder);
 // mark), when a save noted one in this run. True when none waits any more. Only call
 // it where no save into that folder runs.
 bool storeWaitingDurations(const QString &projectFolder, DurationStore &durations);
+// The takes whose Duration waits for the database in the folders where this run left
+// or found one.
+QStringList takesWithDurationWaiting();
 
 // True when `path` holds a whole WAV file: a RIFF/WAVE header whose size, and the
 // chunks' sizes down to the data, add up to the file's size.

@@ -267,10 +267,12 @@ struct LeftOver {
     int recovered, kept, removed;
     QString duration;                                            // of the line afterwards
     int cutOff = 0;                                              // recordings kept beside the take
+    int durationsStored = 0;                                     // that had waited for the database
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
 const QString kRecording = QStringLiteral("/.Line.wav.rec-a1B2c3d4");
+const QString kStopped = QStringLiteral("/.Line.wav.stop-a1B2c3d4");
 
 // A recording's draft as a kill left it: its header still tells the length of its
 // first writing (no frames), its frames follow, the last perhaps cut within a frame.
@@ -332,9 +334,25 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         {"a length mark of a placed take", false,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + "/Line.wav", takes.fresh);
-             writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
+             writeBytes(project + "/.Line.wav.placed.part-a1B2c3d4", {});
          },
          {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a length mark of a Duration the database refused", false,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + "/Line.wav", takes.fresh);
+             writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
+         },
+         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 1},
+        {"a recording stopped before its draft was finished", true, recording(kStopped),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a stopped recording cut within a frame", true, recording(kStopped, "\x7f"),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a stopped recording, no take", false, recording(kStopped), {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a recording stopped before its first frame", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + kStopped, cutOffRecording(takes.fresh).left(44));
+         },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
         {"a draft of another file under a length mark's name", true,
          [](const QString &project, const Takes &) { writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", "PK"); },
          {".Line.wav.length.part-<tag>=other", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
@@ -392,9 +410,10 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.removed.size(), c.removed) << recovery.removed.join("; ");
         EXPECT_EQ(recovery.cutOff.size(), c.cutOff) << recovery.cutOff.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff > 0);
+        EXPECT_EQ(recovery.durationsStored.size(), c.durationsStored) << recovery.durationsStored.join("; ");
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.durationsStored > 0);
         if (recovery.worthTelling()) {
-            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff)
+            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff + recovery.durationsStored)
                 EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
         }
     }

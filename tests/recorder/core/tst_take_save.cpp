@@ -306,8 +306,14 @@ TEST(TakeSave, AStoreRefusedLeavesTheTakeInPlaceAndItsDurationWaiting)
         if (c.retriedBySave) {
             ASSERT_TRUE(saveTake({f.projectFolder, "Other", false, tone(400), {}}, store).ok());
         } else {
+            // The start says it stored a Duration that waited, not that it recovered a take.
             const DraftRecovery start = recoverDrafts(f.projectFolder, &store);
-            EXPECT_EQ(start.recovered, QStringList{f.projectFolder + "/" + c.take});
+            EXPECT_TRUE(start.recovered.isEmpty()) << start.recovered.join("; ");
+            EXPECT_EQ(start.durationsStored, QStringList{f.projectFolder + "/" + c.take + ": 00:00.900"});
+            EXPECT_EQ(start.title(), "Duration Stored");
+            EXPECT_TRUE(start.message().startsWith("The Duration of these takes, which had waited for the settings "
+                                                   "database, is stored now:"))
+                << start.message();
         }
         EXPECT_TRUE(store.stored.contains("Line=00:00.900")) << store.stored.join("; ");
         EXPECT_TRUE(files::leftDrafts(f.projectFolder).empty()) << "the length mark goes once stored";
@@ -330,7 +336,7 @@ TEST(TakeSave, AWaitingDurationRefusedAgainAtTheStartStillWaits)
     EXPECT_TRUE(start.message().contains(f.projectFolder + "/Line.wav")) << start.message();
     ASSERT_EQ(files::leftDrafts(f.projectFolder).size(), 1u);
     ScriptDurations durations(f.db);
-    EXPECT_EQ(recoverDrafts(f.projectFolder, &durations).recovered, QStringList{f.projectFolder + "/Line.wav"});
+    EXPECT_EQ(recoverDrafts(f.projectFolder, &durations).durationsStored, QStringList{f.projectFolder + "/Line.wav: 00:00.900"});
     EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.900");
 }
 
