@@ -101,7 +101,9 @@ bool isDirectory(const QString &path)
 
 QString remedyForRefusal(const QString &reason)
 {
-    if (reason.contains(QStringLiteral("the disk is full")))
+    // Our own words for a full disk, or the system's where a library passed them on.
+    if (reason.contains(QStringLiteral("the disk is full")) || reason.contains(files::systemReason(ENOSPC))
+        || reason.contains(files::systemReason(EDQUOT)))
         return QStringLiteral("free some space on its disk");
     for (int refused : {EACCES, EPERM, EROFS})
         if (reason.contains(files::systemReason(refused)))
