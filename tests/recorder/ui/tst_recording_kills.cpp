@@ -104,6 +104,8 @@ private slots:
                 return;
             stop->click();
             say(QStringLiteral("recorded %1").arg(recorder.getDuration()));
+            if (delay.count() == 0)
+                ::kill(::getpid(), SIGKILL); // the very instant the Stop's click returned
             std::thread([delay] {
                 std::this_thread::sleep_for(delay); // the instant of the kill, measured from the Stop
                 ::kill(::getpid(), SIGKILL);
