@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdio>
 #include <thread>
 #include <sys/stat.h>
@@ -34,7 +35,8 @@ using orv::audio::test::PageFixture;
 namespace {
 
 // "during <ms>": killed once the recording holds <ms>. "after <ms> <delay>": stopped
-// once it holds <ms>, killed <delay> ms after the Stop. "refused disk|folder|database":
+// once it holds <ms>, killed <delay> ms after the Stop; "... slow" on a disk whose every
+// flush takes 400 ms from the Record on, so the kill lands while the Stop's is running. "refused disk|folder|database":
 // the save (or its Duration) is refused, and the child killed once that box was answered.
 constexpr char kPlan[] = "ORV_KILL_PLAN";
 constexpr char kSays[] = "kill-child: ";
@@ -120,6 +122,12 @@ private slots:
             }
             QTimer::singleShot(0, this, stopAndDie); // not inside the recorder's own event
         });
+        if (plan.value(3) == QLatin1String("slow")) {
+            using SlowSyncs = void (*)(long);
+            const auto slow = reinterpret_cast<SlowSyncs>(::dlsym(RTLD_DEFAULT, "orv_slow_syncs"));
+            QVERIFY2(slow, "the slow-disk library is preloaded");
+            slow(400);
+        }
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(!stop->isHidden());
         QEventLoop().exec(); // until the kill
@@ -178,6 +186,9 @@ private slots:
         for (int delay : {0, 5, 25, 50, 100, 150, 250, 400, 500})
             QTest::newRow(qPrintable(QStringLiteral("%1 ms after Stop").arg(delay)))
                 << QStringLiteral("after 2000 %1").arg(delay);
+        for (int delay : {0, 5, 25, 50, 100, 150})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms after Stop, slow disk").arg(delay)))
+                << QStringLiteral("after 2000 %1 slow").arg(delay);
     }
 
     void aKillKeepsAllButTheLastSecondAndTheEarlierTake()
@@ -315,6 +326,8 @@ private:
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kPlan, plan);
+        if (plan.endsWith(QLatin1String(" slow")))
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_SLOW_SYNCS));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {});
