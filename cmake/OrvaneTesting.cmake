@@ -44,3 +44,12 @@ function(orv_add_preload name)
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   target_compile_options(${name} PRIVATE -fno-sanitize=all)
 endfunction()
+
+# Sets ORV_THREAD_SANITIZER_RUNS (cached) when this compiler's ThreadSanitizer builds and
+# runs a program here; the tests built with it are left out where it does not.
+function(orv_check_thread_sanitizer)
+  include(CheckCXXSourceRuns)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=thread)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=thread)
+  check_cxx_source_runs("int main() { return 0; }" ORV_THREAD_SANITIZER_RUNS)
+endfunction()

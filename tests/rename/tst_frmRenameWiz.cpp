@@ -46,6 +46,7 @@ private slots:
     void closeShowsTheMainWindowAndReopensAfresh();
     void programFolderListsNoneOfTheProgramsOwnFiles();
     void opensOnTheProjectFolderAndShowsIt();
+    void aReReadDuringAPreviewKeepsThePreviewedNames();
 
 private:
     // A window over the current script, for a program in `programFolder`, shown.
@@ -509,6 +510,32 @@ void tst_frmRenameWiz::opensOnTheProjectFolderAndShowsIt()
     click("cbRenamePerList");
     QCOMPARE(m_answerer->seen().back().title, QString("Select an Attachment"));
     QCOMPARE(m_answerer->seen().back().text, project);
+}
+
+// A step that re-reads the lists while a rename preview is pending (a re-date) keeps the
+// preview: the selected list still shows the new names, the files they stand for stay
+// out of the available list, and the rename still renames them.
+void tst_frmRenameWiz::aReReadDuringAPreviewKeepsThePreviewedNames()
+{
+    selectAll();
+    control<QLineEdit>("txbDateModified")->setText("1");
+    click("cbReDatePreview");
+    control<QLineEdit>("txbAddPrefix")->setText("z");
+    click("cbPreview");
+    const QStringList previewed{"zA.wav", "zb.wav", "zc.txt"};
+    QCOMPARE(items("lbxSelectedFiles"), previewed);
+    write("late.txt"); // by another program meanwhile
+    QVERIFY(control<QPushButton>("cbReDate")->isEnabled());
+    click("cbReDate");
+
+    QCOMPARE(items("lbxSelectedFiles"), previewed);
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"late.txt"});
+    QVERIFY(control<QPushButton>("cbRename")->isEnabled());
+    click("cbRename");
+    QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files, QDir::Name), (QStringList{"late.txt", "zA.wav", "zb.wav", "zc.txt"}));
+    QCOMPARE(items("lbxSelectedFiles"), previewed);
+    QCOMPARE(items("lbxAvailableFiles"), QStringList{"late.txt"});
+    QVERIFY(messages().isEmpty());
 }
 
 QTEST_MAIN(tst_frmRenameWiz)

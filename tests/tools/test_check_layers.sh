@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-layers.sh on tiny source trees: downward includes pass; a core including a
-# window's header (by path or Qt's widget headers), a window including the program's
-# wiring, a file in a folder without a layer and two folders including each other fail
-# and are named.
+# window's header (by path or Qt's widget headers, at every layer up to the subsystem
+# cores), a window including the program's wiring, a file in a folder without a layer and
+# two folders, or two parts under src/, including each other fail and are named.
 set -uo pipefail
 SCRIPT=${1:?usage: test_check_layers.sh <check-layers.sh>}
 WORK=$(mktemp -d)
@@ -59,20 +59,35 @@ check kit-includes-window         1 widgets/Controls.h '"studio/ui/frmMain.h"' \
 check window-includes-kit         0 studio/ui/frmMain.cpp '"widgets/Controls.h"' ''
 check controls-include-program    1 recorder/controls/AudioControls.cpp '"app/Program.h"' \
   'recorder/controls/AudioControls.cpp includes app/Program.h from a higher layer'
+# Every core below the windows, the subsystem cores too, keeps off Qt's widget headers.
+check subsystem-core-includes-widget 1 studio/core/GridView.cpp '<QWidget>' \
+  'studio/core/GridView.cpp (a core) includes the window header <QWidget>'
+check documents-include-qtwidgets 1 import/documents/ScriptExport.cpp '<QtWidgets/QTextEdit>' \
+  'import/documents/ScriptExport.cpp (a core) includes the window header <QtWidgets/QTextEdit>'
+check shell-window-includes-widget 0 shell/ui/Frame.cpp '<QMainWindow>' ''
 
-# Two folders of one layer that include each other fail, named with one include each way.
-both=$WORK/both-ways/src
-base_tree "$both"
-mkdir -p "$both/recorder/core"
-printf '#include "studio/core/GridModel.h"\n' >"$both/recorder/core/TakeSave.cpp"
-printf '#pragma once\n' >"$both/recorder/core/TakePaths.h"
-printf '#include "recorder/core/TakePaths.h"\n' >"$both/studio/core/GridModel.cpp"
-if bash "$SCRIPT" "$both" >"$WORK/both-ways.out" 2>&1; then
-  echo "FAIL both-ways: passed"; failures=$((failures + 1))
-elif ! grep -qF 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' "$WORK/both-ways.out"; then
-  echo "FAIL both-ways:"; cat "$WORK/both-ways.out"; failures=$((failures + 1))
-else
-  echo "ok   both-ways"
-fi
+# Two folders (or two parts under src/) that include each other fail, named with one
+# include each way. Each of the two files includes the other side's header.
+both_ways() { # name expected-message file include file include
+  local name=$1 message=$2 src=$WORK/$1/src
+  base_tree "$src"
+  mkdir -p "$src/recorder/core" "$(dirname "$src/$3")" "$(dirname "$src/$5")"
+  printf '#pragma once\n' >"$src/recorder/core/TakePaths.h"
+  printf '#include %s\n' "$4" >"$src/$3"
+  printf '#include %s\n' "$6" >"$src/$5"
+  if bash "$SCRIPT" "$src" >"$WORK/$name.out" 2>&1; then
+    echo "FAIL $name: passed"; failures=$((failures + 1))
+  elif ! grep -qF "$message" "$WORK/$name.out"; then
+    echo "FAIL $name: expected \"$message\" in"; cat "$WORK/$name.out"; failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+both_ways both-ways 'recorder/core and studio/core include each other: recorder/core/TakeSave.cpp includes studio/core/GridModel.h, studio/core/GridModel.cpp includes recorder/core/TakePaths.h' \
+  recorder/core/TakeSave.cpp '"studio/core/GridModel.h"' studio/core/GridModel.cpp '"recorder/core/TakePaths.h"'
+# No two of these folders include each other: recorder/ui uses studio/core, studio/ui recorder/core.
+both_ways parts-both-ways 'recorder and studio include each other: recorder/ui/RecorderPage.cpp includes studio/core/GridModel.h, studio/ui/frmMainTakes.cpp includes recorder/core/TakePaths.h' \
+  recorder/ui/RecorderPage.cpp '"studio/core/GridModel.h"' studio/ui/frmMainTakes.cpp '"recorder/core/TakePaths.h"'
 
 exit $((failures > 0))

@@ -556,15 +556,20 @@ private:
     ParagraphProperties m_lastParagraphProperties;
 };
 
+int WordCell::runCount() const
+{
+    int runs = 0;
+    for (int p = m_firstParagraph; m_rich && p < m_firstParagraph + m_paragraphCount; ++p)
+        runs += m_rich->paragraphs[std::size_t(p)].runCount;
+    return runs;
+}
+
 QString WordCell::html() const
 {
     if (!m_rich || m_shown.isEmpty())
         return {};
     HtmlBuilder html;
-    int runs = 0;
-    for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p)
-        runs += m_rich->paragraphs[std::size_t(p)].runCount;
-    html.reserveFor(m_shown.size(), runs, m_paragraphCount);
+    html.reserveFor(m_shown.size(), runCount(), m_paragraphCount);
     int at = 0;
     for (int p = m_firstParagraph; p < m_firstParagraph + m_paragraphCount; ++p) {
         const auto &paragraph = m_rich->paragraphs[std::size_t(p)];

@@ -38,6 +38,8 @@ struct WordCell {
     // The cell as rich text, built when asked; empty when the cell shows no characters.
     // Valid while the cell's document lives.
     QString html() const;
+    // The stretches of one format in that rich text: adjacent runs of one format are one.
+    int runCount() const;
 
 private:
     friend class DocxBodyReader;

@@ -1,7 +1,8 @@
 // The audio system's end at process exit: streams whose closing is still queued, or
 // that are let go only after the audio system ended, or a sound server that does not
-// answer at that moment, never crash or hold up the exit; and the exit asks the JACK
-// server nothing of the streams still open (a busy server may not answer in time).
+// answer at that moment, never crash or hold up the exit; and neither letting go of a
+// take's stream nor the exit asks the JACK server anything of the streams still open (a
+// busy server may not answer in time).
 // The children run with the server-request counter (ServerRequests.c) preloaded.
 
 #include "ChildStacks.h"
@@ -96,31 +97,30 @@ void recordServerRequestsFromNowOn()
     if (how == LetGo::WhileTheServerIsStopped) // PortAudio starts on this server
         setenv("JACK_DEFAULT_SERVER", std::getenv(kServerName), 1);
     std::unique_ptr<CaptureStream> stream = runningCapture();
-    bool exitAsksNothing = false; // no closing of this child is under way when the exit begins
+    // In every case a take's stream lets go of the device's kept stream without a word to
+    // the server, and so does the exit after it: the requests are recorded from here on.
     switch (how) {
     case LetGo::JustBeforeExit:
+        recordServerRequestsFromNowOn();
         stream.reset(); // its closing is queued on the audio thread
         break;
     case LetGo::FromAnotherThreadDuringExit:
+        recordServerRequestsFromNowOn();
         std::thread([s = std::move(stream)]() mutable { s.reset(); }).detach();
         break;
     case LetGo::AfterTheAudioSystem:
         capturePastTheEnd = std::move(stream);
         playbackPastTheEnd = runningPlayback(); // its feeder thread must end too
-        exitAsksNothing = true;
+        recordServerRequestsFromNowOn();
         break;
     case LetGo::WhileTheServerIsStopped: { // as a server too busy to answer
         playbackPastTheEnd = runningPlayback();
         ::kill(pid_t(std::atoi(std::getenv(kServerPid))), SIGSTOP);
-        // A take's stream lets go of the device's kept stream without a word to the
-        // server, and so does the exit after it.
         recordServerRequestsFromNowOn();
         stream.reset();
         break;
     }
     }
-    if (exitAsksNothing) // run first of the exit's steps, as registered last
-        std::atexit(recordServerRequestsFromNowOn);
     std::exit(0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -72,17 +73,19 @@ TEST(AudioThread, StopRunsWhatWasPostedThenItsLastTaskAndRefusesEverythingAfter)
 TEST(AudioThread, StopGivesUpWaitingForATaskThatDoesNotEnd)
 {
     auto *thread = new AudioThread; // left to the process's end, as its owner must be then
-    std::atomic<bool> release{false}, stopReturned{false}, returnedBeforeRelease{false};
-    thread->post([&] {
-        while (!release.load())
+    // The task may still run once this test has returned: it owns what it reads.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    thread->post([release] {
+        while (!release->load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
+    std::atomic<bool> stopReturned{false}, returnedBeforeRelease{false};
     std::thread releaser([&] { // a stop that waits for the task would wait for this
         const auto deadline = std::chrono::steady_clock::now() + kDeadline;
         while (!stopReturned.load() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         returnedBeforeRelease.store(stopReturned.load());
-        release.store(true);
+        release->store(true);
     });
     thread->stop({}, std::chrono::milliseconds(100));
     stopReturned.store(true);

@@ -296,3 +296,72 @@ TEST_F(HostileDocument, CharactersXmlForbidsReachNoCell)
     EXPECT_EQ(sheet->displayText(1, 1), "a" + bad + "b" + bad + "c" + bad + "d\re");
     EXPECT_EQ(sheet->displayText(1, 2), "5" + bad);
 }
+
+// A character beyond the basic plane written raw in UTF-8 (an emoji) reads whole, as its
+// two UTF-16 halves, wherever it stands in a Word or an Excel text: alone, between
+// others, after a long run of plain ones, twice in a row, at the plane's first and last.
+TEST_F(HostileDocument, CharactersBeyondTheBasicPlaneWrittenRawReadWhole)
+{
+    const std::string raws[] = {
+        "\xF0\x9F\x98\x80",
+        "a\xF0\x9F\x98\x80" "b",
+        "a text longer than sixteen bytes \xF0\x9F\x98\x80",
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x8E end",
+        "\xF0\x90\x80\x80 and \xF4\x8F\xBF\xBD",
+    };
+    const QString path = m_dir.filePath(QStringLiteral("raw.docx"));
+    for (const std::string &raw : raws) {
+        const QString text = QString::fromUtf8(raw);
+        ASSERT_TRUE(writeWordTable(path, "<w:tr><w:tc><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>" + raw +
+                                             "</w:t></w:r></w:p></w:tc></w:tr>"));
+        auto doc = WordDocument::open(path);
+        ASSERT_TRUE(doc.ok()) << doc.reason();
+        const WordCell *cell = doc->table(1)->cell(1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text, text);
+        EXPECT_TRUE(cell->html().contains(text)) << cell->html();
+
+        auto wb = Workbook::open(workbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                                          R"(<c r="C1" t="inlineStr"><is><t>)" + raw + "</t></is></c></row>",
+                                          "<si><t>" + raw + "</t></si><si><r><rPr><b/></rPr><t>" + raw + "</t></r></si>"));
+        ASSERT_TRUE(wb.ok()) << wb.reason();
+        auto sheet = wb->sheetAt(0);
+        ASSERT_TRUE(sheet.ok()) << sheet.reason();
+        for (int column = 1; column <= 3; ++column) {
+            EXPECT_EQ(sheet->displayText(1, column), text) << "column " << column;
+            EXPECT_TRUE(sheet->richCell(1, column).html.contains(text)) << sheet->richCell(1, column).html;
+        }
+    }
+}
+
+// Adjacent runs of one format, however their markup names it, are one run of the rich
+// text and one span of its HTML; a change of format or of paragraph starts another.
+TEST_F(HostileDocument, AdjacentRunsOfOneFormatAreOneRun)
+{
+    const std::string bold = "<w:rPr><w:b/></w:rPr>", boldAgain = "<w:rPr><w:b w:val=\"1\"/><w:i w:val=\"0\"/></w:rPr>";
+    const auto run = [](const std::string &format, const char *text) {
+        return "<w:r>" + format + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+    };
+    const struct {
+        const char *what;
+        std::string paragraphs;
+        int runs;
+    } cases[] = {
+        {"plain runs", "<w:p>" + run("", "a") + run("", "b") + run("", "c") + "</w:p>", 1},
+        {"bold runs written alike", "<w:p>" + run(bold, "a") + run(bold, "b") + "</w:p>", 1},
+        {"bold runs written two ways", "<w:p>" + run(bold, "a") + run(boldAgain, "b") + run(bold, "c") + "</w:p>", 1},
+        {"bold, plain, bold", "<w:p>" + run(bold, "a") + run("", "b") + run("", "c") + run(boldAgain, "d") + "</w:p>", 3},
+        {"one format in two paragraphs", "<w:p>" + run(bold, "a") + run(bold, "b") + "</w:p><w:p>" + run(bold, "c") + "</w:p>", 2},
+    };
+    const QString path = m_dir.filePath(QStringLiteral("runs.docx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeWordTable(path, "<w:tr><w:tc>" + c.paragraphs + "</w:tc></w:tr>"));
+        auto doc = WordDocument::open(path);
+        ASSERT_TRUE(doc.ok()) << doc.reason();
+        const WordCell *cell = doc->table(1)->cell(1, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->runCount(), c.runs);
+        EXPECT_EQ(cell->html().count(QStringLiteral("<span")), c.runs) << cell->html();
+    }
+}

@@ -194,6 +194,10 @@ TEST(OfficeXmlPull, CharactersXmlForbidsReadAsTheReplacementCharacter)
         {"&#65;&#x42;&#X43;", "ABC"},
         {"&#9;&#10;&#13;&#x20;", "\t\n\r "},
         {"&#x1F600;", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        // Either side of the first character beyond the basic plane, named and written raw.
+        {"&#xFFFD;&#x10000;&#65536;&#x10001;&#xFFFF;", QString(QChar(0xFFFD)) + QString::fromUcs4(U"\U00010000\U00010000\U00010001", 3) + bad},
+        {"\xEF\xBF\xBD\xF0\x90\x80\x80\xF0\x90\x80\x81", QString(QChar(0xFFFD)) + QString::fromUcs4(U"\U00010000\U00010001", 2)},
+        {"raw \xF0\x9F\x98\x80, past sixteen bytes \xF4\x8F\xBF\xBD", QString::fromUtf8("raw \xF0\x9F\x98\x80, past sixteen bytes \xF4\x8F\xBF\xBD")},
         {"&#xFFFD;&#xD7FF;&#xE000;&#x10FFFF;", QString(QChar(0xFFFD)) + QChar(0xD7FF) + QChar(0xE000) + QString::fromUcs4(U"\U0010FFFF", 1)},
         {"a&#x;b", "a" + bad + "b"},
         {"a&#-1;b", "a" + bad + "b"},

@@ -8,6 +8,7 @@
 #include "FileSyncLog.h"
 #include "LinksRefused.h"
 #include "StudioFixture.h"
+#include "WavFields.h"
 #include "audio/codec/SoundFile.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeDrafts.h"
@@ -21,6 +22,7 @@
 
 #include "QStringPrinting.h"
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
@@ -482,4 +484,77 @@ TEST(TakeDrafts, ARecoveredDraftIsListedOnDiskBeforeItsDuration)
     EXPECT_GT(listed, renamed) << "the folder was not flushed after the rename:" << seen;
     EXPECT_GE(stored, 0) << "the Duration was never flushed:" << seen;
     EXPECT_GT(stored, listed) << "the Duration was flushed before the folder:" << seen;
+}
+
+// A recording cut off before its Stop in any format, float samples too: its header still
+// tells the frames of its last update, more frames follow it (the last perhaps cut
+// within a frame). Kept, it holds every whole frame, and its header says so field by
+// field: the RIFF and data sizes and, for float samples, the fact chunk's frame count.
+TEST(TakeDrafts, ACutOffRecordingOfAnyFormatIsKeptWithAHeaderTellingEveryFrame)
+{
+    audio::Sound sound{48000, 2, {}};
+    for (int f = 0; f < 48 * 900; ++f) {
+        sound.samples.push_back(0.7f * float(std::sin(f * 0.013)));
+        sound.samples.push_back(-0.4f * float(std::cos(f * 0.002)));
+    }
+    audio::Sound firstPart = sound;
+    firstPart.samples.resize(sound.samples.size() / 3);
+    const struct {
+        audio::SampleFormat format;
+        int bits;
+        bool isFloat;
+    } formats[] = {{audio::SampleFormat::Pcm16, 16, false}, {audio::SampleFormat::Pcm24, 24, false},
+                   {audio::SampleFormat::Float32, 32, true}};
+    for (const auto &c : formats) {
+        SCOPED_TRACE(int(c.format));
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        const audio::WavSpec spec{48000, 2, c.format};
+        const QString whole = f.dir.filePath("whole.wav"), first = f.dir.filePath("first.wav");
+        ASSERT_TRUE(audio::writeWavFile(whole.toStdString(), sound, spec).ok());
+        ASSERT_TRUE(audio::writeWavFile(first.toStdString(), firstPart, spec).ok());
+        const QByteArray wholeBytes = bytesOf(whole), firstBytes = bytesOf(first);
+        const qsizetype dataAt = wholeBytes.indexOf("data") + 8;
+        ASSERT_GT(dataAt, 8);
+        ASSERT_EQ(firstBytes.indexOf("data") + 8, dataAt) << "one header for both lengths";
+        // The header of the last update, then every frame that came, and a frame's start.
+        writeBytes(f.projectFolder + kRecording, firstBytes.left(dataAt) + wholeBytes.mid(dataAt) + QByteArray(3, '\x11'));
+
+        const DraftRecovery recovery = recoverDrafts(f.projectFolder, nullptr);
+        ASSERT_EQ(recovery.cutOff.size(), 1) << recovery.message();
+        const QString kept = recovery.cutOff.front();
+        EXPECT_EQ(orv::test::wavHeaderFaults(bytesOf(kept), {48000, 2, c.bits, c.isFloat, sound.frames()}), "");
+        auto read = audio::readSoundFile(kept.toStdString());
+        ASSERT_TRUE(read.ok()) << read.reason();
+        EXPECT_EQ(read->samples, audio::readSoundFile(whole.toStdString())->samples);
+    }
+}
+
+// A take in place under a draft's name too (a save cut off after it placed the take,
+// where hard links work) whose Duration the database refuses at the start: a length
+// mark is left for the take, and the next start stores its Duration.
+TEST(TakeDrafts, ATakeInPlaceWhoseDurationIsRefusedAtTheStartWaitsForTheNextStart)
+{
+    struct RefusingStore : DurationStore {
+        Status storeDuration(const QString &, const QString &) override { return fail("the database is locked"); }
+    } refusing;
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    f.sql("UPDATE Script SET Duration = '00:00.200'");
+    const Takes takes(f.dir.path());
+    const QString project = f.projectFolder;
+    writeBytes(project + "/Line.wav", takes.fresh);
+    ASSERT_EQ(::link(QFile::encodeName(project + "/Line.wav").constData(), QFile::encodeName(project + kDraft).constData()), 0);
+
+    const DraftRecovery refused = recoverDrafts(project, &refusing);
+    EXPECT_TRUE(refused.recovered.isEmpty()) << refused.recovered.join("; ");
+    ASSERT_EQ(refused.durationsWaiting.size(), 1);
+    EXPECT_TRUE(refused.message().contains(project + "/Line.wav")) << refused.message();
+    EXPECT_EQ(takes.filesUnder(project), QStringList({".Line.wav.length.part-<tag>=other", "Line.wav=new"}));
+
+    ScriptDurations durations(f.db);
+    const DraftRecovery next = recoverDrafts(project, &durations);
+    EXPECT_EQ(next.recovered, QStringList{project + "/Line.wav"});
+    EXPECT_EQ(durationOf(f, "Line"), takes.freshDuration);
+    EXPECT_EQ(takes.filesUnder(project), QStringList{"Line.wav=new"});
 }

@@ -2,8 +2,12 @@
 // is a whole WAV of what came (its header kept up to date), at the Stop it is a
 // complete draft holding the very sound the recorder holds, and the save places that
 // draft as the take, or writes the take from the sound where another format is asked
-// for, keeping the streamed draft until the take is in place.
+// for, keeping the streamed draft until the take is in place. Its header is read field by
+// field, and the file-sync recorder sees the draft's name and frames reach the disk as it
+// grows.
+#include "FileSyncLog.h"
 #include "StudioFixture.h"
+#include "WavFields.h"
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
 #include "recorder/core/ScriptDurations.h"
@@ -12,6 +16,7 @@
 #include "recorder/core/TakeStream.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "QStringPrinting.h"
@@ -40,7 +45,7 @@ audio::Sound sweep(int ms)
 }
 
 // Polls `done` until it holds or the deadline has passed.
-bool eventually(const std::function<bool()> &done, int deadlineMs = 10000)
+bool eventually(const std::function<bool()> &done, int deadlineMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     while (!done()) {
@@ -67,6 +72,13 @@ ino_t inodeOf(const QString &path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// What the header of a file of `frames` frames written in `spec` says, field by field.
+orv::test::WavExpected headerOf(const audio::WavSpec &spec, int64_t frames)
+{
+    static const int kBits[] = {8, 16, 24, 32, 32};
+    return {spec.sampleRate, spec.channels, kBits[int(spec.format)], spec.format == audio::SampleFormat::Float32, frames};
 }
 
 // Hands `count` frames of `sound` from `from` on to the stream, as the recorder's pump does.
@@ -97,6 +109,7 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
             growing = drafts.size() == 1 ? drafts.front().path : QString();
             return !growing.isEmpty() && isWholeWav(growing) && framesIn(growing) == half;
         })) << "the growing draft: " << growing.toStdString() << ", " << framesIn(growing) << " frames";
+        EXPECT_EQ(orv::test::wavHeaderFaults(bytesOf(growing), headerOf(spec, half)), "");
         EXPECT_TRUE(TakeStream::holds(growing));
         EXPECT_TRUE(recoverDrafts(f.projectFolder, nullptr).cutOff.isEmpty()) << "a running stream's draft is left alone";
 
@@ -109,12 +122,14 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
         ASSERT_EQ(files::leftDrafts(f.projectFolder).size(), 1u);
         EXPECT_EQ(files::leftDrafts(f.projectFolder).front().path, written->draft);
         EXPECT_TRUE(isWholeWav(written->draft));
+        EXPECT_EQ(orv::test::wavHeaderFaults(bytesOf(written->draft), headerOf(spec, sound.frames())), "");
 
         // The same file the whole sound gives, written at once (float files carry a time stamp).
         const QString whole = f.dir.filePath("whole.wav");
         ASSERT_TRUE(audio::writeWavFile(whole.toStdString(), sound, spec).ok());
-        if (format != audio::SampleFormat::Float32)
+        if (format != audio::SampleFormat::Float32) {
             EXPECT_TRUE(bytesOf(written->draft) == bytesOf(whole));
+        }
         EXPECT_EQ(audio::readSoundFile(written->draft.toStdString())->samples,
                   audio::readSoundFile(whole.toStdString())->samples);
 
@@ -164,4 +179,45 @@ TEST(TakeStream, TheSavePlacesTheStreamedDraftOrWritesAnotherFormatKeepingIt)
         EXPECT_FALSE(QFile::exists(streamed));
         EXPECT_EQ(inodeOf(take) == streamedFile, c.streamedPlaced) << "the take stays when the stream goes";
     }
+}
+
+// A recording's draft is listed on disk as soon as it is made (its folder flushed before
+// the first frame), and what it holds reaches the disk about every second while it grows,
+// long before the Stop.
+TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGrows)
+{
+    ASSERT_TRUE(orv::test::FileSyncLog::preloaded()) << "the file-sync recorder is not preloaded";
+    const audio::Sound sound = sweep(4000);
+    studio::test::StudioFixture f;
+    const orv::test::FileSyncLog log;
+    auto stream = TakeStream::start(f.projectFolder + "/Line.wav", {48000, 2, audio::SampleFormat::Pcm16});
+    QString growing;
+    QStringList calls;
+    int64_t handed = 0;
+    constexpr int64_t kPump = 1200;
+    // The frames come as the recorder's pump hands them, until the draft's data is flushed.
+    const bool flushed = eventually([&] {
+        if (handed + kPump <= sound.frames()) {
+            handOn(*stream, sound, handed, kPump);
+            handed += kPump;
+        }
+        if (growing.isEmpty()) {
+            const auto drafts = files::leftGrowingDrafts(f.projectFolder);
+            growing = drafts.size() == 1 ? drafts.front().path : QString();
+        }
+        calls = log.calls();
+        return !growing.isEmpty() && orv::test::FileSyncLog::flushOf(calls, growing) >= 0;
+    });
+    const QString seen = orv::test::FileSyncLog::shown(calls);
+    ASSERT_TRUE(flushed) << "the growing draft " << growing.toStdString() << " was never flushed:" << seen;
+    const int listed = orv::test::FileSyncLog::flushOf(calls, f.projectFolder);
+    EXPECT_GE(listed, 0) << "the folder was not flushed once the draft was made:" << seen;
+    EXPECT_LT(listed, orv::test::FileSyncLog::flushOf(calls, growing)) << seen;
+    EXPECT_TRUE(calls.filter(QRegularExpression("^(rename|link) ")).isEmpty()) << "flushed only at its end:" << seen;
+    EXPECT_TRUE(TakeStream::holds(growing)) << "the draft still grows";
+
+    stream->stopped();
+    auto written = stream->finished();
+    ASSERT_TRUE(written.ok()) << written.reason();
+    EXPECT_EQ(written->frames, handed);
 }

@@ -68,13 +68,15 @@ public:
         return overall;
     }
 
-private:
+    // The calling thread's own CPU time so far.
     static qint64 threadCpuUs()
     {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
     }
+
+private:
 
     void restart()
     {

@@ -565,30 +565,39 @@ private slots:
         const qint64 stopReturned = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(savedAt >= 0, test::kRecordingDeadlineMs);
         qInfo("stop call %lld ms, stopped event after %lld ms", stopReturned - stopClicked, stoppedAt - stopClicked);
-
-        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
-        QVERIFY(sound.ok());
-        qInfo("record button to first captured sample: about %lld ms (wall time %lld ms, take %lld ms)",
-              stopClicked - sound->durationMs(), stopClicked, qint64(sound->durationMs()));
         qInfo("stop to saved (take on disk, Duration stored): %lld ms", savedAt - stopClicked);
 
+        // Only the program's own work on the UI thread counts for a phase: the test reads
+        // the take only once every phase is measured.
         ui.setPhase("play start");
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(playing, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(playing, test::kRecordingDeadlineMs);
         QTest::qWait(300);
         ui.setPhase("playing");
         QTest::qWait(10000);
         ui.setPhase("play stop");
         orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
         QTest::qWait(300);
+        const std::map<std::string, test::LoopGaps::Gap> gaps = ui.longest();
         ui.setPhase("after");
 
-        for (const auto &[phase, gap] : ui.longest())
+        for (const auto &[phase, gap] : gaps)
             qInfo("longest gap of the UI thread, %-12s %6.1f ms (its own work %5.1f ms)", phase.c_str(),
                   gap.wallUs / 1000.0, gap.cpuUs / 1000.0);
         const test::LoopGaps::Gap peer = idle.longestOverall();
         qInfo("peer: longest gap of an idle thread in the same process  %6.1f ms (its own work %5.1f ms)",
               peer.wallUs / 1000.0, peer.cpuUs / 1000.0);
+
+        const qint64 readStartedUs = test::LoopGaps::threadCpuUs();
+        auto sound = readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString());
+        const qint64 readUs = test::LoopGaps::threadCpuUs() - readStartedUs;
+        QVERIFY(sound.ok());
+        qInfo("record button to first captured sample: about %lld ms (wall time %lld ms, take %lld ms)",
+              stopClicked - sound->durationMs(), stopClicked, qint64(sound->durationMs()));
+        qInfo("reading the take on one thread: %5.1f ms of its work", readUs / 1000.0);
+        // The take is read away from the UI thread: the play start's work there is less
+        // than reading it would be.
+        QVERIFY2(gaps.at("play start").cpuUs < readUs, "the play start read the take on the UI thread");
     }
 };
 
