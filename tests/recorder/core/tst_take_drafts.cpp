@@ -553,8 +553,10 @@ TEST(TakeDrafts, ATakeInPlaceWhoseDurationIsRefusedAtTheStartWaitsForTheNextStar
     EXPECT_EQ(takes.filesUnder(project), QStringList({".Line.wav.length.part-<tag>=other", "Line.wav=new"}));
 
     ScriptDurations durations(f.db);
+    // The take was put in place by the start before: this one stored a Duration that waited.
     const DraftRecovery next = recoverDrafts(project, &durations);
-    EXPECT_EQ(next.recovered, QStringList{project + "/Line.wav"});
+    EXPECT_TRUE(next.recovered.isEmpty()) << next.recovered.join("; ");
+    EXPECT_EQ(next.durationsStored, QStringList{project + "/Line.wav: " + takes.freshDuration});
     EXPECT_EQ(durationOf(f, "Line"), takes.freshDuration);
     EXPECT_EQ(takes.filesUnder(project), QStringList{"Line.wav=new"});
 }
