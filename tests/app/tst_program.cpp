@@ -14,6 +14,7 @@
 #include "studio/ui/frmMain.h"
 
 #include "ModalAnswerer.h"
+#include "RunningProgram.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ using namespace orv;
 
 namespace {
 
-int g_exitCode = -1;
+int &g_exitCode = test::programExitCode();
 void recordExit(int code) { g_exitCode = code; }
 
 QByteArray readLog(const QString &folder)
@@ -47,52 +48,8 @@ bool jackAnswers()
     return !qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER");
 }
 
-// A program folder with a fresh settings database and a project folder, its script of
-// lines (name, text, Duration) opened at `resume`; the program's end is recorded.
-struct ProgramFolder {
-    struct Line {
-        const char *name, *text, *duration;
-    };
-
-    ProgramFolder()
-    {
-        shell::setProgramTerminator(recordExit);
-        g_exitCode = -1;
-    }
-
-    // Empty when all went well, else what failed.
-    QString prepare(const QString &resume, const std::vector<Line> &lines)
-    {
-        if (QString failed = test::makeSettingsDb(db); !failed.isEmpty())
-            return failed;
-        if (!QDir(dir.path()).mkpath("project"))
-            return "the project folder could not be made";
-        QString sql = QString("UPDATE Admin SET F3 = '%1', F4 = 's.docx', F5 = '%2' WHERE F1 = 3;").arg(project, resume);
-        int sort = 0;
-        for (const Line &line : lines)
-            sql += QString("INSERT INTO Script VALUES (%1, '%2', '%3', '', '', '%4', '');")
-                       .arg(++sort).arg(line.name, line.text, line.duration);
-        return test::execSql(db, sql);
-    }
-
-    QTemporaryDir dir;
-    QString db = dir.filePath("Orvane.mdb");
-    QString project = dir.filePath("project");
-};
-
-// The program started on a program folder, its boxes answered.
-struct RunningProgram {
-    explicit RunningProgram(const QString &folder) : frame(shell::startProgram(program.frameLinks(), folder))
-    {
-        if (frame)
-            main = frame->findChild<studio::frmMain *>("frmMain");
-    }
-
-    test::ModalAnswerer answerer;
-    app::Program program;
-    QPointer<shell::frmFrame> frame;
-    studio::frmMain *main = nullptr;
-};
+using test::ProgramFolder;
+using test::RunningProgram;
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -107,6 +108,17 @@ bool currentCellInView(const QScrollArea *scroll)
            (place & view).size() == place.size().boundedTo(view.size());
 }
 
+// The editor page shows from its top-left corner, its waveform whole and its selection
+// box at its full height (a page wider than the view may cut the box's right edge).
+bool editorOpenAtItsTop(const QScrollArea *scroll)
+{
+    const QWidget *page = test::control(scroll, "frEditor");
+    const QWidget *selection = test::control(scroll, "frSelection");
+    const QPoint corner = page->mapTo(scroll->viewport(), QPoint());
+    return page->isVisible() && scroll->viewport()->rect().contains(corner) && shownWhole(scroll, "EDT")
+           && selection->visibleRegion().boundingRect().height() == selection->height();
+}
+
 void scrollToTheEnd(QScrollArea *scroll)
 {
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -160,7 +172,20 @@ private slots:
         test::control<QPushButton>(frame, "cbCancelSetupData")->click();
         QApplication::processEvents();
         QCOMPARE(test::control(frame, "cbSaveSetupData")->parentWidget()->objectName(), QString("frSetup"));
+        // The editor page opens at its own top, the waveform and the selection in view,
+        // wherever the recorder page was scrolled to; a step to another line keeps it so.
+        const audio::Sound take{48000, 1, std::vector<float>(24000, 0.25f)};
+        QVERIFY(audio::writeWavFile(dir.filePath("project/c.wav").toStdString(), take, audio::WavSpec{}).ok());
+        scrollToTheEnd(scroll);
         QCOMPARE(test::openTakeInEditor(frame), QString());
+        QVERIFY(editorOpenAtItsTop(scroll));
+        for (const char *step : {"cbEditorNext", "cbEditorPrevious"}) {
+            scrollToTheEnd(scroll);
+            test::control<QPushButton>(frame, step)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(test::control<QLabel>(frame, "lbStatus")->text() == "Status: Idle", 30000);
+            QVERIFY2(editorOpenAtItsTop(scroll), step);
+        }
+        QCOMPARE(test::control<QLineEdit>(frame, "txbFileName_3")->text(), QString("b"));
         QTRY_VERIFY(shownWhole(frame, "cbEditorClose"));
 
         // An edit shows on the kept row's Save, and the quit and the editor's Close ask

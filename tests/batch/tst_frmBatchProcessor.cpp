@@ -13,6 +13,7 @@
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
+#include "LoadState.h"
 #include "PermissionChecks.h"
 #include "TestSupport.h"
 
@@ -94,6 +95,8 @@ private slots:
     void processedTakesStoreTheirLengths_data();
     void processedTakesStoreTheirLengths();
     void aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesOn();
+    void aKeptWindowLoadsAsAFreshOne_data();
+    void aKeptWindowLoadsAsAFreshOne();
 
 private:
     template <class T = QWidget>
@@ -493,6 +496,46 @@ void tst_frmBatchProcessor::aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesO
     QVERIFY2(said.contains("The batch runs with the values shown"), qPrintable(said));
     QCOMPARE(control<QLabel>("lbConversion")->text(), QString("1 Files Have Been Processed!"));
     QVERIFY(QFile::exists(raw("a.wav")) && QFile::exists(project("a.wav")));
+}
+
+void tst_frmBatchProcessor::aKeptWindowLoadsAsAFreshOne_data()
+{
+    QTest::addColumn<bool>("run");
+    QTest::newRow("after a run") << true;
+    QTest::newRow("after choices closed unsaved") << false;
+}
+
+// The window is made once and shown again after Close: each opening reads as a window
+// made afresh on the same settings and folder.
+void tst_frmBatchProcessor::aKeptWindowLoadsAsAFreshOne()
+{
+    QFETCH(bool, run);
+    for (const char *name : {"a.wav", "b.wav"})
+        writeTake(name);
+    m_window->showWindow();
+    control<QCheckBox>("chCutEnd")->setChecked(true);
+    type("txbCutEnd", "300");
+    control<QRadioButton>("opFormat_0")->setChecked(true);
+    control<QRadioButton>("opChannel_1")->setChecked(true);
+    if (run) {
+        process();
+        waitForTheEnd();
+        QVERIFY(control<QPushButton>("cbProcess")->isHidden());
+        // The user keeps the originals elsewhere, so that the folder can be run again.
+        QVERIFY(QDir(project()).rename("Raw_Files", "Originals"));
+    }
+    control<QPushButton>("cbClose")->click();
+    QVERIFY(!m_window->isVisible());
+    m_window->showWindow();
+
+    frmBatchProcessor fresh(*m_db, *m_line);
+    fresh.showWindow();
+    const QStringList differences = orv::test::loadStateDifferences(orv::test::loadState(&*m_window),
+                                                                    orv::test::loadState(&fresh));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    QVERIFY(!control("cbProcess")->isHidden());
+    QCOMPARE(control<QCheckBox>("chCutEnd")->isChecked(), run);
+    fresh.close();
 }
 
 QTEST_MAIN(tst_frmBatchProcessor)

@@ -7,6 +7,7 @@
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
+#include "LoadState.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -46,6 +47,8 @@ private slots:
     void closeShowsTheMainWindowAndReopensAfresh();
     void programFolderListsNoneOfTheProgramsOwnFiles();
     void opensOnTheProjectFolderAndShowsIt();
+    void aKeptWindowLoadsAsAFreshOne_data();
+    void aKeptWindowLoadsAsAFreshOne();
     void aReReadDuringAPreviewKeepsThePreviewedNames();
 
 private:
@@ -510,6 +513,48 @@ void tst_frmRenameWiz::opensOnTheProjectFolderAndShowsIt()
     click("cbRenamePerList");
     QCOMPARE(m_answerer->seen().back().title, QString("Select an Attachment"));
     QCOMPARE(m_answerer->seen().back().text, project);
+}
+
+void tst_frmRenameWiz::aKeptWindowLoadsAsAFreshOne_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("a preview waits") << "preview";
+    QTest::newRow("a re-date waits") << "re-date";
+    QTest::newRow("case sensitive, stacked lists, a filter") << "options";
+}
+
+// The window is made once and shown again after Close: each opening reads as a window
+// made afresh, whatever the last one left pending or chosen.
+void tst_frmRenameWiz::aKeptWindowLoadsAsAFreshOne()
+{
+    QFETCH(QString, use);
+    selectAll();
+    if (use == "preview") {
+        control<QLineEdit>("txbAddPrefix")->setText("p_");
+        click("cbPreview");
+        QVERIFY(control("cbRename")->isEnabled());
+    } else if (use == "re-date") {
+        control<QLineEdit>("txbDateModified")->setText("2");
+        click("cbReDatePreview");
+        QVERIFY(control("cbReDate")->isEnabled());
+    } else {
+        control<QCheckBox>("chCaseSensitive")->setChecked(true);
+        click("cbFlip");
+        control<QLineEdit>("txbFileExtFilter")->setText("*.wav");
+        selectAll();
+    }
+    click("cbClose");
+    m_window->show();
+
+    frmRenameWiz fresh(m_line, QString());
+    fresh.setMainWindowSize([] { return QSize(1200, 900); });
+    fresh.show();
+    const QStringList differences = orv::test::loadStateDifferences(orv::test::loadState(&*m_window),
+                                                                    orv::test::loadState(&fresh));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    QVERIFY(control("cbPreview")->isEnabled());
+    QVERIFY(!control("cbRename")->isEnabled());
+    QVERIFY(!control<QCheckBox>("chCaseSensitive")->isChecked());
 }
 
 // A step that re-reads the lists while a rename preview is pending (a re-date) keeps the

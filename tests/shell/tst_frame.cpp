@@ -173,6 +173,14 @@ private slots:
         QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(opened.urls, QList<QUrl>({QUrl::fromLocalFile(dir.filePath("OV_Manual.html"))}));
         QCOMPARE(answerer.titles(), QStringList({"No PDF!"}));
+
+        // No program opens web pages here (the offscreen platform has none): a box says
+        // where the manual is.
+        frame.menuItem("mnuManualLocal")->trigger();
+        QCOMPARE(answerer.titles(), QStringList({"No PDF!", "Manual Not Opened!"}));
+        QCOMPARE(answerer.seen().back().text,
+                 "No program on this computer opens the manual. It is the web page " + dir.filePath("OV_Manual.html")
+                     + "; open it with a web browser.");
     }
 
     void startsScaledAndQuitStoresTheLine()

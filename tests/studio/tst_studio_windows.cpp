@@ -2,6 +2,7 @@
 // the cell-formatting window, driven by their controls' names on the offscreen platform.
 #include "ModalAnswerer.h"
 #include "Controls.h"
+#include "LoadState.h"
 #include "WindowFixture.h"
 #include "studio/ui/StudioWindows.h"
 
@@ -318,6 +319,47 @@ private slots:
         frmCellFormatting &again = cellFormattingWindow(*w.main, [&] { ++saves; });
         QVERIFY(&again != &window);
         QVERIFY(again.optNumberCells[4]->isChecked());
+    }
+
+    // Shown again after a use that changed them, the viewer and the cell-formatting
+    // window read as windows made afresh over the same script and settings.
+    void windowsShownAgainLoadAsFreshOnes()
+    {
+        auto lines = test::numberedLines(4);
+        lines[1].importError = QStringLiteral("N");
+        Window w(lines, "Line_00002");
+        frmScript *viewer = &showScriptWindow(*w.main, w.fixture.db, w.audio.line);
+        search(*viewer, frmScript::FileNameField, 1, "Line_00003");
+        viewer->OpSearchField[frmScript::ImportErrorsField]->setChecked(true);
+        viewer->lvScript_ColumnCLick(frmScript::Err);
+        viewer->cbScriptClose->click();
+        viewer = &showScriptWindow(*w.main, w.fixture.db, w.audio.line);
+        frmScript freshViewer(w.fixture.db, w.audio.line, *w.main);
+        freshViewer.show();
+        QStringList differences = orv::test::loadStateDifferences(orv::test::loadState(viewer),
+                                                                  orv::test::loadState(&freshViewer));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+
+        // Left open while the script is replaced, the viewer lists the new one.
+        auto replaced = std::vector{test::line(1, "New_1"), test::line(2, "New_2")};
+        replaced[1].importError = QStringLiteral("E");
+        w.fixture.setScript(replaced);
+        w.audio.line.setProject(w.fixture.projectFolder, "new.docx", "Batch 1: 2 files (Rows 1-2)");
+        QCOMPARE(&showScriptImportErrors(*w.main, w.fixture.db, w.audio.line), viewer);
+        QCOMPARE(column(*viewer, frmScript::FileName), QStringList({"New_2"}));
+        QVERIFY(viewer->windowTitle().endsWith("/new.docx -- Batch 1: 2 files (Rows 1-2)"));
+        viewer->close();
+
+        frmCellFormatting *cells = &showCellFormattingWindow(*w.main, [] {});
+        cells->optNumberCells[4]->setChecked(true);
+        cells->cbxCellWidth->setCurrentText("25");
+        cells->cbClose->click();
+        cells = &showCellFormattingWindow(*w.main, [] {});
+        frmCellFormatting freshCells(*w.main);
+        freshCells.show();
+        differences = orv::test::loadStateDifferences(orv::test::loadState(cells), orv::test::loadState(&freshCells));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        cells->close();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "session/core/LineSession.h"
 #include "shell/core/ErrorLog.h"
 #include "shell/core/Scaling.h"
+#include "widgets/DesignedStates.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,6 +45,9 @@ frmImport::frmImport(const shell::SettingsDb &db, ScriptDocuments &documents, se
     : QWidget(parent, Qt::Window), m_db(db), m_line(line), m_documents(documents), m_dialogs(standardImportDialogs())
 {
     buildControls();
+    applyDesignValues();
+    m_designed = std::make_unique<widgets::DesignedStates>();
+    m_designed->take(*this);
     m_picker = new frmSelectImportSheet(this);
     connect(m_picker, &frmSelectImportSheet::sheetChosen, this, &frmImport::Continue_cbFirstBatch_Excel);
     // Closing the picker without OK cancels the import it was opened for.

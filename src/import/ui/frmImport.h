@@ -12,6 +12,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,7 @@ class QRadioButton;
 
 namespace orv::shell { class SettingsDb; }
 namespace orv::session { class LineSession; }
+namespace orv::widgets { class DesignedStates; }
 
 namespace orv::import {
 
@@ -113,6 +116,7 @@ private:
     bool m_nextBatchSheetPick = false;
     QString m_sourcePath;             // the document chosen with Import Script
     frmSelectImportSheet *m_picker = nullptr;
+    std::unique_ptr<widgets::DesignedStates> m_designed;   // every control shown and enabled as designed
 
     // Controls, by their names.
     QGroupBox *frImport, *frImportFormat, *frImportDetails, *frImportBatch, *frNaming, *frExport;

@@ -4,6 +4,7 @@
 
 #include "shell/ui/ClosingRow.h"
 #include "widgets/Controls.h"
+#include "widgets/DesignedStates.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -274,9 +275,12 @@ QWidget *frmImport::buildFormatScript()
     return frFormatScript;
 }
 
-// Every control as the window's design has it, without running any procedure.
+// Every control as the window's design has it, without running any procedure: what the
+// last use left (a run's disabled buttons, a refusal's red box) is gone.
 void frmImport::applyDesignValues()
 {
+    if (m_designed)
+        m_designed->give();
     std::vector<QSignalBlocker> blockers;   // the button groups are among the children
     for (QObject *object : findChildren<QObject *>())
         blockers.emplace_back(object);
@@ -309,6 +313,7 @@ void frmImport::applyDesignValues()
     cbNextBatch->setEnabled(false);
     lbLoadedScript->setText(QStringLiteral("Currently Loaded Script"));
     lbImportProgress->setText(QStringLiteral("Import Progress"));
+    pbLoading->setRange(0, 100);
     pbLoading->reset();
     txbProgressBar->clear();
     txbFontName->setText(QStringLiteral("Arial"));

@@ -12,6 +12,7 @@
 #include "recorder/ui/TakeRecorder.h"
 #include "recorder/core/TakeSession.h"
 #include "shell/ui/FrameQuestions.h"
+#include "shell/ui/ScreenFit.h"
 #include "widgets/Controls.h"
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
@@ -97,6 +98,14 @@ void EditorPage::cbEdit_Click()
         record->raise();
     ui.frVUMeterRecorder->raise();
     ui.frVUMeterPlayer->raise();
+    showFromItsTop();
+}
+
+void EditorPage::showFromItsTop()
+{
+    // On a small screen the window scrolls: the page opens at its own top, the waveform
+    // in view, wherever the recorder page had been scrolled to.
+    shell::bringIntoView(&ui.pageFrame(session::Page::Editor));
 }
 
 bool EditorPage::loadTakeForEditing()

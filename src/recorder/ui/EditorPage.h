@@ -101,6 +101,7 @@ private:
     // Opening, saving and closing.
     bool loadTakeForEditing();
     void placeRecordButtonsOnPage();
+    void showFromItsTop();
 
     // Editor events.
     void showStatus(const QString &text);

@@ -193,6 +193,8 @@ void EditorPage::step(bool forward)
     m_takes.setEditorLoading(true);
     copyCurrentCell();
     loadTakeForEditing();
+    // The main window brought the new line's cell, under the page, into view.
+    showFromItsTop();
 }
 
 } // namespace orv::audio

@@ -7,6 +7,7 @@
 #include "shell/ui/MessageBoxes.h"
 #include "shell/ui/OpenFileDialog.h"
 #include "widgets/Controls.h"
+#include "widgets/DesignedStates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,11 @@ frmRenameWiz::frmRenameWiz(session::LineSession &line, const QString &programFol
     buildRuleFields();
     buildReDate();
     connectHandlers();
+    m_designed = std::make_unique<widgets::DesignedStates>();
+    m_designed->take(*this);
 }
+
+frmRenameWiz::~frmRenameWiz() = default;
 
 QPushButton *frmRenameWiz::actionButton(const QString &name, const QString &text)
 {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -19,6 +20,7 @@ class QListWidget;
 class QPushButton;
 
 namespace orv::session { class LineSession; }
+namespace orv::widgets { class DesignedStates; }
 
 namespace orv::rename {
 
@@ -31,6 +33,7 @@ public:
     // `line` holds the current script, whose folder the window opens on and a rename per
     // list moves; the program's own files in `programFolder` are never renamed.
     frmRenameWiz(session::LineSession &line, const QString &programFolder, QWidget *parent = nullptr);
+    ~frmRenameWiz() override;
 
     // Shown again whenever the window unloads.
     void setShowMainWindow(std::function<void()> showMainWindow) { m_showMainWindow = std::move(showMainWindow); }
@@ -106,6 +109,7 @@ private:
     std::vector<NamePair> Pairs;
     int nLastFile = 0;
     bool m_loaded = false;
+    std::unique_ptr<widgets::DesignedStates> m_designed;   // every control shown and enabled as designed
     bool m_listsSideBySide = false; // the lists as the last layOutLists placed them
 
     std::function<void()> m_showMainWindow;

@@ -8,6 +8,7 @@
 #include "session/core/LineSession.h"
 #include "shell/ui/Twips.h"
 #include "widgets/Controls.h"
+#include "widgets/DesignedStates.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -88,6 +89,9 @@ void frmRenameWiz::Form_Load()
                                                           : size;
     move((main.width() - size.width()) / 2, (main.height() - size.height()) / 2);
 
+    // Nothing of the last opening survives its Close: every control starts as designed.
+    m_designed->give();
+    chCaseSensitive->setChecked(false);
     Pairs.clear();
     nLastFile = 0;
     setRenameIdle(true);

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -358,7 +359,12 @@ void frmFrame::mnuManualLocal_Click()
                     QStringLiteral("No PDF!"), QMessageBox::Critical);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    // Without a program for web pages nothing would show: the user learns where the page is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        showMessage(this,
+                    QStringLiteral("No program on this computer opens the manual. It is the web page %1; open it "
+                                   "with a web browser.").arg(QDir::toNativeSeparators(manual)),
+                    QStringLiteral("Manual Not Opened!"), QMessageBox::Warning);
 }
 
 void frmFrame::mnuAbout_Click()

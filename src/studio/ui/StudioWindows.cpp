@@ -38,6 +38,9 @@ frmScript &scriptWindow(frmMain &main, const shell::SettingsDb &db, const sessio
     if (!viewer || viewer->isClosing() || viewer->parent() != &main) {
         viewer = new frmScript(db, line, main, &main);
         viewer->setReopen([&main, &db, &line] { showScriptWindow(main, db, line); });
+    } else if (!viewer->showsCurrentScript()) {
+        // Left open while an import replaced the script: its list is of lines gone.
+        viewer->Form_Load();
     }
     return *viewer;
 }

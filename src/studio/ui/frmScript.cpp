@@ -35,6 +35,12 @@ QString legendText()
         + QStringLiteral("N - No File Name");
 }
 
+// The script a list is loaded from, as its caption names it: folder, name and batch.
+QString scriptOf(const session::LineSession &line)
+{
+    return line.projectFolder() + QLatin1Char('/') + line.scriptName() + QStringLiteral(" -- ") + line.batchLabel();
+}
+
 void styleButton(QPushButton *button, double pointSize)
 {
     QFont font(QStringLiteral("Tahoma"));
@@ -148,10 +154,15 @@ void frmScript::Form_Load()
     // Centred over the main window, never beyond its top-left corner.
     const QPoint offset(std::max(0, (m_main.width() - width()) / 2), std::max(0, (m_main.height() - height()) / 2));
     move(m_main.mapToGlobal(QPoint(0, 0)) + offset);
-    setWindowTitle(QStringLiteral("Script: ") + m_line.projectFolder() + QLatin1Char('/') + m_line.scriptName()
-                   + QStringLiteral(" -- ") + m_line.batchLabel());
+    m_loadedScript = scriptOf(m_line);
+    setWindowTitle(QStringLiteral("Script: ") + m_loadedScript);
     txbImportErrorLegend->setPlainText(legendText());
     Populate_Script();
+}
+
+bool frmScript::showsCurrentScript() const
+{
+    return m_loadedScript == scriptOf(m_line);
 }
 
 void frmScript::Populate_Script()

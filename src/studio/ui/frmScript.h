@@ -40,6 +40,8 @@ public:
     // Opens the viewer afresh (the "File #" header closes this one and runs it).
     void setReopen(std::function<void()> reopen) { m_reopen = std::move(reopen); }
     bool isClosing() const { return m_closing; }
+    // Whether the list is of the current script (an import may have replaced it since).
+    bool showsCurrentScript() const;
 
     void Form_Load();
     void Populate_Script();
@@ -87,6 +89,7 @@ private:
     // shows the previous option as chosen.
     int m_searchField = FileNameField;
     bool m_closing = false;
+    QString m_loadedScript;   // the script the list was loaded from: folder, name and batch
 };
 
 } // namespace orv::studio

@@ -9,6 +9,7 @@
 #include "studio/core/WindowCaption.h"
 
 #include "Controls.h"
+#include "LoadState.h"
 #include "ModalAnswerer.h"
 #include "TestSupport.h"
 
@@ -75,6 +76,8 @@ private slots:
     void powerPointNotesImport();
     void exportOfTheRecordedScript();
     void fileDialogOpensInTheProjectFolder();
+    void aKeptWindowLoadsAsAFreshOne_data();
+    void aKeptWindowLoadsAsAFreshOne();
 
 private:
     template <class T = QWidget>
@@ -84,6 +87,7 @@ private:
     }
     QString sql(const QString &statement) { return orv::test::execSql(m_dbPath, statement); }
     void open();
+    void run(const QString &use);
     QString project(const QString &name = {}) const { return m_tmp->filePath("project") + (name.isEmpty() ? "" : "/" + name); }
 
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -475,6 +479,113 @@ void tst_frmImport::fileDialogOpensInTheProjectFolder()
     QCOMPARE(answerer.seen()[0].text, project());
     QVERIFY(m_messages.isEmpty());
     QVERIFY(control("cbFirstBatch")->isEnabled());
+}
+
+// One use of the window, as a user makes it, that leaves its controls otherwise than
+// its design has them.
+void tst_frmImport::run(const QString &use)
+{
+    open();
+    const auto click = [this](const char *name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); };
+    if (use == "Word batch") {
+        control<QRadioButton>("opImport_0")->setChecked(true);
+        control<QComboBox>("cbxObjecttoImport")->setCurrentText("2");
+        control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+        control<QLineEdit>("txbBatchSize")->setText("4");
+        m_chosenFile = project("script.docx");
+        click("cbFirstBatch");
+    } else if (use == "next batch") {
+        run("Word batch");
+        open();
+        click("cbNextBatch");
+    } else if (use == "new script dropped") {
+        run("Word batch");
+        open();
+        m_answer = QMessageBox::Yes;
+        click("cbNewScript");
+        m_answer = QMessageBox::Ok;
+        control<QRadioButton>("opImport_2")->setChecked(true);
+        click("cbCancel");
+    } else if (use == "Excel sheet") {
+        control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+        m_chosenFile = project("script.xlsx");
+        click("cbFirstBatch");
+        control<QComboBox>("cbxSheetNames")->setCurrentText("Script");
+        click("cbSelectSheet");
+    } else if (use == "picker closed") {
+        m_chosenFile = project("script.xlsx");
+        click("cbFirstBatch");
+        control("frmSelectImportSheet")->close();
+        click("cbCancel");
+    } else if (use == "PowerPoint") {
+        control<QRadioButton>("opImport_2")->setChecked(true);
+        m_chosenFile = project("slides_notes.pptx");
+        click("cbFirstBatch");
+    } else if (use == "refused") {
+        control<QRadioButton>("opImport_0")->setChecked(true);
+        control<QComboBox>("cbxObjecttoImport")->setCurrentText("3");
+        m_chosenFile = project("script.docx");
+        click("cbFirstBatch");
+        QCOMPARE(control("cbxObjecttoImport")->palette().color(QPalette::Base), QColor(255, 0, 0));
+        click("cbCancel");
+    } else {
+        QFAIL(qPrintable("no such use: " + use));
+    }
+    QVERIFY(!m_window->isVisible());
+}
+
+void tst_frmImport::aKeptWindowLoadsAsAFreshOne_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<QString>("nextAction");   // the button the next load offers
+    QTest::newRow("after a first batch of several") << "Word batch" << "cbNextBatch";
+    QTest::newRow("after the last batch") << "next batch" << "cbFirstBatch";
+    QTest::newRow("after the batch import was dropped") << "new script dropped" << "cbNextBatch";
+    QTest::newRow("after an Excel sheet") << "Excel sheet" << "cbFirstBatch";
+    QTest::newRow("after the picker was closed") << "picker closed" << "cbFirstBatch";
+    QTest::newRow("after a presentation") << "PowerPoint" << "cbFirstBatch";
+    QTest::newRow("after a refusal") << "refused" << "cbFirstBatch";
+}
+
+// The window is made once and shown again: each load gives every control its designed
+// value and the stored settings, as a window made afresh shows them, and the import the
+// load offers goes ahead.
+void tst_frmImport::aKeptWindowLoadsAsAFreshOne()
+{
+    QFETCH(QString, use);
+    QFETCH(QString, nextAction);
+    run(use);
+    if (QTest::currentTestFailed())
+        return;
+    open();
+    frmImport fresh(*m_db, m_documents, m_line);
+    fresh.setMainWindow(&m_main);
+    fresh.showImport();
+    const QStringList differences = orv::test::loadStateDifferences(orv::test::loadState(&*m_window),
+                                                                    orv::test::loadState(&fresh));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    fresh.close();
+
+    m_messages.clear();
+    m_chosenFile = project("slides_notes.pptx");
+    if (nextAction == "cbNextBatch") {
+        // A batch import goes on, or gives way to a new script.
+        QVERIFY(control("cbNextBatch")->isEnabled());
+        QVERIFY(!control("cbNewScript")->isHidden());
+        QVERIFY(control("cbNewScript")->isEnabled());
+        m_answer = QMessageBox::Yes;
+        QTest::mouseClick(control<QPushButton>("cbNewScript"), Qt::LeftButton);
+        m_answer = QMessageBox::Ok;
+        QCOMPARE(m_messages.value(0).title, QString("Batch Import Not Completed!"));
+        m_messages.clear();
+    }
+    QVERIFY(!control("cbFirstBatch")->isHidden());
+    QVERIFY(control("cbFirstBatch")->isEnabled());
+    control<QRadioButton>("opImport_2")->setChecked(true);
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QCOMPARE(m_messages.value(0).title, QString("Select a Script"));
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_db->readScript().value().size(), size_t(3));
 }
 
 QTEST_MAIN(tst_frmImport)

@@ -2,6 +2,7 @@
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
 #include "Controls.h"
+#include "LoadState.h"
 #include "PageFixture.h"
 #include "QueuedSteps.h"
 #include "studio/ui/StudioWindows.h"
@@ -164,6 +165,45 @@ private slots:
         f.line.setSetupReturnPage(orv::session::Page::Editor);
         f.page->mnuSetup();
         QCOMPARE(f.line.setupReturnPage(), std::make_optional(orv::session::Page::Editor));
+    }
+
+    // Opened again after a test recording was made and played on it, and a take of the
+    // line recorded, the page shows as it did the first time: its controls and the test
+    // buttons placed on it.
+    void theSetupPageOpensAgainAsAtFirst()
+    {
+        PageFixture f(2);
+        const auto pageState = [&f] {
+            QStringList state = orv::test::loadState(orv::test::control<QFrame>(&*f.window, "frSetup"));
+            for (const char *name : {"cbStartRecord", "cbStopRecord", "cbPauseRecord", "cbRecorderStartPlay",
+                                     "cbRecorderStopPlay", "frVUMeterRecorder"}) {
+                const QWidget *button = orv::test::control(&*f.window, QString::fromLatin1(name));
+                state << QString("%1: %2, %3, at %4,%5").arg(name).arg(button->isHidden() ? "hidden" : "shown")
+                             .arg(button->isEnabled() ? "enabled" : "disabled").arg(button->x()).arg(button->y());
+            }
+            return state;
+        };
+        f.page->mnuSetup();
+        const QStringList first = pageState();
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
+        f.record(300);
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, test::kRecordingDeadlineMs);
+        QVERIFY(!orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->isHidden());
+        orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden()
+                                     && !orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden(),
+                                 test::kRecordingDeadlineMs);
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frSetup")->isHidden());
+        QVERIFY(orv::test::waitForQueuedSteps());
+        // The line gets its take meanwhile: the recorder page offers to play it.
+        f.record(300);
+        QVERIFY(!orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden());
+
+        f.page->mnuSetup();
+        const QStringList differences = orv::test::loadStateDifferences(pageState(), first);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
     }
 
     // A recording running when the page opens is saved to its line first; a test
