@@ -1,6 +1,7 @@
 #include "base/DraftFile.h"
 
 #include "base/AtomicRenames.h"
+#include "base/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,14 @@ QString draftName(const QString &target, const QString &kind = kComplete)
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + kind + QLatin1Char('-')
            + randomTag();
+}
+
+// True when `path` holds the file open at `fd`.
+bool namesFile(const QString &path, int fd)
+{
+    struct stat named {}, open {};
+    return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &open) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 std::vector<LeftDraft> draftsOfKind(const QString &folder, const QRegularExpression &names)
@@ -105,28 +114,47 @@ Result<DraftFile> DraftFile::create(const QString &target, const QString &kind)
         const QString path = draftName(target, kind);
         // 0666 lets the umask (and any default ACL of the folder) decide the mode, as for any new file.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return DraftFile(fd, path);
-        if (errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return fail(systemFailure("Writing", target, errno));
+        if (fd < 0)
+            continue;
+        if (!lockWithoutWaiting(fd) || !namesFile(path, fd)) {
+            // Another program's recovery took the empty file for a left draft in the
+            // instant before the lock: it is that recovery's now, and a new name is ours.
+            ::close(fd);
+            continue;
+        }
+        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (lock < 0) {
+            const int error = errno;
+            ::unlink(QFile::encodeName(path).constData());
+            ::close(fd);
+            return fail(systemFailure("Writing", target, error));
+        }
+        return DraftFile(fd, lock, path);
     }
     return fail(systemFailure("Writing", target, EEXIST));
 }
 
 DraftFile::DraftFile(DraftFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::exchange(other.m_path, QString()))
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_lock(std::exchange(other.m_lock, -1)),
+      m_path(std::exchange(other.m_path, QString()))
 {
 }
 
 DraftFile::~DraftFile()
 {
     discard();
+    if (m_lock >= 0)
+        ::close(std::exchange(m_lock, -1));
 }
 
 void DraftFile::discard()
 {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
+    // Removed while still locked: no recovery finds it half gone.
     if (!m_path.isEmpty())
         ::unlink(QFile::encodeName(std::exchange(m_path, QString())).constData());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A new file made beside its target under a hidden, unused name, that takes the
 // target's name only once it is complete. Until then nothing under the target's name
-// changes; a draft that is never placed is removed.
+// changes; a draft that is never placed is removed. A draft is locked from its making
+// until the object goes (RegularFile.h), also after it is completed or placed: no
+// recovery of left drafts, in this program or another, takes it for a left one.
 
 #include "base/Result.h"
 #include "base/SystemFailure.h"
@@ -56,11 +58,11 @@ public:
     QString growingName() const;
 
     // The completed draft's name was taken over by another step (it was renamed into
-    // place): it is no longer removed here.
+    // place): it is no longer removed here. It stays locked until the object goes.
     void release() { m_path.clear(); }
 
 private:
-    DraftFile(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    DraftFile(int fd, int lock, QString path) : m_fd(fd), m_lock(lock), m_path(std::move(path)) {}
     static Result<DraftFile> create(const QString &target, const QString &kind);
     QString nameOfKind(const QString &kind) const;
     Status renameToKind(const QString &kind);
@@ -68,6 +70,7 @@ private:
     int flushAndClose(); // 0 or the errno; a failure removes the draft
 
     int m_fd = -1;
+    int m_lock = -1; // a second descriptor of the draft's opening, which holds its lock
     QString m_path;
 };
 

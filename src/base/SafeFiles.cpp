@@ -82,7 +82,8 @@ Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTim
 {
     if (entryExists(to))
         return fail(QStringLiteral("Cannot copy to %1: a file of that name already exists.").arg(to));
-    const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: a FIFO under a take's name is refused below, never waited on.
+    const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat original {};
     if (source.fd < 0 || ::fstat(source.fd, &original) != 0)
         return fail(systemFailure("Reading", from, errno));

@@ -1,10 +1,12 @@
 #include "audio/codec/SndFileWriter.h"
 
+#include "audio/codec/WavLimit.h"
 #include "base/SaveFile.h"
 
 #include <sndfile.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace orv::audio {
 
@@ -26,10 +28,29 @@ Result<SF_INFO> fileInfo(int format, int sampleRate, int channels, bool channels
     return info;
 }
 
+// A whole WAV past 4 GiB is written as RF64, whose sizes do not wrap.
+int containerFor(const Sound &sound, int format, int sampleRate, int channels)
+{
+    const int frameBytes = wavFrameBytes(format, channels);
+    if ((format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || frameBytes == 0 || sound.sampleRate <= 0)
+        return format;
+    const double frames = double(sound.frames()) * sampleRate / sound.sampleRate + sampleRate; // with room for the rate conversion
+    constexpr double kHeaderRoom = 1 << 20;
+    return frames * frameBytes + kHeaderRoom > double(kMostRiffBytes) ? SF_FORMAT_RF64 | (format & SF_FORMAT_SUBMASK)
+                                                                      : format;
+}
+
 Result<SF_INFO> fileInfo(const Sound &sound, int format, int sampleRate, int channels)
 {
-    return fileInfo(format, sampleRate > 0 ? sampleRate : sound.sampleRate, channels > 0 ? channels : sound.channels,
-                    channels > 0);
+    const int rate = sampleRate > 0 ? sampleRate : sound.sampleRate;
+    const int count = channels > 0 ? channels : sound.channels;
+    return fileInfo(containerFor(sound, format, rate, count), rate, count, channels > 0);
+}
+
+int64_t bytesOf(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? int64_t(info.st_size) : 0;
 }
 
 Status writeFrames(int fd, const std::string &path, SF_INFO info, const FrameFeed &feed)
@@ -40,7 +61,12 @@ Status writeFrames(int fd, const std::string &path, SF_INFO info, const FrameFee
         return fail(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromUtf8(sf_strerror(nullptr))));
     // Float input is clipped rather than wrapped when written as integers.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // A RIFF WAV whose length was not known ahead stops before its sizes would wrap.
+    const int frameBytes = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV ? wavFrameBytes(info.format, info.channels) : 0;
     Status written = feed([&](const float *frames, int64_t count) -> Status {
+        if (framesThatFit(bytesOf(fd), frameBytes, count) < count)
+            return fail(QStringLiteral("%1 would hold more than 4 GiB, the most a WAV file holds, so it is not written.")
+                            .arg(target));
         errno = 0;
         if (sf_writef_float(file, frames, count) != count)
             return fail(errno ? files::systemFailure("Writing", target, errno)

@@ -1,17 +1,27 @@
 #include "audio/codec/WavStream.h"
 
 #include "audio/codec/SndFileWriter.h"
+#include "audio/codec/WavLimit.h"
 #include "base/DraftFile.h"
 
 #include <sndfile.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace orv::audio {
 
 struct WavStream::File {
     SNDFILE *handle = nullptr;
+    int fd = -1;
+    int frameBytes = 0;
+
+    int64_t bytes() const
+    {
+        struct stat info {};
+        return ::fstat(fd, &info) == 0 ? int64_t(info.st_size) : 0;
+    }
     ~File()
     {
         if (handle)
@@ -37,6 +47,8 @@ Result<WavStream> WavStream::open(int fd, const std::string &path, const WavSpec
                         .arg(spec.channels));
     auto file = std::make_unique<File>();
     file->handle = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    file->fd = fd;
+    file->frameBytes = wavFrameBytes(info.format, info.channels);
     if (!file->handle)
         return fail(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromUtf8(sf_strerror(nullptr))));
     // Float input is clipped rather than wrapped when written as integers, as in every write.
@@ -60,10 +72,17 @@ Status WavStream::write(const float *frames, int64_t count)
 {
     if (!m_file || !m_file->handle)
         return fail(QStringLiteral("%1 is closed.").arg(QString::fromStdString(m_path)));
+    // Past 4 GiB the header's sizes would wrap: the stream stops at the limit, whole.
+    const int64_t fits = framesThatFit(m_file->bytes(), m_file->frameBytes, count);
     errno = 0;
-    if (sf_writef_float(m_file->handle, frames, count) != count)
+    if (sf_writef_float(m_file->handle, frames, fits) != fits)
         return failure("not every frame was written");
-    m_frames += count;
+    m_frames += fits;
+    if (fits < count) {
+        (void)updateHeader();
+        return fail(QStringLiteral("%1 reached 4 GiB, the most a WAV file holds; what came before is kept in it.")
+                        .arg(QString::fromStdString(m_path)));
+    }
     return {};
 }
 

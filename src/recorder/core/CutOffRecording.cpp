@@ -1,6 +1,7 @@
 #include "recorder/core/CutOffRecording.h"
 
 #include "base/SafeFiles.h"
+#include "recorder/core/WavLayout.h"
 #include "take/files/TakeName.h"
 #include "take/files/TakePaths.h"
 
@@ -16,89 +17,94 @@ namespace orv::take {
 
 namespace {
 
-
-struct WavLayout {
-    qint64 dataAt;      // where the data chunk's size is
-    qint64 factAt = -1; // where the fact chunk's frame count is, if it has one
-    int frameBytes;
-};
-
-// The chunks before the data, which the recording's first header wrote whole.
-std::optional<WavLayout> layoutOf(QFile &file)
-{
-    const QByteArray riff = file.read(12);
-    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
-        return std::nullopt;
-    WavLayout layout{-1, -1, 0};
-    for (qint64 at = 12; file.seek(at);) {
-        const QByteArray chunk = file.read(8);
-        if (chunk.size() != 8)
-            return std::nullopt;
-        if (chunk.startsWith("data")) {
-            layout.dataAt = at + 4;
-            return layout.frameBytes > 0 ? std::optional(layout) : std::nullopt;
-        }
-        const qint64 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
-        if (chunk.startsWith("fmt ")) {
-            const QByteArray format = file.read(14);
-            if (format.size() != 14)
-                return std::nullopt;
-            layout.frameBytes = qFromLittleEndian<quint16>(format.constData() + 12); // the block align
-        } else if (chunk.startsWith("fact")) {
-            layout.factAt = at + 8;
-        }
-        at += 8 + length + (length % 2);
-    }
-    return std::nullopt;
-}
-
-bool writeLe32(QFile &file, qint64 at, quint32 value)
+bool writeLe32(files::RegularFile &file, int64_t at, quint32 value)
 {
     char bytes[4];
     qToLittleEndian(value, bytes);
-    return file.seek(at) && file.write(bytes, 4) == 4;
+    return file.writeAt(at, bytes, 4);
 }
 
-// The recovered name for the draft of "<FileName>.wav" or "TAG_<FileName>.wav".
-QString keptName(const files::LeftDraft &left)
+bool writeLe64(files::RegularFile &file, int64_t at, quint64 value)
 {
-    return recoveredName(lineOfTakeFileName(left.target), QFileInfo(left.path).lastModified());
+    char bytes[8];
+    qToLittleEndian(value, bytes);
+    return file.writeAt(at, bytes, 8);
+}
+
+// The recovered name for the draft of "<FileName>.wav" or "TAG_<FileName>.wav", at the
+// time its last frames were written.
+QString keptName(const files::LeftDraft &left, const struct stat &info)
+{
+    const QDateTime written = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000
+                                                             + info.st_mtim.tv_nsec / 1000000);
+    return recoveredName(lineOfTakeFileName(left.target), written);
+}
+
+Error unwritten(const files::RegularFile &file, int error)
+{
+    return fail(files::systemFailure("Writing", file.path(), error));
+}
+
+// The sizes in the header: an RF64 header's in its ds64 chunk.
+Status writeSizes(files::RegularFile &file, const WavLayout &layout, int64_t riffSize, int64_t dataBytes, int64_t frames)
+{
+    bool written = true;
+    if (layout.rf64 && layout.ds64At >= 0) {
+        written = writeLe32(file, 4, 0xFFFFFFFFu) && writeLe32(file, layout.dataAt, 0xFFFFFFFFu)
+                  && writeLe64(file, layout.ds64At, quint64(riffSize)) && writeLe64(file, layout.ds64At + 8, quint64(dataBytes))
+                  && writeLe64(file, layout.ds64At + 16, quint64(frames));
+    } else {
+        written = writeLe32(file, 4, quint32(riffSize)) && writeLe32(file, layout.dataAt, quint32(dataBytes));
+    }
+    if (written && layout.factAt >= 0)
+        written = writeLe32(file, layout.factAt, quint32(std::min<int64_t>(frames, kMostRiffBytes)));
+    return written ? Status() : unwritten(file, errno);
 }
 
 } // namespace
 
-std::optional<int64_t> sealCutOffWav(const QString &path)
+Result<int64_t> sealCutOffWav(files::RegularFile &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return std::nullopt;
-    const auto layout = layoutOf(file);
-    if (!layout)
-        return std::nullopt;
-    const qint64 dataStart = layout->dataAt + 4;
-    const qint64 frames = std::max<qint64>(0, file.size() - dataStart) / layout->frameBytes;
-    const qint64 dataBytes = frames * layout->frameBytes;
-    const qint64 padded = dataBytes + (dataBytes % 2); // chunks have an even length
-    if (!file.resize(dataStart + padded))
-        return std::nullopt;
-    if (padded != dataBytes && !(file.seek(dataStart + dataBytes) && file.write("\0", 1) == 1))
-        return std::nullopt;
-    if (!writeLe32(file, 4, quint32(dataStart + padded - 8)) || !writeLe32(file, layout->dataAt, quint32(dataBytes))
-        || (layout->factAt >= 0 && !writeLe32(file, layout->factAt, quint32(frames))))
-        return std::nullopt;
-    if (!file.flush() || ::fsync(file.handle()) != 0)
-        return std::nullopt;
+    const LayoutRead read = layoutOf(file, true);
+    if (!read.layout) {
+        if (holdsNothing(read.fault))
+            return int64_t(0);
+        return fail(read.fault == LayoutFault::TooMany ? QStringLiteral("its header has more chunks than a recording's")
+                                                       : QStringLiteral("it cannot be read"));
+    }
+    const WavLayout &layout = *read.layout;
+    const int64_t dataStart = layout.dataStart();
+    const int64_t frames = std::max<int64_t>(0, file.size() - dataStart) / layout.frameBytes;
+    if (frames == 0)
+        return int64_t(0);
+    const int64_t dataBytes = frames * layout.frameBytes;
+    const int64_t padded = dataBytes + (dataBytes % 2); // chunks have an even length
+    if (!layout.rf64 && dataStart + padded - 8 > kMostRiffBytes) // its sizes would wrap
+        return fail(QStringLiteral("it holds more than the sizes of its WAV header can tell (4 GiB), so it is kept "
+                                   "as it is"));
+    if (::ftruncate(file.fd(), off_t(dataStart + padded)) != 0)
+        return unwritten(file, errno);
+    if (padded != dataBytes && !file.writeAt(dataStart + dataBytes, "\0", 1))
+        return unwritten(file, errno);
+    if (Status sized = writeSizes(file, layout, dataStart + padded - 8, dataBytes, frames); !sized)
+        return sized.error();
+    if (::fsync(file.fd()) != 0)
+        return unwritten(file, errno);
     return frames;
 }
 
-Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left)
+Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left, files::RegularFile &file)
 {
+    if (file.hasOtherNames())
+        return fail(QStringLiteral("it has another name too (a hard link), so it is neither changed nor moved"));
     if (!isTakeFileName(left.target))
         return fail(QStringLiteral("the draft of %1, which is no take").arg(left.target));
-    const QString name = keptName(left); // before the sealing writes to it
-    const auto frames = sealCutOffWav(left.path);
+    if (Status usable = checkFileName(lineOfTakeFileName(left.target)); !usable)
+        return usable.error();
+    const QString name = keptName(left, file.info()); // before the sealing writes to it
+    auto frames = sealCutOffWav(file);
     if (!frames)
-        return fail(QStringLiteral("no WAV header could be read in it"));
+        return frames.error();
     if (*frames == 0) {
         ::unlink(QFile::encodeName(left.path).constData());
         return KeptRecording{left.path, 0};

@@ -3,18 +3,18 @@
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "base/SafeFiles.h"
 #include "recorder/core/CutOffRecording.h"
 #include "take/files/TakeBackUps.h"
 #include "take/files/TakeName.h"
 #include "recorder/core/LengthMark.h"
 #include "recorder/core/TakeSaveSteps.h"
-#include "recorder/core/TakeStream.h"
+#include "recorder/core/WavLayout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +28,10 @@ namespace orv::take {
 
 namespace {
 
+using files::RegularFile;
+
+// The most files the box names; it counts the rest.
+constexpr int kMostNamed = 20;
 
 std::optional<struct stat> statOf(const QString &path)
 {
@@ -58,21 +62,83 @@ std::optional<struct stat> newestTake(const TakePaths &paths)
 struct Draft {
     files::LeftDraft left;
     struct stat info;
+    bool stopped = false; // a recording's draft that got its Stop: sealed before it is dealt with
 };
+
+// The draft at `path`, opened and locked, when it is a regular file no program writes
+// or holds (their drafts are locked) and the name still holds it; else nothing, and the
+// draft is left alone. A draft that cannot be opened is named in `refused`.
+std::optional<RegularFile> claimDraft(const QString &path, RegularFile::Access access, QStringList *refused)
+{
+    auto file = RegularFile::open(path, access);
+    if (!file) {
+        if (refused && files::entryExists(path))
+            *refused << path + QStringLiteral(": ") + file.reason();
+        return std::nullopt;
+    }
+    if (!file->lock() || !file->isStillNamed())
+        return std::nullopt;
+    return std::move(*file);
+}
+
+enum class Judged { Whole, Torn, Unknown };
+
+// Whether a complete draft is a whole WAV, torn (a save cut off while writing it), or
+// beyond what can be judged without doubt (its header too long to walk, its size past
+// what a RIFF header tells, a read refused): kept then.
+Judged judge(RegularFile &file, std::optional<WavLayout> *whole = nullptr)
+{
+    const LayoutRead read = layoutOf(file, false);
+    const bool past4GiB = file.size() - 8 > kMostRiffBytes;
+    if (!read.layout)
+        return read.fault == LayoutFault::TooMany || read.fault == LayoutFault::Unreadable ? Judged::Unknown
+                                                                                          : Judged::Torn;
+    const WavLayout &layout = *read.layout;
+    if (layout.hasFormatAndData() && layout.dataSize > 0 && layout.chunksEndAtFileEnd
+        && layout.riffSize + 8 == file.size()) {
+        if (whole)
+            *whole = layout;
+        return Judged::Whole;
+    }
+    return past4GiB && !layout.rf64 ? Judged::Unknown : Judged::Torn;
+}
+
+// The take's length as its header tells it, in the Duration's form.
+QString durationOf(const WavLayout &layout)
+{
+    const int64_t frames = layout.dataSize / layout.frameBytes;
+    return QString::fromStdString(audio::formatTime(frames * 1000 / layout.sampleRate));
+}
+
+// Each control character of a name as \xNN, so the box shows what is there.
+QString shown(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += c.category() == QChar::Other_Control ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                                    : QString(c);
+    return out;
+}
 
 class Recovery {
 public:
     Recovery(const QString &folder, DurationStore *durations) : m_folder(folder), m_durations(durations) {}
 
-    void deal(const Draft &draft)
+    void deal(const Draft &draft, RegularFile &file)
     {
         const QString &target = draft.left.target;
         if (!isTakeFileName(target)) { // the name a take save gives, exactly
             keep(draft.left.path, QStringLiteral("the draft of %1, which is no take").arg(target));
             return;
         }
-        if (!isWholeWav(draft.left.path)) {
-            if (::unlink(QFile::encodeName(draft.left.path).constData()) == 0)
+        std::optional<WavLayout> whole;
+        const Judged judged = judge(file, &whole);
+        if (judged != Judged::Whole) {
+            if (file.hasOtherNames())
+                keep(draft.left.path, otherNames());
+            else if (judged == Judged::Unknown)
+                keep(draft.left.path, QStringLiteral("it could not be judged whole or torn"));
+            else if (::unlink(QFile::encodeName(draft.left.path).constData()) == 0)
                 m_result.removed << draft.left.path;
             return;
         }
@@ -83,15 +149,10 @@ public:
             keep(draft.left.path, paths.reason());
             return;
         }
-        auto length = lengthOf(draft.left.path);
-        if (!length) {
-            keep(draft.left.path, length.reason());
-            return;
-        }
-        const QString &duration = *length;
+        const QString duration = durationOf(*whole);
         const QString &targetPath = paths->target(tagged);
         const auto inPlace = statOf(targetPath);
-        if (inPlace && inPlace->st_dev == draft.info.st_dev && inPlace->st_ino == draft.info.st_ino) {
+        if (inPlace && inPlace->st_dev == file.info().st_dev && inPlace->st_ino == file.info().st_ino) {
             // The save placed this very file and was cut off before its end: only the
             // Duration may be missing. Refused again, it waits under a length mark.
             if (!storeDuration(fileName, duration, targetPath)) {
@@ -101,6 +162,10 @@ public:
                 mark->leave();
             }
             ::unlink(QFile::encodeName(draft.left.path).constData());
+            return;
+        }
+        if (file.hasOtherNames()) { // placed, it would be a second name of a file elsewhere
+            keep(draft.left.path, otherNames());
             return;
         }
         if (const auto take = newestTake(*paths); take && !newer(draft.info, *take)) {
@@ -127,34 +192,50 @@ public:
             steps.leaveDurationWaiting();
     }
 
-    // A recording whose Stop came before its draft was finished: sealed to its whole
-    // frames, it is a whole draft (as of its last write) to be dealt with as any other.
-    void sealStopped(const files::LeftDraft &left, std::vector<Draft> &drafts)
+    // A recording whose Stop came before its draft was finished, sealed to its whole
+    // frames: true when it is a whole draft now (as of its last write), to be dealt with
+    // as any other. A draft another program holds, one with another name, one of a name
+    // no take has and one that cannot be sealed are left as they are, never written.
+    bool sealStopped(const files::LeftDraft &left)
     {
-        const auto info = statOf(left.path);
-        if (!info)
-            return;
-        const auto frames = sealCutOffWav(left.path);
+        auto file = claimDraft(left.path, RegularFile::Access::ReadWrite, &m_refused);
+        if (!file)
+            return false;
+        if (file->hasOtherNames()) {
+            keep(left.path, otherNames());
+            return false;
+        }
+        if (!isTakeFileName(left.target)) {
+            keep(left.path, QStringLiteral("the draft of %1, which is no take").arg(left.target));
+            return false;
+        }
+        if (Status usable = checkFileName(lineOfTakeFileName(left.target)); !usable) {
+            keep(left.path, usable.reason());
+            return false;
+        }
+        const auto frames = sealCutOffWav(*file);
         if (!frames) {
-            keep(left.path, QStringLiteral("no WAV header could be read in it"));
-        } else if (*frames == 0) {
+            keep(left.path, frames.reason());
+            return false;
+        }
+        if (*frames == 0) { // a Stop before its first whole frame: nothing to keep
             if (::unlink(QFile::encodeName(left.path).constData()) == 0)
                 m_result.removed << left.path;
-        } else {
-            drafts.push_back({left, *info});
+            return false;
         }
+        return true;
     }
 
     // A recording that never got its Stop: kept beside the take, never over it.
-    void keepCutOff(const files::LeftDraft &left)
+    void keepCutOff(const files::LeftDraft &left, RegularFile &file)
     {
-        auto kept = keepCutOffRecording(left);
+        auto kept = keepCutOffRecording(left, file);
         if (!kept)
             keep(left.path, kept.reason());
         else if (kept->frames > 0)
             m_result.cutOff << kept->path;
         else
-            m_result.removed << left.path;
+            m_result.cutOffEmpty << left.path;
     }
 
     // A save renamed its draft over `take` where no hidden second name could be made,
@@ -163,30 +244,32 @@ public:
     void storeMarkedLength(const QString &mark, const MarkedTake &marked)
     {
         const QString &take = marked.take;
-        if (isWholeWav(take)) {
+        const auto claimed = claimDraft(mark, RegularFile::Access::Read, nullptr);
+        if (!claimed)
+            return; // a save of a running program holds it
+        std::optional<WavLayout> whole;
+        if (auto file = RegularFile::open(take, RegularFile::Access::Read); file && judge(*file, &whole) == Judged::Whole) {
             // Refused again, the mark stays for the next try.
-            auto length = lengthOf(take);
-            if (length && !storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), *length, take, marked.durationRefused))
+            if (!storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), durationOf(*whole), take,
+                               marked.durationRefused))
                 return;
         }
         ::unlink(QFile::encodeName(mark).constData());
     }
 
+    // Where the drafts that cannot be opened are named, left as they are.
+    QStringList *refused() { return &m_refused; }
+
     DraftRecovery result()
     {
         m_result.recovered.removeDuplicates();
+        m_result.kept << m_refused;
         return m_result;
     }
     bool durationsWait() const { return m_waiting; }
 
 private:
-    static Result<QString> lengthOf(const QString &take)
-    {
-        auto sound = audio::readSoundFile(take.toStdString());
-        if (!sound)
-            return sound.error();
-        return QString::fromStdString(audio::formatTime(sound->durationMs()));
-    }
+    static QString otherNames() { return QStringLiteral("it has another name too (a hard link), so it is not placed"); }
 
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
@@ -210,6 +293,7 @@ private:
     QString m_folder;
     DurationStore *m_durations;
     DraftRecovery m_result;
+    QStringList m_refused;
     bool m_waiting = false;
 };
 
@@ -231,8 +315,6 @@ std::vector<std::pair<QString, MarkedTake>> sortLeftDrafts(const QString &projec
 {
     std::vector<std::pair<QString, MarkedTake>> marks;
     for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
-        if (TakeStream::holds(left.path))
-            continue;
         if (const auto take = markedTake(left))
             marks.emplace_back(left.path, *take);
         else if (const auto info = statOf(left.path); info && drafts)
@@ -241,57 +323,41 @@ std::vector<std::pair<QString, MarkedTake>> sortLeftDrafts(const QString &projec
     return marks;
 }
 
-quint32 le32(const char *bytes)
-{
-    return qFromLittleEndian<quint32>(bytes);
-}
-
 } // namespace
+
+bool isWholeWav(files::RegularFile &file)
+{
+    return judge(file) == Judged::Whole;
+}
 
 bool isWholeWav(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    const QByteArray header = file.read(12);
-    if (header.size() != 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE"
-        || qint64(le32(header.constData() + 4)) + 8 != size)
-        return false;
-    bool format = false;
-    bool data = false;
-    qint64 at = 12;
-    while (at + 8 <= size) {
-        if (!file.seek(at))
-            return false;
-        const QByteArray chunk = file.read(8);
-        if (chunk.size() != 8)
-            return false;
-        const qint64 length = le32(chunk.constData() + 4);
-        const qint64 end = at + 8 + length;
-        if (end > size)
-            return false;
-        format = format || chunk.startsWith("fmt ");
-        data = data || (chunk.startsWith("data") && length > 0);
-        at = end + (length % 2 != 0 && end < size ? 1 : 0); // chunks are padded to an even length
-    }
-    return format && data && at == size;
+    auto file = RegularFile::open(path, RegularFile::Access::Read);
+    return file && isWholeWav(*file);
 }
 
 QString DraftRecovery::message() const
 {
     QStringList lines;
-    const auto group = [&lines](const QString &heading, const QStringList &entries) {
+    int named = 0; // the box names kMostNamed files and counts the rest
+    const auto group = [&lines, &named](const QString &heading, const QStringList &entries) {
         if (entries.isEmpty())
             return;
         if (!lines.isEmpty())
             lines << QString();
-        lines << heading << entries;
+        lines << heading;
+        const int here = std::min(int(entries.size()), std::max(0, kMostNamed - named));
+        for (int i = 0; i < here; ++i)
+            lines << shown(entries[i]);
+        named += here;
+        if (here < entries.size())
+            lines << QStringLiteral("... and %1 more.").arg(entries.size() - here);
     };
     group(QStringLiteral("A save that was cut off left whole takes. They are in place now:"), recovered);
     group(QStringLiteral("Drafts of a save that was cut off were kept:"), kept);
     group(QStringLiteral("Recordings cut off before their Stop are kept beside the takes, which they did not replace:"),
           cutOff);
+    group(QStringLiteral("Recordings cut off before they held any sound were removed:"), cutOffEmpty);
     group(QStringLiteral("The settings database did not take the Duration of these takes. It waits, and is stored at "
                          "the next start or the next save into the folder:"),
           durationsWaiting);
@@ -302,7 +368,7 @@ QString DraftRecovery::message() const
 
 QString DraftRecovery::title() const
 {
-    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty())
+    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty())
         return QStringLiteral("Takes Recovered");
     return durationsWaiting.isEmpty() ? QStringLiteral("Duration Stored") : QStringLiteral("Duration Not Stored");
 }
@@ -313,6 +379,7 @@ void DraftRecovery::add(const DraftRecovery &other)
     kept << other.kept;
     removed << other.removed;
     cutOff << other.cutOff;
+    cutOffEmpty << other.cutOffEmpty;
     durationsWaiting << other.durationsWaiting;
     durationsStored << other.durationsStored;
 }
@@ -320,21 +387,29 @@ void DraftRecovery::add(const DraftRecovery &other)
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
 {
     Recovery recovery(projectFolder, durations);
+    // One draft open at a time: a folder may hold thousands.
     for (const files::LeftDraft &left : files::leftGrowingDrafts(projectFolder)) {
-        if (!TakeStream::holds(left.path))
-            recovery.keepCutOff(left);
+        if (auto file = claimDraft(left.path, RegularFile::Access::ReadWrite, recovery.refused()))
+            recovery.keepCutOff(left, *file);
     }
     std::vector<Draft> drafts;
     const auto marks = sortLeftDrafts(projectFolder, &drafts);
-    for (const files::LeftDraft &left : files::leftStoppedDrafts(projectFolder)) {
-        if (!TakeStream::holds(left.path))
-            recovery.sealStopped(left, drafts);
+    // Stopped recordings are whole drafts too, of the time of their last write.
+    for (files::LeftDraft &left : files::leftStoppedDrafts(projectFolder)) {
+        if (const auto info = statOf(left.path))
+            drafts.push_back({std::move(left), *info, true});
     }
     // Oldest first: of two drafts of one take the newer ends up in place.
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const Draft &a, const Draft &b) { return newer(b.info, a.info); });
-    for (const Draft &draft : drafts)
-        recovery.deal(draft);
+    for (const Draft &draft : drafts) {
+        // Sealed under its lock, which it lets go of: the draft is claimed again to be read
+        // as it is now, and left alone should another program have taken it meanwhile.
+        if (draft.stopped && !recovery.sealStopped(draft.left))
+            continue;
+        if (auto file = claimDraft(draft.left.path, RegularFile::Access::Read, recovery.refused()))
+            recovery.deal(draft, *file);
+    }
     // After the drafts: a take a draft replaced just now has its length stored anyway.
     for (const auto &[mark, marked] : marks)
         recovery.storeMarkedLength(mark, marked);

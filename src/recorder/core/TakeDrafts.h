@@ -10,8 +10,13 @@
 // A recording cut off before its Stop left a growing draft: it never replaces a take
 // and is kept, visible, beside it (CutOffRecording). A recording whose Stop came but
 // whose draft was not finished is sealed to its whole frames and dealt with as a whole
-// draft. Drafts a running stream of this program writes or holds (TakeStream) are left alone.
+// draft. A draft that a program, this or another, writes or holds is locked (DraftFile)
+// and left alone. Drafts are only opened as regular files (RegularFile), never through
+// a link, and judged in a bounded number of reads (WavLayout). A draft with another
+// name (a hard link) is never written nor placed, and a draft is placed only under a
+// name the take name rule accepts.
 
+#include "base/RegularFile.h"
 #include "base/Result.h"
 #include "recorder/core/DurationStore.h"
 
@@ -25,15 +30,17 @@ struct DraftRecovery {
     QStringList kept;      // whole drafts left for the user, each with where and why
     QStringList removed;   // incomplete drafts that were removed
     QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
+    QStringList cutOffEmpty; // recordings cut off before they held a whole frame, removed
     QStringList durationsWaiting; // takes whose Duration the database refused, with why
     QStringList durationsStored;  // takes whose Duration had waited for the database, stored now
 
     bool worthTelling() const
     {
-        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !durationsWaiting.isEmpty()
-               || !durationsStored.isEmpty();
+        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty()
+               || !durationsWaiting.isEmpty() || !durationsStored.isEmpty();
     }
-    // The text the window shows: what was put in place, kept, stored or still waits.
+    // The text the window shows: what was put in place, kept, stored or still waits. It
+    // names at most 20 files and counts the rest.
     QString message() const;
     // Its title: takes recovered, or only Durations stored or waiting.
     QString title() const;
@@ -59,8 +66,9 @@ bool storeWaitingDurations(const QString &projectFolder, DurationStore &duration
 // or found one.
 QStringList takesWithDurationWaiting();
 
-// True when `path` holds a whole WAV file: a RIFF/WAVE header whose size, and the
-// chunks' sizes down to the data, add up to the file's size.
+// True when `path` holds a whole WAV file: a RIFF/WAVE (or RF64) header whose size, and
+// the chunks' sizes, add up to the file's size. Read as RegularFile reads.
 bool isWholeWav(const QString &path);
+bool isWholeWav(files::RegularFile &file);
 
 } // namespace orv::take

@@ -264,6 +264,9 @@ void TakeSession::noteDrafts(const DraftRecovery &found)
     m_draftsFound.recovered << found.recovered;
     m_draftsFound.kept << found.kept;
     m_draftsFound.removed << found.removed;
+    m_draftsFound.cutOff << found.cutOff;
+    m_draftsFound.cutOffEmpty << found.cutOffEmpty;
+    m_draftsFound.durationsStored << found.durationsStored;
 }
 
 void TakeSession::discardRecording()

@@ -2,6 +2,7 @@
 
 #include "audio/codec/WavStream.h"
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "base/SafeFiles.h"
 #include "recorder/core/CutOffRecording.h"
 
@@ -9,7 +10,7 @@
 
 #include <chrono>
 #include <optional>
-#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::take {
@@ -20,20 +21,17 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHeaderEvery = std::chrono::milliseconds(250);
 constexpr auto kFlushEvery = std::chrono::seconds(1);
 
-// The drafts the program's streams write or hold.
-std::mutex g_heldLock;
-std::set<QString> g_held;
-
-void hold(const QString &draft)
+// Seals the draft the stream holds to its whole frames (CutOffRecording). The draft is
+// opened once more, for reading too, by its name, which must still hold the very file
+// the stream wrote; the stream's own opening keeps the lock, so this one does not try it.
+void sealOwnDraft(const files::DraftFile &file)
 {
-    std::lock_guard lock(g_heldLock);
-    g_held.insert(draft);
-}
-
-void letGo(const QString &draft)
-{
-    std::lock_guard lock(g_heldLock);
-    g_held.erase(draft);
+    auto opened = files::RegularFile::open(file.path(), files::RegularFile::Access::ReadWrite);
+    struct stat own {};
+    if (!opened || file.fd() < 0 || ::fstat(file.fd(), &own) != 0 || own.st_dev != opened->info().st_dev
+        || own.st_ino != opened->info().st_ino)
+        return; // left as written: the next start seals what it holds
+    (void)sealCutOffWav(*opened);
 }
 
 } // namespace
@@ -41,39 +39,25 @@ void letGo(const QString &draft)
 struct TakeStream::Draft {
     std::optional<files::DraftFile> file;
     std::optional<audio::WavStream> wav;
-    QString path; // held while it is the stream's
+    QString path; // while it is the stream's (the file keeps it locked under every name: DraftFile)
     Clock::time_point headerWritten = Clock::now();
     Clock::time_point flushed = Clock::now();
     // The name changes on the thread that tells the Stop as well as on the stream's own.
     std::mutex names;
     bool holdsAll = true; // until a write is refused: then it is a recording cut off
 
-    void forget()
-    {
-        if (!path.isEmpty())
-            letGo(std::exchange(path, QString()));
-    }
+    void forget() { path.clear(); }
 
-    // A step of the file that may rename it, held under both names meanwhile: a
-    // recovery must never see it unheld. Called with `names` locked.
-    Status rename(Status (files::DraftFile::*step)(), QString (files::DraftFile::*nameOf)() const)
+    // A step of the file that may rename it. The lock is on the file's opening, so it
+    // goes with the file to each new name: a recovery never sees it unheld. Called with
+    // `names` locked.
+    Status rename(Status (files::DraftFile::*step)())
     {
-        const QString from = path, to = (*file.*nameOf)();
-        hold(to);
         Status done = (*file.*step)();
         path = file->path();
-        for (const QString *name : {&from, &to})
-            if (*name != path)
-                letGo(*name);
         return done;
     }
 };
-
-bool TakeStream::holds(const QString &draft)
-{
-    std::lock_guard lock(g_heldLock);
-    return g_held.count(draft) != 0;
-}
 
 std::shared_ptr<TakeStream> TakeStream::start(const QString &target, const audio::WavSpec &spec)
 {
@@ -127,7 +111,7 @@ void TakeStream::markStopped()
     std::lock_guard names(draft.names);
     // Refused (a folder that takes no new name), the draft stays a recording cut off.
     if (draft.holdsAll && draft.file && draft.file->stoppedName() != draft.path)
-        (void)draft.rename(&files::DraftFile::markStopped, &files::DraftFile::stoppedName);
+        (void)draft.rename(&files::DraftFile::markStopped);
 }
 
 std::optional<QString> TakeStream::refusal() const
@@ -146,7 +130,6 @@ void TakeStream::run()
         if (file) {
             draft.file.emplace(std::move(*file));
             path = draft.path = draft.file->path();
-            hold(path);
         } else {
             m_written = file.error();
         }
@@ -210,18 +193,16 @@ void TakeStream::keepWritten()
 {
     Draft &draft = *m_draft;
     draft.wav.reset(); // its own header of the file no longer tells what the file holds
-    QString kept;
     {
         std::lock_guard names(draft.names);
         draft.holdsAll = false;
         if (draft.file) {
             // Less than the recording: a kill keeps it beside the take, never over it.
-            (void)draft.rename(&files::DraftFile::markGrowing, &files::DraftFile::growingName);
-            kept = draft.path;
+            (void)draft.rename(&files::DraftFile::markGrowing);
         }
     }
-    if (!kept.isEmpty())
-        (void)sealCutOffWav(kept);
+    if (draft.file)
+        sealOwnDraft(*draft.file);
     std::lock_guard lock(m_lock);
     m_refusal = m_written.reason();
 }
@@ -237,7 +218,7 @@ void TakeStream::finish()
     }
     if (m_written && draft.file) {
         std::lock_guard names(draft.names);
-        m_written = draft.rename(&files::DraftFile::finishGrowing, &files::DraftFile::completeName);
+        m_written = draft.rename(&files::DraftFile::finishGrowing);
     }
     {
         std::lock_guard lock(m_lock);

@@ -9,7 +9,9 @@
 // take; then the draft gets its final header, is flushed and takes the name of a
 // complete draft, which the save places as the take. A write the disk refuses ends the
 // writing, never the recording: what the draft holds is sealed to its whole frames and
-// kept (as a recording cut off) until the stream goes.
+// kept (as a recording cut off) until the stream goes. The draft is locked under each
+// of its names for as long as the stream writes or holds it (DraftFile), so no
+// recovery, of this program or another, touches it.
 
 #include "audio/base/FrameTap.h"
 #include "audio/codec/SoundFile.h"
@@ -52,10 +54,6 @@ public:
     const audio::WavSpec &spec() const { return m_spec; }
     // The complete draft holds the take's name now: it is no draft of the stream's any more.
     void placed();
-
-    // True for a draft that a stream of this program writes or holds: no recovery of
-    // left drafts may touch it.
-    static bool holds(const QString &draft);
 
 private:
     struct Draft;

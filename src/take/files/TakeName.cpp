@@ -24,6 +24,11 @@ Status checkFileName(const QString &fileName)
         return refuse(fileName, QStringLiteral("contains \"/\""));
     if (fileName.contains(QChar(0)))
         return refuse(fileName, QStringLiteral("contains a NUL character"));
+    // A control character (an escape, a DEL) no file name shows as it is: a terminal or
+    // a list would show another name, or act on it.
+    for (const QChar c : fileName)
+        if (c.category() == QChar::Other_Control)
+            return refuse(fileName, QStringLiteral("contains a control character"));
     if (fileName.toUtf8().size() > kLongestFileNameBytes)
         return refuse(fileName,
                       QStringLiteral("is longer than %1 bytes").arg(kLongestFileNameBytes));

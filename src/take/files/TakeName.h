@@ -1,8 +1,9 @@
 #pragma once
 // The one rule for a Script FileName that becomes a file: a take, its TAG_ name, a
 // back-up in BU_Takes, a temporary file of a save. A name that could leave the
-// project folder, or grow past the file system's limit once "TAG_" and
-// "_BU_<time>" are added, is refused with a message that names the line.
+// project folder, that holds a control character, or that would grow past the file
+// system's limit once "TAG_" and "_BU_<time>" are added, is refused with a message
+// that names the line.
 
 #include "base/Result.h"
 

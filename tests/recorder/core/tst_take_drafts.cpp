@@ -269,6 +269,7 @@ struct LeftOver {
     int recovered, kept, removed;
     QString duration;                                            // of the line afterwards
     int cutOff = 0;                                              // recordings kept beside the take
+    int cutOffEmpty = 0;                                         // recordings with nothing to keep, removed
     int durationsStored = 0;                                     // that had waited for the database
 };
 
@@ -344,7 +345,7 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
              writeBytes(project + "/Line.wav", takes.fresh);
              writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
          },
-         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 1},
+         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 0, 1},
         {"a recording stopped before its draft was finished", true, recording(kStopped),
          {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
         {"a stopped recording cut within a frame", true, recording(kStopped, "\x7f"),
@@ -378,7 +379,7 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
          [](const QString &project, const Takes &takes) {
              writeBytes(project + kRecording, cutOffRecording(takes.fresh).left(44));
          },
-         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
+         {"Line.wav=earlier"}, 0, 0, 0, "00:00.200", 0, 1},
         {"a recording cut off beside a stopped one of the same line", true,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + kRecording, cutOffRecording(takes.earlier));
@@ -411,11 +412,13 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.kept.size(), c.kept) << recovery.kept.join("; ");
         EXPECT_EQ(recovery.removed.size(), c.removed) << recovery.removed.join("; ");
         EXPECT_EQ(recovery.cutOff.size(), c.cutOff) << recovery.cutOff.join("; ");
+        EXPECT_EQ(recovery.cutOffEmpty.size(), c.cutOffEmpty) << recovery.cutOffEmpty.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
         EXPECT_EQ(recovery.durationsStored.size(), c.durationsStored) << recovery.durationsStored.join("; ");
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.durationsStored > 0);
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty + c.durationsStored > 0);
         if (recovery.worthTelling()) {
-            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff + recovery.durationsStored)
+            for (const QString &named :
+                 recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty + recovery.durationsStored)
                 EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
         }
     }

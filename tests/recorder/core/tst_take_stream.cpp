@@ -6,10 +6,12 @@
 // field, and the file-sync recorder sees the draft's name and frames reach the disk as it
 // grows.
 #include "FileSyncLog.h"
+#include "StreamedSound.h"
 #include "StudioFixture.h"
 #include "WavFields.h"
 #include "audio/codec/SoundFile.h"
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakeSave.h"
@@ -30,31 +32,11 @@
 
 using namespace orv;
 using namespace orv::take;
+using orv::take::test::eventually;
+using orv::take::test::handOn;
+using orv::take::test::sweep;
 
 namespace {
-
-// A stereo sound whose every sample differs from its neighbours.
-audio::Sound sweep(int ms)
-{
-    audio::Sound sound{48000, 2, {}};
-    for (int f = 0; f < 48 * ms; ++f) {
-        sound.samples.push_back(0.8f * float(std::sin(f * 0.01)));
-        sound.samples.push_back(-0.5f * float(std::cos(f * 0.003)));
-    }
-    return sound;
-}
-
-// Polls `done` until it holds or the deadline has passed.
-bool eventually(const std::function<bool()> &done, int deadlineMs = 30000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 QByteArray bytesOf(const QString &path)
 {
@@ -81,14 +63,6 @@ orv::test::WavExpected headerOf(const audio::WavSpec &spec, int64_t frames)
     return {spec.sampleRate, spec.channels, kBits[int(spec.format)], spec.format == audio::SampleFormat::Float32, frames};
 }
 
-// Hands `count` frames of `sound` from `from` on to the stream, as the recorder's pump does.
-void handOn(TakeStream &stream, const audio::Sound &sound, int64_t from, int64_t count)
-{
-    constexpr int64_t kPump = 1200; // 25 ms
-    for (int64_t at = from; at < from + count; at += kPump)
-        stream.frames(sound.samples.data() + at * sound.channels, std::min(kPump, from + count - at));
-}
-
 } // namespace
 
 TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
@@ -110,7 +84,8 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
             return !growing.isEmpty() && isWholeWav(growing) && framesIn(growing) == half;
         })) << "the growing draft: " << growing.toStdString() << ", " << framesIn(growing) << " frames";
         EXPECT_EQ(orv::test::wavHeaderFaults(bytesOf(growing), headerOf(spec, half)), "");
-        EXPECT_TRUE(TakeStream::holds(growing));
+        auto opened = files::RegularFile::open(growing, files::RegularFile::Access::Read);
+        EXPECT_TRUE(opened && !opened->lock()) << "the stream holds its draft locked";
         EXPECT_TRUE(recoverDrafts(f.projectFolder, nullptr).cutOff.isEmpty()) << "a running stream's draft is left alone";
 
         handOn(*stream, sound, half, sound.frames() - half);
@@ -214,7 +189,8 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     EXPECT_GE(listed, 0) << "the folder was not flushed once the draft was made:" << seen;
     EXPECT_LT(listed, orv::test::FileSyncLog::flushOf(calls, growing)) << seen;
     EXPECT_TRUE(calls.filter(QRegularExpression("^(rename|link) ")).isEmpty()) << "flushed only at its end:" << seen;
-    EXPECT_TRUE(TakeStream::holds(growing)) << "the draft still grows";
+    auto opened = files::RegularFile::open(growing, files::RegularFile::Access::Read);
+    EXPECT_TRUE(opened && !opened->lock()) << "the draft still grows, held by its stream";
 
     stream->stopped();
     auto written = stream->finished();

@@ -68,6 +68,8 @@ TEST(TakeName, OneRuleForEveryNameMadeFromAFileName)
         {"../../x", false},        {"/abs/x", false},             {"a/b", false},
         {QString(201, 'a'), false}, {QString("a") + QChar(0) + "b", false},
         {QString(100, QChar(0x00e9)), true}, {QString(101, QChar(0x00e9)), false}, // bytes count, not letters
+        {QString("X") + QChar(0x1b) + "[31mred", false}, {QString("X") + QChar(0x01), false}, // control characters
+        {QString("X") + QChar(0x7f), false}, {QString("X") + QChar(0x9b), false}, {"Zoë’s line", true},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(checkFileName(c.name).ok(), c.usable) << c.name.toStdString();
