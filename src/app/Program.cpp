@@ -3,6 +3,7 @@
 #include "ImportPort.h"
 
 #include "recorder/ui/DraftsAtStart.h"
+#include "recorder/core/TakeDrafts.h"
 #include "audio/io/AudioSystem.h"
 #include "recorder/ui/RecorderPage.h"
 #include "batch/ui/frmBatchProcessor.h"
@@ -153,6 +154,7 @@ shell::FrameLinks Program::frameLinks()
     main.unsavedEdit = unsavedEdit();
     main.waitingRecording = waitingRecording();
     main.Update_Script = [this] { return m_main->Update_Script(); };
+    main.durationsWaiting = [] { return take::takesWithDurationWaiting(); };
     main.GoTopScript = [this] { m_main->GoTopScript(); };
     main.GoBottomScript = [this] { m_main->GoBottomScript(); };
     main.Locate_File = [this](const QString &name) {

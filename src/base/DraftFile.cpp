@@ -31,6 +31,7 @@ QString randomTag()
 
 const QString kComplete = QStringLiteral("part");
 const QString kGrowing = QStringLiteral("rec");
+const QString kStopped = QStringLiteral("stop");
 
 // A hidden name beside `target` that says whose draft it is and of which kind.
 QString draftName(const QString &target, const QString &kind = kComplete)
@@ -74,6 +75,12 @@ std::vector<LeftDraft> leftGrowingDrafts(const QString &folder)
 {
     static const QRegularExpression growing(QStringLiteral("^\\.(.+)\\.rec-[A-Za-z0-9]{8}$"));
     return draftsOfKind(folder, growing);
+}
+
+std::vector<LeftDraft> leftStoppedDrafts(const QString &folder)
+{
+    static const QRegularExpression stopped(QStringLiteral("^\\.(.+)\\.stop-[A-Za-z0-9]{8}$"));
+    return draftsOfKind(folder, stopped);
 }
 
 Result<QString> linkAsDraft(const QString &file, const QString &target)
@@ -172,25 +179,53 @@ Status DraftFile::complete()
     return {};
 }
 
-QString DraftFile::completeName() const
+QString DraftFile::nameOfKind(const QString &kind) const
 {
-    // The same tag under the complete kind's name: ".<name>.rec-<tag>" -> ".<name>.part-<tag>".
-    const qsizetype at = m_path.lastIndexOf(QLatin1Char('.') + kGrowing + QLatin1Char('-'));
-    return at < 0 ? m_path : m_path.left(at + 1) + kComplete + m_path.mid(at + 1 + kGrowing.size());
+    // The same tag under another kind's name: ".<name>.rec-<tag>" -> ".<name>.part-<tag>".
+    // Only a recording's draft (growing or stopped) changes its kind.
+    const qsizetype dash = m_path.lastIndexOf(QLatin1Char('-'));
+    const qsizetype dot = m_path.lastIndexOf(QLatin1Char('.'), dash);
+    const QString current = dash < 0 || dot < 0 ? QString() : m_path.mid(dot + 1, dash - dot - 1);
+    if (current != kGrowing && current != kStopped)
+        return m_path;
+    return m_path.left(dot + 1) + kind + m_path.mid(dash);
 }
+
+QString DraftFile::completeName() const { return nameOfKind(kComplete); }
+QString DraftFile::stoppedName() const { return nameOfKind(kStopped); }
+QString DraftFile::growingName() const { return nameOfKind(kGrowing); }
+
+Status DraftFile::renameToKind(const QString &kind)
+{
+    const QString to = nameOfKind(kind);
+    if (to == m_path)
+        return {};
+    if (const int error = renameNoReplace(m_path, to); error != 0)
+        return fail(systemFailure("Renaming", m_path, error));
+    m_path = to;
+    return {};
+}
+
+Status DraftFile::markStopped() { return renameToKind(kStopped); }
+Status DraftFile::markGrowing() { return renameToKind(kGrowing); }
 
 Status DraftFile::finishGrowing()
 {
-    const QString growing = m_path;
-    const QString complete = completeName();
-    if (const int error = flushAndClose(); error != 0)
-        return fail(systemFailure("Writing", growing, error));
-    if (complete == growing)
+    // A recording's draft may be the only copy of it: a failed flush keeps it, under
+    // the name it had, for the next try or the next start.
+    const QString written = m_path;
+    if (m_fd >= 0) {
+        int error = ::fsync(m_fd) == 0 ? 0 : errno;
+        if (::close(std::exchange(m_fd, -1)) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            return fail(systemFailure("Writing", written, error));
+    }
+    if (const Status renamed = renameToKind(kComplete); !renamed)
+        return renamed;
+    if (m_path == written)
         return {};
-    if (const int error = renameNoReplace(growing, complete); error != 0)
-        return fail(systemFailure("Renaming", growing, error));
-    m_path = complete;
-    return syncFolder(QFileInfo(complete).absolutePath());
+    return syncFolder(QFileInfo(m_path).absolutePath());
 }
 
 Status DraftFile::place(const QString &target, bool replace)

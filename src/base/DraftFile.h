@@ -40,11 +40,22 @@ public:
     // draft is removed.
     Status place(const QString &target, bool replace);
 
-    // Completes a growing draft and gives it the complete draft's name, with its folder
-    // flushed: from then on it is a whole draft like any other.
+    // Completes a growing (or stopped) draft and gives it the complete draft's name, with
+    // its folder flushed: from then on it is a whole draft like any other. A failure
+    // leaves the file where it is, closed: it may be a recording's only copy.
     Status finishGrowing();
     // The name finishGrowing() gives the draft (its own name for a complete draft).
     QString completeName() const;
+
+    // A growing draft whose recording was stopped takes a name that says so at once,
+    // before its last frames and its final header are written: a cut-off from then on
+    // leaves a draft the next start seals and puts in place. markGrowing() takes the
+    // name back when the recording cannot be finished on disk after all. Both leave the
+    // file open and do nothing to a draft of another kind.
+    Status markStopped();
+    Status markGrowing();
+    QString stoppedName() const;
+    QString growingName() const;
 
     // The completed draft's name was taken over by another step (it was renamed into
     // place): it is no longer removed here. It stays locked until the object goes.
@@ -53,6 +64,8 @@ public:
 private:
     DraftFile(int fd, int lock, QString path) : m_fd(fd), m_lock(lock), m_path(std::move(path)) {}
     static Result<DraftFile> create(const QString &target, const QString &kind);
+    QString nameOfKind(const QString &kind) const;
+    Status renameToKind(const QString &kind);
     void discard();
     int flushAndClose(); // 0 or the errno; a failure removes the draft
 
@@ -73,6 +86,8 @@ struct LeftDraft {
 std::vector<LeftDraft> leftDrafts(const QString &folder);
 // The growing drafts in `folder` that were never finished (their writer was cut off).
 std::vector<LeftDraft> leftGrowingDrafts(const QString &folder);
+// The drafts of recordings that were stopped, left before they were finished.
+std::vector<LeftDraft> leftStoppedDrafts(const QString &folder);
 
 // Gives `file` a second, hidden draft name beside `target` (a hard link; nothing where
 // the file system refuses links). Returns that name.

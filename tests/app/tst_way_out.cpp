@@ -22,6 +22,7 @@
 #include "ModalAnswerer.h"
 #include "OffscreenScreen.h"
 #include "FileSizeLimit.h"
+#include "PermissionChecks.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace orv;
 
@@ -103,19 +105,22 @@ struct RunningProgram {
 
     // Records (each time longer than the last, from 500 ms) what the full disk refuses
     // to save: the recording waits. The length is the one the recording shows, not the
-    // time waited: on a busy machine the capture starts later than the click.
+    // time waited: on a busy machine the capture starts later than the click. The disk
+    // refused it as it came in, which was said while it ran.
     void recordRefused(test::ModalAnswerer &answerer)
     {
         earlierLength = takeLengthMs(take());
         earlierDuration = row().duration;
         backUps = QDir(project + "/BU_Takes").entryList(QDir::Files).size();
         const qsizetype refusals = answerer.titles().count("Take Not Saved!");
+        const qsizetype notices = answerer.titles().count("Recording Not Written!");
         test::FileSizeLimit fullDisk(4096);
         orv::test::control<QPushButton>(&*main, "cbStartRecord")->click();
         const QString length = QString::fromStdString(audio::formatTime(500 + 200 * recordings++));
         QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text() >= length, orv::test::kEventDeadlineMs);
         orv::test::control<QPushButton>(&*main, "cbStopRecord")->click();
         QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Take Not Saved!"), refusals + 1, orv::test::kEventDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Recording Not Written!"), notices + 1, orv::test::kEventDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), orv::test::kEventDeadlineMs);
     }
 
@@ -275,8 +280,8 @@ private slots:
 
         answerer.queue(QDialogButtonBox::StandardButton(answer));
         QCOMPARE(leave(p, way), goesOn);
-        QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!"}));
-        QVERIFY(answerer.seen()[1].text.endsWith("before Quitting?"));
+        QCOMPARE(answerer.titles(), QStringList({"Recording Not Written!", "Take Not Saved!", "Recording Not Saved!"}));
+        QVERIFY(answerer.seen()[2].text.endsWith("before Quitting?"));
         QCOMPARE(g_exitCode, goesOn && way != Way::SessionEnd ? 0 : -1);
         if (answer == QDialogButtonBox::Save)
             p.checkSavedTake();
@@ -357,7 +362,7 @@ private slots:
             answerer.queue(QDialogButtonBox::Ok);
             answerer.queue(QDialogButtonBox::Cancel);
             QVERIFY(!p.frame->mnuQuit_Click());
-            QCOMPARE(answerer.titles(), QStringList({"Take Not Saved!", "Recording Not Saved!", "Take Not Saved!",
+            QCOMPARE(answerer.titles(), QStringList({"Recording Not Written!", "Take Not Saved!", "Recording Not Saved!", "Take Not Saved!",
                                                      "Recording Not Saved!"}));
             QVERIFY(!p.frame->sessionEnding(false));
             QCOMPARE(answerer.seen().back().title, QStringLiteral("Take Not Saved!"));
@@ -474,6 +479,33 @@ private slots:
         QCOMPARE(g_exitCode, 0);
     }
 
+    // A Duration the read-only database refused waits on disk beside its take: the quit
+    // says so and ends the program, though the database keeps its resume row too.
+    void aWaitingDurationNeverKeepsTheProgramOpen()
+    {
+        RunningProgram p;
+        test::ModalAnswerer answerer;
+        const QByteArray db = QFile::encodeName(p.db);
+        {
+            QCOMPARE(::chmod(db.constData(), 0444), 0);
+            const auto writable = qScopeGuard([&db] { ::chmod(db.constData(), 0644); });
+            test::WithoutPermissionOverride asAUser;
+            orv::test::control<QPushButton>(&*p.main, "cbStartRecord")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*p.main, "txbDuration_3")->text() >= "00:00.600", 20000);
+            orv::test::control<QPushButton>(&*p.main, "cbStopRecord")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.titles(), QStringList{"Duration Not Stored"}, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(p.idle(), orv::test::kEventDeadlineMs);
+            QVERIFY(p.frame->mnuQuit_Click());
+        }
+        QCOMPARE(g_exitCode, 0);
+        QCOMPARE(answerer.titles(), QStringList({"Duration Not Stored", "Orvane"}));
+        const QString told = answerer.seen().back().text;
+        QVERIFY2(told.contains("read-only") && told.contains("Orvane closes") && told.contains(p.take()), qPrintable(told));
+        QVERIFY(takeLengthMs(p.take()) >= 600);
+        QCOMPARE(p.row().duration, kEarlierDuration); // stored at the next start, from its mark
+        QCOMPARE(QDir(p.project).entryList({".b.wav.length.part-*"}, QDir::Files | QDir::Hidden).size(), qsizetype(1));
+    }
+
     // The session manager's quit event asks as Quit does; a cancel keeps the program.
     void theSessionsQuitEventAsks()
     {
@@ -527,7 +559,7 @@ private slots:
         });
         QApplication::exec();
         QCOMPARE(answerer.titles(), edit ? QStringList({"Edit Not Saved!", "Edit Not Saved!"})
-                                         : QStringList({"Take Not Saved!", "Recording Not Saved!", "Recording Not Saved!"}));
+                                         : QStringList({"Recording Not Written!", "Take Not Saved!", "Recording Not Saved!", "Recording Not Saved!"}));
         QCOMPARE(g_exitCode, 0);
         if (edit)
             QCOMPARE(lengthText(p.take()), edited);

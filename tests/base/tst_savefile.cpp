@@ -1,3 +1,4 @@
+#include "base/DraftFile.h"
 #include "base/SaveFile.h"
 
 #include <QDir>
@@ -153,4 +154,31 @@ TEST(SaveFile, RefusesTargetsThatCannotBeFiles)
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(entries(dir.path()), QStringList{"folder.wav"});
     EXPECT_TRUE(entries(dir.filePath("folder.wav")).isEmpty());
+}
+
+// A recording's draft changes its kind by name only (growing, stopped, complete), and a
+// flush that fails keeps it where it is: it may be the recording's only copy.
+TEST(DraftFile, ARecordingsDraftKeepsItsTagAndOutlivesAFailedFlush)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Line.wav");
+    auto draft = orv::files::DraftFile::growingBeside(target);
+    ASSERT_TRUE(draft.ok()) << draft.reason();
+    const QString growing = draft->path();
+    const QString tag = growing.section('-', -1);
+    ASSERT_EQ(::write(draft->fd(), "RIFF", 4), 4);
+    ASSERT_TRUE(draft->markStopped().ok());
+    EXPECT_EQ(draft->path(), dir.path() + "/.Line.wav.stop-" + tag);
+    EXPECT_EQ(orv::files::leftStoppedDrafts(dir.path()).size(), 1u);
+    EXPECT_TRUE(orv::files::leftGrowingDrafts(dir.path()).empty());
+    ASSERT_TRUE(draft->markGrowing().ok());
+    EXPECT_EQ(draft->path(), growing);
+    EXPECT_EQ(draft->completeName(), dir.path() + "/.Line.wav.part-" + tag);
+
+    ::close(draft->fd()); // the flush of it fails
+    EXPECT_FALSE(draft->finishGrowing().ok());
+    EXPECT_EQ(draft->path(), growing);
+    QFile kept(growing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("RIFF"));
 }

@@ -8,15 +8,16 @@ namespace orv::take {
 
 namespace {
 
-// The mark is an empty draft of "<take>.length": a name no other save gives.
+// The marks are empty drafts of "<take>.placed" (a save's own, until its Duration is
+// stored) and "<take>.length" (a Duration the database refused): names no other save gives.
+const QString kPlaced = QStringLiteral(".placed");
 const QString kLength = QStringLiteral(".length");
-const QString kTakeLength = QStringLiteral(".wav.length");
 
 } // namespace
 
-Result<LengthMark> LengthMark::beside(const QString &take)
+Result<LengthMark> LengthMark::make(const QString &take, const QString &kind)
 {
-    auto file = files::DraftFile::beside(take + kLength);
+    auto file = files::DraftFile::beside(take + kind);
     if (!file)
         return file.error();
     if (Status flushed = file->complete(); !flushed)
@@ -26,13 +27,20 @@ Result<LengthMark> LengthMark::beside(const QString &take)
     return LengthMark(std::move(*file));
 }
 
-std::optional<QString> markedTake(const files::LeftDraft &left)
+Result<LengthMark> LengthMark::beside(const QString &take) { return make(take, kPlaced); }
+Result<LengthMark> LengthMark::waiting(const QString &take) { return make(take, kLength); }
+
+std::optional<MarkedTake> markedTake(const files::LeftDraft &left)
 {
     // Anything else under such a name is a draft like any other, never removed blindly.
     const QFileInfo file(left.path);
-    if (!left.target.endsWith(kTakeLength) || !file.isFile() || file.size() != 0)
+    if (!file.isFile() || file.size() != 0)
         return std::nullopt;
-    return file.absolutePath() + QLatin1Char('/') + left.target.chopped(kLength.size());
+    for (const QString *kind : {&kPlaced, &kLength}) {
+        if (left.target.endsWith(QStringLiteral(".wav") + *kind))
+            return MarkedTake{file.absolutePath() + QLatin1Char('/') + left.target.chopped(kind->size()), kind == &kLength};
+    }
+    return std::nullopt;
 }
 
 } // namespace orv::take

@@ -62,6 +62,7 @@ std::optional<struct stat> newestTake(const TakePaths &paths)
 struct Draft {
     files::LeftDraft left;
     struct stat info;
+    bool stopped = false; // a recording's draft that got its Stop: sealed before it is dealt with
 };
 
 // The draft at `path`, opened and locked, when it is a regular file no program writes
@@ -155,7 +156,7 @@ public:
             // The save placed this very file and was cut off before its end: only the
             // Duration may be missing. Refused again, it waits under a length mark.
             if (!storeDuration(fileName, duration, targetPath)) {
-                auto mark = LengthMark::beside(targetPath);
+                auto mark = LengthMark::waiting(targetPath);
                 if (!mark)
                     return;
                 mark->leave();
@@ -191,6 +192,40 @@ public:
             steps.leaveDurationWaiting();
     }
 
+    // A recording whose Stop came before its draft was finished, sealed to its whole
+    // frames: true when it is a whole draft now (as of its last write), to be dealt with
+    // as any other. A draft another program holds, one with another name, one of a name
+    // no take has and one that cannot be sealed are left as they are, never written.
+    bool sealStopped(const files::LeftDraft &left)
+    {
+        auto file = claimDraft(left.path, RegularFile::Access::ReadWrite, &m_refused);
+        if (!file)
+            return false;
+        if (file->hasOtherNames()) {
+            keep(left.path, otherNames());
+            return false;
+        }
+        if (!isTakeFileName(left.target)) {
+            keep(left.path, QStringLiteral("the draft of %1, which is no take").arg(left.target));
+            return false;
+        }
+        if (Status usable = checkFileName(lineOfTakeFileName(left.target)); !usable) {
+            keep(left.path, usable.reason());
+            return false;
+        }
+        const auto frames = sealCutOffWav(*file);
+        if (!frames) {
+            keep(left.path, frames.reason());
+            return false;
+        }
+        if (*frames == 0) { // a Stop before its first whole frame: nothing to keep
+            if (::unlink(QFile::encodeName(left.path).constData()) == 0)
+                m_result.removed << left.path;
+            return false;
+        }
+        return true;
+    }
+
     // A recording that never got its Stop: kept beside the take, never over it.
     void keepCutOff(const files::LeftDraft &left, RegularFile &file)
     {
@@ -204,17 +239,19 @@ public:
     }
 
     // A save renamed its draft over `take` where no hidden second name could be made,
-    // and may have been cut off before it stored the Duration: the length of the take
-    // in place is stored now.
-    void storeMarkedLength(const QString &mark, const QString &take)
+    // and may have been cut off before it stored the Duration, or the database refused
+    // it: the length of the take in place is stored now.
+    void storeMarkedLength(const QString &mark, const MarkedTake &marked)
     {
+        const QString &take = marked.take;
         const auto claimed = claimDraft(mark, RegularFile::Access::Read, nullptr);
         if (!claimed)
             return; // a save of a running program holds it
         std::optional<WavLayout> whole;
         if (auto file = RegularFile::open(take, RegularFile::Access::Read); file && judge(*file, &whole) == Judged::Whole) {
             // Refused again, the mark stays for the next try.
-            if (!storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), durationOf(*whole), take))
+            if (!storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), durationOf(*whole), take,
+                               marked.durationRefused))
                 return;
         }
         ::unlink(QFile::encodeName(mark).constData());
@@ -236,16 +273,20 @@ private:
 
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
-    // False when the database refused the Duration: it waits then.
-    bool storeDuration(const QString &fileName, const QString &duration, const QString &recovered)
+    // False when the database refused the Duration: it waits then. Else `take` is
+    // named as recovered, or as a Duration stored that had waited for the database.
+    bool storeDuration(const QString &fileName, const QString &duration, const QString &take, bool hadWaited = false)
     {
         Status stored = m_durations ? m_durations->storeDuration(fileName, duration) : Status();
         if (!stored) {
-            m_result.durationsWaiting << QStringLiteral("%1: its Duration %2 waits (%3)").arg(recovered, duration, stored.reason());
+            m_result.durationsWaiting << QStringLiteral("%1: its Duration %2 waits (%3)").arg(take, duration, stored.reason());
             m_waiting = true;
             return false;
         }
-        m_result.recovered << recovered;
+        if (hadWaited)
+            m_result.durationsStored << QStringLiteral("%1: %2").arg(take, duration);
+        else
+            m_result.recovered << take;
         return true;
     }
 
@@ -270,9 +311,9 @@ void setDurationsWaiting(const QString &projectFolder, bool waiting)
 }
 
 // Length marks and their takes in `projectFolder`; the other drafts go to `drafts`.
-std::vector<std::pair<QString, QString>> sortLeftDrafts(const QString &projectFolder, std::vector<Draft> *drafts)
+std::vector<std::pair<QString, MarkedTake>> sortLeftDrafts(const QString &projectFolder, std::vector<Draft> *drafts)
 {
-    std::vector<std::pair<QString, QString>> marks;
+    std::vector<std::pair<QString, MarkedTake>> marks;
     for (files::LeftDraft &left : files::leftDrafts(projectFolder)) {
         if (const auto take = markedTake(left))
             marks.emplace_back(left.path, *take);
@@ -320,7 +361,16 @@ QString DraftRecovery::message() const
     group(QStringLiteral("The settings database did not take the Duration of these takes. It waits, and is stored at "
                          "the next start or the next save into the folder:"),
           durationsWaiting);
+    group(QStringLiteral("The Duration of these takes, which had waited for the settings database, is stored now:"),
+          durationsStored);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString DraftRecovery::title() const
+{
+    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty())
+        return QStringLiteral("Takes Recovered");
+    return durationsWaiting.isEmpty() ? QStringLiteral("Duration Stored") : QStringLiteral("Duration Not Stored");
 }
 
 void DraftRecovery::add(const DraftRecovery &other)
@@ -331,6 +381,7 @@ void DraftRecovery::add(const DraftRecovery &other)
     cutOff << other.cutOff;
     cutOffEmpty << other.cutOffEmpty;
     durationsWaiting << other.durationsWaiting;
+    durationsStored << other.durationsStored;
 }
 
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
@@ -343,16 +394,25 @@ DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *duratio
     }
     std::vector<Draft> drafts;
     const auto marks = sortLeftDrafts(projectFolder, &drafts);
+    // Stopped recordings are whole drafts too, of the time of their last write.
+    for (files::LeftDraft &left : files::leftStoppedDrafts(projectFolder)) {
+        if (const auto info = statOf(left.path))
+            drafts.push_back({std::move(left), *info, true});
+    }
     // Oldest first: of two drafts of one take the newer ends up in place.
     std::stable_sort(drafts.begin(), drafts.end(),
                      [](const Draft &a, const Draft &b) { return newer(b.info, a.info); });
     for (const Draft &draft : drafts) {
+        // Sealed under its lock, which it lets go of: the draft is claimed again to be read
+        // as it is now, and left alone should another program have taken it meanwhile.
+        if (draft.stopped && !recovery.sealStopped(draft.left))
+            continue;
         if (auto file = claimDraft(draft.left.path, RegularFile::Access::Read, recovery.refused()))
             recovery.deal(draft, *file);
     }
     // After the drafts: a take a draft replaced just now has its length stored anyway.
-    for (const auto &[mark, take] : marks)
-        recovery.storeMarkedLength(mark, take);
+    for (const auto &[mark, marked] : marks)
+        recovery.storeMarkedLength(mark, marked);
     setDurationsWaiting(projectFolder, recovery.durationsWait());
     return recovery.result();
 }
@@ -370,10 +430,25 @@ bool storeWaitingDurations(const QString &projectFolder, DurationStore &duration
             return true;
     }
     Recovery recovery(projectFolder, &durations);
-    for (const auto &[mark, take] : sortLeftDrafts(projectFolder, nullptr))
-        recovery.storeMarkedLength(mark, take);
+    for (const auto &[mark, marked] : sortLeftDrafts(projectFolder, nullptr))
+        recovery.storeMarkedLength(mark, marked);
     setDurationsWaiting(projectFolder, recovery.durationsWait());
     return !recovery.durationsWait();
+}
+
+QStringList takesWithDurationWaiting()
+{
+    std::set<QString> folders;
+    {
+        std::lock_guard lock(g_waitingLock);
+        folders = g_durationsWaitIn;
+    }
+    QStringList takes;
+    for (const QString &folder : folders)
+        for (const auto &mark : sortLeftDrafts(folder, nullptr))
+            takes << mark.second.take;
+    takes.removeDuplicates();
+    return takes;
 }
 
 DraftRecovery recoverDraftsOnce(const QString &projectFolder, DurationStore *durations)

@@ -8,11 +8,13 @@
 // disagree with its size) is removed. A length mark (LengthMark) has the length
 // of the take it names stored as its line's Duration, and goes once that is stored.
 // A recording cut off before its Stop left a growing draft: it never replaces a take
-// and is kept, visible, beside it (CutOffRecording). A draft that a program, this or
-// another, writes or holds is locked (DraftFile) and left alone. Drafts are only opened
-// as regular files (RegularFile), never through a link, and judged in a bounded number
-// of reads (WavLayout). A draft with another name (a hard link) is never written nor
-// placed, and a draft is placed only under a name the take name rule accepts.
+// and is kept, visible, beside it (CutOffRecording). A recording whose Stop came but
+// whose draft was not finished is sealed to its whole frames and dealt with as a whole
+// draft. A draft that a program, this or another, writes or holds is locked (DraftFile)
+// and left alone. Drafts are only opened as regular files (RegularFile), never through
+// a link, and judged in a bounded number of reads (WavLayout). A draft with another
+// name (a hard link) is never written nor placed, and a draft is placed only under a
+// name the take name rule accepts.
 
 #include "base/RegularFile.h"
 #include "base/Result.h"
@@ -30,15 +32,18 @@ struct DraftRecovery {
     QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
     QStringList cutOffEmpty; // recordings cut off before they held a whole frame, removed
     QStringList durationsWaiting; // takes whose Duration the database refused, with why
+    QStringList durationsStored;  // takes whose Duration had waited for the database, stored now
 
     bool worthTelling() const
     {
         return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty()
-               || !durationsWaiting.isEmpty();
+               || !durationsWaiting.isEmpty() || !durationsStored.isEmpty();
     }
-    // The text the window shows: what was put in place, kept or still waits. It names
-    // at most 20 files and counts the rest.
+    // The text the window shows: what was put in place, kept, stored or still waits. It
+    // names at most 20 files and counts the rest.
     QString message() const;
+    // Its title: takes recovered, or only Durations stored or waiting.
+    QString title() const;
     void add(const DraftRecovery &other);
 };
 
@@ -57,6 +62,9 @@ void noteDurationWaiting(const QString &projectFolder);
 // mark), when a save noted one in this run. True when none waits any more. Only call
 // it where no save into that folder runs.
 bool storeWaitingDurations(const QString &projectFolder, DurationStore &durations);
+// The takes whose Duration waits for the database in the folders where this run left
+// or found one.
+QStringList takesWithDurationWaiting();
 
 // True when `path` holds a whole WAV file: a RIFF/WAVE (or RF64) header whose size, and
 // the chunks' sizes, add up to the file's size. Read as RegularFile reads.

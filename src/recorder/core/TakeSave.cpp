@@ -2,6 +2,7 @@
 
 #include "audio/base/TimeText.h"
 #include "base/DraftFile.h"
+#include "base/SystemFailure.h"
 #include "recorder/core/TakeDrafts.h"
 #include "take/files/TakePaths.h"
 #include "recorder/core/TakeSaveSteps.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 
@@ -16,10 +18,17 @@ namespace orv::take {
 
 namespace {
 
+// A refused save, said as it happened: the recording stays, and what to do before
+// saving it again.
+Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason, const QString &todo)
+{
+    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): %3\nThe recording is kept: %4, then save again.")
+                    .arg(paths.fileName, step, reason, todo));
+}
+
 Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
 {
-    return fail(QStringLiteral("The take of line \"%1\" was not saved (%2): ").arg(paths.fileName, step) + reason
-                + QStringLiteral(" The recording is kept: free the space or fix the folder, then save again."));
+    return lineFailure(paths, step, reason, remedyForRefusal(reason));
 }
 
 // Writes the sound to a draft beside `target`, to be placed once the back-ups are made.
@@ -64,12 +73,10 @@ std::optional<PlacedDraft> streamedDraft(const SaveRequest &request)
     const std::shared_ptr<TakeStream> &stream = request.streamed;
     if (!stream || !sameFormat(request.spec, *request.sound, stream->spec()))
         return std::nullopt;
+    // A draft the disk refused stays, with what it holds, until a take is in place.
     auto written = stream->finished();
-    if (!written || written->frames != request.sound->frames()) {
-        if (!written)
-            stream->drop(); // its room goes to the take written from the sound
+    if (!written || written->frames != request.sound->frames())
         return std::nullopt;
-    }
     return PlacedDraft{std::nullopt, stream, written->draft};
 }
 
@@ -92,6 +99,18 @@ bool isDirectory(const QString &path)
 
 } // namespace
 
+QString remedyForRefusal(const QString &reason)
+{
+    // Our own words for a full disk, or the system's where a library passed them on.
+    if (reason.contains(QStringLiteral("the disk is full")) || reason.contains(files::systemReason(ENOSPC))
+        || reason.contains(files::systemReason(EDQUOT)))
+        return QStringLiteral("free some space on its disk");
+    for (int refused : {EACCES, EPERM, EROFS})
+        if (reason.contains(files::systemReason(refused)))
+            return QStringLiteral("give the project folder write permission");
+    return QStringLiteral("fix what the reason names");
+}
+
 QString durationWaitingText(const SavedTake &saved, const QString &fileName)
 {
     return QStringLiteral("The take of line \"%1\" is saved as %2, but its Duration %3 could not be stored:\n%4\n"
@@ -107,9 +126,10 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
         return made.error();
     const TakePaths &paths = *made;
     if (!request.sound || request.sound->empty())
-        return lineFailure(paths, QStringLiteral("nothing was recorded"), "there is no sound to save.");
+        return fail(QStringLiteral("The take of line \"%1\" was not saved: nothing was recorded.").arg(paths.fileName));
     if (!isDirectory(paths.folder))
-        return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."));
+        return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."),
+                           QStringLiteral("bring the project folder back"));
     // The recording's own draft is complete before anything looks at the folder's drafts.
     if (request.streamed)
         (void)request.streamed->finished();

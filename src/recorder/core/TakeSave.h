@@ -56,6 +56,9 @@ struct SavedTake {
 // What the window tells when the take of line `fileName` was saved but its Duration waits.
 QString durationWaitingText(const SavedTake &saved, const QString &fileName);
 
+// What the user can do about a write the project folder refused, from the refusal's words.
+QString remedyForRefusal(const QString &reason);
+
 struct DraftRecovery;
 
 // Before its first write into a folder in this run of the program the save deals with

@@ -116,13 +116,16 @@ void TakeSaveSteps::undo()
 
 void TakeSaveSteps::leaveDurationWaiting()
 {
-    if (!m_lengthMark) {
-        if (auto marked = LengthMark::beside(m_target))
-            m_lengthMark.emplace(std::move(*marked));
-    }
-    if (!m_lengthMark)
+    // The save's own mark goes only once the one that says why the Duration waits is
+    // on disk; without room for it the save's own mark (or second name) says enough.
+    auto waiting = LengthMark::waiting(m_target);
+    if (!waiting) {
+        if (m_lengthMark)
+            m_lengthMark->leave();
+        m_lengthMark.reset();
         return;
-    m_lengthMark->leave();
+    }
+    waiting->leave();
     m_lengthMark.reset();
     // A second name would hold this very take when another replaces it, and look like
     // an older draft then; the mark says what is needed.

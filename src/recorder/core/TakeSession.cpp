@@ -92,7 +92,19 @@ void TakeSession::streamRecording()
     audio::WavSpec spec = *recording;
     spec.format = m_nextFormat.format;
     m_stream = TakeStream::start(made->target(m_nextTaggedByRenaming && tagged()), spec);
+    m_notWrittenTold = false;
     m_audio.tapRecording(m_stream);
+}
+
+std::optional<QString> TakeSession::recordingNotWritten()
+{
+    const auto refused = m_stream && !m_notWrittenTold ? m_stream->refusal() : std::nullopt;
+    if (!refused)
+        return std::nullopt;
+    m_notWrittenTold = true;
+    return QStringLiteral("The recording of line \"%1\" is no longer written to disk as it comes in:\n%2\n"
+                          "It goes on in memory: %3, and its Stop saves it whole.")
+        .arg(m_recordedFor, *refused, remedyForRefusal(*refused));
 }
 
 void TakeSession::recordingEnded()
@@ -144,12 +156,14 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
 
 Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QString &fileName)
 {
-    if (saved) {
+    // Nothing recorded is nothing to keep: the refusal says so once, and nothing waits.
+    if (saved || (m_recording && m_recording->empty())) {
         m_recording.reset();
         m_stream.reset();
         m_state = TakeState::NoTake;
-        emit this->saved(*saved, fileName);
     }
+    if (saved)
+        emit this->saved(*saved, fileName);
     return saved;
 }
 
@@ -211,6 +225,7 @@ void TakeSession::noteDrafts(const DraftRecovery &found)
     m_draftsFound.removed << found.removed;
     m_draftsFound.cutOff << found.cutOff;
     m_draftsFound.cutOffEmpty << found.cutOffEmpty;
+    m_draftsFound.durationsStored << found.durationsStored;
 }
 
 void TakeSession::discardRecording()

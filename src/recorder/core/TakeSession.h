@@ -90,6 +90,9 @@ public:
     // Saves the editor's sound as the current line's take.
     Result<SavedTake> saveEdit(const audio::WavSpec &format, bool taggedByRenaming);
     bool savePending() const { return m_state == TakeState::Recorded; }
+    // What to tell when the disk refused the line's recording as it came in (it goes on
+    // in memory); once per recording, nothing before that happened.
+    std::optional<QString> recordingNotWritten();
     // An outside edit changed the line's take on disk: its length is read again and
     // stored as the line's Duration. The stored text, or why nothing was stored.
     Result<QString> rereadTakeLength();
@@ -147,6 +150,7 @@ private:
     audio::SoundPtr m_edit;
     // The waiting recording as written while it ran; its draft goes with it unless placed.
     std::shared_ptr<TakeStream> m_stream;
+    bool m_notWrittenTold = false;
     audio::WavSpec m_nextFormat;
     bool m_nextTaggedByRenaming = false;
     std::future<BackgroundSave> m_backgroundSave;

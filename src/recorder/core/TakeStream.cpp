@@ -2,12 +2,15 @@
 
 #include "audio/codec/WavStream.h"
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "base/SafeFiles.h"
+#include "recorder/core/CutOffRecording.h"
 
 #include <QFileInfo>
 
 #include <chrono>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::take {
@@ -18,16 +21,42 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kHeaderEvery = std::chrono::milliseconds(250);
 constexpr auto kFlushEvery = std::chrono::seconds(1);
 
+// Seals the draft the stream holds to its whole frames (CutOffRecording). The draft is
+// opened once more, for reading too, by its name, which must still hold the very file
+// the stream wrote; the stream's own opening keeps the lock, so this one does not try it.
+void sealOwnDraft(const files::DraftFile &file)
+{
+    auto opened = files::RegularFile::open(file.path(), files::RegularFile::Access::ReadWrite);
+    struct stat own {};
+    if (!opened || file.fd() < 0 || ::fstat(file.fd(), &own) != 0 || own.st_dev != opened->info().st_dev
+        || own.st_ino != opened->info().st_ino)
+        return; // left as written: the next start seals what it holds
+    (void)sealCutOffWav(*opened);
+}
+
 } // namespace
 
 struct TakeStream::Draft {
     std::optional<files::DraftFile> file;
     std::optional<audio::WavStream> wav;
-    QString path; // while it is the stream's (the file keeps it locked: DraftFile)
+    QString path; // while it is the stream's (the file keeps it locked under every name: DraftFile)
     Clock::time_point headerWritten = Clock::now();
     Clock::time_point flushed = Clock::now();
+    // The name changes on the thread that tells the Stop as well as on the stream's own.
+    std::mutex names;
+    bool holdsAll = true; // until a write is refused: then it is a recording cut off
 
     void forget() { path.clear(); }
+
+    // A step of the file that may rename it. The lock is on the file's opening, so it
+    // goes with the file to each new name: a recovery never sees it unheld. Called with
+    // `names` locked.
+    Status rename(Status (files::DraftFile::*step)())
+    {
+        Status done = (*file.*step)();
+        path = file->path();
+        return done;
+    }
 };
 
 std::shared_ptr<TakeStream> TakeStream::start(const QString &target, const audio::WavSpec &spec)
@@ -68,6 +97,7 @@ void TakeStream::frames(const float *samples, int64_t count)
 
 void TakeStream::stopped()
 {
+    markStopped(); // first: from here on a kill leaves the take, not a recording cut off
     {
         std::lock_guard lock(m_lock);
         m_stopped = true;
@@ -75,13 +105,36 @@ void TakeStream::stopped()
     m_wake.notify_one();
 }
 
+void TakeStream::markStopped()
+{
+    Draft &draft = *m_draft;
+    std::lock_guard names(draft.names);
+    // Refused (a folder that takes no new name), the draft stays a recording cut off.
+    if (draft.holdsAll && draft.file && draft.file->stoppedName() != draft.path)
+        (void)draft.rename(&files::DraftFile::markStopped);
+}
+
+std::optional<QString> TakeStream::refusal() const
+{
+    std::lock_guard lock(m_lock);
+    return m_refusal;
+}
+
 void TakeStream::run()
 {
     Draft &draft = *m_draft;
-    auto file = files::DraftFile::growingBeside(m_target);
-    if (file) {
-        draft.file.emplace(std::move(*file));
-        draft.path = draft.file->path();
+    QString path;
+    {
+        std::lock_guard names(draft.names);
+        auto file = files::DraftFile::growingBeside(m_target);
+        if (file) {
+            draft.file.emplace(std::move(*file));
+            path = draft.path = draft.file->path();
+        } else {
+            m_written = file.error();
+        }
+    }
+    if (draft.file) {
         auto wav = audio::WavStream::open(draft.file->fd(), m_target.toStdString(), m_spec);
         if (wav)
             draft.wav.emplace(std::move(*wav));
@@ -89,10 +142,10 @@ void TakeStream::run()
             m_written = wav.error();
         // The draft's name outlives a power cut from its first frame on.
         if (m_written)
-            m_written = files::syncFolder(QFileInfo(draft.path).absolutePath());
-    } else {
-        m_written = file.error();
+            m_written = files::syncFolder(QFileInfo(path).absolutePath());
     }
+    if (!m_written)
+        keepWritten();
     std::vector<float> batch;
     for (;;) {
         bool stop = false;
@@ -117,29 +170,55 @@ void TakeStream::write(const std::vector<float> &batch)
     Draft &draft = *m_draft;
     if (!m_written || !draft.wav)
         return;
+    Status done;
     if (!batch.empty())
-        m_written = draft.wav->write(batch.data(), int64_t(batch.size()) / m_spec.channels);
+        done = draft.wav->write(batch.data(), int64_t(batch.size()) / m_spec.channels);
     const auto now = Clock::now();
-    if (m_written && now - draft.headerWritten >= kHeaderEvery) {
-        m_written = draft.wav->updateHeader();
+    if (done && now - draft.headerWritten >= kHeaderEvery) {
+        done = draft.wav->updateHeader();
         draft.headerWritten = now;
     }
-    if (m_written && now - draft.flushed >= kFlushEvery) {
+    if (done && now - draft.flushed >= kFlushEvery) {
         if (::fdatasync(draft.file->fd()) != 0)
-            m_written = fail(files::systemFailure("Writing", draft.path, errno));
+            done = fail(files::systemFailure("Writing", m_target, errno));
         draft.flushed = now;
     }
+    if (!done) {
+        m_written = done;
+        keepWritten();
+    }
+}
+
+void TakeStream::keepWritten()
+{
+    Draft &draft = *m_draft;
+    draft.wav.reset(); // its own header of the file no longer tells what the file holds
+    {
+        std::lock_guard names(draft.names);
+        draft.holdsAll = false;
+        if (draft.file) {
+            // Less than the recording: a kill keeps it beside the take, never over it.
+            (void)draft.rename(&files::DraftFile::markGrowing);
+        }
+    }
+    if (draft.file)
+        sealOwnDraft(*draft.file);
+    std::lock_guard lock(m_lock);
+    m_refusal = m_written.reason();
 }
 
 void TakeStream::finish()
 {
     Draft &draft = *m_draft;
-    if (m_written && draft.wav)
+    markStopped(); // where the Stop came before the draft was made
+    if (m_written && draft.wav) {
         m_written = draft.wav->close();
+        if (!m_written)
+            keepWritten();
+    }
     if (m_written && draft.file) {
-        // The file's lock goes with it to its complete name: a recovery never sees it unheld.
-        m_written = draft.file->finishGrowing();
-        draft.path = draft.file->path();
+        std::lock_guard names(draft.names);
+        m_written = draft.rename(&files::DraftFile::finishGrowing);
     }
     {
         std::lock_guard lock(m_lock);
@@ -154,6 +233,7 @@ Result<TakeStream::Written> TakeStream::finished()
     m_done.wait(lock, [this] { return m_finished; });
     if (!m_written)
         return m_written.error();
+    std::lock_guard names(m_draft->names);
     if (m_draft->path.isEmpty())
         return fail(QStringLiteral("The recording's draft of %1 was placed or removed already.").arg(m_target));
     return Written{m_draft->path, m_draft->wav ? m_draft->wav->frames() : 0};
@@ -162,20 +242,11 @@ Result<TakeStream::Written> TakeStream::finished()
 void TakeStream::placed()
 {
     std::lock_guard lock(m_lock);
+    std::lock_guard names(m_draft->names);
     if (!m_finished || !m_draft->file)
         return;
     m_draft->file->release();
     m_draft->forget();
-}
-
-void TakeStream::drop()
-{
-    std::lock_guard lock(m_lock);
-    if (!m_finished)
-        return;
-    m_draft->wav.reset();
-    m_draft->forget();
-    m_draft->file.reset();
 }
 
 } // namespace orv::take

@@ -28,7 +28,7 @@ void DraftsAtStart::tell(QWidget *parent)
 void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found)
 {
     if (found.worthTelling())
-        shell::showMessage(parent, found.message(), QStringLiteral("Takes Recovered"), QMessageBox::Information);
+        shell::showMessage(parent, found.message(), found.title(), QMessageBox::Information);
 }
 
 } // namespace orv::audio

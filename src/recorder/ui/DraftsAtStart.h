@@ -23,8 +23,8 @@ private:
     take::DraftRecovery m_found;
 };
 
-// The "Takes Recovered" box naming what was put in place or kept; nothing when there
-// is nothing to name.
+// The "Takes Recovered" box naming what was put in place or kept (titled for the
+// Duration where only a waiting Duration is named); nothing when there is nothing to name.
 void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found);
 
 } // namespace orv::audio

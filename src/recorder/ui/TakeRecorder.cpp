@@ -269,6 +269,12 @@ void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 void TakeRecorder::ASR_RecordingDuration(qint64 ms)
 {
     ui.txbDuration->setText(Recorder::formatTime(ms));
+    // Told as the recording's length is, a tenth of a second apart; the box opens once
+    // the recorder's event has returned, and the recording runs on under it.
+    if (auto refused = m_session.recordingNotWritten())
+        QTimer::singleShot(0, this, [this, text = *refused] {
+            m_tools.message(text, QStringLiteral("Recording Not Written!"), true);
+        });
 }
 
 void TakeRecorder::ASR_WaveAnalysisDone()

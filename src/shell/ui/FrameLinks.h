@@ -3,6 +3,7 @@
 // when it exists; a menu item whose link is empty stays disabled.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +46,8 @@ struct MainWindowLink {
     UnsavedEditLink unsavedEdit;
     WaitingRecordingLink waitingRecording;
     std::function<bool()> Update_Script; // false: the current line could not be written back
+    // The takes on disk whose Duration waits for the database (their length marks beside them).
+    std::function<QStringList()> durationsWaiting;
     std::function<void()> GoTopScript;
     std::function<void()> GoBottomScript;
     std::function<void(const QString &)> Locate_File;

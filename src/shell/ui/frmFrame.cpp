@@ -153,7 +153,7 @@ bool frmFrame::storeWithoutAsking()
     const WaitingRecordingLink &waiting = m_links.main.waitingRecording;
     if (waiting.waiting && waiting.waiting() && !(waiting.save && waiting.save()))
         return false;
-    return storeExitSettings();
+    return storeExitSettings(false);
 }
 
 bool frmFrame::quitAfterAsking()
@@ -170,7 +170,7 @@ bool frmFrame::quitAfterAsking()
     return true;
 }
 
-bool frmFrame::storeExitSettings()
+bool frmFrame::storeExitSettings(bool mayTell)
 {
     const MainWindowLink &main = m_links.main;
     if (!main.currentFileName)
@@ -185,6 +185,21 @@ bool frmFrame::storeExitSettings()
         {3, {{5, fileName}}},
         {7, {{3, autoDelay}, {8, playTempo}}},
     });
+    if (!stored && !isBusy(stored.error())) {
+        // A take whose Duration waits is whole on disk with its length mark: the next
+        // start stores it, and staying open would keep nothing more.
+        const QStringList waiting = main.durationsWaiting ? main.durationsWaiting() : QStringList();
+        if (!waiting.isEmpty()) {
+            if (mayTell)
+                QMessageBox::warning(this, QStringLiteral("Orvane"),
+                                     databaseRefusalText(m_place.databasePath(), stored.error(),
+                                                         QStringLiteral("Orvane closes all the same: these takes are on "
+                                                                        "disk, and the Duration of each waits beside it "
+                                                                        "for the next start, which stores it:\n")
+                                                             + waiting.join(QLatin1Char('\n'))));
+            return true;
+        }
+    }
     if (!stored) {
         // Nothing is lost: the program stays open with the line and a waiting recording.
         QMessageBox::warning(this, QStringLiteral("Orvane"),

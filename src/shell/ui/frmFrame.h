@@ -58,7 +58,10 @@ private:
     void buildMenus();
     void Scale_Windows();
     void openWebPage(const QString &notice, const QString &address);
-    bool storeExitSettings();   // false when the database refused: nothing is lost, the program stays
+    // False when the database refused: nothing is lost, the program stays. Where only
+    // the resume row is refused while Durations wait on disk, the program goes (told
+    // so when `mayTell`): staying would keep nothing more.
+    bool storeExitSettings(bool mayTell = true);
     bool storeWithoutAsking();  // the session's store when the user may not be asked
     void followTheDesktopSession();
     bool askBeforeLeaving();  // an unsaved edit, then a waiting recording; false: cancelled

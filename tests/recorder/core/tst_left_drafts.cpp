@@ -187,6 +187,28 @@ struct Row {
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
 const QString kGrowing = QStringLiteral("/.Line.wav.rec-a1B2c3d4");
 const QString kMark = QStringLiteral("/.Line.wav.length.part-a1B2c3d4");
+const QString kStopped = QStringLiteral("/.Line.wav.stop-a1B2c3d4");
+
+// A recording's draft as a kill after its Stop left it: its header still tells no data.
+QByteArray stoppedRecording(int frames)
+{
+    QByteArray left = wav(frames);
+    left.replace(4, 4, le32(36));
+    left.replace(40, 4, le32(0));
+    return left;
+}
+
+// The size and time of every regular file in `folder` itself, by name.
+std::map<QString, QString> stampsIn(const QString &folder)
+{
+    std::map<QString, QString> stamps;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat info {};
+        if (::lstat(encoded(folder + "/" + name), &info) == 0 && S_ISREG(info.st_mode))
+            stamps[name] = QStringLiteral("%1 bytes, %2.%3 s").arg(info.st_size).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+    }
+    return stamps;
+}
 
 // An arrangement of one file under `name` made by `make`.
 std::function<std::optional<RegularFile>(const Folders &)> one(const QString &name,
@@ -289,6 +311,34 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
              return held ? std::optional<RegularFile>(std::move(*held)) : std::nullopt;
          },
          {".Line.wav.part-a1B2c3d4"}, 0, 0, 0, 0, 0},
+        {"a stopped draft", one(kStopped, bytes(stoppedRecording(10))), {"Line.wav"}, 1, 0, 0, 0, 0},
+        {"a stopped draft a running program holds",
+         [](const Folders &at) -> std::optional<RegularFile> {
+             write(at.project + kStopped, stoppedRecording(10));
+             auto held = RegularFile::open(at.project + kStopped, RegularFile::Access::Read);
+             EXPECT_TRUE(held && held->lock());
+             return held ? std::optional<RegularFile>(std::move(*held)) : std::nullopt;
+         },
+         {".Line.wav.stop-a1B2c3d4"}, 0, 0, 0, 0, 0},
+        {"a stopped draft that is a second name of a recording outside",
+         [](const Folders &at) -> std::optional<RegularFile> {
+             write(at.outside + "/recording.wav", stoppedRecording(10));
+             hardLink(at.outside + "/recording.wav", at.project + kStopped);
+             return std::nullopt;
+         },
+         {".Line.wav.stop-a1B2c3d4"}, 0, 1, 0, 0, 0},
+        {"a link to a WAV outside under a stopped draft's name",
+         one(kStopped, [](const QString &p) { symlinkTo(QFileInfo(p).dir().filePath("../outside/outside.wav"), p); }),
+         {".Line.wav.stop-a1B2c3d4"}, 0, 0, 0, 0, 0},
+        {"a stopped draft under a name with a control character",
+         [&](const Folders &at) -> std::optional<RegularFile> {
+             write(at.project + "/.X" + esc + ".wav.stop-a1B2c3d4", stoppedRecording(10));
+             return std::nullopt;
+         },
+         {".X\\x1b[31mred.wav.stop-a1B2c3d4"}, 0, 1, 0, 0, 0},
+        {"a stopped draft of one chunk more than a header may have",
+         one(kStopped, bytes(wav(10, kMostChunks - 1))),
+         {".Line.wav.stop-a1B2c3d4"}, 0, 1, 0, 0, 0},
         {"a growing RF64 draft of 5 GiB", one(kGrowing, [](const QString &p) { writeSparse(p, rf64Header(72, 0, 0), 5 * kGiB); }),
          {"Line_Recovered_<time>.wav"}, 0, 0, 0, 1, 0},
         {"a growing RIFF draft of 5 GiB", one(kGrowing, [](const QString &p) { writeSparse(p, wav(0), 5 * kGiB); }),
@@ -320,6 +370,7 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
         std::optional<RegularFile> held = row.arrange(at);
         const QStringList before = entriesOf(at.project);
         const auto outsideBefore = checksumsUnder(at.outside);
+        const auto projectBefore = stampsIn(at.project);
 
         // Each draft is judged in a bounded number of reads, whatever its size and holes.
         for (const QString &name : QDir(at.project).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -340,6 +391,10 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
 
         EXPECT_EQ(entriesOf(at.project), row.after);
         EXPECT_EQ(checksumsUnder(at.outside), outsideBefore) << "nothing outside the project folder changes";
+        // A draft left under its name was left as it was: never written.
+        for (const auto &[name, stamp] : stampsIn(at.project))
+            if (projectBefore.count(name))
+                EXPECT_EQ(stamp, projectBefore.at(name)) << shownName(name).toStdString();
         EXPECT_EQ(found.recovered.size(), row.recovered) << found.recovered.join("; ");
         EXPECT_EQ(found.kept.size(), row.kept) << found.kept.join("; ");
         EXPECT_EQ(found.removed.size(), row.removed) << found.removed.join("; ");
@@ -434,4 +489,22 @@ TEST(LeftDrafts, ASecondProgramStartedDuringARecordingRecoversNothingAndTheFirst
     ASSERT_TRUE(take.ok()) << take.reason();
     EXPECT_EQ(take->frames(), sound->frames());
     EXPECT_EQ(secondStart(f.projectFolder), nothing) << "after the save";
+}
+
+// A stopped recording's draft keeps the lock of its making under its new name: a second
+// program's start leaves it as it is.
+TEST(LeftDrafts, AStoppedDraftAProgramHoldsIsLeftAloneByASecondProgram)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    auto draft = files::DraftFile::growingBeside(f.projectFolder + "/Line.wav");
+    ASSERT_TRUE(draft.ok()) << draft.reason();
+    const QByteArray written = stoppedRecording(10);
+    ASSERT_EQ(::pwrite(draft->fd(), written.constData(), size_t(written.size()), 0), ssize_t(written.size()));
+    ASSERT_TRUE(draft->markStopped().ok());
+    ASSERT_EQ(files::leftStoppedDrafts(f.projectFolder).size(), 1u);
+    const auto before = stampsIn(f.projectFolder);
+
+    EXPECT_EQ(secondStart(f.projectFolder), QStringLiteral("recovered=0 kept=0 removed=0 cutOff=0 cutOffEmpty=0"));
+    EXPECT_EQ(stampsIn(f.projectFolder), before) << "never written, never moved";
 }

@@ -270,10 +270,12 @@ struct LeftOver {
     QString duration;                                            // of the line afterwards
     int cutOff = 0;                                              // recordings kept beside the take
     int cutOffEmpty = 0;                                         // recordings with nothing to keep, removed
+    int durationsStored = 0;                                     // that had waited for the database
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
 const QString kRecording = QStringLiteral("/.Line.wav.rec-a1B2c3d4");
+const QString kStopped = QStringLiteral("/.Line.wav.stop-a1B2c3d4");
 
 // A recording's draft as a kill left it: its header still tells the length of its
 // first writing (no frames), its frames follow, the last perhaps cut within a frame.
@@ -335,9 +337,25 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         {"a length mark of a placed take", false,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + "/Line.wav", takes.fresh);
-             writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
+             writeBytes(project + "/.Line.wav.placed.part-a1B2c3d4", {});
          },
          {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a length mark of a Duration the database refused", false,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + "/Line.wav", takes.fresh);
+             writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", {});
+         },
+         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 0, 1},
+        {"a recording stopped before its draft was finished", true, recording(kStopped),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a stopped recording cut within a frame", true, recording(kStopped, "\x7f"),
+         {"BU_Takes/Line_BU_10_00_00.wav=earlier", "Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a stopped recording, no take", false, recording(kStopped), {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+        {"a recording stopped before its first frame", true,
+         [](const QString &project, const Takes &takes) {
+             writeBytes(project + kStopped, cutOffRecording(takes.fresh).left(44));
+         },
+         {"Line.wav=earlier"}, 0, 0, 1, "00:00.200"},
         {"a draft of another file under a length mark's name", true,
          [](const QString &project, const Takes &) { writeBytes(project + "/.Line.wav.length.part-a1B2c3d4", "PK"); },
          {".Line.wav.length.part-<tag>=other", "Line.wav=earlier"}, 0, 1, 0, "00:00.200"},
@@ -396,9 +414,11 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.cutOff.size(), c.cutOff) << recovery.cutOff.join("; ");
         EXPECT_EQ(recovery.cutOffEmpty.size(), c.cutOffEmpty) << recovery.cutOffEmpty.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty > 0);
+        EXPECT_EQ(recovery.durationsStored.size(), c.durationsStored) << recovery.durationsStored.join("; ");
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty + c.durationsStored > 0);
         if (recovery.worthTelling()) {
-            for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty)
+            for (const QString &named :
+                 recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty + recovery.durationsStored)
                 EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
         }
     }
@@ -536,8 +556,10 @@ TEST(TakeDrafts, ATakeInPlaceWhoseDurationIsRefusedAtTheStartWaitsForTheNextStar
     EXPECT_EQ(takes.filesUnder(project), QStringList({".Line.wav.length.part-<tag>=other", "Line.wav=new"}));
 
     ScriptDurations durations(f.db);
+    // The take was put in place by the start before: this one stored a Duration that waited.
     const DraftRecovery next = recoverDrafts(project, &durations);
-    EXPECT_EQ(next.recovered, QStringList{project + "/Line.wav"});
+    EXPECT_TRUE(next.recovered.isEmpty()) << next.recovered.join("; ");
+    EXPECT_EQ(next.durationsStored, QStringList{project + "/Line.wav: " + takes.freshDuration});
     EXPECT_EQ(durationOf(f, "Line"), takes.freshDuration);
     EXPECT_EQ(takes.filesUnder(project), QStringList{"Line.wav=new"});
 }

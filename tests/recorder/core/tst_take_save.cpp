@@ -6,6 +6,7 @@
 #include "audio/codec/SoundFile.h"
 #include "recorder/core/ScriptDurations.h"
 #include "base/DraftFile.h"
+#include "base/SystemFailure.h"
 #include "recorder/core/TakeDrafts.h"
 #include "recorder/core/TakeSave.h"
 
@@ -21,6 +22,7 @@
 #include "QStringPrinting.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <functional>
@@ -233,6 +235,43 @@ TEST(TakeSave, ARenameRefusedAfterTheBackUpKeepsTheEarlierTakeAndStoresNothing)
               {"Orvane.mdb", "project/Line.wav"}, true, false, {}, "(renaming)"});
 }
 
+// Each refusal says what happened and what to do about it, and only that.
+TEST(TakeSave, EachRefusalSaysWhatHappenedAndOnlyThat)
+{
+    const struct {
+        const char *what;
+        int ms;              // of the sound to save; 0: nothing was recorded
+        bool folderGone;
+        QStringList says, saysNot;
+    } cases[] = {
+        {"nothing recorded", 0, false, {"was not saved: nothing was recorded."}, {"kept", "space", "folder"}},
+        {"no project folder", 300, true, {"(no project folder)", "The recording is kept: bring the project folder back"},
+         {"space", "permission"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        ScriptDurations durations(f.db);
+        const QString folder = c.folderGone ? f.projectFolder + "/gone" : f.projectFolder;
+        auto saved = saveTake({folder, "Line", false, tone(c.ms), {}}, durations);
+        ASSERT_FALSE(saved.ok());
+        for (const QString &said : c.says)
+            EXPECT_TRUE(saved.reason().contains(said)) << saved.reason();
+        for (const QString &notSaid : c.saysNot)
+            EXPECT_FALSE(saved.reason().contains(notSaid)) << saved.reason();
+    }
+    const struct {
+        QString reason, remedy;
+    } remedies[] = {
+        {"Writing /p/Line.wav failed: the disk is full.", "free some space on its disk"},
+        {"Cannot write /p/Line.wav: System error : " + files::systemReason(ENOSPC), "free some space on its disk"},
+        {"Writing /p/Line.wav failed: " + files::systemReason(EACCES) + ".", "give the project folder write permission"},
+        {"Writing /p/Line.wav failed: " + files::systemReason(EIO) + ".", "fix what the reason names"},
+    };
+    for (const auto &r : remedies)
+        EXPECT_EQ(remedyForRefusal(r.reason), r.remedy) << r.reason;
+}
+
 TEST(TakeSave, NamesTheLineWhenRefusing)
 {
     studio::test::StudioFixture f;
@@ -306,8 +345,14 @@ TEST(TakeSave, AStoreRefusedLeavesTheTakeInPlaceAndItsDurationWaiting)
         if (c.retriedBySave) {
             ASSERT_TRUE(saveTake({f.projectFolder, "Other", false, tone(400), {}}, store).ok());
         } else {
+            // The start says it stored a Duration that waited, not that it recovered a take.
             const DraftRecovery start = recoverDrafts(f.projectFolder, &store);
-            EXPECT_EQ(start.recovered, QStringList{f.projectFolder + "/" + c.take});
+            EXPECT_TRUE(start.recovered.isEmpty()) << start.recovered.join("; ");
+            EXPECT_EQ(start.durationsStored, QStringList{f.projectFolder + "/" + c.take + ": 00:00.900"});
+            EXPECT_EQ(start.title(), "Duration Stored");
+            EXPECT_TRUE(start.message().startsWith("The Duration of these takes, which had waited for the settings "
+                                                   "database, is stored now:"))
+                << start.message();
         }
         EXPECT_TRUE(store.stored.contains("Line=00:00.900")) << store.stored.join("; ");
         EXPECT_TRUE(files::leftDrafts(f.projectFolder).empty()) << "the length mark goes once stored";
@@ -330,7 +375,7 @@ TEST(TakeSave, AWaitingDurationRefusedAgainAtTheStartStillWaits)
     EXPECT_TRUE(start.message().contains(f.projectFolder + "/Line.wav")) << start.message();
     ASSERT_EQ(files::leftDrafts(f.projectFolder).size(), 1u);
     ScriptDurations durations(f.db);
-    EXPECT_EQ(recoverDrafts(f.projectFolder, &durations).recovered, QStringList{f.projectFolder + "/Line.wav"});
+    EXPECT_EQ(recoverDrafts(f.projectFolder, &durations).durationsStored, QStringList{f.projectFolder + "/Line.wav: 00:00.900"});
     EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.900");
 }
 

@@ -138,6 +138,20 @@ TEST(TakeSession, AFailedSaveKeepsTheRecordingForItsLineUntilASaveSucceeds)
     EXPECT_FALSE(QFile::exists(f.take("Line_00002")));
 }
 
+// A recording that holds nothing (its input delivered no sound) is refused as that,
+// and nothing of it waits: the next Record starts.
+TEST(TakeSession, NothingRecordedIsToldOnceAndNothingWaits)
+{
+    SessionFixture f;
+    f.record(0);
+    ASSERT_TRUE(f.session.recordingStopped(true));
+    auto saved = f.session.saveRecording({}, false);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.reason(), "The take of line \"Line_00001\" was not saved: nothing was recorded.");
+    EXPECT_FALSE(f.session.savePending());
+    EXPECT_TRUE(f.session.prepareRecording({}, false).ok());
+}
+
 TEST(TakeSession, ALineWhoseNameCannotHaveATakeIsNotRecorded)
 {
     SessionFixture f;

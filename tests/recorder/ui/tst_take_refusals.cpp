@@ -9,6 +9,7 @@
 #include "FileSizeLimit.h"
 #include "PermissionChecks.h"
 #include "widgets/RichCell.h"
+#include "recorder/core/TakeDrafts.h"
 
 #include <sys/stat.h>
 
@@ -45,7 +46,14 @@ private slots:
             orv::test::FileSizeLimit fullDisk(4096);
             f.record(1500); // the save runs and is refused
         }
-        QCOMPARE(answers.titles(), QStringList({"Take Not Saved!"}));
+        // The disk refused the recording as it came in: said at once, while it ran on.
+        QCOMPARE(answers.titles(), QStringList({"Recording Not Written!", "Take Not Saved!"}));
+        QVERIFY2(answers.seen()[0].text.contains("\"Line_00001\"") && answers.seen()[0].text.contains("goes on in memory"),
+                 qPrintable(answers.seen()[0].text));
+        // What the disk took is kept, a whole WAV, while the recording waits.
+        const QStringList kept = QDir(f.files.projectFolder).entryList({".Line_00001.wav.rec-*"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), qsizetype(1));
+        QVERIFY(orv::take::isWholeWav(f.files.projectFolder + "/" + kept.front()));
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:01.000"));
         QVERIFY(f.page->session().savePending());
 
