@@ -118,9 +118,11 @@ struct RunningProgram {
         orv::test::control<QPushButton>(&*main, "cbStartRecord")->click();
         const QString length = QString::fromStdString(audio::formatTime(500 + 200 * recordings++));
         QTRY_VERIFY_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*main, "txbDuration_3")->text() >= length, orv::test::kEventDeadlineMs);
+        // The refusal is the draft's writer's, which runs beside the recording: stopped
+        // only once it has been said, the recording has certainly met the full disk.
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Recording Not Written!"), notices + 1, orv::test::kEventDeadlineMs);
         orv::test::control<QPushButton>(&*main, "cbStopRecord")->click();
         QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Take Not Saved!"), refusals + 1, orv::test::kEventDeadlineMs);
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().count("Recording Not Written!"), notices + 1, orv::test::kEventDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), orv::test::kEventDeadlineMs);
     }
 

@@ -56,8 +56,12 @@ public:
                 promise.set_value(task());
             }
         });
-        if (!queued)
-            return Answer{};
+        if (!queued) {
+            if constexpr (std::is_void_v<Answer>)
+                return;
+            else
+                return Answer{};
+        }
         return answer.get();
     }
 
