@@ -2,8 +2,9 @@
 # tools/loaded-test.sh on a tiny CMake tree of stand-in tests: every round runs them all
 # and prints its failures by name, the busy loops end with the script, and the script
 # ends with failure when any round failed. Started pinned to cores of this test's own
-# and with no cores named, it keeps every process it starts on those cores. The tree,
-# its build and the checkout it runs from sit under paths with a space.
+# and with no cores named (not even by a caller's ORV_LOADED_CPUS, as when this test runs
+# inside a loaded run), it keeps every process it starts on those cores. The tree, its
+# build and the checkout it runs from sit under paths with a space.
 set -uo pipefail
 SOURCE=${1:?usage: test_loaded_test.sh <source dir>}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/orv loaded.XXXXXX")
@@ -58,7 +59,7 @@ PROBE
 cmake -S "$WORK/tree" -B "$WORK/build" >/dev/null || { echo "FAIL the tiny tree does not configure"; exit 1; }
 
 out=$(BUILD="$WORK/build" ORV_LOADED_LOG_DIR="$WORK/logs" ORV_PROBE_LOG="$WORK/where" \
-  setsid taskset -c "$pinned" bash "$SOURCE/tools/loaded-test.sh" 2 2>&1)
+  setsid taskset -c "$pinned" env -u ORV_LOADED_CPUS bash "$SOURCE/tools/loaded-test.sh" 2 2>&1)
 status=$?
 expect_line() { grep -qE -- "$1" <<<"$out" || fail "expected a line matching '$1' in:"$'\n'"$out"; }
 expect_line '^round 1: passed \(100% tests passed, 0 tests failed out of 3, [0-9]+ s\)$'
