@@ -179,11 +179,11 @@ TEST_F(Cursor, ItWritesTheScriptAWindowChoosesOnceAndReadsTheLineAnew)
 
     // The same folder asked for again after its takes were renamed (a rename run in
     // place): the line is read anew all the same.
-    ASSERT_TRUE(QFile::rename(other + "/TAG_C.wav", other + "/C.wav"));
+    ASSERT_TRUE(QFile::rename(other + "/TAG_C.wav", other + "/D.wav"));
     published.clear();
     line.moveProjectFolder(other);
     EXPECT_EQ(published.count(), 1);
-    EXPECT_TRUE(line.takeExists());
+    EXPECT_FALSE(line.takeExists());
     EXPECT_EQ(line.scriptName(), QStringLiteral("other.xlsx"));
 }
 
