@@ -113,6 +113,10 @@ TEST_F(SettingsDbTest, ScriptLinesInSortOrderWithNeighbours)
     EXPECT_EQ((*around)->line.fileName, "b_alt");
     EXPECT_EQ(namesOf((*around)->before), QStringList({"b", "a"}));
     EXPECT_EQ(namesOf((*around)->after), QStringList({"c"}));
+    auto first = db.linesAround("a", 3);
+    ASSERT_TRUE(first.ok() && first->has_value());
+    EXPECT_TRUE((*first)->before.empty());
+    EXPECT_EQ(namesOf((*first)->after), QStringList({"b", "b_alt", "c"}));
     EXPECT_FALSE(db.linesAround("it's missing", 3)->has_value());
 }
 
