@@ -285,7 +285,7 @@ TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTak
     ASSERT_TRUE(QFile::copy(take, left + "/Line.wav"));
     ASSERT_TRUE(QFile::copy(draft, left + "/" + QFileInfo(draft).fileName()));
     const DraftRecovery found = recoverDrafts(left, nullptr);
-    EXPECT_EQ(bytesOf(left + "/Line.wav"), earlier) << "a recording without its end replaced the take";
+    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
     const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << found.message();
     EXPECT_EQ(found.cutOff, QStringList{left + "/" + kept.front()});
