@@ -9,9 +9,17 @@
 
 #include <QElapsedTimer>
 
-#include <optional>
+#include <jack/jack.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include <atomic>
+#include <dlfcn.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orv::audio;
@@ -38,7 +46,24 @@ bool startServer()
     return g_server->answers();
 }
 
+// The server to kill, once, the moment a JACK port was made: the server dies while a
+// stream opens, after its ports are there and before it is open.
+std::atomic<pid_t> g_killAfterPortMade{0};
+
 } // namespace
+
+extern "C" jack_port_t *jack_port_register(jack_client_t *client, const char *name, const char *type,
+                                           unsigned long flags, unsigned long bufferSize)
+{
+    using Register = jack_port_t *(*)(jack_client_t *, const char *, const char *, unsigned long, unsigned long);
+    static const auto real = reinterpret_cast<Register>(::dlsym(RTLD_NEXT, "jack_port_register"));
+    jack_port_t *port = real(client, name, type, flags, bufferSize);
+    if (const pid_t server = g_killAfterPortMade.exchange(0); server > 0 && port) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0); // gone, its connections closed
+    }
+    return port;
+}
 
 class InputLossTest : public QObject {
     Q_OBJECT
@@ -144,6 +169,61 @@ private slots:
             }
         }
         qInfo("%d cycles, %d cut short", cycles, cutShort);
+    }
+
+    // The server dies while Record opens the devices again after a loss, once the
+    // stream's ports are made and before it is open (a kill within milliseconds of the
+    // press): the program stays up, the Record fails with a box, and once the server is
+    // back the next Record records a whole take.
+    void aServerDyingWhileAStreamOpensIsSurvived()
+    {
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        orv::test::ModalAnswerer answers;
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        QVERIFY(startServer());
+
+        g_killAfterPortMade.store(g_server->pid());
+        const size_t before = answers.seen().size();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before && f.idle(), 30000);
+        QCOMPARE(g_killAfterPortMade.load(), 0); // it died in the opening
+        const QString told = answers.seen().back().text;
+        qInfo("told: %s", qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("JACK server \"%1\"").arg(serverName())), qPrintable(told));
+
+        QVERIFY(startServer());
+        f.record(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+    }
+
+    // The server killed while Record opens the devices again after an earlier loss, at a
+    // different instant each time (ORV_DYING_CYCLES times, 0 unless told): the program
+    // stays up, says what happened and records again once the server is back.
+    void aServerDyingAsRecordOpensIsSurvived()
+    {
+        const int cycles = qEnvironmentVariableIntValue("ORV_DYING_CYCLES");
+        if (cycles == 0)
+            QSKIP("ORV_DYING_CYCLES not set");
+        PageFixture f(2);
+        orv::test::ModalAnswerer answers;
+        std::srand(unsigned(::getpid()));
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const int delayUs = std::rand() % 60000;
+            const pid_t server = g_server->pid();
+            std::thread killer([server, delayUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                ::kill(server, SIGKILL);
+            });
+            orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+            killer.join();
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
+            qInfo("cycle %d: killed %d us after Record; %d boxes", cycle, delayUs, int(answers.seen().size()));
+            QVERIFY(startServer());
+        }
     }
 
     // Nothing records: the server's end is told all the same, and a recording after its
