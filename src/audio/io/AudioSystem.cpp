@@ -1,7 +1,7 @@
 #include "audio/io/AudioSystem.h"
 
 #include "audio/io/DeviceStreams.h"
-#include "audio/io/OrphanedJackPorts.h"
+#include "audio/io/JackReleases.h"
 
 #include <QCoreApplication>
 
@@ -228,7 +228,13 @@ Status AudioSystem::reopen()
         m_serverGone = !jackAnswersWithoutPortAudio();
         if (m_serverGone)
             return fail(serverGoneReason());
-        return initializeLocked();
+        Status started = initializeLocked();
+        // A server that went away as PortAudio joined it: PortAudio holds no client now.
+        if (!started && !jackAnswersWithoutPortAudio()) {
+            m_serverGone = true;
+            return fail(serverGoneReason());
+        }
+        return started;
     });
 }
 

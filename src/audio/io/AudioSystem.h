@@ -77,7 +77,7 @@ public:
     // lists then stay as they were until it does (or until a refresh).
     Status reopen();
     // Why a stream's opening failed when the JACK server went away during it (PortAudio's
-    // client was orphaned: OrphanedJackPorts.h); nothing otherwise. reopen() then starts
+    // client was orphaned: JackReleases.h); nothing otherwise. reopen() then starts
     // PortAudio anew.
     std::optional<QString> lostInOpening();
 

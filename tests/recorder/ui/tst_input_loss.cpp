@@ -46,9 +46,25 @@ bool startServer()
     return g_server->answers();
 }
 
-// The server to kill, once, the moment a JACK port was made: the server dies while a
-// stream opens, after its ports are there and before it is open.
+// The server to kill, once, at one step of PortAudio's: the moment a JACK port was made
+// (a stream opens, its ports are there, it is not open yet), or just before its new
+// client is activated (PortAudio joins the server, its client is made).
 std::atomic<pid_t> g_killAfterPortMade{0};
+std::atomic<pid_t> g_killBeforeActivation{0};
+
+void killNow(std::atomic<pid_t> &armed)
+{
+    if (const pid_t server = armed.exchange(0); server > 0) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0); // gone, its connections closed
+    }
+}
+
+template <class Function>
+Function libjack(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
 
 } // namespace
 
@@ -56,13 +72,18 @@ extern "C" jack_port_t *jack_port_register(jack_client_t *client, const char *na
                                            unsigned long flags, unsigned long bufferSize)
 {
     using Register = jack_port_t *(*)(jack_client_t *, const char *, const char *, unsigned long, unsigned long);
-    static const auto real = reinterpret_cast<Register>(::dlsym(RTLD_NEXT, "jack_port_register"));
+    static const auto real = libjack<Register>("jack_port_register");
     jack_port_t *port = real(client, name, type, flags, bufferSize);
-    if (const pid_t server = g_killAfterPortMade.exchange(0); server > 0 && port) {
-        ::kill(server, SIGKILL);
-        ::waitpid(server, nullptr, 0); // gone, its connections closed
-    }
+    if (port)
+        killNow(g_killAfterPortMade);
     return port;
+}
+
+extern "C" int jack_activate(jack_client_t *client)
+{
+    static const auto real = libjack<int (*)(jack_client_t *)>("jack_activate");
+    killNow(g_killBeforeActivation);
+    return real(client);
 }
 
 class InputLossTest : public QObject {
@@ -171,12 +192,23 @@ private slots:
         qInfo("%d cycles, %d cut short", cycles, cutShort);
     }
 
-    // The server dies while Record opens the devices again after a loss, once the
-    // stream's ports are made and before it is open (a kill within milliseconds of the
-    // press): the program stays up, the Record fails with a box, and once the server is
-    // back the next Record records a whole take.
-    void aServerDyingWhileAStreamOpensIsSurvived()
+    void aServerDyingWhileRecordOpensIsSurvived_data()
     {
+        QTest::addColumn<bool>("joining");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("as PortAudio joins it") << true << "\"%1\" is not running";
+        QTest::newRow("as the stream opens") << false << "JACK server \"%1\" stopped";
+    }
+
+    // The server dies while Record opens the devices again after a loss (a kill within
+    // milliseconds of the press): as PortAudio joins it, or once the stream's ports are
+    // made and before the stream is open. The program stays up, the Record fails with a
+    // box that says the server is gone, and once it is back the next Record records a
+    // whole take.
+    void aServerDyingWhileRecordOpensIsSurvived()
+    {
+        QFETCH(bool, joining);
+        QFETCH(QString, said);
         PageFixture f(2);
         const QString line = QStringLiteral("Line_00001");
         orv::test::ModalAnswerer answers;
@@ -185,14 +217,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
         QVERIFY(startServer());
 
-        g_killAfterPortMade.store(g_server->pid());
+        std::atomic<pid_t> &kill = joining ? g_killBeforeActivation : g_killAfterPortMade;
+        kill.store(g_server->pid());
         const size_t before = answers.seen().size();
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before && f.idle(), 30000);
-        QCOMPARE(g_killAfterPortMade.load(), 0); // it died in the opening
+        QCOMPARE(kill.load(), 0); // it died in the opening
         const QString told = answers.seen().back().text;
         qInfo("told: %s", qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("JACK server \"%1\"").arg(serverName())), qPrintable(told));
+        QVERIFY2(told.contains(said.arg(serverName())), qPrintable(told));
 
         QVERIFY(startServer());
         f.record(2000);

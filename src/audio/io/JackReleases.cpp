@@ -1,4 +1,4 @@
-#include "audio/io/OrphanedJackPorts.h"
+#include "audio/io/JackReleases.h"
 
 #include <jack/jack.h>
 #include <portaudio.h>
@@ -12,12 +12,11 @@ namespace {
 
 std::atomic<bool> g_orphaned{false};
 
-using Unregister = int (*)(jack_client_t *, jack_port_t *);
-
-Unregister libjackUnregister()
+// libjack's own function of that name.
+template <class Function>
+Function libjack(const char *name)
 {
-    static const auto real = reinterpret_cast<Unregister>(::dlsym(RTLD_NEXT, "jack_port_unregister"));
-    return real;
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
 // Whether `caller` lies in the library that holds PortAudio's own functions.
@@ -42,13 +41,23 @@ void clearJackPortsOrphaned()
 
 } // namespace orv::audio::io
 
-// Every caller but PortAudio gets libjack's answer as it is.
 extern "C" int jack_port_unregister(jack_client_t *client, jack_port_t *port)
 {
-    const auto real = orv::audio::io::libjackUnregister();
+    using Unregister = int (*)(jack_client_t *, jack_port_t *);
+    static const auto real = orv::audio::io::libjack<Unregister>("jack_port_unregister");
     const int result = real ? real(client, port) : -1;
     if (result == 0 || !orv::audio::io::inPortAudio(__builtin_return_address(0)))
         return result;
     orv::audio::io::g_orphaned.store(true);
+    return 0;
+}
+
+extern "C" int jack_client_close(jack_client_t *client)
+{
+    using Close = int (*)(jack_client_t *);
+    static const auto real = orv::audio::io::libjack<Close>("jack_client_close");
+    const int result = real ? real(client) : -1;
+    if (result == 0 || !real || !orv::audio::io::inPortAudio(__builtin_return_address(0)))
+        return result;
     return 0;
 }
