@@ -229,8 +229,12 @@ Status AudioSystem::reopen()
         if (m_serverGone)
             return fail(serverGoneReason());
         Status started = initializeLocked();
-        // A server that went away as PortAudio joined it: PortAudio holds no client now.
-        if (!started && !jackAnswersWithoutPortAudio()) {
+        // A server that went away as PortAudio joined it, or just before: PortAudio holds
+        // no client of it now (started without its JACK part, or not at all).
+        const bool joined = std::any_of(m_devices.begin(), m_devices.end(),
+                                        [](const DeviceInfo &d) { return d.type == DeviceType::Jack; });
+        if ((!started || !joined) && !jackAnswersWithoutPortAudio()) {
+            terminateLocked();
             m_serverGone = true;
             return fail(serverGoneReason());
         }

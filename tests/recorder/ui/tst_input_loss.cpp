@@ -233,14 +233,12 @@ private slots:
         QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
     }
 
-    // The server killed while Record opens the devices again after an earlier loss, at a
-    // different instant each time (ORV_DYING_CYCLES times, 0 unless told): the program
-    // stays up, says what happened and records again once the server is back.
+    // The server killed within 60 ms of a Record that opens the devices again after an
+    // earlier loss, at another instant each time (ORV_DYING_CYCLES times, 10 unless told):
+    // the program stays up, and records a whole take once the server is back.
     void aServerDyingAsRecordOpensIsSurvived()
     {
-        const int cycles = qEnvironmentVariableIntValue("ORV_DYING_CYCLES");
-        if (cycles == 0)
-            QSKIP("ORV_DYING_CYCLES not set");
+        const int cycles = qEnvironmentVariableIsSet("ORV_DYING_CYCLES") ? qEnvironmentVariableIntValue("ORV_DYING_CYCLES") : 10;
         PageFixture f(2);
         orv::test::ModalAnswerer answers;
         std::srand(unsigned(::getpid()));
@@ -254,9 +252,17 @@ private slots:
             orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
             killer.join();
             QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
-            qInfo("cycle %d: killed %d us after Record; %d boxes", cycle, delayUs, int(answers.seen().size()));
+            qInfo("cycle %d: killed %d us after Record; %s", cycle, delayUs,
+                  answers.seen().empty() ? "no box" : qPrintable(answers.seen().back().text.left(90)));
             QVERIFY(startServer());
         }
+        const QString line = QStringLiteral("Line_00001");
+        const size_t before = answers.seen().size();
+        f.record(1000);
+        for (size_t i = before; i < answers.seen().size(); ++i)
+            qInfo("then: %s", qPrintable(answers.seen()[i].text));
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 1000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
     }
 
     // Nothing records: the server's end is told all the same, and a recording after its
