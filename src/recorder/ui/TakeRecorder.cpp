@@ -268,7 +268,10 @@ void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 
 void TakeRecorder::ASR_RecordingDuration(qint64 ms)
 {
-    ui.txbDuration->setText(Recorder::formatTime(ms));
+    // A length told before a move stopped the recording arrives after it: the box shows
+    // the new line's Duration by then, never the line left's recording.
+    if (m_recorder.isRecording())
+        ui.txbDuration->setText(Recorder::formatTime(ms));
     // Told as the recording's length is, a tenth of a second apart; the box opens once
     // the recorder's event has returned, and the recording runs on under it.
     if (auto refused = m_session.recordingNotWritten())
