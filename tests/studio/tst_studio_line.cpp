@@ -274,6 +274,10 @@ private slots:
         f.files.setScript(orv::studio::test::numberedLines(6));
         w.scriptReplaced();
         QCOMPARE(progress(), QStringLiteral("0/6"));
+        // And a script of another length: counted over its own lines.
+        f.files.setScript(orv::studio::test::numberedLines(4));
+        w.scriptReplaced();
+        QCOMPARE(progress(), QStringLiteral("0/4"));
     }
 };
 
