@@ -211,7 +211,8 @@ private slots:
 
     // What the take half holds of a line is settled on that line before a move leaves
     // it: an outside edit's new length goes with Next, a recording still running is
-    // saved as its own line's take before Find File shows another line.
+    // saved and its Duration stored as its own line's take before Find File shows
+    // another line, whose Duration box never shows the recording's length.
     void aMoveSettlesWhatTheTakeHalfHoldsOfTheLineFirst()
     {
         PageFixture f(3);
@@ -235,9 +236,18 @@ private slots:
         QSignalSpy saved(&f.page->session(), &orv::take::TakeSession::saved);
         f.startRecording();
         f.waitRecorded(300);
+        // The line changes only once the take of the line left is saved and stored.
+        bool recordingWhenLeft = true;
+        QString durationWhenLeft;
+        const auto leaving = QObject::connect(&f.line, &orv::session::LineSession::lineChanged, &f.line, [&] {
+            recordingWhenLeft = f.page->recorder().isRecording();
+            durationWhenLeft = f.storedDuration("Line_00001");
+        });
         QString third = QStringLiteral("Line_00003");
         w.Locate_File(third);
+        QObject::disconnect(leaving);
         QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QVERIFY(!recordingWhenLeft);
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, orv::audio::test::kRecordingDeadlineMs);
         QTRY_VERIFY_WITH_TIMEOUT(f.idle(), orv::test::kEventDeadlineMs);
         QVERIFY(!QFile::exists(f.take("Line_00003")));
@@ -245,6 +255,7 @@ private slots:
         QVERIFY(recorded.ok());
         QVERIFY2(recorded->durationMs() >= 300, "the recording is the line's own take");
         QCOMPARE(f.storedDuration("Line_00001"), orv::audio::Recorder::formatTime(recorded->durationMs()));
+        QCOMPARE(durationWhenLeft, f.storedDuration("Line_00001"));
         QVERIFY(f.storedDuration("Line_00003").isEmpty());
         QCOMPARE(orv::test::control<QLineEdit>(&w, "txbDuration_3")->text(), QString());
     }
