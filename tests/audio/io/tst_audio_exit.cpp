@@ -81,10 +81,17 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
 // Set by the test for every child: the file its exit's server requests go to.
 constexpr const char *kRequestsFile = "ORV_EXIT_TEST_REQUESTS";
 
+// The preloaded counter's switch; null when the library was not preloaded.
+using RecordTo = void (*)(const char *);
+RecordTo serverRequestRecorder()
+{
+    return reinterpret_cast<RecordTo>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
+}
+
 // From now on, every server request goes to the test's file.
 void recordServerRequestsFromNowOn()
 {
-    const auto recordTo = reinterpret_cast<void (*)(const char *)>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
+    const RecordTo recordTo = serverRequestRecorder();
     const char *file = std::getenv(kRequestsFile);
     if (!recordTo || !file)
         giveUp(6);
@@ -162,6 +169,7 @@ private:
 TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(serverRequestRecorder()) << "the server-request recorder was not preloaded";
     ExitRequests requests;
     for (LetGo how : {LetGo::JustBeforeExit, LetGo::FromAnotherThreadDuringExit, LetGo::AfterTheAudioSystem})
         for (int run = 0; run < 15; ++run) {
@@ -173,6 +181,7 @@ TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
 TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(serverRequestRecorder()) << "the server-request recorder was not preloaded";
     // A death test's child runs this body again up to its own statement: only the parent
     // starts the server, and its children find it in their environment.
     std::optional<test::PrivateJackServer> server;

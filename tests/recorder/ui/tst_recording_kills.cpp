@@ -125,7 +125,7 @@ private slots:
         if (plan.value(3) == QLatin1String("slow")) {
             using SlowSyncs = void (*)(long);
             const auto slow = reinterpret_cast<SlowSyncs>(::dlsym(RTLD_DEFAULT, "orv_slow_syncs"));
-            QVERIFY2(slow, "the slow-disk library is preloaded");
+            QVERIFY2(slow, "the slow-disk library was not preloaded from " ORV_SLOW_SYNCS);
             slow(400);
         }
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
