@@ -76,7 +76,7 @@ void Program::showImport()
 {
     // Another script makes an unsaved edit and a waiting recording no line's take: the
     // user says first.
-    if (!m_audio->leaveEditor(shell::leaving::importing())
+    if (!m_line->mayLeaveLine(shell::leaving::importing())
         || !shell::settleWaitingRecording(m_main, waitingRecording(), shell::leaving::importing()))
         return;
     if (!m_import) {

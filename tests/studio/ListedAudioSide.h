@@ -46,9 +46,9 @@ public:
         list(*window, "cbxOutputChannels")->addItems(outputChannels.value(list(*window, "cbxOutputDevices")->currentText()));
         calls << QStringLiteral("output");
     }
-    void savePendingTake() override { calls << QStringLiteral("savePendingTake"); }
-    void showRecordProgress() override { calls << QStringLiteral("showRecordProgress"); }
-    void rereadOutsideEdit() override { calls << QStringLiteral("rereadOutsideEdit"); }
+    // What the line's guard is asked before a move, by the name of what the audio half does then.
+    void aboutToLeave() override { calls << QStringLiteral("savePendingTake"); }
+    void aboutToStep() override { calls << QStringLiteral("rereadOutsideEdit"); }
     void startScript() override
     {
         TakeSideOfTests::startScript();

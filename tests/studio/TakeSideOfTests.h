@@ -15,12 +15,14 @@
 
 namespace orv::studio::test {
 
-class TakeSideOfTests : public AudioSide {
+class TakeSideOfTests : public AudioSide, public session::LineGuard {
 public:
-    // The line as the real audio side draws it: its Duration and its buttons.
+    // The line as the real audio side draws it: its Duration and its buttons; and its
+    // guard, which lets every move go on.
     TakeSideOfTests()
     {
         QObject::connect(&line, &session::LineSession::lineChanged, &line, [this] { showLine(); });
+        line.setGuard(this);
     }
     void showLine()
     {
@@ -30,14 +32,9 @@ public:
         ui.showLineButtons(line.takeExists(), line.pageOnShow(session::Page::Recorder)
                                                   || !line.pageOnShow(session::Page::Editor));
     }
-    void alignText(const QString &alignment) override
-    {
-        if (ui.txbEditorContent)
-            ui.alignEditorCell(alignment);
-    }
-    void savePendingTake() override {}
-    void rereadOutsideEdit() override {}
-    bool leaveEditor(const QString &) override { return true; }
+    bool mayLeaveLine(const QString &) override { return true; }
+    void aboutToStep() override {}
+    void aboutToLeave() override {}
 
     // The audio half's own controls, made as the real audio side makes them; a user's
     // pick of a device runs its click step.
@@ -48,6 +45,8 @@ public:
         ui.setLineCount(line.lineCount());
         QObject::connect(&line, &session::LineSession::lineCountChanged, ui.pbRecordProgress,
                          [this](int lines) { ui.setLineCount(lines); });
+        QObject::connect(&line, &session::LineSession::textAlignmentChanged, ui.pbRecordProgress,
+                         [this](const QString &alignment) { ui.alignEditorCell(alignment); });
         QObject::connect(ui.cbxInputDevices, &QComboBox::activated, ui.cbxInputDevices, [this] { cbxInputDevices_Click(); });
         QObject::connect(ui.cbxOutputDevices, &QComboBox::activated, ui.cbxOutputDevices, [this] { cbxOutputDevices_Click(); });
     }
@@ -70,8 +69,6 @@ public:
         ui.showInputPanel();
     }
     void startScript() override { ui.selectRecordOption(); }
-    void showRecordProgress() override {}
-    void coverMeters(bool covered) override { covered ? ui.hideMeters() : ui.restoreMeters(); }
     virtual void cbxInputDevices_Click() {}
     virtual void cbxOutputDevices_Click() {}
     audio::AudioControls ui;

@@ -4,10 +4,12 @@
 // a new script over a tagged line) the tag button, the record flag, Play and Edit, the
 // Duration, the alternate's marking and the editor's line are those of the new line.
 #include "Controls.h"
+#include "EventDeadline.h"
 #include "ModalAnswerer.h"
 #include "PageFixture.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -205,6 +207,88 @@ private slots:
             QCOMPARE(orv::test::control<QPushButton>(&w, "cbTagFile")->styleSheet().contains("#FF0000"), false);
             QCOMPARE(orv::test::control<QLineEdit>(&w, "txbTagFile_3")->text(), QString());
         }
+    }
+
+    // What the take half holds of a line is settled on that line before a move leaves
+    // it: an outside edit's new length goes with Next, a recording still running is
+    // saved and its Duration stored as its own line's take before Find File shows
+    // another line, whose Duration box never shows the recording's length.
+    void aMoveSettlesWhatTheTakeHalfHoldsOfTheLineFirst()
+    {
+        PageFixture f(3);
+        orv::test::ModalAnswerer answers;
+        frmMain &w = *f.window;
+        f.writeTake("Line_00001", 100);
+        QString first = QStringLiteral("Line_00001");
+        w.Populate_Cells(first);
+        orv::test::control<QRadioButton>(&w, "opWAVEditor_2")->setChecked(true);
+        orv::test::control<QLineEdit>(&w, "txbWAVEditor")->setText(QStringLiteral("/bin/true"));
+        orv::test::control<QPushButton>(&w, "cbEdit")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.page->session().withOutsideEditor(), orv::test::kEventDeadlineMs);
+        f.writeTake("Line_00001", 500);   // what the outside editor left
+        orv::test::control<QPushButton>(&w, "cbNext")->click();
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00002"));
+        QCOMPARE(f.storedDuration("Line_00001"), QStringLiteral("00:00.500"));
+        orv::test::control<QPushButton>(&w, "cbPrevious")->click();
+        QCOMPARE(orv::test::control<QLineEdit>(&w, "txbDuration_3")->text(), QStringLiteral("00:00.500"));
+        QVERIFY(answers.seen().empty());
+
+        QSignalSpy saved(&f.page->session(), &orv::take::TakeSession::saved);
+        f.startRecording();
+        f.waitRecorded(300);
+        // The line changes only once the take of the line left is saved and stored.
+        bool recordingWhenLeft = true;
+        QString durationWhenLeft;
+        const auto leaving = QObject::connect(&f.line, &orv::session::LineSession::lineChanged, &f.line, [&] {
+            recordingWhenLeft = f.page->recorder().isRecording();
+            durationWhenLeft = f.storedDuration("Line_00001");
+        });
+        QString third = QStringLiteral("Line_00003");
+        w.Locate_File(third);
+        QObject::disconnect(leaving);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QVERIFY(!recordingWhenLeft);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, orv::audio::test::kRecordingDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), orv::test::kEventDeadlineMs);
+        QVERIFY(!QFile::exists(f.take("Line_00003")));
+        auto recorded = orv::audio::readSoundFile(f.take("Line_00001").toStdString());
+        QVERIFY(recorded.ok());
+        QVERIFY2(recorded->durationMs() >= 300, "the recording is the line's own take");
+        QCOMPARE(f.storedDuration("Line_00001"), orv::audio::Recorder::formatTime(recorded->durationMs()));
+        QCOMPARE(durationWhenLeft, f.storedDuration("Line_00001"));
+        QVERIFY(f.storedDuration("Line_00003").isEmpty());
+        QCOMPARE(orv::test::control<QLineEdit>(&w, "txbDuration_3")->text(), QString());
+    }
+
+    // The recording progress counts the project folder's takes again when another
+    // window changed them, and when a new script's import moved them aside.
+    void theProgressCountsTheTakesWhenTheyChangeOnDisk()
+    {
+        PageFixture f(6);
+        prepare(f);
+        frmMain &w = *f.window;
+        auto progress = [&] { return orv::test::control<QLineEdit>(&w, "txbRecordProgress")->text(); };
+        w.takesChangedOnDisk();   // as after a batch run
+        QCOMPARE(progress(), QStringLiteral("3/6"));
+
+        const QString aside = f.files.projectFolder + "/Raw_Files";
+        QVERIFY(QDir().mkpath(aside));
+        QVERIFY(QFile::rename(f.take("Line_00002"), aside + "/Line_00002.wav"));
+        w.takesChangedOnDisk();
+        QCOMPARE(progress(), QStringLiteral("2/6"));
+
+        // The same script imported again into the same folder: as many lines, no takes.
+        const QString previous = f.files.projectFolder + "/WAV_Previous_Batch";
+        QVERIFY(QDir().mkpath(previous));
+        for (const QString &take : QDir(f.files.projectFolder).entryList({"*.wav"}, QDir::Files))
+            QVERIFY(QFile::rename(f.files.projectFolder + "/" + take, previous + "/" + take));
+        f.files.setScript(orv::studio::test::numberedLines(6));
+        w.scriptReplaced();
+        QCOMPARE(progress(), QStringLiteral("0/6"));
+        // And a script of another length: counted over its own lines.
+        f.files.setScript(orv::studio::test::numberedLines(4));
+        w.scriptReplaced();
+        QCOMPARE(progress(), QStringLiteral("0/4"));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "recorder/controls/AudioClipOptions.h"
 #include "recorder/controls/DeviceFrames.h"
+#include "recorder/controls/MetersUnderName.h"
 #include "recorder/controls/PatternTargets.h"
 #include "recorder/controls/DurationBoxes.h"
 #include "recorder/controls/EditorScriptCell.h"
@@ -127,6 +128,7 @@ AudioControls AudioControls::build(QWidget &window, const studio::ScriptControls
     c.scale = scale;
     c.takeScriptControls(script);
     c.place();
+    new MetersUnderName(*c.txbFileNameExtended, *c.frVUMeterPlayer, *c.frVUMeterRecorder);
     return c;
 }
 
@@ -145,6 +147,7 @@ void AudioControls::takeScriptControls(const studio::ScriptControls &script)
     take(frRecorder, script.recorderPage, "frRecorder");
     take(frSetup, script.setupPage, "frSetup");
     take(frEditor, script.editorPage, "frEditor");
+    take(txbFileNameExtended, script.txbFileNameExtended, "txbFileNameExtended");
 }
 
 QWidget &AudioControls::pageFrame(session::Page page) const
@@ -274,20 +277,6 @@ void AudioControls::alignEditorCell(const QString &alignment) const
 {
     txbEditorContent->alignAllText(alignment);
     txbEditorComments->alignAllText(alignment);
-}
-
-void AudioControls::hideMeters()
-{
-    // Only one meter frame shows at a time; the one that did comes back.
-    playerMeterShown = !frVUMeterPlayer->isHidden();
-    frVUMeterPlayer->hide();
-    frVUMeterRecorder->hide();
-}
-
-void AudioControls::restoreMeters() const
-{
-    frVUMeterPlayer->setVisible(playerMeterShown);
-    frVUMeterRecorder->setVisible(!playerMeterShown);
 }
 
 int AudioControls::matchStoredDevices(const studio::AudioSetup &stored, const std::function<void()> &inputChosen,

@@ -67,9 +67,6 @@ struct AudioControls {
     void showDuration(const QString &duration) const;   // the current line's stored Duration
     void alignEditorCell(const QString &alignment) const;   // the cells' text alignment (cbxTextAlignment)
     void showEditorLine(const QString &fileName) const;     // the closed editor page's cell: the line, no text
-    void hideMeters();                           // the file name's whole text lies over them
-    void restoreMeters() const;                  // the meter frame that showed comes back
-    bool playerMeterShown = false;
     double scale = 1.0;   // the window scale every placement of the audio half follows
 
     // The operating mode's options.
@@ -102,6 +99,7 @@ struct AudioControls {
     QPushButton *cbRecorderStopPlay = nullptr;
     QFrame *frVUMeterRecorder = nullptr;
     QFrame *frVUMeterPlayer = nullptr;
+    QLineEdit *txbFileNameExtended = nullptr;   // the script half's: the meters hide while it shows
 
     // The script half's controls on the recorder page that the patterns switch.
     QPushButton *cbPrevious = nullptr;

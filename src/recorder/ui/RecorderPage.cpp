@@ -43,6 +43,12 @@ RecorderPage::RecorderPage(const shell::SettingsDb &db, session::LineSession &li
         if (m_window)
             m_ui.setLineCount(lines);
     });
+    // The editor page's script cell is a copy of the current cell: aligned as the grid is.
+    connect(&m_line, &session::LineSession::textAlignmentChanged, this, [this](const QString &alignment) {
+        if (m_window)
+            m_ui.alignEditorCell(alignment);
+    });
+    connect(&m_line, &session::LineSession::takesChanged, this, &RecorderPage::Record_Progress);
 }
 
 RecorderPage::~RecorderPage() = default;
@@ -52,6 +58,7 @@ void RecorderPage::initialise(studio::ScriptSide &script, const studio::ScriptCo
 {
     m_window = &window;
     m_script = &script;
+    m_line.setGuard(this);
     m_ui = AudioControls::build(window, controls, m_scaleFactor);
     resolvePatternControls(recorderPatternControls(), [this](const std::string &name) { return m_ui.patternControl(name); });
     m_ui.txbRecPosition->setText(QStringLiteral("00:00.000"));
@@ -171,6 +178,7 @@ void RecorderPage::shutDown()
         m_players.asioOutputDevices().stopAll();
     if (!m_window)
         return;
+    m_line.setGuard(nullptr);
     // The window's controls are deleted after this: nothing of this side may look at
     // them again, neither a filter on a dying child nor a part's timer or event.
     m_ui.pbRecordProgress->removeEventFilter(this);
@@ -252,7 +260,7 @@ void RecorderPage::Save_Recording()
         m_takes->Save_Recording();
 }
 
-void RecorderPage::savePendingTake()
+void RecorderPage::aboutToLeave()
 {
     if (m_takes)
         m_takes->savePendingTake();
@@ -281,12 +289,6 @@ void RecorderPage::showLine()
     // The editor's script cell holds the line it was opened on; closed, it holds none.
     if (!m_line.pageOnShow(session::Page::Editor))
         m_ui.showEditorLine(m_line.fileName());
-}
-
-void RecorderPage::alignText(const QString &alignment)
-{
-    if (m_window)
-        m_ui.alignEditorCell(alignment);
 }
 
 void RecorderPage::mnuSetup()
@@ -322,7 +324,7 @@ bool RecorderPage::hasUnsavedEdit() const
     return m_editorPage && m_editorPage->hasUnsavedEdit();
 }
 
-bool RecorderPage::leaveEditor(const QString &question)
+bool RecorderPage::mayLeaveLine(const QString &question)
 {
     return !m_editorPage || m_editorPage->leave(question);
 }

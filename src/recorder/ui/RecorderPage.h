@@ -46,7 +46,7 @@ class PlaybackReview;
 class SetupPageSteps;
 class TakeRecorder;
 
-class RecorderPage : public QObject, public studio::AudioSide {
+class RecorderPage : public QObject, public studio::AudioSide, public session::LineGuard {
     Q_OBJECT
 public:
     // `scaleFactor` is the window scale the start-up read (Setup_Recorder F9 / 100).
@@ -60,13 +60,12 @@ public:
     std::optional<int> showStoredSetup(const studio::AudioSetup &audio, const studio::RecorderSetup &recorder) override;
     std::optional<studio::RecordingFormat> recordingFormat() const override;
     void showDeviceState(bool devicesNeeded) override;
-    void alignText(const QString &alignment) override;
     void startScript() override;
-    void showRecordProgress() override { Record_Progress(); }
-    void savePendingTake() override;
-    void rereadOutsideEdit() override;
-    bool leaveEditor(const QString &question) override;
-    void coverMeters(bool covered) override { covered ? m_ui.hideMeters() : m_ui.restoreMeters(); }
+
+    // The line's guard while the window lives: before the script half's moves.
+    bool mayLeaveLine(const QString &question) override;   // the editor page left, or the user stays
+    void aboutToStep() override { rereadOutsideEdit(); }
+    void aboutToLeave() override;                           // a waiting recording saved
 
     // What the program's wiring calls.
     void placeControls() { m_ui.place(); }     // for the window's scale
@@ -123,6 +122,8 @@ private:
     // The line the line session published: its Duration, its record, play and edit
     // buttons, review mode going on or back to record mode, the closed editor's cell.
     void showLine();
+    // A take an outside editor had: its length read again and stored.
+    void rereadOutsideEdit();
 
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;

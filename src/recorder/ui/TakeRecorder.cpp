@@ -105,6 +105,7 @@ void TakeRecorder::cbStartRecord_Click()
     else if (onEditorPage)
         emit editorRecordingStarting();
 
+    m_recordingLine = m_line.fileName();
     const int device = ui.cbxInputDevices->currentIndex();
     const int entry = ui.cbxInputChannels->currentIndex();
     const int started = m_recorder.getInputDeviceType(device) == 1
@@ -268,7 +269,10 @@ void TakeRecorder::tmrASRRecordingFinalizationDone_Timer()
 
 void TakeRecorder::ASR_RecordingDuration(qint64 ms)
 {
-    ui.txbDuration->setText(Recorder::formatTime(ms));
+    // A length told before a move stopped the recording may arrive after it: the box
+    // shows the new line's Duration then, never the recording of the line left.
+    if (m_line.fileName() == m_recordingLine)
+        ui.txbDuration->setText(Recorder::formatTime(ms));
     // Told as the recording's length is, a tenth of a second apart; the box opens once
     // the recorder's event has returned, and the recording runs on under it.
     if (auto refused = m_session.recordingNotWritten())

@@ -112,6 +112,7 @@ private:
     bool m_blEditorLoading = false;  // a take loads for editing: its finalisation is not an edit
     // Only the automatic recording's own save moves on to the next line.
     bool m_advanceAfterExport = false;
+    QString m_recordingLine;   // the line the last recording started on: its length shows there only
 };
 
 } // namespace orv::audio

@@ -5,8 +5,10 @@
 // one writer, the script half's cursor (studio/core/LineCursor): it publishes the line in
 // one call and so signals it once, and the windows that choose a script or move its
 // folder ask it to. The pages and the mode are the take half's. The moves through the
-// script are requests the script half carries out, since its cursor makes them.
+// script are requests the script half carries out, since its cursor makes them; the
+// take half, which may hold something of the line, guards each move (LineGuard).
 
+#include "session/core/LineGuard.h"
 #include "session/core/LineState.h"
 #include "session/core/OperatingMode.h"
 #include "session/core/Page.h"
@@ -57,6 +59,16 @@ public:
     const QString &duration() const { return m_state.duration; }
     bool atBottom() const { return m_state.atBottom; }
 
+    // How the grid aligns the line's text (cbxTextAlignment as the grid last applied it):
+    // every copy of the current cell follows it. Written by the script half's grid.
+    const QString &textAlignment() const { return m_textAlignment; }
+    void setTextAlignment(const QString &alignment) { write(m_textAlignment, alignment, &LineSession::textAlignmentChanged); }
+
+    // The takes in the project folder changed on disk by another hand than the take half's
+    // (a batch run, an import that moved them aside): what counts them counts again. Said
+    // by the script half, which hears of it.
+    void noteTakesChanged() { emit takesChanged(); }
+
     // The page at work: what the take half's steps act on.
     Page page() const { return m_page; }
     void setPage(Page page);
@@ -76,10 +88,27 @@ public:
     void previous() { emit previousRequested(); }
     void goTo(const QString &fileName) { emit goToRequested(fileName); }
 
+    // The guard of the line, the take half, while it holds the window; none, every move
+    // may go on. The script half's moves ask it before the line changes.
+    void setGuard(LineGuard *guard) { m_guard = guard; }
+    bool mayLeaveLine(const QString &question) const { return !m_guard || m_guard->mayLeaveLine(question); }
+    void aboutToStep() const
+    {
+        if (m_guard)
+            m_guard->aboutToStep();
+    }
+    void aboutToLeave() const
+    {
+        if (m_guard)
+            m_guard->aboutToLeave();
+    }
+
 signals:
     void scriptRequested(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
     void lineChanged();
     void lineCountChanged(int lines);
+    void textAlignmentChanged(const QString &alignment);
+    void takesChanged();
     void pageChanged(orv::session::Page page);
     void pageOnShowChanged(orv::session::Page page, bool shown);
     void modeChanged(orv::session::OperatingMode mode);
@@ -110,10 +139,12 @@ private:
     int m_lineCount = 0;
     LineState m_state;
     QString m_boundaryMarker;
+    QString m_textAlignment;
     Page m_page = Page::Recorder;
     bool m_onShow[3] = {true, false, false};   // by Page: Recorder, Setup, Editor
     std::optional<Page> m_setupReturnPage;
     OperatingMode m_mode = OperatingMode::Record;
+    LineGuard *m_guard = nullptr;
 };
 
 } // namespace orv::session

@@ -1,9 +1,9 @@
 #pragma once
 // The few steps the main window's script half asks of its audio half: its start-up and
-// end, the setup rows' audio part and the devices, and the steps around a move (a
-// waiting recording saved, an outside edit read again, the editor left). What both
-// halves show of the current line they draw from the line session, which the script
-// half's cursor publishes. The audio subsystem fills it in.
+// end, the setup rows' audio part and the devices, and the start of a script. All else
+// the audio half draws from the line session: the line the script half's cursor
+// publishes, the text alignment the grid applied, the takes changed on disk; and it
+// guards each move there (session/core/LineGuard.h). The audio subsystem fills it in.
 
 #include "base/Result.h"
 #include "studio/core/SetupRows.h"
@@ -55,23 +55,9 @@ public:
     // when a stored device was not found, the players take the chosen output, Panel shows
     // for an ASIO input.
     virtual void showDeviceState(bool devicesNeeded) = 0;
-    // The cells' text alignment (cbxTextAlignment) for the editor page's script cell,
-    // as the grid takes it.
-    virtual void alignText(const QString &alignment) = 0;
-    // A script starts: record mode chosen, its step run even when it already was.
+    // A script starts (the load's, an import's): record mode chosen, its step run even
+    // when it already was.
     virtual void startScript() = 0;
-    virtual void showRecordProgress() = 0;             // the takes in the project folder counted again
-
-    // Around a move.
-    virtual void savePendingTake() = 0;                // a recording waiting for its save, before a move
-    virtual void rereadOutsideEdit() = 0;              // a take an outside editor had: its length read again
-    // Before the current line or the script changes from outside the editor page: the
-    // page, when shown, closes, its unsaved edit asked about with `question` first, so
-    // that it never holds another line's sound. False when the user stays on the page.
-    virtual bool leaveEditor(const QString &question) = 0;
-    // While the file name's whole text lies over the meters they hide; the frame that
-    // showed comes back after.
-    virtual void coverMeters(bool covered) = 0;
 };
 
 } // namespace orv::studio

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -59,6 +60,7 @@ struct ScriptControls {
     QGroupBox *frCurrentFile = nullptr;
     QPushButton *cbOpenComments = nullptr;
     QPushButton *cbInsertAlternate = nullptr;
+    QLineEdit *txbFileNameExtended = nullptr;     // the file name's whole text, over the meters while shown
 
     QWidget &pageFrame(session::Page page) const
     {

@@ -189,7 +189,7 @@ void frmMain::saveTakeIfPending()
 {
     // The take's save waits for a lock as it always does, not in the move's short steps.
     const shell::LockWaitOnThisThread normalWait(shell::kConnectionLockWaitMs);
-    m_audio.savePendingTake();
+    m_line.aboutToLeave();
 }
 
 void frmMain::showMove(const Result<Move> &move, const char *)
@@ -209,7 +209,7 @@ void frmMain::showMove(const Result<Move> &move, const char *)
 void frmMain::Locate_File(QString &vsFileName)
 {
     // Chosen in the script viewer or from an alternate while the editor page is shown.
-    if (!m_audio.leaveEditor(QStringLiteral("Do you want to Save before loading the next file?")))
+    if (!m_line.mayLeaveLine(QStringLiteral("Do you want to Save before loading the next file?")))
         return;
     const CellTexts texts = cellTexts();
     showMove(patiently([&] { return m_cursor.locate(texts, vsFileName, [this] { saveTakeIfPending(); }); }),
@@ -233,7 +233,7 @@ void frmMain::GoBottomScript()
 void frmMain::step(Direction direction, const char *label)
 {
     // A take handed to an outside editor has its length read again before the line is left.
-    m_audio.rereadOutsideEdit();
+    m_line.aboutToStep();
     leaveSingleCellView();
     const CellTexts texts = cellTexts();
     auto move = patiently([&] { return m_cursor.step(texts, direction); });
@@ -266,7 +266,7 @@ void frmMain::takesChangedOnDisk()
     Update_Script();
     QString current = m_line.fileName();
     Populate_Cells(current);
-    m_audio.showRecordProgress();
+    m_line.noteTakesChanged();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -276,16 +276,15 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    // While the mouse is held on the current file name its whole text shows over the meters.
+    // While the mouse is held on the current file name its whole text shows over the
+    // meters, which the audio half hides while it lies there.
     if (watched == txbFileName[kCurrentCell]) {
         if (event->type() == QEvent::MouseButtonPress) {
             txbFileNameExtended->setText(m_line.fileName());
             txbFileNameExtended->show();
             txbFileNameExtended->raise();
-            m_audio.coverMeters(true);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             txbFileNameExtended->hide();
-            m_audio.coverMeters(false);
         }
     }
     return QWidget::eventFilter(watched, event);

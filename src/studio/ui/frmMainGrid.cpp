@@ -5,7 +5,6 @@
 #include "shell/ui/ScreenFit.h"
 #include "studio/core/GridLayout.h"
 #include "studio/core/Numbers.h"
-#include "studio/ui/AudioSide.h"
 #include "widgets/OptionGroups.h"
 #include "widgets/Pixels.h"
 
@@ -94,7 +93,7 @@ void frmMain::alignAllCells()
         txbContent[i]->alignAllText(alignment);
         txbComments[i]->alignAllText(alignment);
     }
-    m_audio.alignText(alignment);
+    m_line.setTextAlignment(alignment);   // the editor page's copy of the current cell follows
 }
 
 void frmMain::placeCell(QWidget *cell, const CellPlace &place)

@@ -27,7 +27,8 @@ using namespace widgets;
 
 ScriptControls frmMain::scriptControls() const
 {
-    return {frRecorder, frSetup, frEditor, cbPrevious, cbNext, frCurrentFile, cbOpenComments, cbInsertAlternate};
+    return {frRecorder,    frSetup,        frEditor,          cbPrevious,         cbNext,
+            frCurrentFile, cbOpenComments, cbInsertAlternate, txbFileNameExtended};
 }
 
 void frmMain::showPageFrame(session::Page page, bool shown)
@@ -177,7 +178,8 @@ void frmMain::disableSingleCellWhenActiveOnly()
 
 void frmMain::showScriptLineCount()
 {
-    m_audio.showRecordProgress();
+    // The import may have moved the folder's takes aside: they are counted again.
+    m_line.noteTakesChanged();
     // A batch without lines (a presentation without slides) leaves nothing to show.
     if (m_line.lineCount() == 0)
         Fill_Empty_Script();

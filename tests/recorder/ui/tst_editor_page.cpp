@@ -335,6 +335,35 @@ private slots:
         QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
     }
 
+    // A line chosen elsewhere while the editor page holds an unsaved edit (the script
+    // viewer, an alternate): the page asks first; Cancel stays on the page and the line,
+    // No leaves both with the take as it was.
+    void aLineChosenElsewhereAsksBeforeTheEditorIsLeft()
+    {
+        PageFixture f(3);
+        writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
+        openEditor(f, 1000);
+        edit(f, "cbDeleteSelection", 0, 400, 600);
+
+        orv::test::ModalAnswerer answers;
+        answers.queue(QDialogButtonBox::Cancel);
+        QString chosen = QStringLiteral("Line_00003");
+        f.window->Locate_File(chosen);
+        QCOMPARE(answers.seen().size(), size_t(1));
+        QCOMPARE(answers.seen()[0].text, QStringLiteral("Do you want to Save before loading the next file?"));
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00001"));
+        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
+        QVERIFY(f.page->hasUnsavedEdit());
+
+        answers.queue(QDialogButtonBox::No);
+        f.window->Locate_File(chosen);
+        QCOMPARE(f.currentLine(), QStringLiteral("Line_00003"));
+        QVERIFY(orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
+        QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbFileName_7")->text(), QStringLiteral("Line_00003"));
+        QCOMPARE(readSoundFile(f.take(QStringLiteral("Line_00001")).toStdString())->durationMs(), 1000);
+        QCOMPARE(answers.seen().size(), size_t(2));
+    }
+
     void takeThatCannotBeLoaded()
     {
         PageFixture f(2);

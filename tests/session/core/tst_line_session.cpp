@@ -151,3 +151,53 @@ TEST(LineSession, CaptionFollowsPageAndMode)
     for (const Case &c : cases)
         EXPECT_EQ(studio::captionMode(c.page, c.mode), c.caption) << int(c.page) << " " << int(c.mode);
 }
+
+TEST(LineSession, TheTextAlignmentSignalsItsChangeAndTheTakesTheirs)
+{
+    LineSession line;
+    QSignalSpy aligned(&line, &LineSession::textAlignmentChanged);
+    QSignalSpy takes(&line, &LineSession::takesChanged);
+    for (const char *alignment : {"Left", "Left", "Right"})
+        line.setTextAlignment(QString::fromLatin1(alignment));
+    ASSERT_EQ(aligned.count(), 2);
+    EXPECT_EQ(aligned.at(1).at(0).toString(), QStringLiteral("Right"));
+    EXPECT_EQ(line.textAlignment(), QStringLiteral("Right"));
+    // Takes changed on disk are an event, said each time.
+    line.noteTakesChanged();
+    line.noteTakesChanged();
+    EXPECT_EQ(takes.count(), 2);
+}
+
+// A guard that notes what it was asked and answers as told.
+struct NotingGuard : LineGuard {
+    bool staying = false;
+    QStringList asked;
+    bool mayLeaveLine(const QString &question) override
+    {
+        asked << QStringLiteral("may leave: ") + question;
+        return !staying;
+    }
+    void aboutToStep() override { asked << QStringLiteral("step"); }
+    void aboutToLeave() override { asked << QStringLiteral("leave"); }
+};
+
+TEST(LineSession, MovesAskTheGuardWhileThereIsOne)
+{
+    LineSession line;
+    EXPECT_TRUE(line.mayLeaveLine(QStringLiteral("?")));   // no guard: every move may go on
+    line.aboutToStep();
+    line.aboutToLeave();
+
+    NotingGuard guard;
+    line.setGuard(&guard);
+    EXPECT_TRUE(line.mayLeaveLine(QStringLiteral("Save?")));
+    guard.staying = true;
+    EXPECT_FALSE(line.mayLeaveLine(QStringLiteral("Save?")));
+    line.aboutToStep();
+    line.aboutToLeave();
+    EXPECT_EQ(guard.asked, QStringList({"may leave: Save?", "may leave: Save?", "step", "leave"}));
+
+    line.setGuard(nullptr);
+    EXPECT_TRUE(line.mayLeaveLine(QStringLiteral("Save?")));
+    EXPECT_EQ(guard.asked.size(), 4);
+}
