@@ -443,7 +443,8 @@ void BM_RecordingAtLength(benchmark::State &state)
         clock.start();
         work = threadCpuNs();
         recorder.stopRecording();
-        const SoundPtr sound = recorder.currentSound();
+        // As the take session takes it: its length at once, its samples when ready.
+        const orv::audio::PendingSound sound = recorder.heldSound();
         stopWork = std::max(stopWork, ms(threadCpuNs() - work));
         const orv::take::SaveRequest request{project.folder, QStringLiteral("Line"), false, sound, spec, {}, stream};
         auto saving = std::async(std::launch::async, [&] { return orv::take::saveTake(request, durations); });
@@ -460,8 +461,13 @@ void BM_RecordingAtLength(benchmark::State &state)
             return;
         }
         recordBack = std::max(recordBack, ms(clock.nsecsElapsed()));
+        // The peak counts the take's samples put together in one piece too.
+        if (!runUntil([&] { return sound.ready(); }, 120000)) {
+            state.SkipWithError("The take's samples were not put together.");
+            return;
+        }
         peakMb = std::max(peakMb, residentMb("VmHWM:") - baseline);
-        samplesMb = double(sound->samples.size()) * sizeof(float) / (1024.0 * 1024.0);
+        samplesMb = double(sound.get()->samples.size()) * sizeof(float) / (1024.0 * 1024.0);
         recorder.stopRecording();
         runFor(200);
     }
