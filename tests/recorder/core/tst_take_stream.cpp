@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <utility>
@@ -153,6 +154,49 @@ TEST(TakeStream, TheSavePlacesTheStreamedDraftOrWritesAnotherFormatKeepingIt)
         request.streamed.reset();
         EXPECT_FALSE(QFile::exists(streamed));
         EXPECT_EQ(inodeOf(take) == streamedFile, c.streamedPlaced) << "the take stays when the stream goes";
+    }
+}
+
+// A stopped take's length is known at once and its samples come together later, on a
+// worker: the save that places the streamed draft waits for none of them; one writing
+// another format waits for them and writes them.
+TEST(TakeStream, TheSavePlacesTheStreamedDraftWithoutTheTakesSamples)
+{
+    const audio::Sound recorded = sweep(700);
+    const struct {
+        const char *what;
+        audio::SampleFormat asked;
+        bool placedBeforeTheSamples;
+    } cases[] = {
+        {"the format streamed", audio::SampleFormat::Pcm16, true},
+        {"another format asked at the save", audio::SampleFormat::Pcm24, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        f.setScript({studio::test::line(1, "Line")});
+        auto stream = TakeStream::start(f.projectFolder + "/Line.wav", {48000, 2, audio::SampleFormat::Pcm16});
+        handOn(*stream, recorded, 0, recorded.frames());
+        stream->stopped();
+        std::promise<audio::SoundPtr> samples;
+        const audio::PendingSound take(recorded.sampleRate, recorded.channels, recorded.frames(),
+                                       samples.get_future().share());
+
+        ScriptDurations durations(f.db);
+        SaveRequest request{f.projectFolder, "Line", false, take, {48000, 2, c.asked}};
+        request.streamed = std::exchange(stream, nullptr);
+        auto saving = std::async(std::launch::async, [&] { return saveTake(request, durations); });
+        const bool savedAlone = eventually([&] { return saving.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                           c.placedBeforeTheSamples ? 30000 : 500);
+        EXPECT_EQ(savedAlone, c.placedBeforeTheSamples);
+        samples.set_value(std::make_shared<const audio::Sound>(recorded));
+        auto saved = saving.get();
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.700");
+        auto placed = audio::readSoundFile((f.projectFolder + "/Line.wav").toStdString());
+        ASSERT_TRUE(placed.ok());
+        EXPECT_EQ(placed->frames(), recorded.frames());
+        EXPECT_EQ(placed->samples.size(), recorded.samples.size());
     }
 }
 
