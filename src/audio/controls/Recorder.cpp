@@ -361,20 +361,26 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
         }
     }
     const int result = deviceFailed && !heldSomething ? 0 : 1;
-    auto closing = [this, length, result, merged] {
+    auto closing = [this, length, result](bool finalized) {
         emit VUMeterValueChange(0, 0);
         emit RecordingDuration(length);
         emit RecordingStopped(result);
-        if (merged)
+        if (finalized)
             emit RecordingFinalizationDone();
     };
-    if (queued)
-        queue(closing);
-    else
-        closing();
-    // Started once the closing events are out or queued: its own event comes after them.
-    if (assembling.valid())
-        std::thread(std::move(assembling)).detach();
+    if (queued) {
+        queue([closing, merged] { closing(merged); });
+        // Started once the closing events are queued: its own event comes after them.
+        if (assembling.valid())
+            std::thread(std::move(assembling)).detach();
+        return;
+    }
+    // A recording its device ended tells all of its end at once, as it always has.
+    if (assembling.valid()) {
+        assembling();
+        ++m_assembly; // told here, not by the event the assembly queued
+    }
+    closing(true);
 }
 
 std::packaged_task<SoundPtr()> Recorder::assemble(SampleBlocks recorded, int rate, int channels)
