@@ -14,8 +14,9 @@
 //   program's own doing.
 // - a long recording (BM_RecordingAtLength, 30 s, 10 min and 60 min of sound): the
 //   UI thread's own work (its thread clock) at the Record call and at its busiest turn
-//   while the take records, the process's peak memory from the Record to the take
-//   placed beside the take's samples, and Record back (the Stop until the take is
+//   while the take records and at the Stop, the process's peak memory from the Record
+//   to the take placed and its samples put together in one piece, beside the take's
+//   samples, and Record back (the Stop until the take is
 //   placed through the take save, its streamed draft told of every frame, and the next
 //   Record accepted). The idle thread beside it shows what the machine costs alone.
 //   The length counts samples as at 44.1 kHz mono; ORV_BENCH_RECORDING_RATE records at
