@@ -76,6 +76,7 @@ private:
     std::condition_variable m_wake; // frames, the Stop or the end came
     std::condition_variable m_done; // everything is written
     std::vector<float> m_pending;
+    int64_t m_handed = 0; // the frames the recording handed on
     bool m_stopped = false;
     bool m_quitting = false;
     bool m_finished = false;
