@@ -14,8 +14,9 @@
 //   program's own doing.
 // - a long recording (BM_RecordingAtLength, 30 s, 10 min and 60 min of sound): the
 //   UI thread's own work (its thread clock) at the Record call and at its busiest turn
-//   while the take records, the process's peak memory from the Record to the take
-//   placed beside the take's samples, and Record back (the Stop until the take is
+//   while the take records and at the Stop, the process's peak memory from the Record
+//   to the take placed and its samples put together in one piece, beside the take's
+//   samples, and Record back (the Stop until the take is
 //   placed through the take save, its streamed draft told of every frame, and the next
 //   Record accepted). The idle thread beside it shows what the machine costs alone.
 //   The length counts samples as at 44.1 kHz mono; ORV_BENCH_RECORDING_RATE records at
@@ -443,7 +444,8 @@ void BM_RecordingAtLength(benchmark::State &state)
         clock.start();
         work = threadCpuNs();
         recorder.stopRecording();
-        const SoundPtr sound = recorder.currentSound();
+        // As the take session takes it: its length at once, its samples when ready.
+        const orv::audio::PendingSound sound = recorder.heldSound();
         stopWork = std::max(stopWork, ms(threadCpuNs() - work));
         const orv::take::SaveRequest request{project.folder, QStringLiteral("Line"), false, sound, spec, {}, stream};
         auto saving = std::async(std::launch::async, [&] { return orv::take::saveTake(request, durations); });
@@ -460,8 +462,13 @@ void BM_RecordingAtLength(benchmark::State &state)
             return;
         }
         recordBack = std::max(recordBack, ms(clock.nsecsElapsed()));
+        // The peak counts the take's samples put together in one piece too.
+        if (!runUntil([&] { return sound.ready(); }, 120000)) {
+            state.SkipWithError("The take's samples were not put together.");
+            return;
+        }
         peakMb = std::max(peakMb, residentMb("VmHWM:") - baseline);
-        samplesMb = double(sound->samples.size()) * sizeof(float) / (1024.0 * 1024.0);
+        samplesMb = double(sound.get()->samples.size()) * sizeof(float) / (1024.0 * 1024.0);
         recorder.stopRecording();
         runFor(200);
     }

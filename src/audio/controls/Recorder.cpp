@@ -9,6 +9,8 @@
 #include "audio/io/StreamResampler.h"
 
 #include <algorithm>
+#include <new>
+#include <thread>
 
 namespace orv::audio {
 
@@ -50,18 +52,14 @@ public:
 
     // Takes what was captured up to now; the device closes on the audio thread once
     // the session is gone, and nobody waits for it.
-    Sound finish()
+    SampleBlocks finish()
     {
         stream->stop();
         collect();
         converted.clear();
         resampler.flush(converted);
         keep();
-        Sound sound;
-        sound.sampleRate = rate;
-        sound.channels = channels;
-        sound.samples = recorded.release();
-        return sound;
+        return std::move(recorded);
     }
 
     qint64 recordedMs() const { return qint64(recorded.size() / size_t(channels)) * 1000 / rate; }
@@ -81,7 +79,7 @@ public:
 };
 
 Recorder::Recorder(QObject *parent)
-    : QObject(parent), m_analyzer([this] { return m_sound; }, [this] { analyze(); })
+    : QObject(parent), m_analyzer([this] { return currentSound(); }, [this] { analyze(); })
 {
     m_pump.setInterval(kPumpMs);
     connect(&m_pump, &QTimer::timeout, this, &Recorder::pump);
@@ -91,7 +89,12 @@ Recorder::Recorder(QObject *parent)
     m_lossWatch.start();
 }
 
-Recorder::~Recorder() = default;
+Recorder::~Recorder()
+{
+    // A worker still putting a take together tells this recorder when it is done.
+    for (const std::shared_future<SoundPtr> &take : m_assembling)
+        take.wait();
+}
 
 int Recorder::getInputDeviceCount() const { return m_inputs.count(); }
 
@@ -273,7 +276,7 @@ bool Recorder::isPaused() const { return m_session && m_session->paused; }
 
 QString Recorder::formatTime(qint64 ms) { return QString::fromStdString(orv::audio::formatTime(ms)); }
 
-qint64 Recorder::getDuration() const { return m_sound ? m_sound->durationMs() : 0; }
+qint64 Recorder::getDuration() const { return m_sound.durationMs(); }
 
 void Recorder::pump()
 {
@@ -336,37 +339,79 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
 {
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
-    Sound recorded = session->finish();
+    SampleBlocks recorded = session->finish();
     // A recording its device cut short ends as at a Stop: what reached the draft is the take.
     if (session->tap)
         session->tap->stopped();
-    const bool heldSomething = !recorded.empty();
-    // A new take replaces the held sound: moved, not copied, as the user waits for it.
-    if (session->mode == RecordingMode::New || !m_sound || m_sound->empty())
-        m_sound = std::make_shared<const Sound>(std::move(recorded));
+    const bool heldSomething = recorded.size() > 0;
+    // A new take replaces the held sound: its samples are put together on a worker, as
+    // the user waits for none of them. One joining the held sound is merged here.
+    const bool merged = session->mode != RecordingMode::New && !m_sound.empty();
+    std::packaged_task<SoundPtr()> assembling;
+    if (merged)
+        takeOver(std::make_shared<const Sound>(mergeTake(*currentSound(),
+                                                         Sound{session->rate, session->channels, recorded.release()},
+                                                         session->mode, session->positionMs)));
     else
-        m_sound = std::make_shared<const Sound>(mergeTake(*m_sound, recorded, session->mode, session->positionMs));
-    const qint64 total = getDuration();
+        assembling = assemble(std::move(recorded), session->rate, session->channels);
+    const qint64 length = getDuration();
     if (deviceFailed) {
         const QString reason = session->stream->lossReason();
         m_error.set(ErrorCode::DeviceLost, reason);
         m_lossesSeen = io::AudioSystem::instance().lastLoss().count; // told with the recording's end
         if (heldSomething) {
             m_cutShort = reason;
-            m_cutShortAtMs = total;
+            m_cutShortAtMs = length;
         }
     }
     const int result = deviceFailed && !heldSomething ? 0 : 1;
-    auto closing = [this, total, result] {
+    auto closing = [this, length, result](bool finalized) {
         emit VUMeterValueChange(0, 0);
-        emit RecordingDuration(total);
+        emit RecordingDuration(length);
         emit RecordingStopped(result);
-        emit RecordingFinalizationDone();
+        if (finalized)
+            emit RecordingFinalizationDone();
     };
-    if (queued)
-        queue(closing);
-    else
-        closing();
+    if (queued) {
+        queue([closing, merged] { closing(merged); });
+        // Started once the closing events are queued: its own event comes after them.
+        if (assembling.valid())
+            std::thread(std::move(assembling)).detach();
+        return;
+    }
+    // A recording its device ended tells all of its end at once, as it always has.
+    if (assembling.valid()) {
+        assembling();
+        ++m_assembly; // told here, not by the event the assembly queued
+    }
+    closing(true);
+}
+
+std::packaged_task<SoundPtr()> Recorder::assemble(SampleBlocks recorded, int rate, int channels)
+{
+    const int64_t frames = int64_t(recorded.size()) / channels;
+    const int assembly = ++m_assembly;
+    std::packaged_task<SoundPtr()> task([this, recorded = std::move(recorded), rate, channels, assembly]() mutable {
+        SoundPtr sound;
+        try {
+            sound = std::make_shared<const Sound>(Sound{rate, channels, recorded.release()});
+        } catch (const std::bad_alloc &) {
+            // No memory for it in one piece: the take's draft on disk is what is left of it.
+        }
+        // Whoever this tells finds the samples there: the task's result is set as it returns.
+        queue([this, assembly] {
+            if (assembly == m_assembly)
+                emit RecordingFinalizationDone();
+        });
+        return sound;
+    });
+    std::shared_future<SoundPtr> take = task.get_future().share();
+    std::erase_if(m_assembling, [](const std::shared_future<SoundPtr> &earlier) {
+        return earlier.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    m_assembling.push_back(take);
+    m_sound = PendingSound(rate, channels, frames, std::move(take));
+    return task;
 }
 
 int Recorder::exportToFile(int sampleRate, int channels, const QString &path)
@@ -386,12 +431,13 @@ ControlStatus Recorder::exportHeldSound(int sampleRate, int channels, const QStr
 
 ControlStatus Recorder::writeHeldSound(int sampleRate, int channels, const QString &path)
 {
-    if (!m_sound)
+    const SoundPtr sound = currentSound();
+    if (!sound)
         return failWith(ErrorCode::NoSound, "The recorder holds no sound to export.");
     if (sampleRate < 0 || channels < 0 || channels > 2 || path.isEmpty())
         return failWith(ErrorCode::BadParameter, "The export needs a file name, a rate of 0 or more and 0, 1 or 2 channels.");
     const WavSpec spec{sampleRate, channels, SampleFormat(m_sampleFormat)};
-    if (Status written = writeWavFile(path.toStdString(), *m_sound, spec); !written)
+    if (Status written = writeWavFile(path.toStdString(), *sound, spec); !written)
         return failWith(ErrorCode::WriteFailed, written.reason());
     return {};
 }
@@ -412,7 +458,7 @@ ControlStatus Recorder::takeSoundFromFile(const QString &path)
     Result<Sound> sound = readSoundFile(path.toStdString());
     if (!sound)
         return failWith(ErrorCode::FileUnreadable, sound.reason());
-    m_sound = std::make_shared<const Sound>(std::move(sound).value());
+    takeOver(std::make_shared<const Sound>(std::move(sound).value()));
     queue([this] { emit RecordingFinalizationDone(); });
     return {};
 }
@@ -423,15 +469,21 @@ ControlStatus Recorder::takeSoundFrom(const SoundSource &editor)
     SoundPtr sound = editor.currentSound();
     if (!sound)
         return failWith(ErrorCode::NoSound, "The editor holds no sound.");
-    m_sound = std::move(sound);
+    takeOver(std::move(sound));
     queue([this] { emit RecordingFinalizationDone(); });
     return {};
 }
 
+void Recorder::takeOver(SoundPtr sound)
+{
+    ++m_assembly; // a take still being put together is no longer the held sound
+    m_sound = std::move(sound);
+}
+
 void Recorder::analyze()
 {
-    if (m_sound)
-        m_analyzer.setPeaks(buildPeakCache(*m_sound, m_analyzer.blockFrames()), m_sound->sampleRate);
+    if (const SoundPtr sound = currentSound())
+        m_analyzer.setPeaks(buildPeakCache(*sound, m_analyzer.blockFrames()), sound->sampleRate);
     else
         m_analyzer.clear();
     queue([this] { emit WaveAnalysisDone(); });

@@ -5,10 +5,12 @@
 // UI thread after the call that caused it has returned.
 
 #include "audio/base/FrameTap.h"
+#include "audio/base/PendingSound.h"
 #include "audio/base/Sound.h"
 #include "audio/controls/ControlStatus.h"
 #include "audio/controls/AsioInputDevices.h"
 #include "audio/controls/RecorderTake.h"
+#include "audio/controls/SampleBlocks.h"
 #include "audio/controls/WaveformModel.h"
 #include "audio/io/DeviceList.h"
 #include "audio/io/LastError.h"
@@ -18,7 +20,9 @@
 #include <QTimer>
 
 #include <map>
+#include <future>
 #include <memory>
+#include <vector>
 
 namespace orv::audio {
 
@@ -71,7 +75,8 @@ public:
     int startRecordingFromAsioDevice(int device, int firstChannel, int channelCount);
     int pauseRecording();
     int resumeRecording();
-    // Ends the recording: RecordingDuration(total), RecordingStopped(1), RecordingFinalizationDone.
+    // Ends the recording: RecordingDuration(total), RecordingStopped(1), and once its
+    // samples are together in the held sound, RecordingFinalizationDone.
     int stopRecording();
     bool isRecording() const;
     // The running recording's frames go to `tap` too, from the next collected on.
@@ -96,7 +101,10 @@ public:
     void prepareForLoad();
     int loadSoundFromFile(const QString &path);
     int loadSoundFromEditor(const SoundSource &editor);
-    SoundPtr currentSound() const override { return m_sound; }
+    // Waits for a take still being put together after its Stop.
+    SoundPtr currentSound() const override { return m_sound.get(); }
+    // The held sound as it is: a take's length at once, its samples once together.
+    PendingSound heldSound() const { return m_sound; }
 
     // The recorder's off-screen analyzer; its analysis ends with WaveAnalysisDone.
     WaveformModel &waveformAnalyzer() { return m_analyzer; }
@@ -139,6 +147,11 @@ private:
     // the closing events.
     void finishRecording(bool deviceFailed, bool queued);
     qint64 projectedDurationMs() const;
+    // Makes the recorded take the held sound at once, its samples to follow from the
+    // task returned (run on a worker), which then queues RecordingFinalizationDone.
+    std::packaged_task<SoundPtr()> assemble(SampleBlocks recorded, int rate, int channels);
+    // A sound at hand becomes the held sound.
+    void takeOver(SoundPtr sound);
     void analyze();
     void queue(std::function<void()> emitter);
 
@@ -146,7 +159,10 @@ private:
     AsioInputDevices m_asioInputs{m_inputs};
     WaveformModel m_analyzer;
     io::LastError m_error;
-    SoundPtr m_sound;
+    PendingSound m_sound;
+    // Takes being put together; each is waited for before the recorder goes.
+    std::vector<std::shared_future<SoundPtr>> m_assembling;
+    int m_assembly = 0; // which take the worker last started on
     std::unique_ptr<RecordingSession> m_session;
     QTimer m_pump;
     QTimer m_lossWatch;

@@ -2,6 +2,7 @@
 // What a take session needs of the audio controls.
 
 #include "audio/base/FrameTap.h"
+#include "audio/base/PendingSound.h"
 #include "audio/base/Sound.h"
 #include "audio/codec/SoundFile.h"
 
@@ -18,6 +19,8 @@ public:
     virtual bool isPlaying() const = 0;
     virtual void stopPlayback() = 0;
     virtual audio::SoundPtr recordedSound() const = 0;
+    // The same, its length at once where its samples are still being put together.
+    virtual audio::PendingSound recordedTake() const { return recordedSound(); }
     // The running recording's rate and channel count, and its frames handed on as they
     // are collected. Controls that cannot hand them on keep a recording in memory only.
     virtual std::optional<audio::WavSpec> recordingFormat() const { return std::nullopt; }

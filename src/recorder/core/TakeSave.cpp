@@ -38,8 +38,10 @@ Result<files::DraftFile> writeDraft(const QString &target, const SaveRequest &re
     auto draft = files::DraftFile::beside(target);
     if (!draft)
         return draft.error();
-    if (Status written = audio::writeWavDescriptor(draft->fd(), target.toStdString(), *request.sound, request.spec);
-        !written)
+    const audio::SoundPtr sound = request.sound.get();
+    if (!sound)
+        return fail(QStringLiteral("the take's samples could not be held in memory in one piece"));
+    if (Status written = audio::writeWavDescriptor(draft->fd(), target.toStdString(), *sound, request.spec); !written)
         return written.error();
     return draft;
 }
@@ -60,10 +62,10 @@ struct PlacedDraft {
     QString streamedPath;
 };
 
-bool sameFormat(const audio::WavSpec &asked, const audio::Sound &sound, const audio::WavSpec &streamed)
+bool sameFormat(const audio::WavSpec &asked, const audio::PendingSound &sound, const audio::WavSpec &streamed)
 {
-    return (asked.sampleRate == 0 ? sound.sampleRate : asked.sampleRate) == streamed.sampleRate
-           && (asked.channels == 0 ? sound.channels : asked.channels) == streamed.channels
+    return (asked.sampleRate == 0 ? sound.sampleRate() : asked.sampleRate) == streamed.sampleRate
+           && (asked.channels == 0 ? sound.channels() : asked.channels) == streamed.channels
            && asked.format == streamed.format;
 }
 
@@ -72,11 +74,11 @@ bool sameFormat(const audio::WavSpec &asked, const audio::Sound &sound, const au
 std::optional<PlacedDraft> streamedDraft(const SaveRequest &request)
 {
     const std::shared_ptr<TakeStream> &stream = request.streamed;
-    if (!stream || !sameFormat(request.spec, *request.sound, stream->spec()))
+    if (!stream || !sameFormat(request.spec, request.sound, stream->spec()))
         return std::nullopt;
     // A draft the disk refused stays, with what it holds, until a take is in place.
     auto written = stream->finished();
-    if (!written || written->frames != request.sound->frames())
+    if (!written || written->frames != request.sound.frames())
         return std::nullopt;
     return PlacedDraft{std::nullopt, stream, written->draft};
 }
@@ -128,7 +130,7 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
     if (!made)
         return made.error();
     const TakePaths &paths = *made;
-    if (!request.sound || request.sound->empty())
+    if (!request.sound || request.sound.empty())
         return fail(QStringLiteral("The take of line \"%1\" was not saved: nothing was recorded.").arg(paths.fileName));
     if (!isDirectory(paths.folder))
         return lineFailure(paths, QStringLiteral("no project folder"), paths.folder + QStringLiteral(" cannot be found."),
@@ -169,7 +171,7 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
         return undo(QStringLiteral("renaming"), placed.reason());
     step(SaveStep::Placed);
 
-    SavedTake saved{target, steps.backUps(), QString::fromStdString(audio::formatTime(request.sound->durationMs()))};
+    SavedTake saved{target, steps.backUps(), QString::fromStdString(audio::formatTime(request.sound.durationMs()))};
     if (Status stored = durations.storeDuration(paths.fileName, saved.duration); !stored) {
         // The take is whole on disk: holding it in memory until the database takes the
         // Duration would lose it to a crash, and keep the user from leaving meanwhile.

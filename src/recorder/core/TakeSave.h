@@ -9,7 +9,7 @@
 // still holds the sound to try again. Only a Duration the database refuses undoes
 // nothing: the take stays in place and its Duration waits (TakeSaveSteps).
 
-#include "audio/base/Sound.h"
+#include "audio/base/PendingSound.h"
 #include "audio/codec/SoundFile.h"
 #include "base/Result.h"
 #include "recorder/core/DurationStore.h"
@@ -36,7 +36,7 @@ struct SaveRequest {
     QString projectFolder;
     QString fileName;
     bool taggedByRenaming = false; // saved as TAG_<FileName>.wav
-    audio::SoundPtr sound;
+    audio::PendingSound sound;
     audio::WavSpec spec;
     // Told of each step as it is done (a crash test stops the save there).
     std::function<void(SaveStep)> onStep = {};

@@ -123,7 +123,7 @@ bool TakeSession::recordingStopped(bool succeeded)
         m_stream.reset();
         return false;
     }
-    m_recording = m_audio.recordedSound();
+    m_recording = m_audio.recordedTake();
     recordingEnded();
     return true;
 }
@@ -142,7 +142,7 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
     if (!m_recording) {
         if (m_audio.isRecording())
             m_audio.stopRecording();
-        m_recording = m_audio.recordedSound();
+        m_recording = m_audio.recordedTake();
         recordingEnded();
     }
     // The line may be left already: its tag then shows in its TAG_ file.
@@ -157,8 +157,8 @@ SaveRequest TakeSession::recordingRequest(const audio::WavSpec &format, bool tag
 Result<SavedTake> TakeSession::recordingSaved(Result<SavedTake> saved, const QString &fileName)
 {
     // Nothing recorded is nothing to keep: the refusal says so once, and nothing waits.
-    if (saved || (m_recording && m_recording->empty())) {
-        m_recording.reset();
+    if (saved || (m_recording && m_recording.empty())) {
+        m_recording = {};
         m_stream.reset();
         m_state = TakeState::NoTake;
     }
@@ -234,7 +234,7 @@ void TakeSession::discardRecording()
     // A recording still running is stopped: it would otherwise end as no line's take.
     if (m_state == TakeState::Recorded && !m_recording && m_audio.isRecording())
         m_audio.stopRecording();
-    m_recording.reset();
+    m_recording = {};
     m_stream.reset();
     if (m_state == TakeState::Recorded)
         m_state = TakeState::NoTake;

@@ -144,7 +144,7 @@ private:
     TakeState m_state = TakeState::NoTake;
     // A waiting recording and the line it belongs to; kept in memory until a save
     // succeeds, also when the window moved on to another line meanwhile.
-    audio::SoundPtr m_recording;
+    audio::PendingSound m_recording;
     QString m_recordedFor;
     QString m_recordedIn;
     audio::SoundPtr m_edit;

@@ -27,6 +27,7 @@ public:
                 m_players.stop(player);
     }
     SoundPtr recordedSound() const override { return m_recorder.currentSound(); }
+    PendingSound recordedTake() const override { return m_recorder.heldSound(); }
     std::optional<WavSpec> recordingFormat() const override
     {
         if (!m_recorder.isRecording())

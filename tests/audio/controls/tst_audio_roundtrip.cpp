@@ -10,6 +10,7 @@
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/controls/SampleBlocks.h"
+#include "audio/controls/SoundEditor.h"
 #include "audio/codec/WavStream.h"
 #include "audio/io/CaptureStream.h"
 
@@ -292,11 +293,24 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        // Its length is known at the Stop; its samples are told of once they are together.
+        const int64_t capturedFrames = int64_t(captured->captured.size()) / channels;
+        QCOMPARE(m_recorder->heldSound().frames(), capturedFrames);
+        QCOMPARE(m_recorder->getDuration(), capturedFrames * 1000 / rate);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("finalized"), 1, kDeadlineMs);
         const SoundPtr take = m_recorder->currentSound();
         QVERIFY(take->samples.size() > 2 * SampleBlocks::kDefaultBlockSamples); // several blocks
         QVERIFY(test::loudSpan(*take).frames() > rate); // the tone came through
         QVERIFY(take->samples == captured->captured);
         QVERIFY(captured->written);
+        // The editor and a player take the very take over, and it plays to its end.
+        SoundEditor editor;
+        QCOMPARE(editor.loadSoundFromRecorder(*m_recorder), 0);
+        QVERIFY(editor.currentSound()->samples == captured->captured);
+        QCOMPARE(m_player->loadSoundFromRecorder(1, *m_recorder), 0);
+        QCOMPARE(m_player->play(1), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.count("done:1"), 1, kDeadlineMs);
+        QCOMPARE(m_log.count("stopped:1"), 0);
         for (const CapturedFrames::Streamed &streamed : captured->streams) {
             const QString saved = streamed.path + QStringLiteral(".take.wav");
             const SampleFormat format = kSampleFormats[&streamed - captured->streams.data()];

@@ -30,6 +30,7 @@
 #include <condition_variable>
 #include <dlfcn.h>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -152,25 +153,40 @@ TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
     }
 }
 
+namespace {
+
+// A save asked for the format the recording streamed in places its draft; one asked for
+// another writes the take from the sound.
+struct SaveCase {
+    const char *what;
+    audio::SampleFormat asked;
+    bool streamedPlaced;
+};
+constexpr SaveCase kSaveCases[] = {
+    {"the format streamed", audio::SampleFormat::Pcm16, true},
+    {"another format asked at the save", audio::SampleFormat::Float32, false},
+};
+
+// The stopped stream of line "Line", in 16 bit, that was handed all of `recorded`.
+std::shared_ptr<TakeStream> stoppedStream(studio::test::StudioFixture &f, const audio::Sound &recorded)
+{
+    f.setScript({studio::test::line(1, "Line")});
+    auto stream = TakeStream::start(f.projectFolder + "/Line.wav", {48000, 2, audio::SampleFormat::Pcm16});
+    handOn(*stream, recorded, 0, recorded.frames());
+    stream->stopped();
+    return stream;
+}
+
+} // namespace
+
 TEST(TakeStream, TheSavePlacesTheStreamedDraftOrWritesAnotherFormatKeepingIt)
 {
     const audio::Sound recorded = sweep(700);
     const auto sound = std::make_shared<const audio::Sound>(recorded);
-    const struct {
-        const char *what;
-        audio::SampleFormat asked;
-        bool streamedPlaced;
-    } cases[] = {
-        {"the format streamed", audio::SampleFormat::Pcm16, true},
-        {"another format asked at the save", audio::SampleFormat::Float32, false},
-    };
-    for (const auto &c : cases) {
+    for (const SaveCase &c : kSaveCases) {
         SCOPED_TRACE(c.what);
         studio::test::StudioFixture f;
-        f.setScript({studio::test::line(1, "Line")});
-        auto stream = TakeStream::start(f.projectFolder + "/Line.wav", {48000, 2, audio::SampleFormat::Pcm16});
-        handOn(*stream, recorded, 0, recorded.frames());
-        stream->stopped();
+        auto stream = stoppedStream(f, recorded);
         ASSERT_TRUE(stream->finished().ok());
         const QString streamed = stream->finished()->draft;
         const ino_t streamedFile = inodeOf(streamed);
@@ -191,6 +207,38 @@ TEST(TakeStream, TheSavePlacesTheStreamedDraftOrWritesAnotherFormatKeepingIt)
         request.streamed.reset();
         EXPECT_FALSE(QFile::exists(streamed));
         EXPECT_EQ(inodeOf(take) == streamedFile, c.streamedPlaced) << "the take stays when the stream goes";
+    }
+}
+
+// A stopped take's length is known at once and its samples come together later, on a
+// worker: the save that places the streamed draft waits for none of them; one writing
+// another format waits for them and writes them.
+TEST(TakeStream, TheSavePlacesTheStreamedDraftWithoutTheTakesSamples)
+{
+    const audio::Sound recorded = sweep(700);
+    for (const SaveCase &c : kSaveCases) {
+        SCOPED_TRACE(c.what);
+        studio::test::StudioFixture f;
+        auto stream = stoppedStream(f, recorded);
+        std::promise<audio::SoundPtr> samples;
+        const audio::PendingSound take(recorded.sampleRate, recorded.channels, recorded.frames(),
+                                       samples.get_future().share());
+
+        ScriptDurations durations(f.db);
+        SaveRequest request{f.projectFolder, "Line", false, take, {48000, 2, c.asked}};
+        request.streamed = std::exchange(stream, nullptr);
+        auto saving = std::async(std::launch::async, [&] { return saveTake(request, durations); });
+        const bool savedAlone = eventually([&] { return saving.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                           c.streamedPlaced ? 30000 : 500);
+        EXPECT_EQ(savedAlone, c.streamedPlaced);
+        samples.set_value(std::make_shared<const audio::Sound>(recorded));
+        auto saved = saving.get();
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        EXPECT_EQ(f.db.findLine("Line").value()->duration, "00:00.700");
+        auto placed = audio::readSoundFile((f.projectFolder + "/Line.wav").toStdString());
+        ASSERT_TRUE(placed.ok());
+        EXPECT_EQ(placed->frames(), recorded.frames());
+        EXPECT_EQ(placed->samples.size(), recorded.samples.size());
     }
 }
 
