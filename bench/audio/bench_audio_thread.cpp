@@ -22,18 +22,29 @@
 //   another rate (run_long_recording.sh records at a dummy server's 192 kHz, so an
 //   hour's samples come in under 14 minutes, each turn of the UI thread collecting
 //   4.4 times what it would at 44.1 kHz).
+//   Each turn's work is taken twice: by the thread's CPU clock (busiest_ui_turn_work_ms,
+//   ui_turn_work_p999_ms) and by a sampler of the thread's work (SampledWork:
+//   busiest_ui_turn_sampled_ms, ui_turn_sampled_p999_ms). On a virtual machine whose
+//   host stalls the guest's processors unannounced, the CPU clock counts the stall as
+//   work (a turn of 100 ms "work" with no sample in it, the idle thread's gap as long);
+//   the sampler does not. ORV_BENCH_TRACE_TURNS=1 prints each turn over 3 ms of either.
+// - record start (BM_RecordStart): Record pressed until the recording runs
+//   (RecordingStarted), the UI thread's own work over that time and at its busiest
+//   turn, over several starts, and the capture rings the starts made.
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/io/AudioSystem.h"
+#include "audio/io/CaptureStream.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSave.h"
 #include "recorder/core/TakeStream.h"
 #include "shell/core/SettingsDb.h"
 
 #include "BenchSupport.h"
+#include "SampledWork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -53,9 +65,12 @@
 #include <string>
 #include <thread>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orv::audio;
@@ -78,6 +93,15 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Pages the thread touched for the first time so far: each costs a fault, which on a
+// virtual machine can cost many times the work that touched it.
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // The longest stretch between two turns of the UI thread's event loop while it runs,
 // and how much of it the thread spent working (the rest it waited for a processor).
 class GapProbe {
@@ -92,9 +116,14 @@ public:
     {
         m_longest = m_longestBusy = m_busiest = 0;
         m_overFrame = 0;
+        m_turns.clear();
+        m_sampledTurns.clear();
+        m_busiestSampled = 0;
+        (void)m_sampled.takeNs();
         m_clock.start();
         m_last = 0;
         m_lastCpu = threadCpuNs();
+        m_lastFaults = threadPageFaults();
         m_timer.start();
     }
     void stop()
@@ -107,20 +136,53 @@ public:
     // The most the thread itself worked between two turns of its event loop.
     double busiestTurnMs() const { return double(m_busiest) / 1e6; }
     int gapsOverAFrame() const { return m_overFrame; }
+    // The work of the turn that `share` of all turns do not exceed (0.999: one in a thousand does).
+    double turnWorkAtMs(double share) { return percentileMs(m_turns, share); }
+    long busiestTurnFaults() const { return m_busiestFaults; }
+    // The same as the thread's sampler saw it (SampledWork): blind to the host's stalls;
+    // -1 where the system has no sampler.
+    double busiestSampledTurnMs() const { return m_sampled.available() ? double(m_busiestSampled) / 1e6 : -1; }
+    double sampledTurnAtMs(double share)
+    {
+        return m_sampled.available() ? percentileMs(m_sampledTurns, share) : -1;
+    }
 
 private:
+    static double percentileMs(std::vector<qint64> &turns, double share)
+    {
+        if (turns.empty())
+            return 0;
+        const size_t at = std::min(turns.size() - 1, size_t(share * double(turns.size())));
+        std::nth_element(turns.begin(), turns.begin() + ptrdiff_t(at), turns.end());
+        return double(turns[at]) / 1e6;
+    }
     void tick()
     {
+        const qint64 sampled = m_sampled.takeNs();
+        m_busiestSampled = std::max(m_busiestSampled, sampled);
+        m_sampledTurns.push_back(sampled);
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestBusy = cpu - m_lastCpu;
         }
-        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
+        const long faults = threadPageFaults();
+        if (cpu - m_lastCpu > m_busiest) {
+            m_busiest = cpu - m_lastCpu;
+            m_busiestFaults = faults - m_lastFaults;
+        }
+        m_turns.push_back(cpu - m_lastCpu);
+        if (std::getenv("ORV_BENCH_TRACE_TURNS") && std::max(cpu - m_lastCpu, sampled) > 3000000) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::fprintf(stderr, "TURN t=%.3f cpu=%.2f sampled=%.2f wall=%.2f flt=%ld\n", double(t.tv_sec) + t.tv_nsec / 1e9,
+                         (cpu - m_lastCpu) / 1e6, sampled / 1e6, (now - m_last) / 1e6, faults - m_lastFaults);
+        }
         m_overFrame += now - m_last > 16000000;
         m_last = now;
         m_lastCpu = cpu;
+        m_lastFaults = faults;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
@@ -129,6 +191,12 @@ private:
     qint64 m_longest = 0;
     qint64 m_longestBusy = 0;
     qint64 m_busiest = 0;
+    long m_lastFaults = 0;
+    long m_busiestFaults = 0;
+    std::vector<qint64> m_turns; // each turn's work
+    orv::bench::SampledWork m_sampled;
+    std::vector<qint64> m_sampledTurns;
+    qint64 m_busiestSampled = 0;
     int m_overFrame = 0;
 };
 
@@ -404,7 +472,9 @@ void BM_RecordingAtLength(benchmark::State &state)
     // The recorded length, in ms at the recording's rate, that holds the samples of
     // state.range(0) seconds at 44.1 kHz.
     const qint64 lengthMs = state.range(0) * 1000 * kRecordingRate / rate;
-    double startWork = 0, busiest = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
+    double startWork = 0, busiest = 0, turnP999 = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
+    long busiestFaults = 0;
+    double busiestSampled = -1, sampledP999 = -1;
     for (auto _ : state) {
         Project project;
         orv::shell::SettingsDb db(project.dbPath);
@@ -438,6 +508,10 @@ void BM_RecordingAtLength(benchmark::State &state)
         probe.stop();
         peerGap = peer.stopMs();
         busiest = std::max(busiest, probe.busiestTurnMs());
+        turnP999 = std::max(turnP999, probe.turnWorkAtMs(0.999));
+        busiestFaults = probe.busiestTurnFaults();
+        busiestSampled = std::max(busiestSampled, probe.busiestSampledTurnMs());
+        sampledP999 = std::max(sampledP999, probe.sampledTurnAtMs(0.999));
 
         QElapsedTimer clock;
         clock.start();
@@ -467,6 +541,10 @@ void BM_RecordingAtLength(benchmark::State &state)
     }
     state.counters["start_call_work_ms"] = startWork;
     state.counters["busiest_ui_turn_work_ms"] = busiest;
+    state.counters["ui_turn_work_p999_ms"] = turnP999;
+    state.counters["busiest_turn_page_faults"] = double(busiestFaults);
+    state.counters["busiest_ui_turn_sampled_ms"] = busiestSampled;
+    state.counters["ui_turn_sampled_p999_ms"] = sampledP999;
     state.counters["peer_thread_gap_ms"] = peerGap;
     state.counters["stop_call_work_ms"] = stopWork;
     state.counters["record_back_ms"] = recordBack;
@@ -475,8 +553,67 @@ void BM_RecordingAtLength(benchmark::State &state)
     state.counters["memory_per_sample_byte"] = samplesMb > 0 ? peakMb / samplesMb : 0;
 }
 
+// Record pressed until the recording runs, as often as a user records a script's
+// lines: the UI thread's own work from the Record call to RecordingStarted, and at its
+// busiest turn in between, the worst of kStarts starts; and how many capture rings
+// those starts made (the ring is made once and kept).
+void BM_RecordStart(benchmark::State &state)
+{
+    constexpr int kStarts = 20;
+    double work = 0, wall = 0, busiest = 0, busiestSampled = -1, peerGap = 0;
+    uint64_t rings = 0;
+    for (auto _ : state) {
+        Recorder recorder;
+        const int device = monoSystemInput(recorder, kRecordingRate, state);
+        if (device < 0)
+            return;
+        bool started = false, finished = false;
+        QObject::connect(&recorder, &Recorder::RecordingStarted, [&] { started = true; });
+        QObject::connect(&recorder, &Recorder::RecordingFinalizationDone, [&] { finished = true; });
+        const uint64_t ringsBefore = io::CaptureStream::ringsMade();
+        PeerProbe peer;
+        peer.start();
+        for (int i = 0; i < kStarts; ++i) {
+            started = finished = false;
+            GapProbe probe;
+            probe.start();
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 cpu = threadCpuNs();
+            if (recorder.startRecordingFromDevice(device, 0) != 0) {
+                state.SkipWithError(qPrintable(recorder.lastError()));
+                return;
+            }
+            if (!runUntil([&] { return started; }, 30000)) {
+                state.SkipWithError("The recording did not start.");
+                return;
+            }
+            work = std::max(work, ms(threadCpuNs() - cpu));
+            wall = std::max(wall, ms(clock.nsecsElapsed()));
+            probe.stop();
+            busiest = std::max(busiest, probe.busiestTurnMs());
+            busiestSampled = std::max(busiestSampled, probe.busiestSampledTurnMs());
+            runFor(100);
+            recorder.stopRecording();
+            if (!runUntil([&] { return finished; }, 30000)) {
+                state.SkipWithError("The recording did not stop.");
+                return;
+            }
+        }
+        peerGap = peer.stopMs();
+        rings = io::CaptureStream::ringsMade() - ringsBefore;
+    }
+    state.counters["record_to_running_work_ms"] = work;
+    state.counters["record_to_running_ms"] = wall;
+    state.counters["busiest_ui_turn_work_ms"] = busiest;
+    state.counters["busiest_ui_turn_sampled_ms"] = busiestSampled;
+    state.counters["peer_thread_gap_ms"] = peerGap;
+    state.counters["rings_made"] = double(rings);
+}
+
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecordStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecordingAtLength)->Arg(30)->Arg(600)->Arg(3600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
