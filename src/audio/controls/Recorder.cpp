@@ -9,6 +9,7 @@
 #include "audio/io/StreamResampler.h"
 
 #include <algorithm>
+#include <new>
 
 namespace orv::audio {
 
@@ -30,20 +31,34 @@ public:
     {
     }
 
-    // Moves what the callback captured into `recorded`, at the recorder's rate.
+    // Moves what the callback captured into `recorded`, at the recorder's rate. Where
+    // the system has no memory left for it, the recording ends with what it kept.
     void collect()
     {
-        buffer.clear();
-        const size_t frames = stream->drain(buffer);
-        converted.clear();
-        resampler.process(buffer.data(), frames, converted);
+        if (!memoryRefused.isEmpty())
+            return;
+        try {
+            buffer.clear();
+            const size_t frames = stream->drain(buffer);
+            converted.clear();
+            resampler.process(buffer.data(), frames, converted);
+        } catch (const std::bad_alloc &) {
+            memoryRefused = SampleBlocks::noMemoryReason();
+            return;
+        }
         keep();
     }
 
-    // The converted frames join the recording and go to the tap as well.
+    // The converted frames join the recording and go to the tap as well; the tap gets
+    // what the recording kept and nothing after, so the draft holds the take.
     void keep()
     {
-        recorded.append(converted.data(), converted.size());
+        if (!memoryRefused.isEmpty())
+            return;
+        if (Status kept = recorded.append(converted.data(), converted.size()); !kept) {
+            memoryRefused = kept.reason();
+            return;
+        }
         if (tap && !converted.empty())
             tap->frames(converted.data(), int64_t(converted.size()) / channels);
     }
@@ -78,6 +93,7 @@ public:
     std::vector<float> buffer;    // drained at the device's rate
     std::vector<float> converted; // the same at the recording's rate
     SampleBlocks recorded;
+    QString memoryRefused; // why the recording ended where memory ran out
 };
 
 Recorder::Recorder(QObject *parent)
@@ -297,7 +313,7 @@ void Recorder::pump()
     emit VUMeterValueChange(levels.left, levels.right);
     if (++m_pumpTicks % kDurationEveryTicks == 0)
         emit RecordingDuration(projectedDurationMs());
-    if (m_session->stream->deviceLost())
+    if (m_session->stream->deviceLost() || !m_session->memoryRefused.isEmpty())
         finishRecording(true, false);
 }
 
@@ -344,8 +360,9 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
         m_sound = std::make_shared<const Sound>(mergeTake(*m_sound, recorded, session->mode, session->positionMs));
     const qint64 total = getDuration();
     if (deviceFailed) {
-        const QString reason = session->stream->lossReason();
-        m_error.set(ErrorCode::DeviceLost, reason);
+        const bool outOfMemory = !session->memoryRefused.isEmpty();
+        const QString reason = outOfMemory ? session->memoryRefused : session->stream->lossReason();
+        m_error.set(outOfMemory ? ErrorCode::OutOfMemory : ErrorCode::DeviceLost, reason);
         m_lossesSeen = io::AudioSystem::instance().lastLoss().count; // told with the recording's end
         if (heldSomething) {
             m_cutShort = reason;

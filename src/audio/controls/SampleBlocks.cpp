@@ -1,6 +1,7 @@
 #include "audio/controls/SampleBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -27,29 +28,66 @@ void preferLargePages(const float *start, size_t samples)
 #endif
 }
 
+// Blocks still given before the refusals a test asked for begin; negative: no refusals.
+std::atomic<long> g_blocksGiven{-1};
+
+void *mapBlock(size_t bytes)
+{
+    long left = g_blocksGiven.load();
+    while (left >= 0)
+        if (left == 0 || g_blocksGiven.compare_exchange_weak(left, left - 1))
+            break;
+    if (left == 0)
+        return MAP_FAILED;
+    return ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+}
+
 } // namespace
+
+QString SampleBlocks::noMemoryReason()
+{
+    return QStringLiteral("The computer ran out of memory: no more of the recording could be kept. Close other "
+                          "programs to free memory before recording again.");
+}
+
+void SampleBlocks::refuseBlocksAfter(long blocks) { g_blocksGiven.store(blocks < 0 ? -1 : blocks); }
 
 SampleBlocks::SampleBlocks(size_t blockSamples) : m_blockSamples(std::max<size_t>(blockSamples, 1)) {}
 
 void SampleBlocks::Unmap::operator()(float *block) const { ::munmap(block, bytes); }
 
-void SampleBlocks::append(const float *samples, size_t count)
+bool SampleBlocks::holdRoomFor(size_t samples)
 {
+    const size_t bytes = m_blockSamples * sizeof(float);
+    while (m_blocks.size() * m_blockSamples < samples) {
+        if (m_blocks.size() == m_blocks.capacity()) {
+            try {
+                m_blocks.reserve(std::max<size_t>(64, m_blocks.size() * 2)); // the list, not the samples
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+        }
+        void *mapped = mapBlock(bytes);
+        if (mapped == MAP_FAILED)
+            return false; // the blocks mapped so far stay, for the next addition
+        m_blocks.emplace_back(static_cast<float *>(mapped), Unmap{bytes}); // room reserved: never throws
+    }
+    return true;
+}
+
+Status SampleBlocks::append(const float *samples, size_t count)
+{
+    if (!holdRoomFor(m_size + count))
+        return fail(noMemoryReason());
     while (count > 0) {
         const size_t used = m_size % m_blockSamples;
-        if (used == 0) {
-            const size_t bytes = m_blockSamples * sizeof(float);
-            void *mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED)
-                throw std::bad_alloc(); // as any allocation of the program that finds no memory
-            m_blocks.emplace_back(static_cast<float *>(mapped), Unmap{bytes});
-        }
         const size_t taken = std::min(count, m_blockSamples - used);
-        std::memcpy(m_blocks.back().get() + used, samples, taken * sizeof(float));
+        std::memcpy(m_blocks[m_size / m_blockSamples].get() + used, samples, taken * sizeof(float));
         m_size += taken;
         samples += taken;
         count -= taken;
     }
+    return {};
 }
 
 std::vector<float> SampleBlocks::release()

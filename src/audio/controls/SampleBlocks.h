@@ -3,6 +3,8 @@
 // never moves what it holds, so the work of each addition stays the same however long
 // the recording grows, and it holds its samples and at most one block more.
 
+#include "base/Result.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -17,8 +19,17 @@ public:
 
     explicit SampleBlocks(size_t blockSamples = kDefaultBlockSamples);
 
-    void append(const float *samples, size_t count);
+    // Adds all of `samples`, or none of them where the system refuses a block (it has
+    // no memory left): then it holds what it held before and says so.
+    Status append(const float *samples, size_t count);
     size_t size() const { return m_size; }
+
+    // For tests of a system out of memory: the next `blocks` blocks mapped anywhere are
+    // given, every one after them is refused as the system refuses one; a negative
+    // count gives every block again.
+    static void refuseBlocksAfter(long blocks);
+    // What the recording tells the user where memory ran out.
+    static QString noMemoryReason();
 
     // All the samples, in order, in one vector; each block goes as soon as it is
     // copied, so the two together never hold much more than the samples once.
@@ -33,6 +44,8 @@ private:
         void operator()(float *block) const;
     };
     using Block = std::unique_ptr<float, Unmap>;
+    // Maps blocks until they hold `samples`; false where the system refused one.
+    bool holdRoomFor(size_t samples);
 
     size_t m_blockSamples;
     std::vector<Block> m_blocks;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,9 +89,13 @@ void TakeStream::frames(const float *samples, int64_t count)
         return;
     {
         std::lock_guard lock(m_lock);
-        if (m_stopped)
+        if (m_stopped || m_framesLost)
             return;
-        m_pending.insert(m_pending.end(), samples, samples + count * m_spec.channels);
+        try {
+            m_pending.insert(m_pending.end(), samples, samples + count * m_spec.channels);
+        } catch (const std::bad_alloc &) {
+            m_framesLost = true; // the draft holds less than the recording from here on
+        }
     }
     m_wake.notify_one();
 }
@@ -149,6 +154,7 @@ void TakeStream::run()
     std::vector<float> batch;
     for (;;) {
         bool stop = false;
+        bool lost = false;
         {
             std::unique_lock lock(m_lock);
             m_wake.wait_for(lock, kHeaderEvery, [this] { return !m_pending.empty() || m_stopped || m_quitting; });
@@ -156,9 +162,15 @@ void TakeStream::run()
                 return;
             batch.swap(m_pending);
             stop = m_stopped; // every frame came before the Stop: the batch holds the rest
+            lost = m_framesLost;
         }
         write(batch);
         batch.clear();
+        if (lost && m_written) {
+            m_written = fail(QStringLiteral("The computer ran out of memory: the recording of %1 could not be written "
+                                            "on as it came.").arg(m_target));
+            keepWritten();
+        }
         if (stop)
             break;
     }

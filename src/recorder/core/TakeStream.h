@@ -77,6 +77,7 @@ private:
     std::condition_variable m_done; // everything is written
     std::vector<float> m_pending;
     bool m_stopped = false;
+    bool m_framesLost = false; // no memory was left to hand frames over: the draft ends there
     bool m_quitting = false;
     bool m_finished = false;
     std::optional<QString> m_refusal;
