@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace orv::bench {
 
@@ -21,8 +22,10 @@ public:
     SampledWork &operator=(const SampledWork &) = delete;
 
     bool available() const { return m_ring != nullptr; }
-    // The thread's sampled work since the last call, in ns (a multiple of kPeriodNs).
-    int64_t takeNs();
+    // Appends the times (CLOCK_MONOTONIC, ns) of the samples taken since the last call:
+    // each stands for kPeriodNs of the thread's work just before it. A sample may reach
+    // the ring a little after its time, so a caller counts them by time, not by call.
+    void takeTimes(std::vector<int64_t> &times);
 
 private:
     int m_fd = -1;

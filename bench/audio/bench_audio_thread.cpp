@@ -102,8 +102,16 @@ long threadPageFaults()
     return usage.ru_minflt;
 }
 
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // The longest stretch between two turns of the UI thread's event loop while it runs,
 // and how much of it the thread spent working (the rest it waited for a processor).
+// Each turn's work is taken by the thread's CPU clock and by its sampler.
 class GapProbe {
 public:
     GapProbe()
@@ -114,71 +122,92 @@ public:
     }
     void start()
     {
-        m_longest = m_longestBusy = m_busiest = 0;
+        m_longest = m_longestBusy = 0;
         m_overFrame = 0;
         m_turns.clear();
-        m_sampledTurns.clear();
-        m_busiestSampled = 0;
-        (void)m_sampled.takeNs();
+        m_sampleTimes.clear();
+        m_sampled.takeTimes(m_sampleTimes);
+        m_sampleTimes.clear();
         m_clock.start();
         m_last = 0;
         m_lastCpu = threadCpuNs();
         m_lastFaults = threadPageFaults();
+        m_startedAt = monotonicNs();
         m_timer.start();
     }
     void stop()
     {
         tick();
         m_timer.stop();
+        m_sampled.takeTimes(m_sampleTimes);
+        countSamples();
+        if (std::getenv("ORV_BENCH_TRACE_TURNS"))
+            for (const Turn &turn : m_turns)
+                if (std::max(turn.work, turn.sampled) > 3000000)
+                    std::fprintf(stderr, "TURN t=%.3f work=%.2f sampled=%.2f wall=%.2f faults=%ld\n", double(turn.endsAt) / 1e9,
+                                 double(turn.work) / 1e6, double(turn.sampled) / 1e6, double(turn.wall) / 1e6, turn.faults);
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
     // The most the thread itself worked between two turns of its event loop.
-    double busiestTurnMs() const { return double(m_busiest) / 1e6; }
+    double busiestTurnMs() const { return percentileMs(&Turn::work, 1.0); }
     int gapsOverAFrame() const { return m_overFrame; }
     // The work of the turn that `share` of all turns do not exceed (0.999: one in a thousand does).
-    double turnWorkAtMs(double share) { return percentileMs(m_turns, share); }
-    long busiestTurnFaults() const { return m_busiestFaults; }
+    double turnWorkAtMs(double share) const { return percentileMs(&Turn::work, share); }
+    long busiestTurnFaults() const
+    {
+        const auto busiest = std::max_element(m_turns.begin(), m_turns.end(),
+                                              [](const Turn &a, const Turn &b) { return a.work < b.work; });
+        return busiest == m_turns.end() ? 0 : busiest->faults;
+    }
     // The same as the thread's sampler saw it (SampledWork): blind to the host's stalls;
     // -1 where the system has no sampler.
-    double busiestSampledTurnMs() const { return m_sampled.available() ? double(m_busiestSampled) / 1e6 : -1; }
-    double sampledTurnAtMs(double share)
-    {
-        return m_sampled.available() ? percentileMs(m_sampledTurns, share) : -1;
-    }
+    double busiestSampledTurnMs() const { return m_sampled.available() ? percentileMs(&Turn::sampled, 1.0) : -1; }
+    double sampledTurnAtMs(double share) const { return m_sampled.available() ? percentileMs(&Turn::sampled, share) : -1; }
 
 private:
-    static double percentileMs(std::vector<qint64> &turns, double share)
+    struct Turn {
+        qint64 endsAt; // CLOCK_MONOTONIC
+        qint64 wall;
+        qint64 work;
+        qint64 sampled = 0;
+        long faults;
+    };
+    double percentileMs(qint64 Turn::*field, double share) const
     {
-        if (turns.empty())
+        if (m_turns.empty())
             return 0;
-        const size_t at = std::min(turns.size() - 1, size_t(share * double(turns.size())));
-        std::nth_element(turns.begin(), turns.begin() + ptrdiff_t(at), turns.end());
-        return double(turns[at]) / 1e6;
+        std::vector<qint64> values;
+        values.reserve(m_turns.size());
+        for (const Turn &turn : m_turns)
+            values.push_back(turn.*field);
+        const size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
+        std::nth_element(values.begin(), values.begin() + ptrdiff_t(at), values.end());
+        return double(values[at]) / 1e6;
+    }
+    // Each sample stands for the work just before its time: it belongs to the turn its time falls in.
+    void countSamples()
+    {
+        std::sort(m_sampleTimes.begin(), m_sampleTimes.end());
+        auto sample = std::upper_bound(m_sampleTimes.begin(), m_sampleTimes.end(), m_startedAt);
+        for (Turn &turn : m_turns) {
+            const auto end = std::upper_bound(sample, m_sampleTimes.end(), turn.endsAt);
+            turn.sampled = qint64(end - sample) * orv::bench::SampledWork::kPeriodNs;
+            sample = end;
+        }
     }
     void tick()
     {
-        const qint64 sampled = m_sampled.takeNs();
-        m_busiestSampled = std::max(m_busiestSampled, sampled);
-        m_sampledTurns.push_back(sampled);
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
+        const long faults = threadPageFaults();
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestBusy = cpu - m_lastCpu;
         }
-        const long faults = threadPageFaults();
-        if (cpu - m_lastCpu > m_busiest) {
-            m_busiest = cpu - m_lastCpu;
-            m_busiestFaults = faults - m_lastFaults;
-        }
-        m_turns.push_back(cpu - m_lastCpu);
-        if (std::getenv("ORV_BENCH_TRACE_TURNS") && std::max(cpu - m_lastCpu, sampled) > 3000000) {
-            timespec t{};
-            clock_gettime(CLOCK_MONOTONIC, &t);
-            std::fprintf(stderr, "TURN t=%.3f cpu=%.2f sampled=%.2f wall=%.2f flt=%ld\n", double(t.tv_sec) + t.tv_nsec / 1e9,
-                         (cpu - m_lastCpu) / 1e6, sampled / 1e6, (now - m_last) / 1e6, faults - m_lastFaults);
-        }
+        m_turns.push_back(Turn{monotonicNs(), now - m_last, cpu - m_lastCpu, 0, faults - m_lastFaults});
+        if (m_turns.size() % 128 == 0)
+            m_sampled.takeTimes(m_sampleTimes); // before the sampler's ring fills
         m_overFrame += now - m_last > 16000000;
         m_last = now;
         m_lastCpu = cpu;
@@ -190,13 +219,11 @@ private:
     qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
     qint64 m_longestBusy = 0;
-    qint64 m_busiest = 0;
+    qint64 m_startedAt = 0;
     long m_lastFaults = 0;
-    long m_busiestFaults = 0;
-    std::vector<qint64> m_turns; // each turn's work
+    std::vector<Turn> m_turns;
     orv::bench::SampledWork m_sampled;
-    std::vector<qint64> m_sampledTurns;
-    qint64 m_busiestSampled = 0;
+    std::vector<int64_t> m_sampleTimes;
     int m_overFrame = 0;
 };
 
