@@ -57,6 +57,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -109,9 +110,46 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// How many turns did at most each amount of work, in steps of 50 us up to 200 ms: a
+// fixed size however long the recording runs, so the probe itself grows nothing.
+class WorkHistogram {
+public:
+    void clear()
+    {
+        m_counts.fill(0);
+        m_max = 0;
+        m_total = 0;
+    }
+    void add(qint64 ns)
+    {
+        ++m_counts[std::min<size_t>(size_t(ns / kStepNs), kSteps - 1)];
+        m_max = std::max(m_max, ns);
+        ++m_total;
+    }
+    double maxMs() const { return double(m_max) / 1e6; }
+    // The work that `share` of the turns do not exceed, to the step above.
+    double atMs(double share) const
+    {
+        const uint64_t wanted = uint64_t(std::ceil(share * double(m_total)));
+        uint64_t seen = 0;
+        for (size_t i = 0; i < kSteps; ++i)
+            if ((seen += m_counts[i]) >= wanted)
+                return std::min(double(i + 1) * kStepNs / 1e6, maxMs());
+        return maxMs();
+    }
+
+private:
+    static constexpr qint64 kStepNs = 50000;
+    static constexpr size_t kSteps = 4000;
+    std::array<uint64_t, kSteps> m_counts{};
+    qint64 m_max = 0;
+    uint64_t m_total = 0;
+};
+
 // The longest stretch between two turns of the UI thread's event loop while it runs,
 // and how much of it the thread spent working (the rest it waited for a processor).
-// Each turn's work is taken by the thread's CPU clock and by its sampler.
+// Each turn's work is taken by the thread's CPU clock and by its sampler; the recent
+// turns wait in a ring of fixed size for samples that reach the sampler late.
 class GapProbe {
 public:
     GapProbe()
@@ -119,109 +157,115 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kProbeMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_sampleTimes.reserve(65536);
     }
     void start()
     {
         m_longest = m_longestBusy = 0;
         m_overFrame = 0;
-        m_turns.clear();
+        m_work.clear();
+        m_sampledWork.clear();
+        m_busiestFaults = 0;
+        m_recent = m_first = 0;
         m_sampleTimes.clear();
         m_sampled.takeTimes(m_sampleTimes);
-        m_sampleTimes.clear();
         m_clock.start();
         m_last = 0;
         m_lastCpu = threadCpuNs();
         m_lastFaults = threadPageFaults();
-        m_startedAt = monotonicNs();
+        m_lastEnd = monotonicNs();
         m_timer.start();
     }
     void stop()
     {
         tick();
         m_timer.stop();
-        m_sampled.takeTimes(m_sampleTimes);
-        countSamples();
-        if (std::getenv("ORV_BENCH_TRACE_TURNS"))
-            for (const Turn &turn : m_turns)
-                if (std::max(turn.work, turn.sampled) > 3000000)
-                    std::fprintf(stderr, "TURN t=%.3f work=%.2f sampled=%.2f wall=%.2f faults=%ld\n", double(turn.endsAt) / 1e9,
-                                 double(turn.work) / 1e6, double(turn.sampled) / 1e6, double(turn.wall) / 1e6, turn.faults);
+        while (m_first < m_recent)
+            settle(m_ring[m_first++ % kRing]);
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
     // The most the thread itself worked between two turns of its event loop.
-    double busiestTurnMs() const { return percentileMs(&Turn::work, 1.0); }
+    double busiestTurnMs() const { return m_work.maxMs(); }
     int gapsOverAFrame() const { return m_overFrame; }
     // The work of the turn that `share` of all turns do not exceed (0.999: one in a thousand does).
-    double turnWorkAtMs(double share) const { return percentileMs(&Turn::work, share); }
-    long busiestTurnFaults() const
-    {
-        const auto busiest = std::max_element(m_turns.begin(), m_turns.end(),
-                                              [](const Turn &a, const Turn &b) { return a.work < b.work; });
-        return busiest == m_turns.end() ? 0 : busiest->faults;
-    }
+    double turnWorkAtMs(double share) const { return m_work.atMs(share); }
+    long busiestTurnFaults() const { return m_busiestFaults; }
     // The same as the thread's sampler saw it (SampledWork): blind to the host's stalls;
     // -1 where the system has no sampler.
-    double busiestSampledTurnMs() const { return m_sampled.available() ? percentileMs(&Turn::sampled, 1.0) : -1; }
-    double sampledTurnAtMs(double share) const { return m_sampled.available() ? percentileMs(&Turn::sampled, share) : -1; }
+    double busiestSampledTurnMs() const { return m_sampled.available() ? m_sampledWork.maxMs() : -1; }
+    double sampledTurnAtMs(double share) const { return m_sampled.available() ? m_sampledWork.atMs(share) : -1; }
 
 private:
+    static constexpr size_t kRing = 4096; // eight seconds of turns
     struct Turn {
-        qint64 endsAt; // CLOCK_MONOTONIC
-        qint64 wall;
-        qint64 work;
+        qint64 startsAt = 0; // CLOCK_MONOTONIC
+        qint64 endsAt = 0;
+        qint64 wall = 0;
+        qint64 work = 0;
         qint64 sampled = 0;
-        long faults;
+        long faults = 0;
     };
-    double percentileMs(qint64 Turn::*field, double share) const
-    {
-        if (m_turns.empty())
-            return 0;
-        std::vector<qint64> values;
-        values.reserve(m_turns.size());
-        for (const Turn &turn : m_turns)
-            values.push_back(turn.*field);
-        const size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
-        std::nth_element(values.begin(), values.begin() + ptrdiff_t(at), values.end());
-        return double(values[at]) / 1e6;
-    }
     // Each sample stands for the work just before its time: it belongs to the turn its time falls in.
     void countSamples()
     {
-        std::sort(m_sampleTimes.begin(), m_sampleTimes.end());
-        auto sample = std::upper_bound(m_sampleTimes.begin(), m_sampleTimes.end(), m_startedAt);
-        for (Turn &turn : m_turns) {
-            const auto end = std::upper_bound(sample, m_sampleTimes.end(), turn.endsAt);
-            turn.sampled = qint64(end - sample) * orv::bench::SampledWork::kPeriodNs;
-            sample = end;
-        }
+        m_sampleTimes.clear();
+        m_sampled.takeTimes(m_sampleTimes);
+        for (const int64_t time : m_sampleTimes)
+            for (size_t i = m_recent; i > m_first; --i) {
+                Turn &turn = m_ring[(i - 1) % kRing];
+                if (time > turn.startsAt && time <= turn.endsAt) {
+                    turn.sampled += orv::bench::SampledWork::kPeriodNs;
+                    break;
+                }
+                if (time > turn.endsAt)
+                    break;
+            }
+    }
+    void settle(const Turn &turn)
+    {
+        m_work.add(turn.work);
+        m_sampledWork.add(turn.sampled);
+        if (turn.work >= qint64(m_work.maxMs() * 1e6))
+            m_busiestFaults = turn.faults;
+        if (std::getenv("ORV_BENCH_TRACE_TURNS") && std::max(turn.work, turn.sampled) > 3000000)
+            std::fprintf(stderr, "TURN t=%.3f work=%.2f sampled=%.2f wall=%.2f faults=%ld\n", double(turn.endsAt) / 1e9,
+                         double(turn.work) / 1e6, double(turn.sampled) / 1e6, double(turn.wall) / 1e6, turn.faults);
     }
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
         const long faults = threadPageFaults();
+        const qint64 end = monotonicNs();
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestBusy = cpu - m_lastCpu;
         }
-        m_turns.push_back(Turn{monotonicNs(), now - m_last, cpu - m_lastCpu, 0, faults - m_lastFaults});
-        if (m_turns.size() % 128 == 0)
-            m_sampled.takeTimes(m_sampleTimes); // before the sampler's ring fills
+        if (m_recent - m_first == kRing)
+            settle(m_ring[m_first++ % kRing]);
+        m_ring[m_recent++ % kRing] = Turn{m_lastEnd, end, now - m_last, cpu - m_lastCpu, 0, faults - m_lastFaults};
+        countSamples();
         m_overFrame += now - m_last > 16000000;
         m_last = now;
         m_lastCpu = cpu;
         m_lastFaults = faults;
+        m_lastEnd = end;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_lastCpu = 0;
+    qint64 m_lastEnd = 0;
     qint64 m_longest = 0;
     qint64 m_longestBusy = 0;
-    qint64 m_startedAt = 0;
     long m_lastFaults = 0;
-    std::vector<Turn> m_turns;
+    long m_busiestFaults = 0;
+    std::array<Turn, kRing> m_ring{};
+    size_t m_first = 0;  // the oldest turn not settled yet
+    size_t m_recent = 0; // one past the newest
+    WorkHistogram m_work;
+    WorkHistogram m_sampledWork;
     orv::bench::SampledWork m_sampled;
     std::vector<int64_t> m_sampleTimes;
     int m_overFrame = 0;
