@@ -1,7 +1,10 @@
 #pragma once
 // The samples of a running recording, kept in blocks of one fixed size: adding to it
 // never moves what it holds, so the work of each addition stays the same however long
-// the recording grows, and it holds its samples and at most one block more.
+// the recording grows. A block's first writes cost a fault a page, which on a virtual
+// machine makes a fresh block cost the thread that fills it 10 ms and more: a thread of
+// its own maps and fills the next block ahead, so the thread that adds samples takes a
+// block ready for use. It holds its samples and at most two blocks more.
 
 #include "base/Result.h"
 
@@ -18,6 +21,9 @@ public:
     static constexpr size_t kDefaultBlockSamples = size_t(1) << 18;
 
     explicit SampleBlocks(size_t blockSamples = kDefaultBlockSamples);
+    ~SampleBlocks();
+    SampleBlocks(SampleBlocks &&) noexcept;
+    SampleBlocks &operator=(SampleBlocks &&) noexcept;
 
     // Adds all of `samples`, or none of them where the system refuses a block (it has
     // no memory left): then it holds what it held before and says so.
@@ -44,11 +50,13 @@ private:
         void operator()(float *block) const;
     };
     using Block = std::unique_ptr<float, Unmap>;
+    class Supply; // the thread that prepares the next block
     // Maps blocks until they hold `samples`; false where the system refused one.
     bool holdRoomFor(size_t samples);
 
     size_t m_blockSamples;
     std::vector<Block> m_blocks;
+    std::unique_ptr<Supply> m_supply;
     size_t m_size = 0;
 };
 

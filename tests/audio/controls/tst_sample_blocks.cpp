@@ -54,13 +54,21 @@ TEST(SampleBlocks, GivesBackEverySampleInOrderAcrossTheBlockEdges)
 // again the samples go on from there.
 TEST(SampleBlocks, ARefusedBlockKeepsWhatWasHeldAndSaysMemoryRanOut)
 {
-    const std::vector<BlocksCase> cases{
-        {"the first block refused", 4, {3}},
-        {"a second block refused mid addition", 4, {3, 3}},
-        {"an addition over several blocks refused", 2, {1, 7}},
+    struct RefusedCase {
+        const char *name;
+        size_t blockSamples;
+        std::vector<size_t> additions; // all but the last fit in the blocks given
+        long blocksGiven;
     };
-    for (const BlocksCase &c : cases) {
+    const std::vector<RefusedCase> cases{
+        {"the first block refused", 4, {3}, 0},
+        {"a second block refused mid addition", 4, {3, 3}, 1},
+        {"an addition over several blocks refused", 2, {1, 7}, 1},
+        {"refused after several blocks", 2, {2, 2, 2, 1}, 3},
+    };
+    for (const RefusedCase &c : cases) {
         SCOPED_TRACE(c.name);
+        SampleBlocks::refuseBlocksAfter(c.blocksGiven);
         SampleBlocks blocks(c.blockSamples);
         std::vector<float> held;
         for (size_t i = 0; i + 1 < c.additions.size(); ++i) {
@@ -68,7 +76,6 @@ TEST(SampleBlocks, ARefusedBlockKeepsWhatWasHeldAndSaysMemoryRanOut)
             ASSERT_TRUE(blocks.append(piece.data(), piece.size()).ok());
             held.insert(held.end(), piece.begin(), piece.end());
         }
-        SampleBlocks::refuseBlocksAfter(0);
         const std::vector<float> refused(c.additions.back(), -1.0f);
         const Status added = blocks.append(refused.data(), refused.size());
         SampleBlocks::refuseBlocksAfter(-1);
