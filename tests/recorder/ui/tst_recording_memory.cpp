@@ -11,16 +11,7 @@
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
-
-namespace {
-
-qint64 takeLengthMs(const QString &path)
-{
-    auto sound = readSoundFile(path.toStdString());
-    return sound ? sound->durationMs() : -1;
-}
-
-} // namespace
+using orv::audio::test::takeLengthMs;
 
 class RecordingMemoryTest : public QObject {
     Q_OBJECT
