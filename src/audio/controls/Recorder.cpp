@@ -9,6 +9,7 @@
 #include "audio/io/StreamResampler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace orv::audio {
@@ -19,6 +20,9 @@ namespace {
 // The pump turns what the audio thread left in rings and atomics into events.
 constexpr int kPumpMs = 25;
 constexpr int kDurationEveryTicks = 4; // about every 100 ms
+// The most a turn of the pump collects: after the UI thread was held up, what the ring
+// gathered meanwhile is caught up with over the next turns, each one's work bounded.
+constexpr double kTurnSeconds = 0.25;
 // The audio thread sees a lost stream within DeviceStream::kSilentLimit; the user hears of it soon after.
 constexpr int kLossWatchMs = 200;
 } // namespace
@@ -27,19 +31,24 @@ constexpr int kLossWatchMs = 200;
 class RecordingSession {
 public:
     RecordingSession(std::unique_ptr<io::CaptureStream> stream, int rate, int channels)
-        : stream(std::move(stream)), resampler(this->stream->rate(), rate, channels), rate(rate), channels(channels)
+        : stream(std::move(stream)), resampler(this->stream->rate(), rate, channels), rate(rate), channels(channels),
+          turnFrames(size_t(this->stream->rate() * kTurnSeconds))
     {
+        // A turn's buffers are made once, not grown while the recording runs.
+        buffer.reserve(turnFrames * size_t(channels));
+        converted.reserve((turnFrames * size_t(rate) / size_t(std::max(1.0, this->stream->rate())) + 64) * size_t(channels));
     }
 
-    // Moves what the callback captured into `recorded`, at the recorder's rate. Where
-    // the system has no memory left for it, the recording ends with what it kept.
-    void collect()
+    // Moves what the callback captured (at most `most` frames of it) into `recorded`, at
+    // the recorder's rate. Where the system has no memory left for it, the recording
+    // ends with what it kept.
+    void collect(size_t most = SIZE_MAX)
     {
         if (!memoryRefused.isEmpty())
             return;
         try {
             buffer.clear();
-            const size_t frames = stream->drain(buffer);
+            const size_t frames = stream->drain(buffer, most);
             converted.clear();
             resampler.process(buffer.data(), frames, converted);
         } catch (const std::bad_alloc &) {
@@ -85,6 +94,7 @@ public:
     io::StreamResampler resampler;
     int rate;
     int channels;
+    size_t turnFrames; // the most a turn of the pump collects, at the device's rate
     bool paused = false;
     bool announced = false; // RecordingStarted emitted
     RecordingMode mode = RecordingMode::New;
@@ -308,7 +318,7 @@ void Recorder::pump()
         m_session->announced = true;
         emit RecordingStarted();
     }
-    m_session->collect();
+    m_session->collect(m_session->turnFrames);
     const io::Levels levels = m_session->stream->takeLevels();
     emit VUMeterValueChange(levels.left, levels.right);
     if (++m_pumpTicks % kDurationEveryTicks == 0)
