@@ -88,13 +88,24 @@ void TakeStream::frames(const float *samples, int64_t count)
     if (count <= 0)
         return;
     {
+        // Each hand-over is a piece of its own: however far the writing lags, handing
+        // frames over costs the collecting thread their copy and no more.
+        std::vector<float> piece;
+        try {
+            piece.assign(samples, samples + count * m_spec.channels);
+        } catch (const std::bad_alloc &) {
+        }
         std::lock_guard lock(m_lock);
         if (m_stopped || m_framesLost)
             return;
+        // Without memory for the frames, the draft holds less than the recording from here on.
         try {
-            m_pending.insert(m_pending.end(), samples, samples + count * m_spec.channels);
+            if (piece.empty())
+                m_framesLost = true;
+            else
+                m_pending.push_back(std::move(piece));
         } catch (const std::bad_alloc &) {
-            m_framesLost = true; // the draft holds less than the recording from here on
+            m_framesLost = true;
         }
     }
     m_wake.notify_one();
@@ -151,7 +162,7 @@ void TakeStream::run()
     }
     if (!m_written)
         keepWritten();
-    std::vector<float> batch;
+    std::vector<std::vector<float>> batch;
     for (;;) {
         bool stop = false;
         bool lost = false;
@@ -177,14 +188,15 @@ void TakeStream::run()
     finish();
 }
 
-void TakeStream::write(const std::vector<float> &batch)
+void TakeStream::write(const std::vector<std::vector<float>> &batch)
 {
     Draft &draft = *m_draft;
     if (!m_written || !draft.wav)
         return;
     Status done;
-    if (!batch.empty())
-        done = draft.wav->write(batch.data(), int64_t(batch.size()) / m_spec.channels);
+    for (const std::vector<float> &piece : batch)
+        if (done)
+            done = draft.wav->write(piece.data(), int64_t(piece.size()) / m_spec.channels);
     const auto now = Clock::now();
     if (done && now - draft.headerWritten >= kHeaderEvery) {
         done = draft.wav->updateHeader();

@@ -34,9 +34,11 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("ran out of memory")) && told.contains(line), qPrintable(told));
         QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
 
-        // The one block given is the take: every sample it holds, nothing after it.
+        // The one block given is the take: what it holds up to the addition that found
+        // no room (a turn collects at most a quarter second), nothing after it.
         const qint64 held = recorder.getDuration();
-        QCOMPARE(held, qint64(SampleBlocks::kDefaultBlockSamples) / recorder.channels() * 1000 / recorder.sampleRate());
+        const qint64 block = qint64(SampleBlocks::kDefaultBlockSamples) / recorder.channels() * 1000 / recorder.sampleRate();
+        QVERIFY2(held <= block && held >= block - 260, qPrintable(QStringLiteral("%1 of %2 ms").arg(held).arg(block)));
         QCOMPARE(recorder.getLastError(), int(io::ErrorCode::OutOfMemory));
         QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
         QCOMPARE(f.backUps().size(), 1);
@@ -44,8 +46,8 @@ private slots:
         QCOMPARE(answers.titles().size(), 1);
 
         f.record(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
-        QCOMPARE(takeLengthMs(f.take(line)), recorder.getDuration());
+        QVERIFY(recorder.getDuration() >= 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), recorder.getDuration(), 30000);
         QVERIFY(recorder.cutShortReason().isEmpty());
         QCOMPARE(answers.titles().size(), 1);
     }
