@@ -102,10 +102,43 @@ endfunction()
 # A library preloaded (LD_PRELOAD) into a test or the programs it runs. It loads into
 # every process of the test, the wrapper's shell among them, which has no sanitizer
 # runtime: so a sanitized build of the suite leaves it uninstrumented.
+#
+# The loader splits LD_PRELOAD at spaces and colons, which the build folder's path may
+# hold, and then loads nothing, with no more than a line on stderr. So the preloaded
+# libraries are built into ORV_PRELOAD_DIR and named through ORV_PRELOAD_LINK, a link to
+# that folder at a path with neither, one per user and build folder, made again at each
+# build. orv_preload_path(<library> <var>) gives the path to name; every test that
+# preloads one checks that it was loaded.
+set(ORV_PRELOAD_DIR ${CMAKE_BINARY_DIR}/preload)
+execute_process(COMMAND id -u OUTPUT_VARIABLE ORV_USER_ID OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(SHA1 ORV_BUILD_HASH "${CMAKE_BINARY_DIR}")
+string(SUBSTRING ${ORV_BUILD_HASH} 0 16 ORV_BUILD_HASH)
+set(ORV_PRELOAD_LINK /tmp/orvane-preload-${ORV_USER_ID}-${ORV_BUILD_HASH})
+set(ORV_PRELOAD_LINK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PreloadLink.cmake)
+
 function(orv_add_preload name)
   add_library(${name} MODULE ${ARGN})
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
   target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ORV_PRELOAD_DIR})
+  if(NOT TARGET orv_preload_link)
+    add_custom_target(orv_preload_link ALL
+      COMMAND ${CMAKE_COMMAND} -DLINK=${ORV_PRELOAD_LINK} -DFOLDER=${ORV_PRELOAD_DIR} -P ${ORV_PRELOAD_LINK_SCRIPT}
+      COMMENT "Linking ${ORV_PRELOAD_LINK} to the preloaded libraries" VERBATIM)
+  endif()
+  add_dependencies(${name} orv_preload_link)
+endfunction()
+
+# The path a test names in LD_PRELOAD for <library> (made by orv_add_preload).
+function(orv_preload_path library var)
+  set(${var} "${ORV_PRELOAD_LINK}/$<TARGET_FILE_NAME:${library}>" PARENT_SCOPE)
+endfunction()
+
+# <test>'s CTest entry runs it with <library> preloaded.
+function(orv_preload_into test library)
+  orv_preload_path(${library} path)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${path}")
+  add_dependencies(${test} ${library})
 endfunction()
 
 # orv_benchmarks_on_demand(<folder>): the benchmarks under <folder> (already added) leave

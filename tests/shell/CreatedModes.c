@@ -24,6 +24,16 @@ static void note(const char *path, int fd)
     fclose(out);
 }
 
+// The log exists from the load on, so a test tells a tool that created nothing from one
+// that ran without this library.
+__attribute__((constructor)) static void loaded(void)
+{
+    const char *log = getenv("ORV_CREATED_MODES");
+    FILE *out = log ? fopen(log, "a") : NULL;
+    if (out)
+        fclose(out);
+}
+
 static int creates(int flags) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE; }
 
 // One wrapper per entry point: PARAMS is its parameter list (ending in "int flags, ..."),

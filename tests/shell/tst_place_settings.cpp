@@ -83,6 +83,7 @@ TEST(PlaceSettings, SettingsFileIsNeverReadableByOthersWhileWritten)
     const int placed = place(folder, log);
     ::umask(previous);
     ASSERT_EQ(placed, 0);
+    ASSERT_TRUE(fs::exists(log.toStdString())) << "the created-mode recorder was not preloaded from " ORV_CREATED_MODES;
 
     std::ifstream in(log.toStdString());
     std::string path, mode;

@@ -12,6 +12,12 @@
 
 namespace orv::audio {
 
+namespace {
+
+const QString kLimitReached = QStringLiteral("reached 4 GiB, the most a WAV file holds");
+
+} // namespace
+
 struct WavStream::File {
     SNDFILE *handle = nullptr;
     int fd = -1;
@@ -80,10 +86,14 @@ Status WavStream::write(const float *frames, int64_t count)
     m_frames += fits;
     if (fits < count) {
         (void)updateHeader();
-        return fail(QStringLiteral("%1 reached 4 GiB, the most a WAV file holds; what came before is kept in it.")
-                        .arg(QString::fromStdString(m_path)));
+        return fail(QStringLiteral("%1 %2; what came before is kept in it.").arg(QString::fromStdString(m_path), kLimitReached));
     }
     return {};
+}
+
+bool WavStream::reachedLimit(const QString &reason)
+{
+    return reason.contains(kLimitReached);
 }
 
 Status WavStream::updateHeader()

@@ -30,6 +30,10 @@ public:
     Status close();
     int64_t frames() const { return m_frames; }
 
+    // Whether `reason`, a failed write's, says the file reached the most a WAV holds:
+    // nothing is wrong with the disk then.
+    static bool reachedLimit(const QString &reason);
+
 private:
     struct File;
     WavStream(std::unique_ptr<File> file, std::string path);

@@ -343,7 +343,11 @@ void Recorder::refuseStart()
     const QString reason = m_session->stream->refusal();
     m_session.reset();
     m_pump.stop();
-    m_error.set(ErrorCode::DeviceRefused, reason);
+    // A server gone while the stream opened is a lost device, said as any loss of it.
+    if (auto lost = io::AudioSystem::instance().lostInOpening())
+        m_error.set(ErrorCode::DeviceLost, *lost);
+    else
+        m_error.set(ErrorCode::DeviceRefused, reason);
     emit RecordingStartFailed();
 }
 

@@ -1,6 +1,7 @@
 #include "audio/io/AudioSystem.h"
 
 #include "audio/io/DeviceStreams.h"
+#include "audio/io/JackReleases.h"
 
 #include <QCoreApplication>
 
@@ -69,6 +70,13 @@ QString serverGoneReason()
         .arg(jackServerName());
 }
 
+QString serverStoppedReason()
+{
+    return QStringLiteral("The JACK server \"%1\" stopped. Start it again: the program connects to it again at "
+                          "the next Record or Play.")
+        .arg(jackServerName());
+}
+
 QString lossReason(DeviceStream &device)
 {
     const StreamSpec &spec = device.spec();
@@ -80,9 +88,7 @@ QString lossReason(DeviceStream &device)
                               "Connect it again, then restart the program to use the sound devices again.")
             .arg(what);
     if (device.lossCause() == LossCause::Ended)
-        return QStringLiteral("The JACK server \"%1\" stopped. Start it again: the program connects to it again at "
-                              "the next Record or Play.")
-            .arg(jackServerName());
+        return serverStoppedReason();
     return QStringLiteral("The JACK server \"%1\" stopped delivering sound on the %2: it dropped the program's "
                           "client or is overloaded. The program connects to it again at the next Record or Play; "
                           "if that fails, restart the JACK server.")
@@ -211,7 +217,7 @@ Status AudioSystem::reopen()
     // On the audio thread, after the closing of the recording or playback that saw the loss.
     return m_thread.call([this]() -> Status {
         std::lock_guard lock(m_mutex);
-        if (!m_serverGone && !m_deviceStreams->keptLost())
+        if (!m_serverGone && !m_deviceStreams->keptLost() && !jackPortsOrphaned())
             return {};
         if (!m_streams.empty())
             return fail("The sound devices cannot be opened again while something records or plays: stop it first.");
@@ -222,8 +228,25 @@ Status AudioSystem::reopen()
         m_serverGone = !jackAnswersWithoutPortAudio();
         if (m_serverGone)
             return fail(serverGoneReason());
-        return initializeLocked();
+        Status started = initializeLocked();
+        // A server that went away as PortAudio joined it, or just before: PortAudio holds
+        // no client of it now (started without its JACK part, or not at all).
+        const bool joined = std::any_of(m_devices.begin(), m_devices.end(),
+                                        [](const DeviceInfo &d) { return d.type == DeviceType::Jack; });
+        if ((!started || !joined) && !jackAnswersWithoutPortAudio()) {
+            terminateLocked();
+            m_serverGone = true;
+            return fail(serverGoneReason());
+        }
+        return started;
     });
+}
+
+std::optional<QString> AudioSystem::lostInOpening()
+{
+    if (!jackPortsOrphaned())
+        return std::nullopt;
+    return serverStoppedReason();
 }
 
 Status AudioSystem::refresh()
@@ -244,10 +267,12 @@ Status AudioSystem::refresh()
 
 Status AudioSystem::endLocked()
 {
-    const bool clientDead = m_deviceStreams->serverLeft();
+    // A server gone under a kept stream, or under a stream that was opening or closing.
+    const bool clientDead = m_deviceStreams->serverLeft() || jackPortsOrphaned();
     if (!m_deviceStreams->closeKept() || (clientDead && !leaveDeadJackClient()))
         return fail("An audio device was lost while in use; restart the program to use the devices again.");
     terminateLocked();
+    clearJackPortsOrphaned();
     return {};
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ public:
     // something records or plays, and while the JACK server does not answer: the device
     // lists then stay as they were until it does (or until a refresh).
     Status reopen();
+    // Why a stream's opening failed when the JACK server went away during it (PortAudio's
+    // client was orphaned: JackReleases.h); nothing otherwise. reopen() then starts
+    // PortAudio anew.
+    std::optional<QString> lostInOpening();
 
     // The thread every PortAudio call runs on.
     AudioThread &thread() { return m_thread; }

@@ -17,16 +17,16 @@ StreamSpec DeviceStreams::keptSpec(const DeviceInfo &device, Direction direction
 bool DeviceStreams::keeps(const DeviceInfo &device, Direction direction)
 {
     const std::shared_ptr<DeviceStream> &stream = kept(direction);
-    return stream && stream->spec().device.paIndex == device.paIndex && !stream->lost();
+    return stream && stream->spec().device.paIndex == device.paIndex;
 }
 
 Result<std::shared_ptr<DeviceStream>> DeviceStreams::streamFor(const StreamSpec &spec, bool quiet)
 {
     if (spec.device.type == DeviceType::Jack) {
-        if (keptLost())
-            return fail(kLostKept);
         if (Status keeping = keep(spec.device, spec.direction, quiet); !keeping)
             return keeping.error();
+        // A kept stream lost since is still the one to attach to: the watch tells the take
+        // of the loss, where a stream of its own would open on a dead JACK client.
         const std::shared_ptr<DeviceStream> &stream = kept(spec.direction);
         if (keeps(spec.device, spec.direction) && stream->spec().channels >= spec.channels && stream->spec().rate == spec.rate)
             return stream;
@@ -36,12 +36,16 @@ Result<std::shared_ptr<DeviceStream>> DeviceStreams::streamFor(const StreamSpec 
 
 Status DeviceStreams::keep(const DeviceInfo &device, Direction direction, bool quiet)
 {
-    if (device.type != DeviceType::Jack || keeps(device, direction))
+    if (device.type != DeviceType::Jack)
         return {};
-    // A stream opened on PortAudio's dead JACK client ends the process (PortAudio's own
-    // checks): a lost kept stream waits for AudioSystem::reopen, which starts PortAudio anew.
+    // The one check of a loss. A lost kept stream serves nothing, and a stream opened on
+    // PortAudio's dead JACK client ends the process (PortAudio's own checks): both wait for
+    // AudioSystem::reopen, which starts PortAudio anew. Every Record, Play and device pick
+    // reopens first, so this refuses a loss that came after that, while nothing was asked.
     if (keptLost())
         return fail(kLostKept);
+    if (keeps(device, direction))
+        return {};
     if (kept(direction)) {
         if (!quiet)
             return {}; // the device changes once nothing records or plays

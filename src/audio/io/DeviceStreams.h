@@ -26,7 +26,8 @@ public:
     Result<std::shared_ptr<DeviceStream>> streamFor(const StreamSpec &spec, bool quiet);
     // Keeps a stream open and running on a JACK device, in place of the direction's
     // kept one, which closes only when quiet (otherwise nothing changes); nothing for
-    // other devices.
+    // other devices. Refused, with nothing opened, while a kept stream is lost: both
+    // wait for AudioSystem::reopen. streamFor keeps its JACK device this way first.
     Status keep(const DeviceInfo &device, Direction direction, bool quiet);
     // Once nothing is attached to it any more: a stream of its own closes, unless it is
     // lost or, at the process's end, on JACK; then it stays open (PortAudio still holds it).
@@ -49,6 +50,7 @@ public:
 
 private:
     std::shared_ptr<DeviceStream> &kept(Direction direction) { return m_kept[direction == Direction::Input ? 0 : 1]; }
+    // Whether the direction's kept stream is on this device, lost or not (keep refuses a loss).
     bool keeps(const DeviceInfo &device, Direction direction);
     void retire(std::shared_ptr<DeviceStream> stream);
 

@@ -93,6 +93,31 @@ Result<int64_t> sealCutOffWav(files::RegularFile &file)
     return frames;
 }
 
+Status markCutShort(files::RegularFile &file, int64_t recorded)
+{
+    const LayoutRead read = layoutOf(file, true);
+    if (!read.layout)
+        return fail(QStringLiteral("%1 holds no WAV header to mark").arg(file.path()));
+    const WavLayout &layout = *read.layout;
+    const int64_t dataStart = layout.dataStart();
+    int64_t dataBytes = recorded * layout.frameBytes;
+    if (!layout.rf64) // as much as its sizes tell
+        dataBytes = std::min(dataBytes, (kMostRiffBytes + 8 - dataStart) / layout.frameBytes * layout.frameBytes);
+    const int64_t padded = dataBytes + (dataBytes % 2);
+    if (Status sized = writeSizes(file, layout, dataStart + padded - 8, dataBytes, dataBytes / layout.frameBytes); !sized)
+        return sized;
+    return ::fsync(file.fd()) == 0 ? Status() : Status(unwritten(file, errno));
+}
+
+bool isCutShort(files::RegularFile &file)
+{
+    const LayoutRead read = layoutOf(file, true);
+    if (!read.layout)
+        return false;
+    const int64_t held = std::max<int64_t>(0, file.size() - read.layout->dataStart()) / read.layout->frameBytes;
+    return read.layout->dataSize / read.layout->frameBytes > held;
+}
+
 Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left, files::RegularFile &file)
 {
     if (file.hasOtherNames())

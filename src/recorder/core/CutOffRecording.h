@@ -32,4 +32,13 @@ Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left, files::R
 // data chunk, or not one whole frame), or why it is left as it is.
 Result<int64_t> sealCutOffWav(files::RegularFile &file);
 
+// A stopped recording's draft the disk refused part of, where the folder took no name
+// that says so: its header is made to tell the `recorded` frames the recording holds,
+// more than the file does (a writer's header never tells more than it wrote), so the
+// next start keeps it beside the take rather than over it. Neither needs room on the
+// disk nor a change in the folder.
+Status markCutShort(files::RegularFile &file, int64_t recorded);
+// Whether the header of `file` tells more whole frames than the file holds (markCutShort).
+bool isCutShort(files::RegularFile &file);
+
 } // namespace orv::take

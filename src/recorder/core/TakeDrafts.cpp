@@ -194,7 +194,8 @@ public:
 
     // A recording whose Stop came before its draft was finished, sealed to its whole
     // frames: true when it is a whole draft now (as of its last write), to be dealt with
-    // as any other. A draft another program holds, one with another name, one of a name
+    // as any other. One whose header tells more than it holds was cut short after its
+    // Stop and is kept beside the take, as a recording cut off. A draft another program holds, one with another name, one of a name
     // no take has and one that cannot be sealed are left as they are, never written.
     bool sealStopped(const files::LeftDraft &left)
     {
@@ -211,6 +212,10 @@ public:
         }
         if (Status usable = checkFileName(lineOfTakeFileName(left.target)); !usable) {
             keep(left.path, usable.reason());
+            return false;
+        }
+        if (isCutShort(*file)) { // the disk refused part of it after its Stop
+            keepCutOff(left, *file);
             return false;
         }
         const auto frames = sealCutOffWav(*file);

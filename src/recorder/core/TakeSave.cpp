@@ -1,6 +1,7 @@
 #include "recorder/core/TakeSave.h"
 
 #include "audio/base/TimeText.h"
+#include "audio/codec/WavStream.h"
 #include "base/DraftFile.h"
 #include "base/SystemFailure.h"
 #include "recorder/core/TakeDrafts.h"
@@ -101,6 +102,8 @@ bool isDirectory(const QString &path)
 
 QString remedyForRefusal(const QString &reason)
 {
+    if (audio::WavStream::reachedLimit(reason)) // the recording's draft is full, the disk need not be
+        return QStringLiteral("nothing needs doing");
     // Our own words for a full disk, or the system's where a library passed them on.
     if (reason.contains(QStringLiteral("the disk is full")) || reason.contains(files::systemReason(ENOSPC))
         || reason.contains(files::systemReason(EDQUOT)))

@@ -25,14 +25,19 @@ constexpr auto kFlushEvery = std::chrono::seconds(1);
 // Seals the draft the stream holds to its whole frames (CutOffRecording). The draft is
 // opened once more, for reading too, by its name, which must still hold the very file
 // the stream wrote; the stream's own opening keeps the lock, so this one does not try it.
-void sealOwnDraft(const files::DraftFile &file)
+// A draft left under its stopped name is given the `recorded` frames of the recording
+// (0 for any other), and says in its header when it holds fewer: the next start would
+// otherwise place it as the take.
+void sealOwnDraft(const files::DraftFile &file, int64_t recorded)
 {
     auto opened = files::RegularFile::open(file.path(), files::RegularFile::Access::ReadWrite);
     struct stat own {};
     if (!opened || file.fd() < 0 || ::fstat(file.fd(), &own) != 0 || own.st_dev != opened->info().st_dev
         || own.st_ino != opened->info().st_ino)
         return; // left as written: the next start seals what it holds
-    (void)sealCutOffWav(*opened);
+    const auto sealed = sealCutOffWav(*opened);
+    if (sealed && recorded > *sealed)
+        (void)markCutShort(*opened, recorded);
 }
 
 } // namespace
@@ -100,10 +105,12 @@ void TakeStream::frames(const float *samples, int64_t count)
             return;
         // Without memory for the frames, the draft holds less than the recording from here on.
         try {
-            if (piece.empty())
+            if (piece.empty()) {
                 m_framesLost = true;
-            else
+            } else {
                 m_pending.push_back(std::move(piece));
+                m_handed += count;
+            }
         } catch (const std::bad_alloc &) {
             m_framesLost = true;
         }
@@ -217,16 +224,24 @@ void TakeStream::keepWritten()
 {
     Draft &draft = *m_draft;
     draft.wav.reset(); // its own header of the file no longer tells what the file holds
+    bool stoppedNameStayed = false;
     {
         std::lock_guard names(draft.names);
         draft.holdsAll = false;
         if (draft.file) {
             // Less than the recording: a kill keeps it beside the take, never over it.
+            // Where the folder refuses the name, its header says as much (sealOwnDraft).
             (void)draft.rename(&files::DraftFile::markGrowing);
+            stoppedNameStayed = draft.path != draft.file->growingName();
         }
     }
+    int64_t recorded = 0;
+    if (stoppedNameStayed) {
+        std::lock_guard lock(m_lock);
+        recorded = m_handed;
+    }
     if (draft.file)
-        sealOwnDraft(*draft.file);
+        sealOwnDraft(*draft.file, recorded);
     std::lock_guard lock(m_lock);
     m_refusal = m_written.reason();
 }

@@ -76,6 +76,7 @@ private:
     std::condition_variable m_wake; // frames, the Stop or the end came
     std::condition_variable m_done; // everything is written
     std::vector<std::vector<float>> m_pending; // the frames of each hand-over, in order
+    int64_t m_handed = 0; // the frames the recording handed on
     bool m_stopped = false;
     bool m_framesLost = false; // no memory was left to hand frames over: the draft ends there
     bool m_quitting = false;

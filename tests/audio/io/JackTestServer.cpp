@@ -1,5 +1,7 @@
 #include "JackTestServer.h"
 
+#include "EventDeadline.h"
+
 #include "audio/io/AudioSystem.h"
 
 #include <jack/jack.h>
@@ -80,18 +82,25 @@ int connectLoopback()
 
 PrivateJackServer::PrivateJackServer(std::string name) : m_name(std::move(name))
 {
+    // JACK keeps a machine-wide table of a few servers, which other runs on a shared
+    // machine may fill for a while: a server that ends before it answers ("Too many
+    // servers already active") is started again, until the tests' deadline for an event.
     const char *argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "1024", nullptr};
-    if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
-        m_pid = -1;
-        return;
-    }
-    for (int attempt = 0; attempt < 100 && !m_answers; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(orv::test::kEventDeadlineMs);
+    while (!m_answers && std::chrono::steady_clock::now() < deadline) {
+        if (m_pid <= 0 && posix_spawnp(&m_pid, "jackd", nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
+            m_pid = -1;
+            return;
+        }
         jack_status_t status{};
+        int ended = 0;
         if (jack_client_t *probe = jack_client_open("orvtest-probe", JackOptions(JackNoStartServer | JackServerName),
                                                     &status, m_name.c_str())) {
             jack_client_close(probe);
             m_answers = true;
         } else {
+            if (::waitpid(m_pid, &ended, WNOHANG) == m_pid)
+                m_pid = -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }

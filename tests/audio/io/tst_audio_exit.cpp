@@ -81,10 +81,17 @@ constexpr const char *kServerPid = "ORV_EXIT_TEST_SERVER_PID";
 // Set by the test for every child: the file its exit's server requests go to.
 constexpr const char *kRequestsFile = "ORV_EXIT_TEST_REQUESTS";
 
+// The preloaded counter's switch; null when the library was not preloaded.
+using RecordTo = void (*)(const char *);
+RecordTo serverRequestRecorder()
+{
+    return reinterpret_cast<RecordTo>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
+}
+
 // From now on, every server request goes to the test's file.
 void recordServerRequestsFromNowOn()
 {
-    const auto recordTo = reinterpret_cast<void (*)(const char *)>(::dlsym(RTLD_DEFAULT, "orv_server_requests_record_to"));
+    const RecordTo recordTo = serverRequestRecorder();
     const char *file = std::getenv(kRequestsFile);
     if (!recordTo || !file)
         giveUp(6);
@@ -162,6 +169,7 @@ private:
 TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(serverRequestRecorder()) << "the server-request recorder was not preloaded";
     ExitRequests requests;
     for (LetGo how : {LetGo::JustBeforeExit, LetGo::FromAnotherThreadDuringExit, LetGo::AfterTheAudioSystem})
         for (int run = 0; run < 15; ++run) {
@@ -173,12 +181,15 @@ TEST(AudioSystemExit, AStreamClosedAtAnyMomentOfTheExitLeavesACleanExit)
 TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(serverRequestRecorder()) << "the server-request recorder was not preloaded";
     // A death test's child runs this body again up to its own statement: only the parent
     // starts the server, and its children find it in their environment.
     std::optional<test::PrivateJackServer> server;
     if (!std::getenv(kServerName)) {
         const char *shared = std::getenv("JACK_DEFAULT_SERVER");
-        server.emplace(std::string(shared ? shared : "orvtest") + "-exit-" + std::to_string(getpid()));
+        // A name of the checkout's own, not of this process: JACK frees the registry slot a
+        // killed server left only for a server of the same name, so the next run takes it back.
+        server.emplace(std::string(shared ? shared : "orvtest") + "-exit");
         ASSERT_TRUE(server->answers()) << "the test's own JACK server " << server->name() << " did not start";
         setenv(kServerName, server->name().c_str(), 1);
         setenv(kServerPid, std::to_string(server->pid()).c_str(), 1);

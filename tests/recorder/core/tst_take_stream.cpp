@@ -5,7 +5,9 @@
 // for, keeping the streamed draft until the take is in place. Its header is read field by
 // field, and the file-sync recorder sees the draft's name and frames reach the disk as it
 // grows.
+#include "FileSizeLimit.h"
 #include "FileSyncLog.h"
+#include "PermissionChecks.h"
 #include "StreamedSound.h"
 #include "StudioFixture.h"
 #include "WavFields.h"
@@ -25,7 +27,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <dlfcn.h>
 #include <functional>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <utility>
@@ -63,7 +68,40 @@ orv::test::WavExpected headerOf(const audio::WavSpec &spec, int64_t frames)
     return {spec.sampleRate, spec.channels, kBits[int(spec.format)], spec.format == audio::SampleFormat::Float32, frames};
 }
 
+// The stream's flushes, held at the test's word: while its thread waits in one, the test
+// sets up what its next write meets.
+std::mutex g_flushLock;
+std::condition_variable g_flushWake;
+bool g_holdFlushes = false;
+bool g_flushHeld = false;
+
+void holdFlushes(bool hold)
+{
+    std::lock_guard lock(g_flushLock);
+    g_holdFlushes = hold;
+    g_flushHeld = false;
+    g_flushWake.notify_all();
+}
+
+bool flushHeld()
+{
+    std::lock_guard lock(g_flushLock);
+    return g_flushHeld;
+}
+
 } // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    {
+        std::unique_lock lock(g_flushLock);
+        g_flushHeld = g_holdFlushes;
+        g_flushWake.wait(lock, [] { return !g_holdFlushes; });
+    }
+    using Flush = int (*)(int);
+    static const auto real = reinterpret_cast<Flush>(::dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 TEST(TakeStream, TheDraftIsAWholeWavWhileItGrowsAndTheRecorderSoundAtTheStop)
 {
@@ -196,4 +234,62 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     auto written = stream->finished();
     ASSERT_TRUE(written.ok()) << written.reason();
     EXPECT_EQ(written->frames, handed);
+}
+
+// The Stop is on disk (the stopped draft's name), then the disk refuses the recording's
+// last frames and the folder the name that says the draft holds less than the recording.
+// The draft keeps its stopped name; what a kill leaves then is not placed over the line's
+// take at the next start but kept beside it, with every frame the disk took.
+TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTake)
+{
+    const audio::Sound sound = sweep(3000);
+    const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
+    studio::test::StudioFixture f;
+    const QString take = f.projectFolder + "/Line.wav";
+    ASSERT_TRUE(audio::writeWavFile(take.toStdString(), sweep(300), spec).ok());
+    const QByteArray earlier = bytesOf(take);
+    const QByteArray folder = QFile::encodeName(f.projectFolder);
+    std::optional<orv::test::WithoutPermissionOverride> asAUser(std::in_place); // the stream's thread takes it on
+    auto stream = TakeStream::start(take, spec);
+    // The frames come as the pump hands them, until the stream's thread waits in a flush.
+    holdFlushes(true);
+    int64_t handed = 0;
+    constexpr int64_t kPump = 1200;
+    ASSERT_TRUE(eventually([&] {
+        if (handed + kPump <= sound.frames() / 2) {
+            handOn(*stream, sound, handed, kPump);
+            handed += kPump;
+        }
+        return flushHeld();
+    })) << "the stream never flushed its draft";
+    const int64_t onDisk = handed;
+    handOn(*stream, sound, handed, sound.frames() - handed);
+    stream->stopped();
+    const auto stopped = files::leftStoppedDrafts(f.projectFolder);
+    ASSERT_EQ(stopped.size(), 1u);
+    const QString draft = stopped.front().path;
+    {
+        const orv::test::FileSizeLimit fullDisk(rlim_t(QFileInfo(draft).size()));
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+        holdFlushes(false);
+        EXPECT_FALSE(stream->finished().ok()) << "the disk took the whole recording";
+        ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    }
+    asAUser.reset();
+    ASSERT_EQ(files::leftStoppedDrafts(f.projectFolder).size(), 1u) << "the folder took a new name after all";
+    EXPECT_FALSE(stream->refusal().value_or(QString()).isEmpty());
+
+    // What a kill leaves now: the folder as it is on disk, with the stream's lock gone.
+    const QString left = f.dir.filePath("afterKill");
+    ASSERT_TRUE(QDir().mkpath(left));
+    ASSERT_TRUE(QFile::copy(take, left + "/Line.wav"));
+    ASSERT_TRUE(QFile::copy(draft, left + "/" + QFileInfo(draft).fileName()));
+    const DraftRecovery found = recoverDrafts(left, nullptr);
+    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
+    const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << found.message();
+    EXPECT_EQ(found.cutOff, QStringList{left + "/" + kept.front()});
+    EXPECT_GE(framesIn(left + "/" + kept.front()), onDisk) << "every frame the disk took";
+    EXPECT_LT(framesIn(left + "/" + kept.front()), sound.frames());
+    EXPECT_TRUE(QDir(left).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
 }

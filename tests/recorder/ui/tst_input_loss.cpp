@@ -9,9 +9,17 @@
 
 #include <QElapsedTimer>
 
-#include <optional>
+#include <jack/jack.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include <atomic>
+#include <dlfcn.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orv::audio;
@@ -38,7 +46,45 @@ bool startServer()
     return g_server->answers();
 }
 
+// The server to kill, once, at one step of PortAudio's: the moment a JACK port was made
+// (a stream opens, its ports are there, it is not open yet), or just before its new
+// client is activated (PortAudio joins the server, its client is made).
+std::atomic<pid_t> g_killAfterPortMade{0};
+std::atomic<pid_t> g_killBeforeActivation{0};
+
+void killNow(std::atomic<pid_t> &armed)
+{
+    if (const pid_t server = armed.exchange(0); server > 0) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0); // gone, its connections closed
+    }
+}
+
+template <class Function>
+Function libjack(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
 } // namespace
+
+extern "C" jack_port_t *jack_port_register(jack_client_t *client, const char *name, const char *type,
+                                           unsigned long flags, unsigned long bufferSize)
+{
+    using Register = jack_port_t *(*)(jack_client_t *, const char *, const char *, unsigned long, unsigned long);
+    static const auto real = libjack<Register>("jack_port_register");
+    jack_port_t *port = real(client, name, type, flags, bufferSize);
+    if (port)
+        killNow(g_killAfterPortMade);
+    return port;
+}
+
+extern "C" int jack_activate(jack_client_t *client)
+{
+    static const auto real = libjack<int (*)(jack_client_t *)>("jack_activate");
+    killNow(g_killBeforeActivation);
+    return real(client);
+}
 
 class InputLossTest : public QObject {
     Q_OBJECT
@@ -144,6 +190,84 @@ private slots:
             }
         }
         qInfo("%d cycles, %d cut short", cycles, cutShort);
+    }
+
+    void aServerDyingWhileRecordOpensIsSurvived_data()
+    {
+        QTest::addColumn<bool>("joining");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("as PortAudio joins it") << true << "\"%1\" is not running";
+        QTest::newRow("as the stream opens") << false << "JACK server \"%1\" stopped";
+    }
+
+    // The server dies while Record opens the devices again after a loss (a kill within
+    // milliseconds of the press): as PortAudio joins it, or once the stream's ports are
+    // made and before the stream is open. The program stays up, the Record fails with a
+    // box that says the server is gone, and once it is back the next Record records a
+    // whole take.
+    void aServerDyingWhileRecordOpensIsSurvived()
+    {
+        QFETCH(bool, joining);
+        QFETCH(QString, said);
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        orv::test::ModalAnswerer answers;
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        QVERIFY(startServer());
+
+        std::atomic<pid_t> &kill = joining ? g_killBeforeActivation : g_killAfterPortMade;
+        kill.store(g_server->pid());
+        const size_t before = answers.seen().size();
+        orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before && f.idle(), 30000);
+        QCOMPARE(kill.load(), 0); // it died in the opening
+        const QString told = answers.seen().back().text;
+        qInfo("told: %s", qPrintable(told));
+        QVERIFY2(told.contains(said.arg(serverName())), qPrintable(told));
+
+        QVERIFY(startServer());
+        f.record(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+    }
+
+    // The server killed within 60 ms of a Record that opens the devices again after an
+    // earlier loss, at another instant each time (ORV_DYING_CYCLES times; run only when
+    // asked): the program stays up, and records a whole take once the server is back.
+    // Rarely (once in about 230 kills) libjack itself hangs: a client it was opening when
+    // the server died waits on the memory allocator's lock, held by a thread libjack
+    // cancelled; so this is a stress run to ask for, not a check of every run.
+    void aServerDyingAsRecordOpensIsSurvived()
+    {
+        const int cycles = qEnvironmentVariableIntValue("ORV_DYING_CYCLES");
+        if (cycles <= 0)
+            QSKIP("a stress run: set ORV_DYING_CYCLES");
+        PageFixture f(2);
+        orv::test::ModalAnswerer answers;
+        std::srand(unsigned(::getpid()));
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            const int delayUs = std::rand() % 60000;
+            const pid_t server = g_server->pid();
+            std::thread killer([server, delayUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                ::kill(server, SIGKILL);
+            });
+            orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+            killer.join();
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !f.page->session().savePending(), 30000);
+            qInfo("cycle %d: killed %d us after Record; %s", cycle, delayUs,
+                  answers.seen().empty() ? "no box" : qPrintable(answers.seen().back().text.left(90)));
+            QVERIFY(startServer());
+        }
+        const QString line = QStringLiteral("Line_00001");
+        const size_t before = answers.seen().size();
+        f.record(1000);
+        for (size_t i = before; i < answers.seen().size(); ++i)
+            qInfo("then: %s", qPrintable(answers.seen()[i].text));
+        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 1000, 30000);
+        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
     }
 
     // Nothing records: the server's end is told all the same, and a recording after its

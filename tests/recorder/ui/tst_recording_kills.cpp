@@ -36,8 +36,10 @@ namespace {
 
 // "during <ms>": killed once the recording holds <ms>. "after <ms> <delay>": stopped
 // once it holds <ms>, killed <delay> ms after the Stop; "... slow" on a disk whose every
-// flush takes 400 ms from the Record on, so the kill lands while the Stop's is running. "refused disk|folder|database":
-// the save (or its Duration) is refused, and the child killed once that box was answered.
+// flush takes 400 ms from the Record on, so the kill lands while the Stop's is running.
+// "refused disk|folder|database|moved": the save (or its Duration) is refused, and the
+// child killed once that box was answered; "moved": the project folder was renamed
+// away (as a file manager moves it) while the line was recorded into it.
 constexpr char kPlan[] = "ORV_KILL_PLAN";
 constexpr char kSays[] = "kill-child: ";
 const QString kLine = QStringLiteral("Line_00001");
@@ -69,6 +71,12 @@ int64_t framesIn(const QString &path)
 // The disk that fills under the project folder: room for the earlier take and about
 // three seconds of a 48 kHz, 16-bit mono recording.
 constexpr qint64 kSmallDisk = 320 * 1024;
+
+// Where the project folder is moved to while a line is recorded into it.
+QString movedAway(const QString &project)
+{
+    return project + QStringLiteral(".moved");
+}
 
 QStringList hiddenIn(const QString &folder)
 {
@@ -125,7 +133,7 @@ private slots:
         if (plan.value(3) == QLatin1String("slow")) {
             using SlowSyncs = void (*)(long);
             const auto slow = reinterpret_cast<SlowSyncs>(::dlsym(RTLD_DEFAULT, "orv_slow_syncs"));
-            QVERIFY2(slow, "the slow-disk library is preloaded");
+            QVERIFY2(slow, "the slow-disk library was not preloaded from " ORV_SLOW_SYNCS);
             slow(400);
         }
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
@@ -135,7 +143,8 @@ private slots:
 
 private:
     // As a user would meet each refusal: the disk fills while the line is recorded, the
-    // project folder turns read-only before the Stop, or the database is read-only.
+    // project folder turns read-only or is moved away before the Stop, or the database
+    // is read-only.
     void refuseAndDie(PageFixture &f, const QString &fault)
     {
         const QString project = f.files.projectFolder;
@@ -161,13 +170,16 @@ private:
         f.waitRecorded(more);
         if (fault == QLatin1String("folder"))
             QCOMPARE(::chmod(QFile::encodeName(project).constData(), 0555), 0);
+        const QString onDisk = fault == QLatin1String("moved") ? movedAway(project) : project;
+        if (onDisk != project) // the draft open in it goes along
+            QCOMPARE(::rename(QFile::encodeName(project).constData(), QFile::encodeName(onDisk).constData()), 0);
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         say(QStringLiteral("recorded %1").arg(recorder.getDuration()));
         const QString box = fault == QLatin1String("database") ? "Duration Not Stored" : "Take Not Saved!";
         QTRY_VERIFY_WITH_TIMEOUT(answers.titles().contains(box), 30000);
         say(QStringLiteral("told ") + QString(answers.seen().back().text).replace('\n', ' '));
-        for (const QString &draft : hiddenIn(project))
-            say(QStringLiteral("draft %1 %2").arg(draft).arg(framesIn(project + "/" + draft)));
+        for (const QString &draft : hiddenIn(onDisk))
+            say(QStringLiteral("draft %1 %2").arg(draft).arg(framesIn(onDisk + "/" + draft)));
         say(QStringLiteral("take %1").arg(lengthMs(f.take(kLine))));
         ::kill(::getpid(), SIGKILL);
     }
@@ -240,12 +252,13 @@ private slots:
         QTest::newRow("full disk") << "disk";
         QTest::newRow("read-only folder") << "folder";
         QTest::newRow("read-only database") << "database";
+        QTest::newRow("project folder moved away") << "moved";
     }
 
     // Killed right after the box that says the save was refused (or its Duration): what
     // was on disk then is there at the next start, once the user freed the folder and
-    // the database. A recording the disk took only in part, or whose Stop the folder
-    // refused, is kept beside the take; a take whose Duration waited is the line's take
+    // the database, or moved the folder back. A recording the disk took only in part, or
+    // whose Stop the folder refused, is kept beside the take; a take whose Duration waited is the line's take
     // with its Duration stored, and the start says that much.
     void aKillAfterARefusalLosesNothing()
     {
@@ -256,6 +269,8 @@ private slots:
         const QString project = folder + "/project";
         const auto removeFolder = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
         const auto unmount = qScopeGuard([&project] { orv::test::SmallDisk::unmount(project); });
+        if (fault == "moved") // the user brings it back
+            QCOMPARE(::rename(QFile::encodeName(movedAway(project)).constData(), QFile::encodeName(project).constData()), 0);
         QCOMPARE(::chmod(QFile::encodeName(project).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder + "/Orvane.mdb").constData(), 0644), 0);
 
@@ -292,6 +307,8 @@ private slots:
             const QString recovered = project + "/" + kept.front();
             QCOMPARE(answers.titles(), QStringList{"Takes Recovered"});
             QVERIFY2(told.contains(recovered), qPrintable(told));
+            if (fault == "moved")
+                QVERIFY2(child.said("told ").contains("bring the project folder back"), qPrintable(child.told));
             if (fault == "disk") {
                 // Every frame the disk took before it was full.
                 const int64_t onDisk = child.said("draft ").section(' ', 1).toLongLong();

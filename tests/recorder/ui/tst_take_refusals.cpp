@@ -1,7 +1,8 @@
 // A take whose save is refused, through the recorder page against the JACK server:
 // by a full disk (the line keeps its take and its Duration, also across a move) and by
 // a read-only settings database (a message names the file and the cause, the typed text
-// and the recording stay, and the program goes on until the database takes them).
+// and the recording stay, and the program goes on until the database takes them), and
+// a recording whose draft reaches the most a WAV file holds.
 #include "PageFixture.h"
 #include "EventDeadline.h"
 #include "Controls.h"
@@ -9,9 +10,11 @@
 #include "FileSizeLimit.h"
 #include "PermissionChecks.h"
 #include "widgets/RichCell.h"
+#include "audio/codec/WavLimit.h"
 #include "recorder/core/TakeDrafts.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orv::audio;
 using orv::audio::test::PageFixture;
@@ -118,6 +121,40 @@ private slots:
                  QStringList());
         QCOMPARE(f.backUps().size(), 1);
         QCOMPARE(answers.seen().size(), size_t(3));
+    }
+
+    // A draft that reaches 4 GiB, the most a WAV file's sizes tell, is no longer written:
+    // said at once in the program's words, while the recording goes on in memory, and its
+    // Stop saves the take whole from there, the earlier take backed up and no draft left.
+    // The draft is made to hold that much at once (the rest of its room a hole), as the
+    // stream sees a draft's length: hours of recording in a moment.
+    void aDraftAtTheWavLimitIsSaidAndTheTakeSavedWhole()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"));
+        orv::test::ModalAnswerer answers;
+        Recorder &recorder = f.page->recorder();
+        f.startRecording();
+        f.waitRecorded(500);
+        const QStringList drafts = QDir(f.files.projectFolder).entryList({".Line_00001.wav.rec-*"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(drafts.size(), qsizetype(1));
+        const QByteArray draft = QFile::encodeName(f.files.projectFolder + "/" + drafts.front());
+        QCOMPARE(::truncate(draft.constData(), off_t(kMostRiffBytes + 8 - 1)), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(answers.titles().contains("Recording Not Written!"), orv::test::kEventDeadlineMs);
+        QVERIFY(recorder.isRecording()); // it goes on in memory
+        const QString told = answers.seen().back().text;
+        QVERIFY2(told.contains("\"Line_00001\"") && told.contains("4 GiB") && told.contains("goes on in memory"), qPrintable(told));
+        QVERIFY2(!told.contains("fix what") && !told.contains("free") && !told.contains("permission"), qPrintable(told));
+
+        f.waitRecorded(recorder.getDuration() + 500);
+        orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.idle(), orv::test::kEventDeadlineMs);
+        QCOMPARE(answers.titles(), QStringList{"Recording Not Written!"});
+        QCOMPARE(takeLengthMs(f.take(QStringLiteral("Line_00001"))), recorder.getDuration());
+        QCOMPARE(f.storedDuration(QStringLiteral("Line_00001")), Recorder::formatTime(recorder.getDuration()));
+        QCOMPARE(f.backUps().size(), 1);
+        QCOMPARE(QDir(f.files.projectFolder).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+                 QStringList());
     }
 
     // The setup page's save refused by a read-only database: a message naming it, the
