@@ -23,18 +23,29 @@
 //   another rate (run_long_recording.sh records at a dummy server's 192 kHz, so an
 //   hour's samples come in under 14 minutes, each turn of the UI thread collecting
 //   4.4 times what it would at 44.1 kHz).
+//   Each turn's work is taken twice: by the thread's CPU clock (busiest_ui_turn_work_ms,
+//   ui_turn_work_p999_ms) and by a sampler of the thread's work (SampledWork:
+//   busiest_ui_turn_sampled_ms, ui_turn_sampled_p999_ms). On a virtual machine whose
+//   host stalls the guest's processors unannounced, the CPU clock counts the stall as
+//   work (a turn of 100 ms "work" with no sample in it, the idle thread's gap as long);
+//   the sampler does not. ORV_BENCH_TRACE_TURNS=1 prints each turn over 3 ms of either.
+// - record start (BM_RecordStart): Record pressed until the recording runs
+//   (RecordingStarted), the UI thread's own work over that time and at its busiest
+//   turn, over several starts, and the capture rings the starts made.
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
 #include "audio/controls/Player.h"
 #include "audio/controls/Recorder.h"
 #include "audio/io/AudioSystem.h"
+#include "audio/io/CaptureStream.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSave.h"
 #include "recorder/core/TakeStream.h"
 #include "shell/core/SettingsDb.h"
 
 #include "BenchSupport.h"
+#include "SampledWork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +57,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -54,9 +67,12 @@
 #include <string>
 #include <thread>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orv::audio;
@@ -79,8 +95,62 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Pages the thread touched for the first time so far: each costs a fault, which on a
+// virtual machine can cost many times the work that touched it.
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// How many turns did at most each amount of work, in steps of 50 us up to 200 ms: a
+// fixed size however long the recording runs, so the probe itself grows nothing.
+class WorkHistogram {
+public:
+    void clear()
+    {
+        m_counts.fill(0);
+        m_max = 0;
+        m_total = 0;
+    }
+    void add(qint64 ns)
+    {
+        ++m_counts[std::min<size_t>(size_t(ns / kStepNs), kSteps - 1)];
+        m_max = std::max(m_max, ns);
+        ++m_total;
+    }
+    double maxMs() const { return double(m_max) / 1e6; }
+    // The work that `share` of the turns do not exceed, to the step above.
+    double atMs(double share) const
+    {
+        const uint64_t wanted = uint64_t(std::ceil(share * double(m_total)));
+        uint64_t seen = 0;
+        for (size_t i = 0; i < kSteps; ++i)
+            if ((seen += m_counts[i]) >= wanted)
+                return std::min(double(i + 1) * kStepNs / 1e6, maxMs());
+        return maxMs();
+    }
+
+private:
+    static constexpr qint64 kStepNs = 50000;
+    static constexpr size_t kSteps = 4000;
+    std::array<uint64_t, kSteps> m_counts{};
+    qint64 m_max = 0;
+    uint64_t m_total = 0;
+};
+
 // The longest stretch between two turns of the UI thread's event loop while it runs,
 // and how much of it the thread spent working (the rest it waited for a processor).
+// Each turn's work is taken by the thread's CPU clock and by its sampler; the recent
+// turns wait in a ring of fixed size for samples that reach the sampler late.
 class GapProbe {
 public:
     GapProbe()
@@ -88,48 +158,117 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kProbeMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_sampleTimes.reserve(65536);
     }
     void start()
     {
-        m_longest = m_longestBusy = m_busiest = 0;
+        m_longest = m_longestBusy = 0;
         m_overFrame = 0;
+        m_work.clear();
+        m_sampledWork.clear();
+        m_busiestFaults = 0;
+        m_recent = m_first = 0;
+        m_sampleTimes.clear();
+        m_sampled.takeTimes(m_sampleTimes);
         m_clock.start();
         m_last = 0;
         m_lastCpu = threadCpuNs();
+        m_lastFaults = threadPageFaults();
+        m_lastEnd = monotonicNs();
         m_timer.start();
     }
     void stop()
     {
         tick();
         m_timer.stop();
+        while (m_first < m_recent)
+            settle(m_ring[m_first++ % kRing]);
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusy) / 1e6; }
     // The most the thread itself worked between two turns of its event loop.
-    double busiestTurnMs() const { return double(m_busiest) / 1e6; }
+    double busiestTurnMs() const { return m_work.maxMs(); }
     int gapsOverAFrame() const { return m_overFrame; }
+    // The work of the turn that `share` of all turns do not exceed (0.999: one in a thousand does).
+    double turnWorkAtMs(double share) const { return m_work.atMs(share); }
+    long busiestTurnFaults() const { return m_busiestFaults; }
+    // The same as the thread's sampler saw it (SampledWork): blind to the host's stalls;
+    // -1 where the system has no sampler.
+    double busiestSampledTurnMs() const { return m_sampled.available() ? m_sampledWork.maxMs() : -1; }
+    double sampledTurnAtMs(double share) const { return m_sampled.available() ? m_sampledWork.atMs(share) : -1; }
 
 private:
+    static constexpr size_t kRing = 4096; // eight seconds of turns
+    struct Turn {
+        qint64 startsAt = 0; // CLOCK_MONOTONIC
+        qint64 endsAt = 0;
+        qint64 wall = 0;
+        qint64 work = 0;
+        qint64 sampled = 0;
+        long faults = 0;
+    };
+    // Each sample stands for the work just before its time: it belongs to the turn its time falls in.
+    void countSamples()
+    {
+        m_sampleTimes.clear();
+        m_sampled.takeTimes(m_sampleTimes);
+        for (const int64_t time : m_sampleTimes)
+            for (size_t i = m_recent; i > m_first; --i) {
+                Turn &turn = m_ring[(i - 1) % kRing];
+                if (time > turn.startsAt && time <= turn.endsAt) {
+                    turn.sampled += orv::bench::SampledWork::kPeriodNs;
+                    break;
+                }
+                if (time > turn.endsAt)
+                    break;
+            }
+    }
+    void settle(const Turn &turn)
+    {
+        m_work.add(turn.work);
+        m_sampledWork.add(turn.sampled);
+        if (turn.work >= qint64(m_work.maxMs() * 1e6))
+            m_busiestFaults = turn.faults;
+        if (std::getenv("ORV_BENCH_TRACE_TURNS") && std::max(turn.work, turn.sampled) > 3000000)
+            std::fprintf(stderr, "TURN t=%.3f work=%.2f sampled=%.2f wall=%.2f faults=%ld\n", double(turn.endsAt) / 1e9,
+                         double(turn.work) / 1e6, double(turn.sampled) / 1e6, double(turn.wall) / 1e6, turn.faults);
+    }
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 cpu = threadCpuNs();
+        const long faults = threadPageFaults();
+        const qint64 end = monotonicNs();
         if (now - m_last > m_longest) {
             m_longest = now - m_last;
             m_longestBusy = cpu - m_lastCpu;
         }
-        m_busiest = std::max(m_busiest, cpu - m_lastCpu);
+        if (m_recent - m_first == kRing)
+            settle(m_ring[m_first++ % kRing]);
+        m_ring[m_recent++ % kRing] = Turn{m_lastEnd, end, now - m_last, cpu - m_lastCpu, 0, faults - m_lastFaults};
+        countSamples();
         m_overFrame += now - m_last > 16000000;
         m_last = now;
         m_lastCpu = cpu;
+        m_lastFaults = faults;
+        m_lastEnd = end;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_lastCpu = 0;
+    qint64 m_lastEnd = 0;
     qint64 m_longest = 0;
     qint64 m_longestBusy = 0;
-    qint64 m_busiest = 0;
+    long m_lastFaults = 0;
+    long m_busiestFaults = 0;
+    std::array<Turn, kRing> m_ring{};
+    size_t m_first = 0;  // the oldest turn not settled yet
+    size_t m_recent = 0; // one past the newest
+    WorkHistogram m_work;
+    WorkHistogram m_sampledWork;
+    orv::bench::SampledWork m_sampled;
+    std::vector<int64_t> m_sampleTimes;
     int m_overFrame = 0;
 };
 
@@ -405,7 +544,9 @@ void BM_RecordingAtLength(benchmark::State &state)
     // The recorded length, in ms at the recording's rate, that holds the samples of
     // state.range(0) seconds at 44.1 kHz.
     const qint64 lengthMs = state.range(0) * 1000 * kRecordingRate / rate;
-    double startWork = 0, busiest = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
+    double startWork = 0, busiest = 0, turnP999 = 0, peerGap = 0, stopWork = 0, recordBack = 0, peakMb = 0, samplesMb = 0;
+    long busiestFaults = 0;
+    double busiestSampled = -1, sampledP999 = -1;
     for (auto _ : state) {
         Project project;
         orv::shell::SettingsDb db(project.dbPath);
@@ -439,6 +580,10 @@ void BM_RecordingAtLength(benchmark::State &state)
         probe.stop();
         peerGap = peer.stopMs();
         busiest = std::max(busiest, probe.busiestTurnMs());
+        turnP999 = std::max(turnP999, probe.turnWorkAtMs(0.999));
+        busiestFaults = probe.busiestTurnFaults();
+        busiestSampled = std::max(busiestSampled, probe.busiestSampledTurnMs());
+        sampledP999 = std::max(sampledP999, probe.sampledTurnAtMs(0.999));
 
         QElapsedTimer clock;
         clock.start();
@@ -474,6 +619,10 @@ void BM_RecordingAtLength(benchmark::State &state)
     }
     state.counters["start_call_work_ms"] = startWork;
     state.counters["busiest_ui_turn_work_ms"] = busiest;
+    state.counters["ui_turn_work_p999_ms"] = turnP999;
+    state.counters["busiest_turn_page_faults"] = double(busiestFaults);
+    state.counters["busiest_ui_turn_sampled_ms"] = busiestSampled;
+    state.counters["ui_turn_sampled_p999_ms"] = sampledP999;
     state.counters["peer_thread_gap_ms"] = peerGap;
     state.counters["stop_call_work_ms"] = stopWork;
     state.counters["record_back_ms"] = recordBack;
@@ -482,8 +631,67 @@ void BM_RecordingAtLength(benchmark::State &state)
     state.counters["memory_per_sample_byte"] = samplesMb > 0 ? peakMb / samplesMb : 0;
 }
 
+// Record pressed until the recording runs, as often as a user records a script's
+// lines: the UI thread's own work from the Record call to RecordingStarted, and at its
+// busiest turn in between, the worst of kStarts starts; and how many capture rings
+// those starts made (the ring is made once and kept).
+void BM_RecordStart(benchmark::State &state)
+{
+    constexpr int kStarts = 20;
+    double work = 0, wall = 0, busiest = 0, busiestSampled = -1, peerGap = 0;
+    uint64_t rings = 0;
+    for (auto _ : state) {
+        Recorder recorder;
+        const int device = monoSystemInput(recorder, kRecordingRate, state);
+        if (device < 0)
+            return;
+        bool started = false, finished = false;
+        QObject::connect(&recorder, &Recorder::RecordingStarted, [&] { started = true; });
+        QObject::connect(&recorder, &Recorder::RecordingFinalizationDone, [&] { finished = true; });
+        const uint64_t ringsBefore = io::CaptureStream::ringsMade();
+        PeerProbe peer;
+        peer.start();
+        for (int i = 0; i < kStarts; ++i) {
+            started = finished = false;
+            GapProbe probe;
+            probe.start();
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 cpu = threadCpuNs();
+            if (recorder.startRecordingFromDevice(device, 0) != 0) {
+                state.SkipWithError(qPrintable(recorder.lastError()));
+                return;
+            }
+            if (!runUntil([&] { return started; }, 30000)) {
+                state.SkipWithError("The recording did not start.");
+                return;
+            }
+            work = std::max(work, ms(threadCpuNs() - cpu));
+            wall = std::max(wall, ms(clock.nsecsElapsed()));
+            probe.stop();
+            busiest = std::max(busiest, probe.busiestTurnMs());
+            busiestSampled = std::max(busiestSampled, probe.busiestSampledTurnMs());
+            runFor(100);
+            recorder.stopRecording();
+            if (!runUntil([&] { return finished; }, 30000)) {
+                state.SkipWithError("The recording did not stop.");
+                return;
+            }
+        }
+        peerGap = peer.stopMs();
+        rings = io::CaptureStream::ringsMade() - ringsBefore;
+    }
+    state.counters["record_to_running_work_ms"] = work;
+    state.counters["record_to_running_ms"] = wall;
+    state.counters["busiest_ui_turn_work_ms"] = busiest;
+    state.counters["busiest_ui_turn_sampled_ms"] = busiestSampled;
+    state.counters["peer_thread_gap_ms"] = peerGap;
+    state.counters["rings_made"] = double(rings);
+}
+
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecordStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecordingAtLength)->Arg(30)->Arg(600)->Arg(3600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "audio/io/StreamResampler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <thread>
 
@@ -20,6 +21,9 @@ namespace {
 // The pump turns what the audio thread left in rings and atomics into events.
 constexpr int kPumpMs = 25;
 constexpr int kDurationEveryTicks = 4; // about every 100 ms
+// The most a turn of the pump collects: after the UI thread was held up, what the ring
+// gathered meanwhile is caught up with over the next turns, each one's work bounded.
+constexpr double kTurnSeconds = 0.25;
 // The audio thread sees a lost stream within DeviceStream::kSilentLimit; the user hears of it soon after.
 constexpr int kLossWatchMs = 200;
 } // namespace
@@ -28,24 +32,43 @@ constexpr int kLossWatchMs = 200;
 class RecordingSession {
 public:
     RecordingSession(std::unique_ptr<io::CaptureStream> stream, int rate, int channels)
-        : stream(std::move(stream)), resampler(this->stream->rate(), rate, channels), rate(rate), channels(channels)
+        : stream(std::move(stream)), resampler(this->stream->rate(), rate, channels), rate(rate), channels(channels),
+          turnFrames(size_t(this->stream->rate() * kTurnSeconds))
     {
+        // A turn's buffers are made once, not grown while the recording runs.
+        buffer.reserve(turnFrames * size_t(channels));
+        converted.reserve((turnFrames * size_t(rate) / size_t(std::max(1.0, this->stream->rate())) + 64) * size_t(channels));
     }
 
-    // Moves what the callback captured into `recorded`, at the recorder's rate.
-    void collect()
+    // Moves what the callback captured (at most `most` frames of it) into `recorded`, at
+    // the recorder's rate. Where the system has no memory left for it, the recording
+    // ends with what it kept.
+    void collect(size_t most = SIZE_MAX)
     {
-        buffer.clear();
-        const size_t frames = stream->drain(buffer);
-        converted.clear();
-        resampler.process(buffer.data(), frames, converted);
+        if (!memoryRefused.isEmpty())
+            return;
+        try {
+            buffer.clear();
+            const size_t frames = stream->drain(buffer, most);
+            converted.clear();
+            resampler.process(buffer.data(), frames, converted);
+        } catch (const std::bad_alloc &) {
+            memoryRefused = SampleBlocks::noMemoryReason();
+            return;
+        }
         keep();
     }
 
-    // The converted frames join the recording and go to the tap as well.
+    // The converted frames join the recording and go to the tap as well; the tap gets
+    // what the recording kept and nothing after, so the draft holds the take.
     void keep()
     {
-        recorded.append(converted.data(), converted.size());
+        if (!memoryRefused.isEmpty())
+            return;
+        if (Status kept = recorded.append(converted.data(), converted.size()); !kept) {
+            memoryRefused = kept.reason();
+            return;
+        }
         if (tap && !converted.empty())
             tap->frames(converted.data(), int64_t(converted.size()) / channels);
     }
@@ -68,6 +91,7 @@ public:
     io::StreamResampler resampler;
     int rate;
     int channels;
+    size_t turnFrames; // the most a turn of the pump collects, at the device's rate
     bool paused = false;
     bool announced = false; // RecordingStarted emitted
     RecordingMode mode = RecordingMode::New;
@@ -76,6 +100,7 @@ public:
     std::vector<float> buffer;    // drained at the device's rate
     std::vector<float> converted; // the same at the recording's rate
     SampleBlocks recorded;
+    QString memoryRefused; // why the recording ended where memory ran out
 };
 
 Recorder::Recorder(QObject *parent)
@@ -295,12 +320,12 @@ void Recorder::pump()
         m_session->announced = true;
         emit RecordingStarted();
     }
-    m_session->collect();
+    m_session->collect(m_session->turnFrames);
     const io::Levels levels = m_session->stream->takeLevels();
     emit VUMeterValueChange(levels.left, levels.right);
     if (++m_pumpTicks % kDurationEveryTicks == 0)
         emit RecordingDuration(projectedDurationMs());
-    if (m_session->stream->deviceLost())
+    if (m_session->stream->deviceLost() || !m_session->memoryRefused.isEmpty())
         finishRecording(true, false);
 }
 
@@ -356,8 +381,9 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
         assembling = assemble(std::move(recorded), session->rate, session->channels);
     const qint64 length = getDuration();
     if (deviceFailed) {
-        const QString reason = session->stream->lossReason();
-        m_error.set(ErrorCode::DeviceLost, reason);
+        const bool outOfMemory = !session->memoryRefused.isEmpty();
+        const QString reason = outOfMemory ? session->memoryRefused : session->stream->lossReason();
+        m_error.set(outOfMemory ? ErrorCode::OutOfMemory : ErrorCode::DeviceLost, reason);
         m_lossesSeen = io::AudioSystem::instance().lastLoss().count; // told with the recording's end
         if (heldSomething) {
             m_cutShort = reason;

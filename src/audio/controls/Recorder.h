@@ -83,7 +83,8 @@ public:
     void tapRecording(std::shared_ptr<FrameTap> tap);
     bool isPaused() const;
 
-    // Why the last recording ended by itself before its Stop (its device was lost), and
+    // Why the last recording ended by itself before its Stop (its device was lost, or the
+    // computer had no memory left for more of it), and
     // how much it held then; empty after a recording that ended at a Stop.
     const QString &cutShortReason() const { return m_cutShort; }
     qint64 cutShortAtMs() const { return m_cutShortAtMs; }
@@ -144,7 +145,8 @@ private:
     void watchLosses();
     void refuseStart();
     // Ends the running recording and merges it into the held sound; emits or queues
-    // the closing events.
+    // the closing events. deviceFailed: it ended by itself (its device was lost or
+    // memory ran out), cut short.
     void finishRecording(bool deviceFailed, bool queued);
     qint64 projectedDurationMs() const;
     // Makes the recorded take the held sound at once, its samples to follow from the

@@ -107,12 +107,12 @@ void CaptureStream::stop()
     m_shared->taking.store(false);
 }
 
-size_t CaptureStream::drain(std::vector<float> &out)
+size_t CaptureStream::drain(std::vector<float> &out, size_t most)
 {
     if (startPhase() != StartPhase::Running)
         return 0;
     const size_t width = m_shared->pick.size();
-    const size_t frames = m_shared->ring->readAvailable() / width;
+    const size_t frames = std::min(m_shared->ring->readAvailable() / width, most);
     const size_t start = out.size();
     out.resize(start + frames * width);
     m_shared->ring->read(out.data() + start, frames * width);

@@ -13,6 +13,7 @@
 #include "base/Result.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,9 @@ public:
     // Frames arriving while paused are dropped.
     void setPaused(bool paused) { m_shared->paused.store(paused); }
 
-    // Moves captured frames (interleaved, channels() wide) to out; returns frames moved.
-    size_t drain(std::vector<float> &out);
+    // Moves captured frames (interleaved, channels() wide), at most `most`, to out;
+    // returns frames moved.
+    size_t drain(std::vector<float> &out, size_t most = SIZE_MAX);
     Levels takeLevels() { return m_shared->meter.take(); }
     // True when the device stopped delivering without being asked (JACK shut down,
     // device unplugged).

@@ -19,6 +19,7 @@ enum class ErrorCode {
     NoSound = 8,
     Busy = 9,
     NoControlPanel = 10,
+    OutOfMemory = 11,
 };
 
 class LastError {

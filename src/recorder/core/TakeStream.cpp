@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,11 +93,27 @@ void TakeStream::frames(const float *samples, int64_t count)
     if (count <= 0)
         return;
     {
+        // Each hand-over is a piece of its own: however far the writing lags, handing
+        // frames over costs the collecting thread their copy and no more.
+        std::vector<float> piece;
+        try {
+            piece.assign(samples, samples + count * m_spec.channels);
+        } catch (const std::bad_alloc &) {
+        }
         std::lock_guard lock(m_lock);
-        if (m_stopped)
+        if (m_stopped || m_framesLost)
             return;
-        m_pending.insert(m_pending.end(), samples, samples + count * m_spec.channels);
-        m_handed += count;
+        // Without memory for the frames, the draft holds less than the recording from here on.
+        try {
+            if (piece.empty()) {
+                m_framesLost = true;
+            } else {
+                m_pending.push_back(std::move(piece));
+                m_handed += count;
+            }
+        } catch (const std::bad_alloc &) {
+            m_framesLost = true;
+        }
     }
     m_wake.notify_one();
 }
@@ -152,9 +169,10 @@ void TakeStream::run()
     }
     if (!m_written)
         keepWritten();
-    std::vector<float> batch;
+    std::vector<std::vector<float>> batch;
     for (;;) {
         bool stop = false;
+        bool lost = false;
         {
             std::unique_lock lock(m_lock);
             m_wake.wait_for(lock, kHeaderEvery, [this] { return !m_pending.empty() || m_stopped || m_quitting; });
@@ -162,23 +180,30 @@ void TakeStream::run()
                 return;
             batch.swap(m_pending);
             stop = m_stopped; // every frame came before the Stop: the batch holds the rest
+            lost = m_framesLost;
         }
         write(batch);
         batch.clear();
+        if (lost && m_written) {
+            m_written = fail(QStringLiteral("The computer ran out of memory: the recording of %1 could not be written "
+                                            "on as it came.").arg(m_target));
+            keepWritten();
+        }
         if (stop)
             break;
     }
     finish();
 }
 
-void TakeStream::write(const std::vector<float> &batch)
+void TakeStream::write(const std::vector<std::vector<float>> &batch)
 {
     Draft &draft = *m_draft;
     if (!m_written || !draft.wav)
         return;
     Status done;
-    if (!batch.empty())
-        done = draft.wav->write(batch.data(), int64_t(batch.size()) / m_spec.channels);
+    for (const std::vector<float> &piece : batch)
+        if (done)
+            done = draft.wav->write(piece.data(), int64_t(piece.size()) / m_spec.channels);
     const auto now = Clock::now();
     if (done && now - draft.headerWritten >= kHeaderEvery) {
         done = draft.wav->updateHeader();

@@ -60,7 +60,7 @@ private:
     TakeStream(QString target, const audio::WavSpec &spec);
     void run();
     // On the stream's thread: writes `batch`, keeps the header and the disk up to date.
-    void write(const std::vector<float> &batch);
+    void write(const std::vector<std::vector<float>> &batch);
     void finish();
     // The Stop is marked on the draft's name, unless the draft holds less than the recording.
     void markStopped();
@@ -75,9 +75,10 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_wake; // frames, the Stop or the end came
     std::condition_variable m_done; // everything is written
-    std::vector<float> m_pending;
+    std::vector<std::vector<float>> m_pending; // the frames of each hand-over, in order
     int64_t m_handed = 0; // the frames the recording handed on
     bool m_stopped = false;
+    bool m_framesLost = false; // no memory was left to hand frames over: the draft ends there
     bool m_quitting = false;
     bool m_finished = false;
     std::optional<QString> m_refusal;

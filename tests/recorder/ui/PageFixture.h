@@ -27,6 +27,13 @@ namespace orv::audio::test {
 // start the device late, never this late.
 constexpr int kRecordingDeadlineMs = 30000;
 
+// A take's length on disk, or -1 where it cannot be read.
+inline qint64 takeLengthMs(const QString &path)
+{
+    auto sound = readSoundFile(path.toStdString());
+    return sound ? sound->durationMs() : -1;
+}
+
 // Waits until the running recording has captured `ms` of sound, as the recorder counts
 // it (added to the held sound when the recording appends or inserts), however late the
 // capture started.
