@@ -6,7 +6,9 @@
 # headers of the Qt modules their kind already links.
 
 # orv_program_pch(<folder>): every library and program under <folder> that compiles with
-# the folder's options alone reuses the precompiled header of its kind.
+# the folder's options alone reuses the precompiled header of its kind. A kind is the Qt
+# header set (Qt Core, or Qt Widgets for the windows) and every option and definition the
+# target's links bring (Qt's modules, -pthread ...), which a precompiled header must share.
 function(orv_program_pch folder)
   set(folders ${folder})
   while(folders)
@@ -15,23 +17,27 @@ function(orv_program_pch folder)
     list(APPEND folders ${subdirs})
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
-      _orv_program_pch_kind(${target} kind)
-      if(NOT kind)
+      _orv_program_pch_kind(${target} header carriers)
+      if(NOT header)
         continue()
       endif()
-      set(donor orv_pch_program_${kind})
+      string(MD5 key "${header};${carriers}")
+      string(SUBSTRING ${key} 0 8 key)
+      set(donor orv_pch_program_${key})
       if(NOT TARGET ${donor})
-        _orv_program_pch_donor(${donor} ${kind} ${target})
+        _orv_program_pch_donor(${donor} ${header} ${target} "${carriers}")
       endif()
       target_precompile_headers(${target} REUSE_FROM ${donor})
     endforeach()
   endwhile()
 endfunction()
 
-# <out>: core, gui or widgets for a C++ library or program under src compiled with the
-# folder's options, nothing for any other (its own options, definitions or sources in C).
-function(_orv_program_pch_kind target out)
-  set(${out} "" PARENT_SCOPE)
+# For a C++ library or program compiled with the folder's options and no definitions of
+# its own (nothing for any other: its own options, definitions or sources in C):
+# <header>, the header set (WidgetsPch.h or CorePch.h, none without Qt), and <carriers>,
+# the targets it links that bring compile options or definitions.
+function(_orv_program_pch_kind target header carriers)
+  set(${header} "" PARENT_SCOPE)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
     return()   # a shared library or module defines its own export macro
@@ -51,29 +57,41 @@ function(_orv_program_pch_kind target out)
     endif()
   endforeach()
   _orv_link_closure(${target} closure)
+  list(REMOVE_ITEM closure ${target})
+  set(found)
+  foreach(link ${closure})
+    get_target_property(link_options ${link} INTERFACE_COMPILE_OPTIONS)
+    get_target_property(link_definitions ${link} INTERFACE_COMPILE_DEFINITIONS)
+    set(flags)
+    foreach(flag IN LISTS link_options link_definitions)
+      if(flag AND NOT flag MATCHES "^\\$<\\$<BOOL:(OFF|FALSE|NO|0)>:[^>]*>$")
+        list(APPEND flags ${flag})   # a definition switched off in the package's own file gives nothing
+      endif()
+    endforeach()
+    if(flags)
+      get_target_property(imported ${link} IMPORTED)
+      if(NOT imported)
+        return()   # a library of ours with definitions for its users: left alone
+      endif()
+      list(APPEND found ${link})
+    endif()
+  endforeach()
+  list(SORT found)
+  set(${carriers} "${found}" PARENT_SCOPE)
   if(Qt6::Widgets IN_LIST closure)
-    set(${out} widgets PARENT_SCOPE)
-  elseif(Qt6::Gui IN_LIST closure)
-    set(${out} gui PARENT_SCOPE)
+    set(${header} WidgetsPch.h PARENT_SCOPE)
   elseif(Qt6::Core IN_LIST closure)
-    set(${out} core PARENT_SCOPE)
+    set(${header} CorePch.h PARENT_SCOPE)
   endif()
 endfunction()
 
-# The donor: compiled with <like>'s options (the folder's) and the Qt module of <kind>.
-function(_orv_program_pch_donor donor kind like)
+# The donor: compiled with <like>'s options (the folder's) and <carriers>' options and
+# definitions.
+function(_orv_program_pch_donor donor header like carriers)
   add_library(${donor} STATIC EXCLUDE_FROM_ALL ${ORV_SOURCE_DIR}/cmake/pch/pch_donor.cpp)
   get_target_property(options ${like} COMPILE_OPTIONS)
   set_target_properties(${donor} PROPERTIES COMPILE_OPTIONS "${options}"
     AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  if(kind STREQUAL widgets)
-    target_link_libraries(${donor} PRIVATE Qt6::Widgets)
-    target_precompile_headers(${donor} PRIVATE ${ORV_SOURCE_DIR}/cmake/pch/WidgetsPch.h)
-  else()
-    target_link_libraries(${donor} PRIVATE Qt6::Core)
-    if(kind STREQUAL gui)
-      target_link_libraries(${donor} PRIVATE Qt6::Gui)
-    endif()
-    target_precompile_headers(${donor} PRIVATE ${ORV_SOURCE_DIR}/cmake/pch/CorePch.h)
-  endif()
+  target_link_libraries(${donor} PRIVATE ${carriers})
+  target_precompile_headers(${donor} PRIVATE ${ORV_SOURCE_DIR}/cmake/pch/${header})
 endfunction()
