@@ -10,6 +10,7 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/SettingsDb.h"
 #include "shell/ui/Twips.h"
+#include "studio/core/LineCursor.h"
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,7 @@ private slots:
     void handOffToTheEditorPage();
     void browseTakesAnotherFolderAndType();
     void browseOpensInTheProjectFolder();
+    void browseMakesTheShownLineReadAnew();
     void processedTakesStoreTheirLengths_data();
     void processedTakesStoreTheirLengths();
     void aDatabaseThatRefusesTheSettingsIsNamedAndTheRunGoesOn();
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     std::unique_ptr<orv::shell::SettingsDb> m_db;
     std::unique_ptr<orv::session::LineSession> m_line;
+    std::unique_ptr<orv::studio::LineCursor> m_cursor;   // the current script's one writer
     std::unique_ptr<frmBatchProcessor> m_window;
     std::unique_ptr<orv::test::ModalAnswerer> m_answerer;
 };
@@ -129,9 +133,11 @@ void tst_frmBatchProcessor::init()
     orv::shell::setLogFolder(m_tmp->path());
     QSettings(orv::shell::programSettingsPath(), QSettings::IniFormat).setValue("BatchProcessor/DebugViewCode", "3172");
     QVERIFY(QDir(m_tmp->path()).mkpath("project"));
+    m_cursor.reset();
     m_line = std::make_unique<orv::session::LineSession>();
-    m_line->setProjectFolder(project());
     m_db = std::make_unique<orv::shell::SettingsDb>(dbPath);
+    m_cursor = std::make_unique<orv::studio::LineCursor>(*m_db, *m_line);
+    m_line->moveProjectFolder(project());
     m_window = std::make_unique<frmBatchProcessor>(*m_db, *m_line);
     m_answerer = std::make_unique<orv::test::ModalAnswerer>();
 }
@@ -410,6 +416,30 @@ void tst_frmBatchProcessor::browseTakesAnotherFolderAndType()
     QVERIFY(control<QPushButton>("cbProcess")->isHidden());
     QVERIFY(!m_window->isRunning());
     QVERIFY(QFile::exists(project("a.wav")));
+}
+
+// The folder Browse chooses is written by the current script's one writer, which reads
+// the shown line's take and tag from the new folder.
+void tst_frmBatchProcessor::browseMakesTheShownLineReadAnew()
+{
+    orv::shell::ScriptLine row;
+    row.sort = 1;
+    row.fileName = "Line_1";
+    QVERIFY(m_db->replaceScript({row}).ok());
+    QVERIFY(m_cursor->show("Line_1").value());
+    QVERIFY(!m_line->takeExists() && !m_line->tagged());
+    QVERIFY(QDir(m_tmp->path()).mkpath("other"));
+    const QString other = m_tmp->filePath("other");
+    QVERIFY(orv::audio::writeWavFile((other + "/TAG_Line_1.wav").toStdString(), take(), {}).ok());
+    m_window->setFileChooser([&other](QWidget *, const QString &) { return other + "/TAG_Line_1.wav"; });
+    m_window->showWindow();
+    QSignalSpy published(&*m_line, &orv::session::LineSession::lineChanged);
+    control<QPushButton>("cbBrowse")->click();
+    QCOMPARE(m_line->projectFolder(), other);
+    QCOMPARE(published.count(), 1);
+    QVERIFY(m_line->takeExists());
+    QVERIFY(m_line->tagged());
+    QCOMPARE(m_line->fileName(), QString("Line_1"));
 }
 
 // Browse's open-file dialog opens in the project folder.

@@ -4,6 +4,8 @@
 #include "rename/ui/FolderList.h"
 #include "rename/ui/frmRenameWiz.h"
 #include "session/core/LineSession.h"
+#include "shell/core/SettingsDb.h"
+#include "studio/core/LineCursor.h"
 
 #include "ModalAnswerer.h"
 #include "Controls.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +45,7 @@ private slots:
     void clashIsRefusedWithNothingRenamed();
     void reDateByHours();
     void renamePerListFillsTheSelectedList();
+    void renamePerListMakesTheShownLineReadAnew();
     void listsShowTheFolderAfterEachStep_data();
     void listsShowTheFolderAfterEachStep();
     void closeShowsTheMainWindowAndReopensAfresh();
@@ -91,6 +95,10 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_tmp;
     orv::session::LineSession m_line;
+    // The current script's one writer, over a settings database of its own folder.
+    QTemporaryDir m_programDir;
+    orv::shell::SettingsDb m_db{m_programDir.filePath("Orvane.mdb")};
+    orv::studio::LineCursor m_cursor{m_db, m_line};
     std::unique_ptr<frmRenameWiz> m_window;
     std::unique_ptr<orv::test::ModalAnswerer> m_answerer;
     QString m_startFolder;
@@ -104,7 +112,7 @@ void tst_frmRenameWiz::init()
         write(name, name);
     m_startFolder = QDir::currentPath();
     QDir::setCurrent(m_tmp->path());
-    m_line.setProjectFolder(QString());
+    m_line.moveProjectFolder(QString());
     m_answerer = std::make_unique<orv::test::ModalAnswerer>();
     m_mainShown = 0;
     openWindow(QString());
@@ -115,7 +123,7 @@ void tst_frmRenameWiz::cleanup()
     m_window.reset();
     m_answerer.reset();
     QDir::setCurrent(m_startFolder);
-    m_line.setProjectFolder(QString());
+    m_line.moveProjectFolder(QString());
     m_tmp.reset();
 }
 
@@ -376,6 +384,32 @@ void tst_frmRenameWiz::reDateByHours()
         QCOMPARE(QFileInfo(m_tmp->filePath(name)).lastModified(), written.addDays(-10));
 }
 
+// The list's folder is written by the current script's one writer, which reads the
+// shown line's take from it.
+void tst_frmRenameWiz::renamePerListMakesTheShownLineReadAnew()
+{
+    QCOMPARE(orv::test::makeSettingsDb(m_db.path()), QString());
+    orv::shell::ScriptLine row;
+    row.sort = 1;
+    row.fileName = "take1";
+    QVERIFY(m_db.replaceScript({row}).ok());
+    QVERIFY(m_cursor.show("take1").value());
+    QVERIFY(!m_line.takeExists());
+    QTemporaryDir project;
+    QFile::copy(orv::test::fixturePath("rename/swap.xlsx"), project.filePath("list.xlsx"));
+    for (const char *name : {"take1.wav", "take2.wav"}) {
+        QFile file(project.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    m_window->setAttachmentChooser([&](QWidget *) { return project.filePath("list.xlsx"); });
+    QSignalSpy published(&m_line, &orv::session::LineSession::lineChanged);
+    click("cbRenamePerList");
+    QCOMPARE(m_line.projectFolder(), QFileInfo(project.filePath("list.xlsx")).absolutePath());
+    QCOMPARE(published.count(), 1);
+    QVERIFY(m_line.takeExists());
+    QCOMPARE(m_line.fileName(), QString("take1"));
+}
+
 void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
 {
     QTemporaryDir project;
@@ -395,13 +429,13 @@ void tst_frmRenameWiz::renamePerListFillsTheSelectedList()
     // An opened list's folder is the project folder from then on, whatever the step's end.
     const QString listFolder = QFileInfo(project.filePath("list.xlsx")).absolutePath();
     QCOMPARE(m_line.projectFolder(), listFolder);
-    m_line.setProjectFolder(QStringLiteral("/elsewhere"));
+    m_line.moveProjectFolder(QStringLiteral("/elsewhere"));
 
     click("cbRenamePerList"); // Original_Files is there now
     QCOMPARE(messages().last(), QString("The Project folder cannot contain an 'Original_Files' folder. "
                                         "Rename or move outside of the Project folder before proceeding."));
     QCOMPARE(m_line.projectFolder(), listFolder);
-    m_line.setProjectFolder(QStringLiteral("/elsewhere"));
+    m_line.moveProjectFolder(QStringLiteral("/elsewhere"));
     m_window->setAttachmentChooser([](QWidget *) { return QString(); });
     click("cbRenamePerList"); // a cancelled dialog ends without a word
     QCOMPARE(messages().size(), 2);
@@ -491,7 +525,7 @@ void tst_frmRenameWiz::opensOnTheProjectFolderAndShowsIt()
     write("project/take.wav");
     const QString project = m_tmp->filePath("project");
     click("cbClose");
-    m_line.setProjectFolder(project);
+    m_line.moveProjectFolder(project);
     m_window->show();
     QCOMPARE(items("lbxAvailableFiles"), QStringList{"take.wav"});
     QCOMPARE(m_window->folder(), project + "/");

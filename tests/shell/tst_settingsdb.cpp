@@ -100,6 +100,24 @@ TEST_F(SettingsDbTest, ScriptLinesInSortOrderWithNeighbours)
     EXPECT_EQ((*db.lastLine())->fileName, "c");
     EXPECT_EQ((*db.findLine("B"))->fileName, "b") << "file names match regardless of case";
     EXPECT_FALSE(db.findLine("it's missing")->has_value());
+
+    // A line with its neighbours in one read: the same lines the three reads give.
+    auto around = db.linesAround("B_ALT", 2);
+    ASSERT_TRUE(around.ok() && around->has_value());
+    const auto namesOf = [](const std::vector<orv::shell::ScriptLine> &lines) {
+        QStringList listed;
+        for (const auto &l : lines)
+            listed << l.fileName;
+        return listed;
+    };
+    EXPECT_EQ((*around)->line.fileName, "b_alt");
+    EXPECT_EQ(namesOf((*around)->before), QStringList({"b", "a"}));
+    EXPECT_EQ(namesOf((*around)->after), QStringList({"c"}));
+    auto first = db.linesAround("a", 3);
+    ASSERT_TRUE(first.ok() && first->has_value());
+    EXPECT_TRUE((*first)->before.empty());
+    EXPECT_EQ(namesOf((*first)->after), QStringList({"b", "b_alt", "c"}));
+    EXPECT_FALSE(db.linesAround("it's missing", 3)->has_value());
 }
 
 TEST_F(SettingsDbTest, FailedReplaceLeavesPreviousScriptWhole)

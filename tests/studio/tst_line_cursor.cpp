@@ -34,7 +34,7 @@ protected:
         lines[1].importError = QStringLiteral("3");
         fixture.setScript(lines);
         fixture.touchTake("B.wav");
-        line.setProject(fixture.projectFolder, QStringLiteral("script.docx"), QStringLiteral("Batch 1"));
+        line.openScript(fixture.projectFolder, QStringLiteral("script.docx"), QStringLiteral("Batch 1"));
     }
     QString take(const QString &name) const { return fixture.projectFolder + "/" + name + ".wav"; }
     QString tagTake(const QString &name) const { return fixture.projectFolder + "/TAG_" + name + ".wav"; }
@@ -149,7 +149,7 @@ TEST_F(Cursor, ANewScriptCarriesNothingOfTheLineShownBefore)
     const QString newFolder = fixture.dir.filePath("new project");
     QDir().mkpath(newFolder);
     fixture.setScript({studio::test::line(1, "B"), studio::test::line(2, "F")});
-    line.setProject(newFolder, QStringLiteral("script.docx"), QStringLiteral("Batch 1"));
+    line.openScript(newFolder, QStringLiteral("script.docx"), QStringLiteral("Batch 1"));
     published.clear();
     auto shown = cursor.showNewScript();
     ASSERT_TRUE(shown.ok() && *shown);
@@ -157,6 +157,34 @@ TEST_F(Cursor, ANewScriptCarriesNothingOfTheLineShownBefore)
     EXPECT_EQ(line.line(), state("B", "1", kTopOfScript, "F"));
     ASSERT_TRUE(cursor.countLines().ok());
     EXPECT_EQ(line.lineCount(), 2);
+}
+
+TEST_F(Cursor, ItWritesTheScriptAWindowChoosesOnceAndReadsTheLineAnew)
+{
+    fiveLines();
+    ASSERT_TRUE(cursor.show("C").ok());
+    ASSERT_FALSE(line.takeExists() || line.tagged());
+    // Another script in another folder, where the line's name is a tagged take.
+    const QString other = fixture.dir.filePath("other");
+    QDir().mkpath(other);
+    QFile(other + "/TAG_C.wav").open(QIODevice::WriteOnly);
+    published.clear();
+    line.openScript(other, QStringLiteral("other.xlsx"), QStringLiteral("Batch 2"));
+    EXPECT_EQ(line.projectFolder(), other);
+    EXPECT_EQ(line.scriptName(), QStringLiteral("other.xlsx"));
+    EXPECT_EQ(line.batchLabel(), QStringLiteral("Batch 2"));
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_TRUE(line.takeExists());
+    EXPECT_TRUE(line.tagged());
+
+    // The same folder asked for again after its takes were renamed (a rename run in
+    // place): the line is read anew all the same.
+    ASSERT_TRUE(QFile::rename(other + "/TAG_C.wav", other + "/D.wav"));
+    published.clear();
+    line.moveProjectFolder(other);
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_FALSE(line.takeExists());
+    EXPECT_EQ(line.scriptName(), QStringLiteral("other.xlsx"));
 }
 
 TEST_F(Cursor, TheTakeOnDiskAndItsDurationFollowTheLine)
@@ -178,8 +206,12 @@ TEST_F(Cursor, TheTakeOnDiskAndItsDurationFollowTheLine)
     const QString moved = fixture.dir.filePath("moved");
     QDir().mkpath(moved);
     QFile(moved + "/TAG_C.wav").open(QIODevice::WriteOnly);
-    line.setProjectFolder(moved);
-    cursor.takesChanged();
+    published.clear();
+    line.moveProjectFolder(moved);   // asked of the cursor, which reads the line anew
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(line.projectFolder(), moved);
+    EXPECT_EQ(line.scriptName(), QStringLiteral("script.docx"));
+    EXPECT_EQ(line.batchLabel(), QStringLiteral("Batch 1"));
     EXPECT_TRUE(line.tagged());
     EXPECT_TRUE(line.takeExists());
     EXPECT_EQ(line.fileName(), QStringLiteral("C"));

@@ -147,7 +147,7 @@ private slots:
                  const QString moved = f.files.dir.filePath("moved");
                  QVERIFY(QDir().mkpath(moved));
                  QVERIFY(QFile::rename(f.take("Line_00003"), moved + "/TAG_Line_00003.wav"));
-                 f.line.setProjectFolder(moved);
+                 f.line.moveProjectFolder(moved);
              },
              [&] { return expected("Line_00003", true, true, f.storedDuration("Line_00003")); }},
         };
@@ -199,7 +199,7 @@ private slots:
                     QVERIFY(QFile::rename(folder + "/" + take, folder + "/WAV_Previous_Batch/" + take));
             }
             f.files.setScript(orv::studio::test::numberedLines(2));
-            f.line.setProject(folder, QString::fromLatin1(c.script), f.line.batchLabel());
+            f.line.openScript(folder, QString::fromLatin1(c.script), f.line.batchLabel());
             w.scriptReplaced();
             COMPARE_SHOWN(shownBy(f), expected("Line_00001", false, false, ""));
             QCOMPARE(orv::test::control<QPushButton>(&w, "cbTagFile")->styleSheet().contains("#FF0000"), false);

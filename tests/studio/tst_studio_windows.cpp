@@ -345,7 +345,7 @@ private slots:
         auto replaced = std::vector{test::line(1, "New_1"), test::line(2, "New_2")};
         replaced[1].importError = QStringLiteral("E");
         w.fixture.setScript(replaced);
-        w.audio.line.setProject(w.fixture.projectFolder, "new.docx", "Batch 1: 2 files (Rows 1-2)");
+        w.audio.line.openScript(w.fixture.projectFolder, "new.docx", "Batch 1: 2 files (Rows 1-2)");
         QCOMPARE(&showScriptImportErrors(*w.main, w.fixture.db, w.audio.line), viewer);
         QCOMPARE(column(*viewer, frmScript::FileName), QStringList({"New_2"}));
         QVERIFY(viewer->windowTitle().endsWith("/new.docx -- Batch 1: 2 files (Rows 1-2)"));

@@ -77,7 +77,7 @@ QString lossReason(DeviceStream &device)
                                   QString::fromStdString(spec.device.name));
     if (!device.isJack())
         return QStringLiteral("The %1 stopped delivering sound: it was disconnected or another program took it. "
-                              "Connect it again or choose another device in Set-up, then press Refresh.")
+                              "Connect it again, then restart the program to use the sound devices again.")
             .arg(what);
     if (device.lossCause() == LossCause::Ended)
         return QStringLiteral("The JACK server \"%1\" stopped. Start it again: the program connects to it again at "

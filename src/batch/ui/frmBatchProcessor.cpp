@@ -302,7 +302,7 @@ void frmBatchProcessor::cbBrowse_Click()
     // The extension comes from the file's own name, so a point in a folder name is no extension.
     if (!file.suffix().isEmpty())
         stgFileExtension = file.suffix();
-    m_line.setProjectFolder(file.absolutePath());
+    m_line.moveProjectFolder(file.absolutePath());
     txbProjectFolder->setText(m_line.projectFolder());
     // Until a folder is prepared the old folder's files must not be run in the new one.
     stgFiles.clear();

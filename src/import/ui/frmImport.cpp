@@ -89,7 +89,7 @@ void frmImport::Form_Load()
     if (!loaded)
         ORV_FATAL(QStringLiteral("frmImport.Form_Load: "), loaded.reason());
     m_settings = *loaded;
-    m_line.setProject(m_settings.projectFolder, m_settings.scriptName, m_line.batchLabel());
+    m_line.openScript(m_settings.projectFolder, m_settings.scriptName, m_line.batchLabel());
 
     txbExportScript->setText(
         exportFileName(m_line.scriptName(), opExport[0]->isChecked() ? ExportFormat::Word : ExportFormat::Excel));

@@ -202,7 +202,7 @@ void frmImport::refused(const ImportFailure &failure, const ImportRequest &reque
 void frmImport::completeImport(const ImportReport &report)
 {
     m_settings = report.settings;
-    m_line.setProject(report.settings.projectFolder, report.settings.scriptName, report.settings.batchLabel);
+    m_line.openScript(report.settings.projectFolder, report.settings.scriptName, report.settings.batchLabel);
     if (report.wavFilesMoved > 0)
         say(QMessageBox::NoIcon, QStringLiteral("Existing WAV Files!"),
             QString::number(report.wavFilesMoved) +

@@ -15,7 +15,7 @@ void frmRenameWiz::cbRenamePerList_Click()
     setRenameIdle(true);
     const PerListOutcome outcome = renamePerList(m_chooseAttachment(this), m_programFolder);
     if (!outcome.projectFolder.isEmpty())
-        m_line.setProjectFolder(outcome.projectFolder);
+        m_line.moveProjectFolder(outcome.projectFolder);
     for (const QString &name : outcome.newNames)
         addSorted(lbxSelectedFiles, name);
     // The listed files may have moved into Original_Files and come back by new names.

@@ -19,11 +19,9 @@ LineSession::LineSession(QObject *parent) : QObject(parent) {}
 
 void LineSession::setProject(const QString &projectFolder, const QString &scriptName, const QString &batchLabel)
 {
-    bool changed = change(m_projectFolder, projectFolder);
-    changed = change(m_scriptName, scriptName) || changed;
-    changed = change(m_batchLabel, batchLabel) || changed;
-    if (changed)
-        emit projectChanged();
+    m_projectFolder = projectFolder;
+    m_scriptName = scriptName;
+    m_batchLabel = batchLabel;
 }
 
 void LineSession::setLine(const LineState &line, const QString &boundaryMarker)

@@ -1,10 +1,11 @@
 #pragma once
 // The current line as both halves of the main window see it: the script it belongs to
 // and its line count, the line's whole state (LineState), the page at work, the pages
-// on show and the operating mode. The line and the line count have one writer, the
-// script half's cursor (studio/core/LineCursor), which publishes the line in one call
-// and so signals it once; the pages and the mode are the take half's. The moves through
-// the script are requests the script half carries out, since its cursor makes them.
+// on show and the operating mode. The current script, the line and the line count have
+// one writer, the script half's cursor (studio/core/LineCursor): it publishes the line in
+// one call and so signals it once, and the windows that choose a script or move its
+// folder ask it to. The pages and the mode are the take half's. The moves through the
+// script are requests the script half carries out, since its cursor makes them.
 
 #include "session/core/LineState.h"
 #include "session/core/OperatingMode.h"
@@ -16,6 +17,10 @@
 #include <optional>
 #include <utility>
 
+namespace orv::studio {
+class LineCursor;
+}
+
 namespace orv::session {
 
 class LineSession : public QObject {
@@ -26,9 +31,14 @@ public:
     const QString &projectFolder() const { return m_projectFolder; }
     const QString &scriptName() const { return m_scriptName; }
     const QString &batchLabel() const { return m_batchLabel; }
-    void setProject(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
-    // Another folder for the same script (a window that works on another folder's takes).
-    void setProjectFolder(const QString &projectFolder) { setProject(projectFolder, m_scriptName, m_batchLabel); }
+    // Requests to the cursor, which writes the script and reads the line's take anew:
+    // a script chosen (the main window's load, an import), or another folder for the
+    // same script (a window that works on another folder's takes).
+    void openScript(const QString &projectFolder, const QString &scriptName, const QString &batchLabel)
+    {
+        emit scriptRequested(projectFolder, scriptName, batchLabel);
+    }
+    void moveProjectFolder(const QString &projectFolder) { openScript(projectFolder, m_scriptName, m_batchLabel); }
 
     int lineCount() const { return m_lineCount; }
     void setLineCount(int lines);
@@ -67,7 +77,7 @@ public:
     void goTo(const QString &fileName) { emit goToRequested(fileName); }
 
 signals:
-    void projectChanged();
+    void scriptRequested(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
     void lineChanged();
     void lineCountChanged(int lines);
     void pageChanged(orv::session::Page page);
@@ -79,6 +89,10 @@ signals:
     void goToRequested(const QString &fileName);
 
 private:
+    // Only the cursor writes the current script.
+    friend class studio::LineCursor;
+    void setProject(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
+
     // Writes one field and signals its new value when it changed.
     template <typename T, typename Arg> void write(T &field, const T &value, void (LineSession::*changed)(Arg))
     {

@@ -38,14 +38,11 @@ ScriptLine readLine(const Statement &row)
     return line;
 }
 
-// Runs a query that returns Script lines, binding the given values in order.
+// Runs a query that returns Script lines on an open connection, binding the given values in order.
 template <class... Values>
-Result<std::vector<ScriptLine>> queryLines(const QString &path, const QString &sql, Values... values)
+Result<std::vector<ScriptLine>> queryLinesOn(const Connection &connection, const QString &sql, Values... values)
 {
-    auto connection = Connection::open(path);
-    if (!connection)
-        return connection.error();
-    Statement query(*connection, sql.toUtf8().constData());
+    Statement query(connection, sql.toUtf8().constData());
     int index = 1;
     (query.bind(index++, values), ...);
     std::vector<ScriptLine> lines;
@@ -54,6 +51,30 @@ Result<std::vector<ScriptLine>> queryLines(const QString &path, const QString &s
     if (!query.error().isEmpty())
         return dbError("Script", query.error());
     return lines;
+}
+
+// The same on a connection of its own.
+template <class... Values>
+Result<std::vector<ScriptLine>> queryLines(const QString &path, const QString &sql, Values... values)
+{
+    auto connection = Connection::open(path);
+    if (!connection)
+        return connection.error();
+    return queryLinesOn(*connection, sql, values...);
+}
+
+QString findLineSql() { return QStringLiteral("SELECT %1 FROM Script WHERE FileName = ? LIMIT 1").arg(kScriptColumns); }
+
+QString linesBeforeSql()
+{
+    return QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) < %2 %3 LIMIT ?")
+        .arg(kScriptColumns, kPlaceOf, kScriptReverseOrder);
+}
+
+QString linesAfterSql()
+{
+    return QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) > %2 %3 LIMIT ?")
+        .arg(kScriptColumns, kPlaceOf, kScriptOrder);
 }
 
 Result<std::optional<ScriptLine>> firstOf(Result<std::vector<ScriptLine>> lines)
@@ -191,8 +212,7 @@ Result<int> SettingsDb::countScript() const
 
 Result<std::optional<ScriptLine>> SettingsDb::findLine(const QString &fileName) const
 {
-    return firstOf(queryLines(m_path, QStringLiteral("SELECT %1 FROM Script WHERE FileName = ? LIMIT 1").arg(kScriptColumns),
-                              std::optional<QString>(fileName)));
+    return firstOf(queryLines(m_path, findLineSql(), std::optional<QString>(fileName)));
 }
 
 Result<std::optional<ScriptLine>> SettingsDb::firstLine() const
@@ -207,18 +227,32 @@ Result<std::optional<ScriptLine>> SettingsDb::lastLine() const
 
 Result<std::vector<ScriptLine>> SettingsDb::linesBefore(const QString &fileName, int count) const
 {
-    return queryLines(m_path,
-                      QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) < %2 %3 LIMIT ?")
-                          .arg(kScriptColumns, kPlaceOf, kScriptReverseOrder),
-                      std::optional<QString>(fileName), count);
+    return queryLines(m_path, linesBeforeSql(), std::optional<QString>(fileName), count);
 }
 
 Result<std::vector<ScriptLine>> SettingsDb::linesAfter(const QString &fileName, int count) const
 {
-    return queryLines(m_path,
-                      QStringLiteral("SELECT %1 FROM Script WHERE (Sort, rowid) > %2 %3 LIMIT ?")
-                          .arg(kScriptColumns, kPlaceOf, kScriptOrder),
-                      std::optional<QString>(fileName), count);
+    return queryLines(m_path, linesAfterSql(), std::optional<QString>(fileName), count);
+}
+
+Result<std::optional<LinesAround>> SettingsDb::linesAround(const QString &fileName, int count) const
+{
+    auto connection = Connection::open(m_path);
+    if (!connection)
+        return connection.error();
+    const std::optional<QString> name(fileName);
+    auto found = firstOf(queryLinesOn(*connection, findLineSql(), name));
+    if (!found)
+        return found.error();
+    if (!*found)
+        return std::optional<LinesAround>();
+    auto before = queryLinesOn(*connection, linesBeforeSql(), name, count);
+    if (!before)
+        return before.error();
+    auto after = queryLinesOn(*connection, linesAfterSql(), name, count);
+    if (!after)
+        return after.error();
+    return std::optional<LinesAround>(LinesAround{std::move(**found), std::move(*before), std::move(*after)});
 }
 
 Status SettingsDb::replaceScript(const std::vector<ScriptLine> &lines) const

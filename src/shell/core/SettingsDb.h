@@ -46,6 +46,13 @@ struct ScriptLine {
     QString tagFile;
 };
 
+// A line and its neighbours, nearest first on either side.
+struct LinesAround {
+    ScriptLine line;
+    std::vector<ScriptLine> before;
+    std::vector<ScriptLine> after;
+};
+
 // The text itself, or '' for a null one: for a column that a new row always writes.
 inline QString writtenEvenIfEmpty(const QString &text)
 {
@@ -74,6 +81,10 @@ public:
     // Up to `count` lines before or after the named line's place, nearest first.
     Result<std::vector<ScriptLine>> linesBefore(const QString &fileName, int count) const;
     Result<std::vector<ScriptLine>> linesAfter(const QString &fileName, int count) const;
+    // The named line with up to `count` lines either side of it, read on one connection:
+    // a move reads its new line's neighbourhood at the cost of one open. Nothing when no
+    // line has the name.
+    Result<std::optional<LinesAround>> linesAround(const QString &fileName, int count) const;
 
     // Replaces every line in one transaction: a failure leaves the previous script whole.
     Status replaceScript(const std::vector<ScriptLine> &lines) const;

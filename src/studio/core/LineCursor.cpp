@@ -19,6 +19,19 @@ QString scriptKey(const session::LineSession &line)
 LineCursor::LineCursor(const shell::SettingsDb &db, session::LineSession &line)
     : m_db(db), m_line(line), m_navigator(db, [this] { return m_line.projectFolder(); })
 {
+    m_scriptRequests = QObject::connect(&m_line, &session::LineSession::scriptRequested, &m_line,
+                                        [this](const QString &folder, const QString &script, const QString &label) {
+                                            openScript(folder, script, label);
+                                        });
+}
+
+LineCursor::~LineCursor() { QObject::disconnect(m_scriptRequests); }
+
+void LineCursor::openScript(const QString &projectFolder, const QString &scriptName, const QString &batchLabel)
+{
+    m_line.setProject(projectFolder, scriptName, batchLabel);
+    // The takes lie in the new folder (or were renamed in the same one): read them anew.
+    takesChanged();
 }
 
 Result<std::optional<ResumePoint>> LineCursor::resumePoint(const QString &storedName)

@@ -3,7 +3,9 @@
 // previous, go to, top, bottom) over the navigator it owns, the tag, and the changes to
 // the line's take on disk, and after each writes the line's whole state into the line
 // session in one call, so that both halves of the main window draw the same line from
-// one signal. A move returns the grid around the new line for the window to draw.
+// one signal. A move returns the grid around the new line for the window to draw. It is
+// also the one writer of the current script: the windows that choose a script or move its
+// folder ask the line session, and the cursor writes it and reads the line's take anew.
 
 #include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
@@ -22,6 +24,9 @@ struct CellTexts {
 class LineCursor {
 public:
     LineCursor(const shell::SettingsDb &db, session::LineSession &line);
+    ~LineCursor();
+    LineCursor(const LineCursor &) = delete;
+    LineCursor &operator=(const LineCursor &) = delete;
 
     // The start-up line, the line count written with it: nothing when the table is empty.
     Result<std::optional<ResumePoint>> resumePoint(const QString &storedName);
@@ -58,6 +63,7 @@ public:
     Status countLines();
 
 private:
+    void openScript(const QString &projectFolder, const QString &scriptName, const QString &batchLabel);
     session::LineState stateOf(const GridFill &fill) const;
     void publish(const GridFill &fill);
     void publish(session::LineState state, const QString &boundaryMarker = QString());
@@ -68,6 +74,7 @@ private:
     const shell::SettingsDb &m_db;
     session::LineSession &m_line;
     ScriptNavigator m_navigator;
+    QMetaObject::Connection m_scriptRequests;
     // The script the published line belongs to: a tag held for a line is only kept for
     // the same line of the same script.
     QString m_publishedScript;

@@ -2,6 +2,13 @@
 
 namespace orv::studio {
 
+namespace {
+
+// The grid shows three lines either side of the current one.
+constexpr int kLinesEachSide = 3;
+
+} // namespace
+
 ScriptNavigator::ScriptNavigator(const shell::SettingsDb &db, FolderSource projectFolder)
     : m_db(db), m_projectFolder(std::move(projectFolder))
 {
@@ -32,10 +39,10 @@ Result<std::optional<GridFill>> ScriptNavigator::fill(const QString &fileName) c
 
 Result<GridFill> ScriptNavigator::fillAround(const shell::ScriptLine &current) const
 {
-    auto before = m_db.linesBefore(current.fileName, 3);
+    auto before = m_db.linesBefore(current.fileName, kLinesEachSide);
     if (!before)
         return before.error();
-    auto after = m_db.linesAfter(current.fileName, 3);
+    auto after = m_db.linesAfter(current.fileName, kLinesEachSide);
     if (!after)
         return after.error();
     GridFill grid = buildGrid(current, *before, *after);
@@ -91,7 +98,7 @@ Result<Move> ScriptNavigator::step(const LineEdits &current, const QString &neig
     const QString &endName = direction == Direction::Next ? kBottomOfScript : kTopOfScript;
     if (neighbourName == endName)
         return Move{MoveKind::Stayed, std::nullopt};
-    auto found = m_db.findLine(neighbourName);
+    auto found = m_db.linesAround(neighbourName, kLinesEachSide);
     if (!found)
         return found.error();
     if (!*found) {
@@ -102,10 +109,9 @@ Result<Move> ScriptNavigator::step(const LineEdits &current, const QString &neig
         return Move{*first ? MoveKind::Stayed : MoveKind::EmptyScript, std::nullopt};
     }
     // The line just found is the new current line: the grid is filled around it.
-    auto grid = fillAround(**found);
-    if (!grid)
-        return grid.error();
-    return Move{MoveKind::Moved, std::move(*grid)};
+    GridFill grid = buildGrid((*found)->line, (*found)->before, (*found)->after);
+    markTakes(grid, m_projectFolder());
+    return Move{MoveKind::Moved, std::move(grid)};
 }
 
 Result<bool> ScriptNavigator::leaveCurrentLine(const LineEdits &current, const PendingTakeSaver &saveTake) const

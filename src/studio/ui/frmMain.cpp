@@ -66,10 +66,9 @@ void frmMain::observeLineSession()
             [this](session::OperatingMode mode) { showReviewLayout(mode == session::OperatingMode::Review); });
     connect(&m_line, &session::LineSession::pageChanged, this, [this] { showCaption(); });
     connect(&m_line, &session::LineSession::modeChanged, this, [this] { showCaption(); });
-    // The current cell shows the published line; a folder another window chose makes
-    // its take and tag anew.
+    // The current cell shows the published line (the cursor publishes it anew when
+    // another window chooses a script or moves its folder).
     connect(&m_line, &session::LineSession::lineChanged, this, &frmMain::showLine);
-    connect(&m_line, &session::LineSession::projectChanged, this, [this] { m_cursor.takesChanged(); });
 }
 
 void frmMain::wireHandlers()

@@ -73,7 +73,9 @@ void frmMain::showLine()
         txbRecordFlag[kCurrentCell]->setHidden(!line.takeExists);
     const bool alternate = isAlternate(line.fileName);
     cbInsertAlternate->setText(alternate ? QStringLiteral("Delete Alternate") : QStringLiteral("Insert Alternate"));
-    txbContent[kCurrentCell]->setStyleSheet(alternate ? kAlternateColour : kCurrentColour);
+    // A style sheet set anew polishes the cell again even when it is the same one.
+    if (const QString &colour = alternate ? kAlternateColour : kCurrentColour; txbContent[kCurrentCell]->styleSheet() != colour)
+        txbContent[kCurrentCell]->setStyleSheet(colour);
 }
 
 void frmMain::showRecordFlags(const GridFill &grid)

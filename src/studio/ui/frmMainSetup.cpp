@@ -38,7 +38,7 @@ void frmMain::Load_Setup_Data()
     const AudioSetup audio = orFatal(readSetupAudio(orFatal(m_db.readAdmin(2))));
 
     const CurrentScript script = orFatal(readCurrentScript(orFatal(m_db.readAdmin(3))));
-    m_line.setProject(script.projectFolder, script.scriptName, script.batchLabel);
+    m_line.openScript(script.projectFolder, script.scriptName, script.batchLabel);
     m_resumeFileName = script.resumeFileName;
 
     const RecorderSetup recorder = orFatal(readSetupRecorder(orFatal(m_db.readAdmin(7))));

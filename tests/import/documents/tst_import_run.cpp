@@ -6,6 +6,7 @@
 #include "import/core/WavBackup.h"
 #include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
+#include "studio/core/LineCursor.h"
 
 #include "TestSupport.h"
 #include "PermissionChecks.h"
@@ -148,7 +149,9 @@ const QString kApostrophe = QString(QChar(0x2019));
 TEST_F(ImportRunTest, wordTableInTwoBatchesWithMarksWavBackupAndStoredTable)
 {
     orv::session::LineSession current; // the window's current script, which the run never sees
-    current.setProjectFolder(QStringLiteral("/before"));
+    orv::studio::LineCursor writer(m_db, current);
+    current.moveProjectFolder(QStringLiteral("/before"));
+    ASSERT_EQ(current.projectFolder(), "/before");
     auto first = import(word(true));
     ASSERT_TRUE(first.ok()) << first.failure->text;
     EXPECT_EQ(first.report.filesImported, 4);

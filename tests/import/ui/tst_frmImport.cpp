@@ -6,6 +6,7 @@
 #include "import/ui/frmImport.h"
 #include "session/core/LineSession.h"
 #include "shell/core/SettingsDb.h"
+#include "studio/core/LineCursor.h"
 #include "studio/core/WindowCaption.h"
 
 #include "Controls.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +70,7 @@ private slots:
     void loadShowsTheStoredSettings_data();
     void loadShowsTheStoredSettings();
     void namingPreviewFollowsTheBoxes();
+    void theShownLineIsReadAnewAtLoadAndImport();
     void wordImportHandsTheBatchToTheMainWindow();
     void excelImportThroughTheWorksheetPicker();
     void refusalsKeepTheWindowUsable();
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<orv::shell::SettingsDb> m_db;
     OfficeScriptDocuments m_documents;
     orv::session::LineSession m_line;
+    std::unique_ptr<orv::studio::LineCursor> m_cursor;   // the current script's one writer
     RecordingMainWindow m_main{m_line};
     std::unique_ptr<frmImport> m_window;
     QList<Message> m_messages;
@@ -113,7 +117,9 @@ void tst_frmImport::init()
         QVERIFY(QFile::copy(orv::test::fixturePath(name), project(QFileInfo(name).fileName())));
     QFile take(project("old.wav"));
     QVERIFY(take.open(QIODevice::WriteOnly));
+    m_cursor.reset();
     m_db = std::make_unique<orv::shell::SettingsDb>(m_dbPath);
+    m_cursor = std::make_unique<orv::studio::LineCursor>(*m_db, m_line);
     m_window = std::make_unique<frmImport>(*m_db, m_documents, m_line);
     m_window->setMainWindow(&m_main);
     ImportDialogs dialogs;
@@ -135,7 +141,7 @@ void tst_frmImport::init()
 void tst_frmImport::cleanup()
 {
     m_window.reset();
-    m_line.setProject(QString(), QString(), QString());
+    m_line.openScript(QString(), QString(), QString());
 }
 
 void tst_frmImport::open()
@@ -210,6 +216,36 @@ void tst_frmImport::namingPreviewFollowsTheBoxes()
     QCOMPARE(control<QLineEdit>("txbPreview_0")->text(), QString("ACME1000English.wav"));
     // Longer than its box, a name shows from its start.
     QCOMPARE(control<QLineEdit>("txbPreview_0")->cursorPosition(), 0);
+}
+
+// The script the load and the import choose is written by the current script's one
+// writer, which reads the shown line's take anew each time.
+void tst_frmImport::theShownLineIsReadAnewAtLoadAndImport()
+{
+    orv::shell::ScriptLine row;
+    row.sort = 1;
+    row.fileName = "old";
+    QVERIFY(m_db->replaceScript({row}).ok());
+    QVERIFY(m_cursor->show("old").value());
+    QVERIFY(!m_line.takeExists());
+    QCOMPARE(sql("UPDATE Admin SET F3 = '" + project() + "' WHERE F1 = 3"), QString());
+    QSignalSpy published(&m_line, &orv::session::LineSession::lineChanged);
+    open();   // the stored folder, which holds old.wav
+    QCOMPARE(m_line.projectFolder(), project());
+    QCOMPARE(published.count(), 1);
+    QVERIFY(m_line.takeExists());
+
+    control<QRadioButton>("opImport_0")->setChecked(true);
+    control<QComboBox>("cbxObjecttoImport")->setCurrentText("2");
+    control<QRadioButton>("opIgnoreFirstRow_1")->setChecked(true);
+    m_chosenFile = project("script.docx");
+    QTest::mouseClick(control<QPushButton>("cbFirstBatch"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    // The import moved old.wav aside: the line shown until the new script shows has no take.
+    QVERIFY(QFile::exists(project("WAV_Previous_Batch/old.wav")));
+    QCOMPARE(published.count(), 2);
+    QVERIFY(!m_line.takeExists());
+    QCOMPARE(m_line.scriptName(), QString("script.docx"));
 }
 
 void tst_frmImport::wordImportHandsTheBatchToTheMainWindow()

@@ -6,6 +6,7 @@
 #include "audio/codec/SoundFile.h"
 #include "recorder/core/ScriptDurations.h"
 #include "recorder/core/TakeSession.h"
+#include "studio/core/LineCursor.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -44,12 +45,13 @@ struct SessionFixture {
     Controls controls;
     ScriptDurations durations{files.db};
     session::LineSession line;
+    studio::LineCursor cursor{files.db, line};   // the current script's one writer
     TakeSession session{line, controls, durations};
 
     SessionFixture()
     {
         files.setScript(studio::test::numberedLines(2));
-        line.setProject(files.projectFolder, "script.docx", "Batch 1");
+        line.openScript(files.projectFolder, "script.docx", "Batch 1");
         show("Line_00001");
     }
     // The line the script half's cursor publishes.

@@ -47,7 +47,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, const QDateTime &wr
 // The project folder switches, as an import into another folder does; line 1 shows.
 void switchProjectFolder(PageFixture &f, const QString &folder)
 {
-    f.line.setProjectFolder(folder);
+    f.line.moveProjectFolder(folder);
     f.files.sql(QStringLiteral("UPDATE Admin SET F3 = '%1' WHERE F1 = 3").arg(folder));
     QString first = QStringLiteral("Line_00001");
     f.window->Populate_Cells(first);

@@ -1,6 +1,7 @@
 // The current line's model without a window: each field signals once when it changes
 // and never when written with the value it holds, the line is published whole with one
-// signal, the moves are requests the script half carries out, and the caption follows
+// signal, the moves and the choice of a script are requests the script half carries
+// out (its cursor is the current script's one writer), and the caption follows
 // the page and the operating mode.
 #include "session/core/LineSession.h"
 #include "studio/core/WindowCaption.h"
@@ -16,13 +17,11 @@ using namespace orv::session;
 TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
 {
     LineSession line;
-    QSignalSpy project(&line, &LineSession::projectChanged);
     QSignalSpy shown(&line, &LineSession::lineChanged);
     QSignalSpy page(&line, &LineSession::pageChanged);
     QSignalSpy mode(&line, &LineSession::modeChanged);
 
     for (int twice = 0; twice < 2; ++twice) {
-        line.setProject(QStringLiteral("/p"), QStringLiteral("Script.xlsx"), QStringLiteral("Batch 1"));
         LineState state;
         state.fileName = QStringLiteral("A001");
         state.sortText = QStringLiteral("0001");
@@ -37,7 +36,6 @@ TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
     sorted.sortText = QStringLiteral("0002");
     line.setLine(sorted); // the sort text alone changes the line
 
-    EXPECT_EQ(project.count(), 1);
     EXPECT_EQ(shown.count(), 2);
     EXPECT_EQ(line.duration(), QStringLiteral("0:01.5"));
     ASSERT_EQ(page.count(), 1);
@@ -45,9 +43,6 @@ TEST(LineSession, EachFieldSignalsOnceAndOnlyOnChange)
     ASSERT_EQ(mode.count(), 1);
     EXPECT_EQ(mode.at(0).at(0).value<OperatingMode>(), OperatingMode::Review);
 
-    EXPECT_EQ(line.projectFolder(), QStringLiteral("/p"));
-    EXPECT_EQ(line.scriptName(), QStringLiteral("Script.xlsx"));
-    EXPECT_EQ(line.batchLabel(), QStringLiteral("Batch 1"));
     EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
     EXPECT_EQ(line.sortText(), QStringLiteral("0002"));
     EXPECT_TRUE(line.takeExists());
@@ -66,15 +61,22 @@ TEST(LineSession, MovesAreRequestsThatChangeNothingThemselves)
     QSignalSpy previous(&line, &LineSession::previousRequested);
     QSignalSpy goTo(&line, &LineSession::goToRequested);
     QSignalSpy changed(&line, &LineSession::lineChanged);
+    QSignalSpy script(&line, &LineSession::scriptRequested);
 
     line.next();
     line.previous();
     line.goTo(QStringLiteral("B002"));
+    line.openScript(QStringLiteral("/p"), QStringLiteral("Script.xlsx"), QStringLiteral("Batch 1"));
+    line.moveProjectFolder(QStringLiteral("/q"));   // the same script, as it is: none yet
 
     EXPECT_EQ(next.count(), 1);
     EXPECT_EQ(previous.count(), 1);
     ASSERT_EQ(goTo.count(), 1);
     EXPECT_EQ(goTo.at(0).at(0).toString(), QStringLiteral("B002"));
+    ASSERT_EQ(script.count(), 2);
+    EXPECT_EQ(script.at(0), (QVariantList{QStringLiteral("/p"), QStringLiteral("Script.xlsx"), QStringLiteral("Batch 1")}));
+    EXPECT_EQ(script.at(1), (QVariantList{QStringLiteral("/q"), QString(), QString()}));
+    EXPECT_EQ(line.projectFolder(), QString());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(line.fileName(), QStringLiteral("A001"));
     EXPECT_EQ(line.page(), Page::Recorder);
