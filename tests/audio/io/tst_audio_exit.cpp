@@ -178,7 +178,9 @@ TEST(AudioSystemExit, ASoundServerThatDoesNotAnswerDoesNotHoldUpOrCrashTheExit)
     std::optional<test::PrivateJackServer> server;
     if (!std::getenv(kServerName)) {
         const char *shared = std::getenv("JACK_DEFAULT_SERVER");
-        server.emplace(std::string(shared ? shared : "orvtest") + "-exit-" + std::to_string(getpid()));
+        // A name of the checkout's own, not of this process: JACK frees the registry slot a
+        // killed server left only for a server of the same name, so the next run takes it back.
+        server.emplace(std::string(shared ? shared : "orvtest") + "-exit");
         ASSERT_TRUE(server->answers()) << "the test's own JACK server " << server->name() << " did not start";
         setenv(kServerName, server->name().c_str(), 1);
         setenv(kServerPid, std::to_string(server->pid()).c_str(), 1);
