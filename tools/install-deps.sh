@@ -7,8 +7,10 @@ set -euo pipefail
 
 # Building the program, and the stand-in sound device (a JACK server on its dummy
 # driver) for a machine that has none.
+# lld links several times faster than the default linker (cmake/OrvaneLinker.cmake); the
+# build falls back to the default one where it is missing.
 RUN_PACKAGES=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config lld
   qt6-base-dev libqt6sql6-sqlite libgl-dev libsqlite3-dev
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsoxr-dev libmp3lame-dev libsoundtouch-dev
   libzip-dev libdeflate-dev libpugixml-dev libxlsxwriter-dev

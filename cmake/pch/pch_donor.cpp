@@ -1,5 +1,5 @@
-// The program that makes a precompiled header the test programs share
-// (cmake/OrvaneTesting.cmake); it is never run.
+// The target that makes a precompiled header other targets share (cmake/OrvanePch.cmake,
+// cmake/OrvaneTesting.cmake); it is never run.
 int main()
 {
     return 0;
