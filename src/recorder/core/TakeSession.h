@@ -63,6 +63,8 @@ public:
     void closeSetup(session::Page returnTo);
     void openEditor(audio::SoundPtr take);
     void closeEditor();
+    // Which page frames are on show: the set-up page may open over the page it returns to.
+    void showPage(session::Page page, bool shown) { m_line.showPage(page, shown); }
 
     // Recording. Before a start any playback stops, so a running recording always
     // keeps its Stop. A recording on the recorder page becomes the line's take, and is

@@ -81,8 +81,8 @@ void EditorPage::cbEdit_Click()
     ui.txbEditorComments->hide();
     cbEditorComments->setText(QStringLiteral("Open Comments"));
 
-    m_line.showPage(session::Page::Recorder, false);
-    m_line.showPage(session::Page::Setup, false);
+    m_session.showPage(session::Page::Recorder, false);
+    m_session.showPage(session::Page::Setup, false);
     QWidget &page = ui.pageFrame(session::Page::Editor);
     if (auto *frame = qobject_cast<QFrame *>(&page))
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -92,7 +92,7 @@ void EditorPage::cbEdit_Click()
     Buttons_frEditor(patterns::EditorIdle);
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     frEditor_Edited(false);
-    m_line.showPage(session::Page::Editor, true);
+    m_session.showPage(session::Page::Editor, true);
     page.raise();
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->raise();
@@ -231,14 +231,14 @@ bool EditorPage::leave(const QString &question)
         return true;
     if (!offerSave(question))
         return false;
-    m_line.showPage(session::Page::Editor, false);
+    m_session.showPage(session::Page::Editor, false);
     m_modes.placeRecordButtons(false);
     for (QPushButton *record : {ui.cbStartRecord, ui.cbPauseRecord, ui.cbResumeRecord, ui.cbStopRecord})
         record->resize(widgets::Twips_To_Pixels(1500, false), record->height());
     ui.cbRecorderStartPlay->show();
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Recorder"));
     m_session.closeEditor();
-    m_line.showPage(session::Page::Recorder, true);
+    m_session.showPage(session::Page::Recorder, true);
     ui.cbRecorderStartPlay->setFocus();
     return true;
 }

@@ -93,7 +93,7 @@ void SetupPageSteps::mnuSetup()
     const bool wasRecording = m_recorder.isRecording();
     m_takes.savePendingTake();
     showRecordProgress(ui, m_line.projectFolder());
-    m_line.showPage(session::Page::Recorder, false);
+    m_session.showPage(session::Page::Recorder, false);
     QWidget &setup = ui.pageFrame(session::Page::Setup);
     if (auto *frame = qobject_cast<QFrame *>(&setup)) {
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -104,7 +104,7 @@ void SetupPageSteps::mnuSetup()
     placeButtonsForSetup();
     // Test recordings on the setup page are never a line's take.
     m_session.openSetup();
-    m_line.showPage(session::Page::Setup, true);
+    m_session.showPage(session::Page::Setup, true);
     m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Setup"));
     // A recording the step had to end leaves the page's own idle buttons, not its Stop.
     if (wasRecording)
@@ -215,7 +215,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
     m_session.closeSetup(backToEditor && m_line.pageOnShow(session::Page::Editor)
                              ? session::Page::Editor
                              : session::Page::Recorder);
-    m_line.showPage(session::Page::Setup, false);
+    m_session.showPage(session::Page::Setup, false);
     if (backToEditor)
         m_meters.frVUMeter_Show(QStringLiteral("Recorder"), QStringLiteral("Editor"));
     else
@@ -224,7 +224,7 @@ void SetupPageSteps::cbCancelSetupData_Click()
     m_modes.selectRecordMode();
     if (ui.chAutoRecord->isChecked())
         ui.chAutoRecord->setChecked(false);
-    m_line.showPage(session::Page::Recorder, true);
+    m_session.showPage(session::Page::Recorder, true);
 }
 
 void SetupPageSteps::restoreRecorderButtons()
