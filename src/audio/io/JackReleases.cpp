@@ -46,7 +46,7 @@ extern "C" int jack_port_unregister(jack_client_t *client, jack_port_t *port)
     using Unregister = int (*)(jack_client_t *, jack_port_t *);
     static const auto real = orv::audio::io::libjack<Unregister>("jack_port_unregister");
     const int result = real ? real(client, port) : -1;
-    if (result == 0 || !orv::audio::io::inPortAudio(__builtin_return_address(0)))
+    if (result == 0 || !real || !orv::audio::io::inPortAudio(__builtin_return_address(0)))
         return result;
     orv::audio::io::g_orphaned.store(true);
     return 0;
