@@ -83,7 +83,22 @@ function(orv_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${ORV_SOURCE_DIR};ORV_BIN_DIR=${ORV_BIN_DIR}")
   if(T_JACK)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS jack RESOURCE_LOCK jack)
+    orv_jack_test(${T_NAME} NEEDS ${T_NAME})
+  endif()
+endfunction()
+
+# orv_jack_test(<test> [NEEDS <targets...>]): <test> starts a JACK server or client, so it
+# carries the jack label and holds the jack resource lock (no two such tests run at
+# once), and the targets it runs join orvane_jack_tests. `make test` builds that target
+# first and runs the jack tests, one after another, while the rest builds.
+function(orv_jack_test test)
+  cmake_parse_arguments(J "" "" "NEEDS" ${ARGN})
+  set_tests_properties(${test} PROPERTIES LABELS jack RESOURCE_LOCK jack)
+  if(NOT TARGET orvane_jack_tests)
+    add_custom_target(orvane_jack_tests)
+  endif()
+  if(J_NEEDS)
+    add_dependencies(orvane_jack_tests ${J_NEEDS})
   endif()
 endfunction()
 
