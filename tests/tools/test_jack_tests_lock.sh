@@ -5,7 +5,7 @@
 # server, and time out on a small machine.
 set -uo pipefail
 BUILD=${1:?usage: test_jack_tests_lock.sh <build dir>}
-ctest --test-dir "$BUILD" --show-only=json-v1 | python3 -c '
+bash "$(dirname "$0")/list_tests.sh" "$BUILD" | python3 -c '
 import json, sys
 tests = json.load(sys.stdin)["tests"]
 def values(test, name):
