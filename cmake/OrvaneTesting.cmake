@@ -22,9 +22,10 @@ endfunction()
 # Precompiled headers. Most of a test's compile time goes to parsing Qt and GoogleTest,
 # so the test programs share one precompiled header of each, made once by a tiny program
 # of the same kind (same flags and definitions, which a precompiled header needs):
-# GoogleTest for the GoogleTest programs, Qt Test with Qt Widgets for the
-# Qt Test programs that link Qt Widgets (Qt Test's headers differ without it, so the others
-# parse their own).
+# GoogleTest with Qt Core for the GoogleTest programs, Qt Test with Qt Widgets for the
+# Qt Test programs that link Qt Widgets, Qt Test alone for those that link neither Qt Gui
+# nor Qt Widgets (Qt Test's headers differ with each; the few that link Qt Gui only parse
+# their own).
 set(ORV_TEST_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 
 function(orv_test_pch_donor name header)
@@ -46,15 +47,34 @@ function(orv_same_test_paths target)
     "-DQT_TESTCASE_SOURCEDIR=\"${ORV_SOURCE_DIR}/tests\"")
 endfunction()
 
-# Whether <target> compiles with Qt Widgets' definitions: it links Qt Widgets itself or
-# through the public links of what it links (<out> set to TRUE or FALSE).
-function(orv_links_widgets target out)
+# Whether <target> compiles with Qt <module>'s definitions (Widgets, Gui): it links that
+# module itself or through the public links of what it links (<out> set to TRUE or FALSE).
+function(orv_links_qt target module out)
   orv_usage_closure(${target} closure)
-  if(Qt6::Widgets IN_LIST closure OR Qt::Widgets IN_LIST closure)
+  if(Qt6::${module} IN_LIST closure OR Qt::${module} IN_LIST closure)
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
   endif()
+endfunction()
+
+# The precompiled header's Qt keywords (`slots`, `signals`, `emit`, `foreach`, `forever`)
+# are macros: a GoogleTest source that uses one as a plain name compiles without it. Such
+# a use would fail to compile, never change meaning.
+function(orv_keep_qt_keywords_out_of_test target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+    if(NOT source MATCHES "\\.cpp$" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    file(STRINGS ${path} names REGEX "(^|[^A-Za-z0-9_])(slots|signals|emit|foreach|forever)([^A-Za-z0-9_]|$)")
+    list(FILTER names EXCLUDE REGEX "^[ \t]*//")
+    if(names)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 function(orv_add_test)
@@ -62,19 +82,31 @@ function(orv_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-    orv_links_widgets(${T_NAME} widgets)
+    orv_links_qt(${T_NAME} Widgets widgets)
+    orv_links_qt(${T_NAME} Gui gui)
+    set(donor)
     if(widgets)
-      if(NOT TARGET orv_pch_qttest)
-        orv_test_pch_donor(orv_pch_qttest QtTestPch.h Qt6::Test Qt6::Widgets)
-        orv_same_test_paths(orv_pch_qttest)
+      set(donor orv_pch_qttest)
+      set(header QtTestPch.h)
+      set(modules Qt6::Widgets)
+    elseif(NOT gui)
+      set(donor orv_pch_qttest_core)
+      set(header QtTestCorePch.h)
+      set(modules)
+    endif()
+    if(donor)
+      if(NOT TARGET ${donor})
+        orv_test_pch_donor(${donor} ${header} Qt6::Test ${modules})
+        orv_same_test_paths(${donor})
       endif()
-      target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_qttest)
+      target_precompile_headers(${T_NAME} REUSE_FROM ${donor})
       orv_same_test_paths(${T_NAME})
     endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint ${T_LIBS})
     orv_test_pch_donor(orv_pch_gtest GTestPch.h GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint)
     target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_gtest)
+    orv_keep_qt_keywords_out_of_test(${T_NAME})
   endif()
   # The shared test headers (EventDeadline.h and the like).
   target_include_directories(${T_NAME} PRIVATE ${ORV_SOURCE_DIR}/tests/support)
