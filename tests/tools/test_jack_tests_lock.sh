@@ -7,7 +7,9 @@
 # them while the rest builds.
 set -uo pipefail
 BUILD=$(cd "${1:?usage: test_jack_tests_lock.sh <build dir>}" && pwd)
-built=$(ninja -C "$BUILD" -t inputs orvane_jack_tests 2>&1) || { echo "FAIL no target orvane_jack_tests in $BUILD:"$'\n'"$built"; exit 1; }
+# Every file the target leads to: the nodes of its part of the build graph.
+built=$(ninja -C "$BUILD" -t graph orvane_jack_tests 2>&1) || { echo "FAIL no target orvane_jack_tests in $BUILD:"$'\n'"$built"; exit 1; }
+built=$(grep -o 'label="[^"]*"' <<<"$built" | sed 's/^label="//; s/"$//')
 bash "$(dirname "$0")/list_tests.sh" "$BUILD" | BUILD="$BUILD" BUILT="$built" python3 -c '
 import json, os, sys
 build = os.path.realpath(os.environ["BUILD"])
@@ -22,6 +24,8 @@ for name in unlocked:
 unbuilt = []
 for t in jack:
     for arg in t.get("command", []):
+        if not os.path.isabs(arg):
+            continue
         path = os.path.realpath(arg)
         if path.startswith(build + os.sep) and not path.startswith(os.path.join(build, "Testing") + os.sep) \
            and path not in built:
