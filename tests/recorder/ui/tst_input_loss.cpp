@@ -270,6 +270,36 @@ private slots:
         QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
     }
 
+    // Play while the server is gone says so as Record does, naming the server and what to
+    // do; the transport stays idle, and once the server is back Play plays the take.
+    void playWithTheServerGoneSaysItIsNotRunning()
+    {
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        f.writeTake(line, 1000);
+        orv::test::ModalAnswerer answers;
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        auto *play = orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay");
+        for (int press = 0; press < 2; ++press) { // the second finds the server known gone
+            const size_t before = answers.seen().size();
+            play->click();
+            QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
+            const auto &told = answers.seen().back();
+            QCOMPARE(told.title, QStringLiteral("Sound Device Lost"));
+            QVERIFY2(told.text.contains(QStringLiteral("The JACK server \"%1\" is not running. Start it").arg(serverName())),
+                     qPrintable(told.text));
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !play->isHidden(), 30000);
+        }
+        QVERIFY(startServer());
+        QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
+        const size_t before = answers.seen().size();
+        play->click();
+        QVERIFY(playing.wait(30000));
+        QCOMPARE(answers.seen().size(), before);
+    }
+
     // Nothing records: the server's end is told all the same, and a recording after its
     // return records a whole take.
     void aServerGoneWhileIdleIsTold()
