@@ -54,6 +54,7 @@ private:
     void takeLoaded(int ticket, const QString &path, Result<SoundPtr> sound);
     void startPlaying();
     void takeUnplayable();
+    void refusePlay();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();
     void cbRecorderStopPlay_Click();
