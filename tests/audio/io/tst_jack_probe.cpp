@@ -50,8 +50,7 @@ Result<JackAnswer> askWithin(const JackProbe &probe, const std::function<void()>
 
 TEST(JackProbe, TheHelperBesideTheProgramFindsTheRunningServer)
 {
-    if (!test::jackServerAnswers())
-        GTEST_SKIP() << "no JACK server";
+    test::requireJackOrSkip();
     const JackProbe probe = JackProbe::besideProgram();
     EXPECT_TRUE(probe.program().ends_with("/orvane-jack-probe")) << probe.program();
     const auto answer = askWithin(probe);
