@@ -7,6 +7,8 @@
 #include "PageFixture.h"
 #include "ModalAnswerer.h"
 
+#include "audio/io/JackReleases.h"
+
 #include <QElapsedTimer>
 
 #include <jack/jack.h>
@@ -226,6 +228,9 @@ private slots:
         const QString told = answers.seen().back().text;
         qInfo("told: %s", qPrintable(told));
         QVERIFY2(told.contains(said.arg(serverName())), qPrintable(told));
+        // What PortAudio gave back and the dead server refused (the stream's ports, or its
+        // client as the joining failed) marks its client as one to leave as it is.
+        QVERIFY(orv::audio::io::jackPortsOrphaned());
 
         QVERIFY(startServer());
         f.record(2000);
