@@ -239,16 +239,14 @@ private slots:
     }
 
     // The server killed within 60 ms of a Record that opens the devices again after an
-    // earlier loss, at another instant each time (ORV_DYING_CYCLES times; run only when
-    // asked): the program stays up, and records a whole take once the server is back.
-    // Rarely (once in about 230 kills) libjack itself hangs: a client it was opening when
-    // the server died waits on the memory allocator's lock, held by a thread libjack
-    // cancelled; so this is a stress run to ask for, not a check of every run.
+    // earlier loss, at another instant each time (ORV_DYING_CYCLES times, 40 unless told;
+    // about 50 s): the program stays up, and records a whole take once the server is back.
+    // Whether the server answers is asked by the probe helper, in a process of its own:
+    // a client libjack was opening as the server died can wait forever on a lock held by
+    // a thread libjack cancelled, and the helper stuck so is killed at its deadline.
     void aServerDyingAsRecordOpensIsSurvived()
     {
-        const int cycles = qEnvironmentVariableIntValue("ORV_DYING_CYCLES");
-        if (cycles <= 0)
-            QSKIP("a stress run: set ORV_DYING_CYCLES");
+        const int cycles = qEnvironmentVariableIsSet("ORV_DYING_CYCLES") ? qEnvironmentVariableIntValue("ORV_DYING_CYCLES") : 40;
         PageFixture f(2);
         orv::test::ModalAnswerer answers;
         std::srand(unsigned(::getpid()));
