@@ -52,6 +52,9 @@ private:
     bool DJS_Load_Sound();
     // The take read by the worker arrives: it plays unless the window moved on meanwhile.
     void takeLoaded(int ticket, const QString &path, Result<SoundPtr> sound);
+    // Plays the recorder's sound, once its samples are together.
+    void playHeldSound();
+    void heldSoundArrived(int ticket, SoundPtr sound);
     void startPlaying();
     void takeUnplayable();
     void cbRecorderPausePlay_Click();
