@@ -38,7 +38,7 @@ void TakeSession::closeSetup(session::Page returnTo)
         m_state = TakeState::NoTake;
 }
 
-void TakeSession::openEditor(audio::SoundPtr take)
+void TakeSession::openEditor(audio::PendingSound take)
 {
     m_line.setPage(session::Page::Editor);
     m_edit = std::move(take);

@@ -61,7 +61,7 @@ public:
     // Pages.
     void openSetup();                 // test recordings there are never a line's take
     void closeSetup(session::Page returnTo);
-    void openEditor(audio::SoundPtr take);
+    void openEditor(audio::PendingSound take);
     void closeEditor();
     // Which page frames are on show: the set-up page may open over the page it returns to.
     void showPage(session::Page page, bool shown) { m_line.showPage(page, shown); }

@@ -2,6 +2,7 @@
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
 #include "EventDeadline.h"
+#include "HeldAssembly.h"
 #include "Controls.h"
 #include "LoadState.h"
 #include "PageFixture.h"
@@ -204,6 +205,29 @@ private slots:
         f.page->mnuSetup();
         const QStringList differences = orv::test::loadStateDifferences(pageState(), first);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
+    }
+
+    // Play pressed while the test take is still put together after its Stop: the page
+    // turns on meanwhile, and the take plays once its samples are there.
+    void playPressedBeforeTheTakeIsTogetherPlaysItOnceThere()
+    {
+        PageFixture f(1);
+        f.page->mnuSetup();
+        QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
+        {
+            orv::test::HeldAssembly hold;
+            f.record(300);
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+            QVERIFY(hold.turnsWhileHeld());
+            QVERIFY(!f.page->recorder().heldSound().ready());
+            QCOMPARE(playing.size(), 0);
+            hold.release();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(playing.size(), 1, orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden()
+                                     && !orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden(),
+                                 test::kRecordingDeadlineMs);
         orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
     }
 
