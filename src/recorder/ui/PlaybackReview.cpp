@@ -101,6 +101,11 @@ void PlaybackReview::takeUnplayable()
 void PlaybackReview::startPlaying()
 {
     m_players.play(0);
+    showPlaying();
+}
+
+void PlaybackReview::showPlaying()
+{
     if (m_line.pageOnShow(session::Page::Recorder))
         m_tools.Buttons_frRecorder(m_session.mode() != session::OperatingMode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
@@ -171,7 +176,8 @@ void PlaybackReview::playHeldSound()
         return;
     }
     // A take still being put together after its Stop plays once its samples are there;
-    // the window keeps turning meanwhile.
+    // the window keeps turning meanwhile, and shows the play as started, to be stopped.
+    showPlaying();
     QPointer<PlaybackReview> self(this);
     QThreadPool::globalInstance()->start([self, ticket, held] {
         SoundPtr sound = held.get();
@@ -218,6 +224,7 @@ void PlaybackReview::cbRecorderResumePlay_Click()
 
 void PlaybackReview::cbRecorderStopPlay_Click()
 {
+    ++m_loadTicket; // a take still on its way is not played after the Stop
     m_players.stop(0);
     // Stop in review mode ends the review.
     playbackEnded(&PlaybackReview::endReview);

@@ -56,6 +56,7 @@ private:
     void playHeldSound();
     void heldSoundArrived(int ticket, SoundPtr sound);
     void startPlaying();
+    void showPlaying(); // the transport's buttons while a play runs
     void takeUnplayable();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();

@@ -222,6 +222,7 @@ private slots:
             QVERIFY(hold.turnsWhileHeld());
             QVERIFY(!f.page->recorder().heldSound().ready());
             QCOMPARE(playing.size(), 0);
+            QVERIFY2(!orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden(), "the play can be stopped");
             hold.release();
         }
         QTRY_COMPARE_WITH_TIMEOUT(playing.size(), 1, orv::test::kEventDeadlineMs);
