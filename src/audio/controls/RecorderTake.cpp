@@ -55,14 +55,9 @@ Sound mergeTake(const Sound &held, const Sound &recorded, RecordingMode mode, in
 {
     if (mode == RecordingMode::New || held.empty())
         return recorded;
-    Sound fitted = recorded;
-    if (recorded.sampleRate != held.sampleRate || recorded.channels != held.channels) {
-        fitted = convertSound(recorded, held.sampleRate, held.channels);
-        // A converter gives a frame more or less than the rates' ratio: the take's length
-        // was told before the merge ran, so the recording keeps to it.
-        fitted.samples.resize(size_t(convertedFrames(recorded.frames(), recorded.sampleRate, held.sampleRate)) *
-                              size_t(held.channels));
-    }
+    const Sound fitted = recorded.sampleRate == held.sampleRate && recorded.channels == held.channels
+                             ? recorded
+                             : convertSound(recorded, held.sampleRate, held.channels);
     const int64_t heldFrames = held.frames();
     const int64_t position = mergePosition(heldFrames, held.sampleRate, mode, positionMs);
 

@@ -15,8 +15,8 @@ bool isRecordingMode(int code);
 // Frames the held sound will have once `recorded` frames join it at `position`.
 int64_t mergedFrames(int64_t held, int64_t recorded, RecordingMode mode, int64_t position);
 
-// Frames a recording of `frames` at `fromRate` has once converted to `toRate`: a
-// recording joining a sound of another rate is fitted to exactly this many.
+// Frames a recording of `frames` at `fromRate` has once converted to `toRate` (the
+// converter rounds the rates' ratio).
 int64_t convertedFrames(int64_t frames, int fromRate, int toRate);
 
 // Frames mergeTake gives, known before it runs: a take joining the held sound has

@@ -56,13 +56,15 @@ TEST(RecorderTake, EachModePlacesTheRecordingAndClampsThePosition)
 TEST(RecorderTake, TheLengthToldBeforeTheMergeIsTheMergedLength)
 {
     const Sound held = constantSound(44100, 0.1f, 44100, 1);
-    for (int recordedFrames : {1, 7, 24000, 48001}) {
-        const Sound recorded = constantSound(recordedFrames, 0.5f, 48000, 2);
-        for (RecordingMode mode : {RecordingMode::Append, RecordingMode::Insert, RecordingMode::Overwrite}) {
-            const Sound merged = mergeTake(held, recorded, mode, 600);
-            EXPECT_EQ(merged.frames(), mergedTakeFrames(held.frames(), held.sampleRate, recorded.frames(),
-                                                        recorded.sampleRate, mode, 600))
-                << recordedFrames << " frames, mode " << int(mode);
+    for (int rate : {8000, 11025, 22050, 48000, 96000}) {
+        for (int recordedFrames : {1, 7, 333, 4097, 24000, 48001}) {
+            const Sound recorded = constantSound(recordedFrames, 0.5f, rate, 2);
+            for (RecordingMode mode : {RecordingMode::Append, RecordingMode::Insert, RecordingMode::Overwrite}) {
+                const Sound merged = mergeTake(held, recorded, mode, 600);
+                EXPECT_EQ(merged.frames(), mergedTakeFrames(held.frames(), held.sampleRate, recorded.frames(),
+                                                            recorded.sampleRate, mode, 600))
+                    << recordedFrames << " frames at " << rate << ", mode " << int(mode);
+            }
         }
     }
 }
