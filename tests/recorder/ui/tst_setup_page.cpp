@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTextDocument>
 
 using namespace orv::audio;
@@ -229,6 +230,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden()
                                      && !orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden(),
                                  test::kRecordingDeadlineMs);
+
+        // Stopped before the samples are there, it never starts.
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
+        {
+            orv::test::HeldAssembly hold;
+            f.record(300);
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
+            QVERIFY(hold.turnsWhileHeld());
+            QVERIFY(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden());
+            hold.release();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, orv::test::kEventDeadlineMs);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(orv::test::kEventDeadlineMs)); // the play's wait is over
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QCOMPARE(playing.size(), 1);
+        QCOMPARE(f.page->players().getPlayerStatus(0), 0);
         orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
     }
 
