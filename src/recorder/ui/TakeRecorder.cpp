@@ -193,7 +193,7 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     if (!cutShort.isEmpty())
         restoreIdleButtons(); // no Stop was pressed
     if (m_session.page() == session::Page::Editor)
-        m_session.editChanged(m_recorder.currentSound());
+        m_session.editChanged(m_recorder.heldSound());
     if (lineTake) {
         // A recording cut short moves on to no other line: the user reads why first.
         m_advanceAfterExport = cutShort.isEmpty();
@@ -286,8 +286,9 @@ void TakeRecorder::ASR_WaveAnalysisDone()
 
 bool TakeRecorder::blCameFromEditor() const
 {
-    const SoundPtr held = m_recorder.currentSound();
-    return held && held == m_soundFromEditor.lock();
+    // A take still being put together is a recording, never the editor's sound.
+    const PendingSound held = m_recorder.heldSound();
+    return held.ready() && held.get() && held.get() == m_soundFromEditor.lock();
 }
 
 void TakeRecorder::tmrASRWaveAnalysisDone_Timer()
