@@ -100,7 +100,10 @@ void PlaybackReview::takeUnplayable()
 
 void PlaybackReview::startPlaying()
 {
-    m_players.play(0);
+    if (m_players.play(0) != 0) {
+        refusePlay();
+        return;
+    }
     showPlaying();
 }
 
@@ -111,6 +114,17 @@ void PlaybackReview::showPlaying()
                                                                   : patterns::RecorderPlayingReview);
     else if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupPlaying);
+}
+
+// Nothing plays: the user reads why (a lost device in the words Record uses), and the
+// transport keeps its idle buttons.
+void PlaybackReview::refusePlay()
+{
+    if (m_players.getLastError() == int(io::ErrorCode::DeviceLost))
+        m_tools.deviceLost(m_players.lastError());
+    else
+        m_tools.message(m_players.lastError());
+    playbackEnded(&PlaybackReview::endReview);
 }
 
 bool PlaybackReview::DJS_Load_Sound()

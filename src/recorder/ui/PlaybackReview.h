@@ -58,6 +58,7 @@ private:
     void startPlaying();
     void showPlaying(); // the transport's buttons while a play runs
     void takeUnplayable();
+    void refusePlay();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();
     void cbRecorderStopPlay_Click();
