@@ -239,14 +239,14 @@ private slots:
     }
 
     // The server killed within 60 ms of a Record that opens the devices again after an
-    // earlier loss, at another instant each time (ORV_DYING_CYCLES times, 40 unless told;
-    // about 50 s): the program stays up, and records a whole take once the server is back.
+    // earlier loss, at another instant each time (ORV_DYING_CYCLES times: 8 unless told,
+    // about 10 s; 40 for a stress run of about 50 s): the program stays up, and records a whole take once the server is back.
     // Whether the server answers is asked by the probe helper, in a process of its own:
     // a client libjack was opening as the server died can wait forever on a lock held by
     // a thread libjack cancelled, and the helper stuck so is killed at its deadline.
     void aServerDyingAsRecordOpensIsSurvived()
     {
-        const int cycles = qEnvironmentVariableIsSet("ORV_DYING_CYCLES") ? qEnvironmentVariableIntValue("ORV_DYING_CYCLES") : 40;
+        const int cycles = qEnvironmentVariableIsSet("ORV_DYING_CYCLES") ? qEnvironmentVariableIntValue("ORV_DYING_CYCLES") : 8;
         PageFixture f(2);
         orv::test::ModalAnswerer answers;
         std::srand(unsigned(::getpid()));
