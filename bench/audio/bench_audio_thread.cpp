@@ -32,6 +32,10 @@
 // - record start (BM_RecordStart): Record pressed until the recording runs
 //   (RecordingStarted), the UI thread's own work over that time and at its busiest
 //   turn, over several starts, and the capture rings the starts made.
+// - an append at Stop (BM_AppendStopOnAHeldTake, onto a held take of 10 minutes): the
+//   UI thread's own work from the Stop call until RecordingStopped is handled, Record
+//   back (the Stop until the next Record is accepted) and the Stop until the merged
+//   take is together (RecordingFinalizationDone), which a worker does.
 // run_audio_thread.sh runs it several times idle and beside a parallel build.
 // ORV_BENCH_TAKE_SECONDS sets the take's length (30 by default).
 
@@ -631,6 +635,68 @@ void BM_RecordingAtLength(benchmark::State &state)
     state.counters["memory_per_sample_byte"] = samplesMb > 0 ? peakMb / samplesMb : 0;
 }
 
+// A short append onto a held take of state.range(0) minutes, stopped: what the UI
+// thread does itself at the Stop and how soon Record is back, beside the merge.
+void BM_AppendStopOnAHeldTake(benchmark::State &state)
+{
+    const size_t heldFrames = size_t(state.range(0)) * 60 * kRecordingRate;
+    double stopWork = 0, recordBack = 0, together = 0;
+    for (auto _ : state) {
+        Recorder recorder;
+        const int device = monoSystemInput(recorder, kRecordingRate, state);
+        if (device < 0)
+            return;
+        struct : SoundSource {
+            SoundPtr held;
+            SoundPtr currentSound() const override { return held; }
+        } source;
+        source.held = std::make_shared<const Sound>(Sound{kRecordingRate, 1, std::vector<float>(heldFrames, 0.25f)});
+        recorder.loadSoundFromEditor(source);
+        source.held.reset();
+        const qint64 heldMs = recorder.getDuration();
+        qint64 totalMs = 0;
+        bool stopped = false;
+        QObject::connect(&recorder, &Recorder::RecordingDuration, [&](qint64 ms) { totalMs = ms; });
+        QObject::connect(&recorder, &Recorder::RecordingStopped, [&] { stopped = true; });
+        runFor(200); // the load's own event
+        recorder.setRecordingMode(1);
+        if (recorder.startRecordingFromDevice(device, 0) != 0) {
+            state.SkipWithError(qPrintable(recorder.lastError()));
+            return;
+        }
+        if (!runUntil([&] { return totalMs >= heldMs + 1000; }, 60000)) {
+            state.SkipWithError("The append did not record.");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 cpu = threadCpuNs();
+        recorder.stopRecording();
+        const PendingSound merged = recorder.heldSound();
+        if (!runUntil([&] { return stopped; }, 120000)) {
+            state.SkipWithError("The append did not stop.");
+            return;
+        }
+        stopWork = std::max(stopWork, ms(threadCpuNs() - cpu));
+        recorder.setRecordingMode(0);
+        if (recorder.startRecordingFromDevice(device, 0) != 0) {
+            state.SkipWithError(qPrintable(recorder.lastError()));
+            return;
+        }
+        recordBack = std::max(recordBack, ms(clock.nsecsElapsed()));
+        if (!runUntil([&] { return merged.ready(); }, 120000)) {
+            state.SkipWithError("The merged take was not put together.");
+            return;
+        }
+        together = std::max(together, ms(clock.nsecsElapsed()));
+        recorder.stopRecording();
+        runFor(200);
+    }
+    state.counters["stop_call_ui_work_ms"] = stopWork;
+    state.counters["record_back_ms"] = recordBack;
+    state.counters["stop_to_together_ms"] = together;
+}
+
 // Record pressed until the recording runs, as often as a user records a script's
 // lines: the UI thread's own work from the Record call to RecordingStarted, and at its
 // busiest turn in between, the worst of kStarts starts; and how many capture rings
@@ -692,6 +758,7 @@ void BM_RecordStart(benchmark::State &state)
 BENCHMARK(BM_RecordStopAndSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecordStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AppendStopOnAHeldTake)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RecordingAtLength)->Arg(30)->Arg(600)->Arg(3600)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

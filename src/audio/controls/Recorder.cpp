@@ -9,7 +9,9 @@
 #include "audio/io/StreamResampler.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -26,6 +28,35 @@ constexpr int kDurationEveryTicks = 4; // about every 100 ms
 constexpr double kTurnSeconds = 0.25;
 // The audio thread sees a lost stream within DeviceStream::kSilentLimit; the user hears of it soon after.
 constexpr int kLossWatchMs = 200;
+
+// Holds the workers that put takes together while a test keeps it closed.
+class AssemblyLatch {
+public:
+    void hold(bool held)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = held;
+        }
+        m_opened.notify_all();
+    }
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait(lock, [this] { return !m_held; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_held = false;
+};
+
+AssemblyLatch &assemblyLatch()
+{
+    static AssemblyLatch latch;
+    return latch;
+}
 } // namespace
 
 // One recording from start to stop, at the recorder's rate and channel count.
@@ -112,6 +143,7 @@ Recorder::Recorder(QObject *parent)
     m_lossWatch.setInterval(kLossWatchMs);
     connect(&m_lossWatch, &QTimer::timeout, this, &Recorder::watchLosses);
     m_lossWatch.start();
+    m_analysis.setMaxThreadCount(1);
 }
 
 Recorder::~Recorder()
@@ -119,7 +151,10 @@ Recorder::~Recorder()
     // A worker still putting a take together tells this recorder when it is done.
     for (const std::shared_future<SoundPtr> &take : m_assembling)
         take.wait();
+    m_analysis.waitForDone();
 }
+
+void Recorder::holdAssemblies(bool held) { assemblyLatch().hold(held); }
 
 int Recorder::getInputDeviceCount() const { return m_inputs.count(); }
 
@@ -285,7 +320,7 @@ ControlStatus Recorder::endRecording()
 {
     if (!isRecording())
         return failWith(ErrorCode::NotActive, "No recording is running.");
-    finishRecording(false, true);
+    finishRecording(false);
     return {};
 }
 
@@ -326,7 +361,7 @@ void Recorder::pump()
     if (++m_pumpTicks % kDurationEveryTicks == 0)
         emit RecordingDuration(projectedDurationMs());
     if (m_session->stream->deviceLost() || !m_session->memoryRefused.isEmpty())
-        finishRecording(true, false);
+        finishRecording(true);
 }
 
 void Recorder::watchLosses()
@@ -360,7 +395,7 @@ qint64 Recorder::projectedDurationMs() const
     return mergedFrames(held, m_session->recordedMs(), m_session->mode, position);
 }
 
-void Recorder::finishRecording(bool deviceFailed, bool queued)
+void Recorder::finishRecording(bool deviceFailed)
 {
     std::unique_ptr<RecordingSession> session = std::move(m_session);
     m_pump.stop();
@@ -369,16 +404,8 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
     if (session->tap)
         session->tap->stopped();
     const bool heldSomething = recorded.size() > 0;
-    // A new take replaces the held sound: its samples are put together on a worker, as
-    // the user waits for none of them. One joining the held sound is merged here.
-    const bool merged = session->mode != RecordingMode::New && !m_sound.empty();
-    std::packaged_task<SoundPtr()> assembling;
-    if (merged)
-        takeOver(std::make_shared<const Sound>(mergeTake(*currentSound(),
-                                                         Sound{session->rate, session->channels, recorded.release()},
-                                                         session->mode, session->positionMs)));
-    else
-        assembling = assemble(std::move(recorded), session->rate, session->channels);
+    // Put together, and joined to the held sound, on a worker: the user waits for none of it.
+    std::packaged_task<SoundPtr()> assembling = assemble(*session, std::move(recorded));
     const qint64 length = getDuration();
     if (deviceFailed) {
         const bool outOfMemory = !session->memoryRefused.isEmpty();
@@ -391,36 +418,41 @@ void Recorder::finishRecording(bool deviceFailed, bool queued)
         }
     }
     const int result = deviceFailed && !heldSomething ? 0 : 1;
-    auto closing = [this, length, result](bool finalized) {
+    queue([this, length, result] {
         emit VUMeterValueChange(0, 0);
         emit RecordingDuration(length);
         emit RecordingStopped(result);
-        if (finalized)
-            emit RecordingFinalizationDone();
-    };
-    if (queued) {
-        queue([closing, merged] { closing(merged); });
-        // Started once the closing events are queued: its own event comes after them.
-        if (assembling.valid())
-            std::thread(std::move(assembling)).detach();
-        return;
-    }
-    // A recording its device ended tells all of its end at once, as it always has.
-    if (assembling.valid()) {
-        assembling();
-        ++m_assembly; // told here, not by the event the assembly queued
-    }
-    closing(true);
+    });
+    // Started once the closing events are queued: its own event comes after them.
+    std::thread(std::move(assembling)).detach();
 }
 
-std::packaged_task<SoundPtr()> Recorder::assemble(SampleBlocks recorded, int rate, int channels)
+std::packaged_task<SoundPtr()> Recorder::assemble(RecordingSession &session, SampleBlocks recorded)
 {
-    const int64_t frames = int64_t(recorded.size()) / channels;
+    const int rate = session.rate;
+    const int channels = session.channels;
+    const RecordingMode mode = session.mode;
+    const qint64 positionMs = session.positionMs;
+    const int64_t recordedFrames = int64_t(recorded.size()) / channels;
+    // A take that joins the held sound takes its format; its length is known before the merge.
+    PendingSound held = mode != RecordingMode::New && !m_sound.empty() ? m_sound : PendingSound();
+    const int64_t frames =
+        held ? mergedTakeFrames(held.frames(), held.sampleRate(), recordedFrames, rate, mode, positionMs) : recordedFrames;
     const int assembly = ++m_assembly;
-    std::packaged_task<SoundPtr()> task([this, recorded = std::move(recorded), rate, channels, assembly]() mutable {
+    std::packaged_task<SoundPtr()> task([this, recorded = std::move(recorded), held, rate, channels, mode, positionMs,
+                                         assembly]() mutable {
+        assemblyLatch().pass();
         SoundPtr sound;
         try {
-            sound = std::make_shared<const Sound>(Sound{rate, channels, recorded.release()});
+            Sound take{rate, channels, recorded.release()};
+            if (held) {
+                // An earlier take still being put together is waited for here.
+                const SoundPtr earlier = held.get();
+                if (earlier)
+                    sound = std::make_shared<const Sound>(mergeTake(*earlier, take, mode, positionMs));
+            } else {
+                sound = std::make_shared<const Sound>(std::move(take));
+            }
         } catch (const std::bad_alloc &) {
             // No memory for it in one piece: the take's draft on disk is what is left of it.
         }
@@ -436,7 +468,9 @@ std::packaged_task<SoundPtr()> Recorder::assemble(SampleBlocks recorded, int rat
         return earlier.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     m_assembling.push_back(take);
-    m_sound = PendingSound(rate, channels, frames, std::move(take));
+    const int heldRate = held ? held.sampleRate() : rate;
+    const int heldChannels = held ? held.channels() : channels;
+    m_sound = PendingSound(heldRate, heldChannels, frames, std::move(take));
     return task;
 }
 
@@ -448,7 +482,7 @@ int Recorder::exportToFile(int sampleRate, int channels, const QString &path)
 ControlStatus Recorder::exportHeldSound(int sampleRate, int channels, const QString &path)
 {
     if (isRecording())
-        finishRecording(false, true);
+        finishRecording(false);
     ControlStatus written = writeHeldSound(sampleRate, channels, path);
     const int result = written ? 1 : 0;
     queue([this, result] { emit SoundExportDone(result); });
@@ -471,7 +505,7 @@ ControlStatus Recorder::writeHeldSound(int sampleRate, int channels, const QStri
 void Recorder::prepareForLoad()
 {
     if (isRecording())
-        finishRecording(false, true);
+        finishRecording(false);
 }
 
 int Recorder::loadSoundFromFile(const QString &path) { return report(m_error, takeSoundFromFile(path)); }
@@ -508,11 +542,37 @@ void Recorder::takeOver(SoundPtr sound)
 
 void Recorder::analyze()
 {
-    if (const SoundPtr sound = currentSound())
-        m_analyzer.setPeaks(buildPeakCache(*sound, m_analyzer.blockFrames()), sound->sampleRate);
-    else
-        m_analyzer.clear();
-    queue([this] { emit WaveAnalysisDone(); });
+    const int generation = ++m_analysisGeneration;
+    const PendingSound held = m_sound;
+    const int64_t block = m_analyzer.blockFrames();
+    queue([this] { emit WaveAnalysisStart(); });
+    m_analysis.start([this, held, block, generation] {
+        // A take still being put together is waited for here, not on the UI thread.
+        SoundPtr sound = held.get();
+        int reported = 0;
+        auto peaks = std::make_shared<PeakCache>();
+        if (sound)
+            *peaks = buildPeakCache(*sound, block, [&](int percent) {
+                if (percent >= reported + 10) {
+                    reported = percent;
+                    queue([this, percent] { emit WaveAnalysisPerc(percent); });
+                }
+                return true;
+            });
+        const int rate = sound ? sound->sampleRate : 0;
+        const bool analysed = sound != nullptr;
+        queue([this, peaks, rate, generation, analysed] {
+            // An analysis of a sound held before the last one started is of no use now.
+            if (generation == m_analysisGeneration) {
+                if (analysed)
+                    m_analyzer.setPeaks(std::move(*peaks), rate);
+                else
+                    m_analyzer.clear();
+            }
+            emit WaveAnalysisPerc(100);
+            emit WaveAnalysisDone();
+        });
+    });
 }
 
 void Recorder::queue(std::function<void()> emitter)

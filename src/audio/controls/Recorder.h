@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <map>
@@ -107,8 +108,12 @@ public:
     // The held sound as it is: a take's length at once, its samples once together.
     PendingSound heldSound() const { return m_sound; }
 
-    // The recorder's off-screen analyzer; its analysis ends with WaveAnalysisDone.
+    // The recorder's off-screen analyzer; its analysis runs on a worker, which waits
+    // there for a take still being put together, and ends with WaveAnalysisDone.
     WaveformModel &waveformAnalyzer() { return m_analyzer; }
+
+    // For tests: while held, a take's worker waits before it puts the take together.
+    static void holdAssemblies(bool held);
 
 signals:
     void VUMeterValueChange(int left, int right);
@@ -116,6 +121,8 @@ signals:
     void RecordingFinalizationDone();
     void RecordingDuration(qint64 ms);
     void SoundExportDone(int result);
+    void WaveAnalysisStart();
+    void WaveAnalysisPerc(int percent);
     void WaveAnalysisDone();
     // The device runs: what it captures from now on is recorded.
     void RecordingStarted();
@@ -144,14 +151,15 @@ private:
     // Tells of device streams lost while nothing records.
     void watchLosses();
     void refuseStart();
-    // Ends the running recording and merges it into the held sound; emits or queues
-    // the closing events. deviceFailed: it ended by itself (its device was lost or
+    // Ends the running recording, queues the closing events and merges it into the
+    // held sound on a worker. deviceFailed: it ended by itself (its device was lost or
     // memory ran out), cut short.
-    void finishRecording(bool deviceFailed, bool queued);
+    void finishRecording(bool deviceFailed);
     qint64 projectedDurationMs() const;
-    // Makes the recorded take the held sound at once, its samples to follow from the
-    // task returned (run on a worker), which then queues RecordingFinalizationDone.
-    std::packaged_task<SoundPtr()> assemble(SampleBlocks recorded, int rate, int channels);
+    // Makes the recorded take, joined to the held sound as its mode says, the held
+    // sound at once, its samples to follow from the task returned (run on a worker),
+    // which then queues RecordingFinalizationDone.
+    std::packaged_task<SoundPtr()> assemble(RecordingSession &session, SampleBlocks recorded);
     // A sound at hand becomes the held sound.
     void takeOver(SoundPtr sound);
     void analyze();
@@ -165,6 +173,8 @@ private:
     // Takes being put together; each is waited for before the recorder goes.
     std::vector<std::shared_future<SoundPtr>> m_assembling;
     int m_assembly = 0; // which take the worker last started on
+    int m_analysisGeneration = 0; // which analysis may set the peaks
+    QThreadPool m_analysis;
     std::unique_ptr<RecordingSession> m_session;
     QTimer m_pump;
     QTimer m_lossWatch;

@@ -26,6 +26,31 @@ int64_t mergedFrames(int64_t held, int64_t recorded, RecordingMode mode, int64_t
     return recorded;
 }
 
+int64_t convertedFrames(int64_t frames, int fromRate, int toRate)
+{
+    if (fromRate <= 0 || fromRate == toRate)
+        return frames;
+    return (frames * toRate + fromRate / 2) / fromRate;
+}
+
+namespace {
+// Where the recording goes into a held sound of `heldFrames` at `heldRate`.
+int64_t mergePosition(int64_t heldFrames, int heldRate, RecordingMode mode, int64_t positionMs)
+{
+    const int64_t position = mode == RecordingMode::Append ? heldFrames : positionMs * heldRate / 1000;
+    return std::clamp<int64_t>(position, 0, heldFrames);
+}
+} // namespace
+
+int64_t mergedTakeFrames(int64_t heldFrames, int heldRate, int64_t recordedFrames, int recordedRate, RecordingMode mode,
+                         int64_t positionMs)
+{
+    if (mode == RecordingMode::New || heldFrames == 0)
+        return recordedFrames;
+    const int64_t fitted = convertedFrames(recordedFrames, recordedRate, heldRate);
+    return mergedFrames(heldFrames, fitted, mode, mergePosition(heldFrames, heldRate, mode, positionMs));
+}
+
 Sound mergeTake(const Sound &held, const Sound &recorded, RecordingMode mode, int64_t positionMs)
 {
     if (mode == RecordingMode::New || held.empty())
@@ -34,8 +59,7 @@ Sound mergeTake(const Sound &held, const Sound &recorded, RecordingMode mode, in
                              ? recorded
                              : convertSound(recorded, held.sampleRate, held.channels);
     const int64_t heldFrames = held.frames();
-    int64_t position = mode == RecordingMode::Append ? heldFrames : positionMs * held.sampleRate / 1000;
-    position = std::clamp<int64_t>(position, 0, heldFrames);
+    const int64_t position = mergePosition(heldFrames, held.sampleRate, mode, positionMs);
 
     Sound result;
     result.sampleRate = held.sampleRate;

@@ -1,6 +1,7 @@
 #include "audio/io/AudioSystem.h"
 
 #include "audio/io/DeviceStreams.h"
+#include "audio/io/JackProbe.h"
 #include "audio/io/JackReleases.h"
 
 #include <QCoreApplication>
@@ -205,7 +206,7 @@ Status AudioSystem::ensureInitialized()
     return m_thread.call([this] {
         std::lock_guard lock(m_mutex);
         if (m_serverGone)
-            return Status(fail(serverGoneReason()));
+            return *m_serverGone;
         return m_initialized.load() ? Status{} : initializeLocked();
     });
 }
@@ -223,23 +224,29 @@ Status AudioSystem::reopen()
             return fail("The sound devices cannot be opened again while something records or plays: stop it first.");
         if (Status ended = endLocked(); !ended)
             return ended;
-        // PortAudio's client of the server has ended before another client of this
-        // process asks whether a server answers (see jackServerAnswers).
-        m_serverGone = !jackAnswersWithoutPortAudio();
-        if (m_serverGone)
-            return fail(serverGoneReason());
+        // PortAudio's client of the server has ended before the server is asked.
+        if (Status answers = jackAnswersWithoutPortAudio(); !answers)
+            return serverGone(answers);
+        m_serverGone.reset();
         Status started = initializeLocked();
         // A server that went away as PortAudio joined it, or just before: PortAudio holds
         // no client of it now (started without its JACK part, or not at all).
         const bool joined = std::any_of(m_devices.begin(), m_devices.end(),
                                         [](const DeviceInfo &d) { return d.type == DeviceType::Jack; });
-        if ((!started || !joined) && !jackAnswersWithoutPortAudio()) {
+        if (started && joined)
+            return started;
+        if (Status answers = jackAnswersWithoutPortAudio(); !answers) {
             terminateLocked();
-            m_serverGone = true;
-            return fail(serverGoneReason());
+            return serverGone(answers);
         }
         return started;
     });
+}
+
+Status AudioSystem::serverGone(Status why)
+{
+    m_serverGone = why;
+    return why;
 }
 
 std::optional<QString> AudioSystem::lostInOpening()
@@ -260,7 +267,7 @@ Status AudioSystem::refresh()
             return fail("The device list cannot be refreshed while recording or playing.");
         if (Status ended = endLocked(); !ended)
             return ended;
-        m_serverGone = false;
+        m_serverGone.reset();
         return initializeLocked();
     });
 }
@@ -353,23 +360,23 @@ bool AudioSystem::jackServerAnswers()
     // or going races libjack's own threads (they share the process's table of client
     // semaphores: seen as crashes in a libjack thread). That client is the answer: the
     // server took it, and a server gone since makes new streams refuse with PortAudio's
-    // reason. Only without it is a short-lived client tried, on the audio thread, so that
-    // no initialisation opens PortAudio's meanwhile.
+    // reason. Only without it is the server asked (by the probe helper's client, in a
+    // process of its own), on the audio thread, so that no initialisation opens
+    // PortAudio's meanwhile.
     if (holdsJackClient())
         return true;
-    return m_thread.call([this] { return holdsJackClient() || jackAnswersWithoutPortAudio(); });
+    return m_thread.call([this] { return holdsJackClient() || jackAnswersWithoutPortAudio().ok(); });
 }
 
-bool AudioSystem::jackAnswersWithoutPortAudio()
+Status AudioSystem::jackAnswersWithoutPortAudio()
 {
     assert(m_thread.isCurrent());
-    silenceLibraryChatter();
-    jack_status_t status{};
-    jack_client_t *client = jack_client_open("orvane-probe", JackNoStartServer, &status);
-    if (!client)
-        return false;
-    jack_client_close(client);
-    return true;
+    Result<JackAnswer> answer = m_probe.ask();
+    if (!answer)
+        return answer.error();
+    if (*answer != JackAnswer::Answers)
+        return fail(serverGoneReason());
+    return {};
 }
 
 bool AudioSystem::holdsJackClient()

@@ -5,6 +5,7 @@
 
 #include "audio/io/AudioThread.h"
 #include "audio/io/DeviceInfo.h"
+#include "audio/io/JackProbe.h"
 #include "audio/io/StreamState.h"
 #include "base/Result.h"
 
@@ -120,7 +121,10 @@ private:
     Status endLocked();
     void terminateLocked();
     bool holdsJackClient();
-    bool jackAnswersWithoutPortAudio();
+    // Asks the probe helper; the reason why not when no server answers or it cannot run.
+    Status jackAnswersWithoutPortAudio();
+    // Keeps why no server answered, for every opening until one does; returns it.
+    Status serverGone(Status why);
     void watchStreams();
     void reportLoss(DeviceStream &device);
 
@@ -130,7 +134,9 @@ private:
     int m_generation = 0;
     std::string m_jackClientName = "Orvane";
     std::vector<DeviceInfo> m_devices;
-    bool m_serverGone = false; // PortAudio ended by reopen() while no JACK server answered
+    // Why not, once PortAudio was ended by reopen() while no JACK server answered.
+    std::optional<Status> m_serverGone;
+    JackProbe m_probe = JackProbe::besideProgram();
     std::mutex m_lossMutex;
     DeviceLoss m_loss;
     std::vector<std::shared_ptr<StreamState>> m_streams; // attached ones, audio thread only

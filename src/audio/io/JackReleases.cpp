@@ -59,5 +59,6 @@ extern "C" int jack_client_close(jack_client_t *client)
     const int result = real ? real(client) : -1;
     if (result == 0 || !real || !orv::audio::io::inPortAudio(__builtin_return_address(0)))
         return result;
+    orv::audio::io::g_orphaned.store(true);
     return 0;
 }

@@ -7,13 +7,13 @@
 // libjack's jack_port_unregister and jack_client_close: what PortAudio gives back and
 // the server no longer takes is told as given back (the server dropped it with the
 // client; libjack lets go of a closed client whatever the server says), and PortAudio's
-// call fails as a value. A port refused so marks PortAudio's client as orphaned, to be
-// left as it is and started anew at the next Record or Play. Every other caller gets
+// call fails as a value. A port or a client refused so marks PortAudio's client as
+// orphaned, to be left as it is and started anew at the next Record or Play. Every other caller gets
 // libjack's answer as it is.
 
 namespace orv::audio::io {
 
-// Whether PortAudio's JACK client has been refused a port's return since the last clear.
+// Whether PortAudio's JACK client has been refused a port's or its own return since the last clear.
 bool jackPortsOrphaned();
 void clearJackPortsOrphaned();
 

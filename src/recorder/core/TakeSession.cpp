@@ -38,7 +38,7 @@ void TakeSession::closeSetup(session::Page returnTo)
         m_state = TakeState::NoTake;
 }
 
-void TakeSession::openEditor(audio::SoundPtr take)
+void TakeSession::openEditor(audio::PendingSound take)
 {
     m_line.setPage(session::Page::Editor);
     m_edit = std::move(take);
@@ -49,7 +49,7 @@ void TakeSession::openEditor(audio::SoundPtr take)
 void TakeSession::closeEditor()
 {
     m_line.setPage(session::Page::Recorder);
-    m_edit.reset();
+    m_edit = {};
     if (m_state == TakeState::Edited)
         m_state = TakeState::NoTake;
 }
@@ -242,9 +242,10 @@ void TakeSession::discardRecording()
 
 Result<SavedTake> TakeSession::saveEdit(const audio::WavSpec &format, bool taggedByRenaming)
 {
-    if (!m_edit)
+    const audio::SoundPtr edit = m_edit.get();
+    if (!edit)
         return fail(QStringLiteral("The editor holds no take of line \"%1\": nothing was saved.").arg(fileName()));
-    return save(projectFolder(), fileName(), m_edit, format, taggedByRenaming && tagged());
+    return save(projectFolder(), fileName(), edit, format, taggedByRenaming && tagged());
 }
 
 Result<SavedTake> TakeSession::save(const QString &folder, const QString &fileName, audio::SoundPtr sound,

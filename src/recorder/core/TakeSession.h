@@ -61,7 +61,7 @@ public:
     // Pages.
     void openSetup();                 // test recordings there are never a line's take
     void closeSetup(session::Page returnTo);
-    void openEditor(audio::SoundPtr take);
+    void openEditor(audio::PendingSound take);
     void closeEditor();
     // Which page frames are on show: the set-up page may open over the page it returns to.
     void showPage(session::Page page, bool shown) { m_line.showPage(page, shown); }
@@ -77,9 +77,10 @@ public:
     bool recordingStopped(bool succeeded);
     AfterPlayback afterPlayback() const;
 
-    // The editor's sound changed (an edit handed over, a recording on the page).
-    void editChanged(audio::SoundPtr sound) { m_edit = std::move(sound); }
-    bool hasEdit() const { return m_edit != nullptr; }
+    // The editor's sound changed (an edit handed over, a recording on the page, whose
+    // samples may still be put together: only its save waits for them).
+    void editChanged(audio::PendingSound sound) { m_edit = std::move(sound); }
+    bool hasEdit() const { return bool(m_edit); }
 
     // Saves the waiting recording (stopping it first) to the line it was recorded for.
     // A save running on the worker is waited for first; when it succeeded, its result
@@ -149,7 +150,7 @@ private:
     audio::PendingSound m_recording;
     QString m_recordedFor;
     QString m_recordedIn;
-    audio::SoundPtr m_edit;
+    audio::PendingSound m_edit;
     // The waiting recording as written while it ran; its draft goes with it unless placed.
     std::shared_ptr<TakeStream> m_stream;
     bool m_notWrittenTold = false;

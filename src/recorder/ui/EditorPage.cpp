@@ -72,7 +72,7 @@ void EditorPage::cbEdit_Click()
         m_takes.setEditorLoading(false);
         return;
     }
-    m_session.openEditor(m_asr.currentSound());
+    m_session.openEditor(m_asr.heldSound());
     m_blContentEdited = false;
     m_blCommentsEdited = false;
     // The comments open hidden, so their toggle starts closed as well.
@@ -124,7 +124,7 @@ bool EditorPage::loadTakeForEditing()
         m_tools.message(m_takeNotLoaded);
         return false;
     }
-    m_session.editChanged(m_asr.currentSound());
+    m_session.editChanged(m_asr.heldSound());
     return true;
 }
 

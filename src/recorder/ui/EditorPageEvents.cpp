@@ -167,8 +167,10 @@ void EditorPage::tmrEDTSoundEditDone_Timer()
     m_tmrEDTSoundEditDone.stop();
     // An edit announces itself twice (its command and the editor's done event); the
     // second finds the recorder already holding the edited sound.
+    // A take still being put together is a recording, never the edited sound.
     const SoundPtr edited = m_edt.currentSound();
-    if (edited && edited == m_asr.currentSound())
+    const PendingSound held = m_asr.heldSound();
+    if (edited && held.ready() && edited == held.get())
         return;
     m_edt.waveformAnalyzer().analyze();
     m_asr.setRecordingMode(0);

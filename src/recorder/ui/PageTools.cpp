@@ -16,6 +16,11 @@ void PageTools::message(const QString &text, const QString &title, bool critical
     showMessage(m_window, text, title, critical);
 }
 
+void PageTools::deviceLost(const QString &reason) const
+{
+    showMessage(m_window, reason, QStringLiteral("Sound Device Lost"), true);
+}
+
 void PageTools::Buttons_frRecorder(std::string_view pattern) const
 {
     applyDecisions(*m_window, decideRecorderPattern(pattern));

@@ -20,6 +20,9 @@ public:
 
     QWidget &window() const { return *m_window; }
     void message(const QString &text, const QString &title = QStringLiteral("Orvane"), bool critical = false) const;
+    // A lost sound device (a JACK server gone among them) in its own words: what
+    // happened and what to do. Record, Play and the loss seen while idle all say it so.
+    void deviceLost(const QString &reason) const;
     void Buttons_frRecorder(std::string_view pattern) const;
 
 private:

@@ -83,9 +83,7 @@ void PlaybackReview::cbRecorderStartPlay_Click()
     ui.frVUMeterPlayer->show();
     // A waiting recording, an edit or the setup page's test recording plays from the recorder.
     if (m_session.state() != take::TakeState::NoTake || m_session.page() == session::Page::Setup) {
-        ++m_loadTicket; // a take still loading is not played over it
-        m_players.loadSoundFromRecorder(0, m_recorder);
-        startPlaying();
+        playHeldSound();
     } else if (!DJS_Load_Sound()) {
         takeUnplayable();
     }
@@ -102,12 +100,31 @@ void PlaybackReview::takeUnplayable()
 
 void PlaybackReview::startPlaying()
 {
-    m_players.play(0);
+    if (m_players.play(0) != 0) {
+        refusePlay();
+        return;
+    }
+    showPlaying();
+}
+
+void PlaybackReview::showPlaying()
+{
     if (m_line.pageOnShow(session::Page::Recorder))
         m_tools.Buttons_frRecorder(m_session.mode() != session::OperatingMode::Review ? patterns::RecorderPlayingRecordMode
                                                                   : patterns::RecorderPlayingReview);
     else if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupPlaying);
+}
+
+// Nothing plays: the user reads why (a lost device in the words Record uses), and the
+// transport keeps its idle buttons.
+void PlaybackReview::refusePlay()
+{
+    if (m_players.getLastError() == int(io::ErrorCode::DeviceLost))
+        m_tools.deviceLost(m_players.lastError());
+    else
+        m_tools.message(m_players.lastError());
+    playbackEnded(&PlaybackReview::endReview);
 }
 
 bool PlaybackReview::DJS_Load_Sound()
@@ -163,6 +180,41 @@ void PlaybackReview::takeLoaded(int ticket, const QString &path, Result<SoundPtr
     startPlaying();
 }
 
+void PlaybackReview::playHeldSound()
+{
+    const int ticket = ++m_loadTicket; // a take still loading is not played over it
+    const PendingSound held = m_recorder.heldSound();
+    if (held.ready()) {
+        m_players.loadSoundFromRecorder(0, m_recorder);
+        startPlaying();
+        return;
+    }
+    // A take still being put together after its Stop plays once its samples are there;
+    // the window keeps turning meanwhile, and shows the play as started, to be stopped.
+    showPlaying();
+    QPointer<PlaybackReview> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, held] {
+        SoundPtr sound = held.get();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, sound = std::move(sound)]() mutable {
+                if (self)
+                    self->heldSoundArrived(ticket, std::move(sound));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PlaybackReview::heldSoundArrived(int ticket, SoundPtr sound)
+{
+    // Another start, a move or a recording since the click: this is not what the window asks to hear.
+    if (ticket != m_loadTicket || m_recorder.isRecording())
+        return;
+    HeldSound held{std::move(sound)};
+    m_players.loadSoundFromEditor(0, held);
+    startPlaying();
+}
+
 void PlaybackReview::sdrPlayTempo_Scroll()
 {
     const int tempo = ui.sdrPlayTempo->value();
@@ -186,6 +238,7 @@ void PlaybackReview::cbRecorderResumePlay_Click()
 
 void PlaybackReview::cbRecorderStopPlay_Click()
 {
+    ++m_loadTicket; // a take still on its way is not played after the Stop
     m_players.stop(0);
     // Stop in review mode ends the review.
     playbackEnded(&PlaybackReview::endReview);

@@ -52,8 +52,13 @@ private:
     bool DJS_Load_Sound();
     // The take read by the worker arrives: it plays unless the window moved on meanwhile.
     void takeLoaded(int ticket, const QString &path, Result<SoundPtr> sound);
+    // Plays the recorder's sound, once its samples are together.
+    void playHeldSound();
+    void heldSoundArrived(int ticket, SoundPtr sound);
     void startPlaying();
+    void showPlaying(); // the transport's buttons while a play runs
     void takeUnplayable();
+    void refusePlay();
     void cbRecorderPausePlay_Click();
     void cbRecorderResumePlay_Click();
     void cbRecorderStopPlay_Click();

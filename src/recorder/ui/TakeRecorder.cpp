@@ -37,8 +37,6 @@ void oneShot(QTimer &timer)
     timer.setSingleShot(true);
 }
 
-const QString kDeviceLostTitle = QStringLiteral("Sound Device Lost");
-
 } // namespace
 
 TakeRecorder::TakeRecorder(const AudioControls &controls, studio::ScriptSide &script, session::LineSession &line,
@@ -63,7 +61,7 @@ void TakeRecorder::wire()
     onClick(ui.cbStopRecord, &TakeRecorder::cbStopRecord_Click);
     connect(&m_recorder, &Recorder::RecordingStopped, this, &TakeRecorder::ASR_RecordingStopped);
     connect(&m_recorder, &Recorder::RecordingStartFailed, this, &TakeRecorder::ASR_RecordingStartFailed);
-    connect(&m_recorder, &Recorder::DeviceLost, this, [this](const QString &reason) { m_tools.message(reason, kDeviceLostTitle, true); });
+    connect(&m_recorder, &Recorder::DeviceLost, this, [this](const QString &reason) { m_tools.deviceLost(reason); });
     connect(&m_recorder, &Recorder::RecordingFinalizationDone, this, &TakeRecorder::ASR_RecordingFinalizationDone);
     connect(&m_recorder, &Recorder::RecordingDuration, this, &TakeRecorder::ASR_RecordingDuration);
     connect(&m_recorder, &Recorder::WaveAnalysisDone, this, &TakeRecorder::ASR_WaveAnalysisDone);
@@ -130,7 +128,7 @@ void TakeRecorder::refuseStart()
 {
     // A lost device has words of its own: what happened and what to do.
     if (m_recorder.getLastError() == int(io::ErrorCode::DeviceLost)) {
-        m_tools.message(m_recorder.lastError(), kDeviceLostTitle, true);
+        m_tools.deviceLost(m_recorder.lastError());
         return;
     }
     m_tools.message(QStringLiteral("Cannot start recording: probably a parameter is not compatible with the current "
@@ -195,7 +193,7 @@ void TakeRecorder::ASR_RecordingStopped(int result)
     if (!cutShort.isEmpty())
         restoreIdleButtons(); // no Stop was pressed
     if (m_session.page() == session::Page::Editor)
-        m_session.editChanged(m_recorder.currentSound());
+        m_session.editChanged(m_recorder.heldSound());
     if (lineTake) {
         // A recording cut short moves on to no other line: the user reads why first.
         m_advanceAfterExport = cutShort.isEmpty();
@@ -288,8 +286,9 @@ void TakeRecorder::ASR_WaveAnalysisDone()
 
 bool TakeRecorder::blCameFromEditor() const
 {
-    const SoundPtr held = m_recorder.currentSound();
-    return held && held == m_soundFromEditor.lock();
+    // A take still being put together is a recording, never the editor's sound.
+    const PendingSound held = m_recorder.heldSound();
+    return held.ready() && held.get() && held.get() == m_soundFromEditor.lock();
 }
 
 void TakeRecorder::tmrASRWaveAnalysisDone_Timer()

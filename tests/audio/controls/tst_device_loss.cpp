@@ -6,6 +6,7 @@
 
 #include "EventLog.h"
 #include "EventDeadline.h"
+#include "HeldAssembly.h"
 #include "SoundFixtures.h"
 
 #include "audio/controls/Player.h"
@@ -75,11 +76,18 @@ private slots:
         QCOMPARE(recorder.startRecordingFromAsioDevice(input, 0, 2), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!log.events.filter("duration:").isEmpty(), orv::test::kEventDeadlineMs);
 
+        // The take is put together on a worker, as after a Stop: held here, the window
+        // hears of the end and turns on meanwhile.
+        auto hold = std::make_unique<orv::test::HeldAssembly>();
         killed ? m_server.kill() : m_server.terminate();
         QVERIFY(m_server.waitForFinished(10000));
 
         // What arrived before the loss is the recording, ended as at a Stop.
         QTRY_COMPARE_WITH_TIMEOUT(log.count("recording-stopped:1"), 1, 30000);
+        QVERIFY(hold->turnsWhileHeld());
+        QVERIFY(!recorder.heldSound().ready());
+        QCOMPARE(log.count("finalized"), 0);
+        hold.reset();
         QTRY_COMPARE_WITH_TIMEOUT(log.count("stopped:0"), 1, 30000);
         QCOMPARE(recorder.getLastError(), 4);
         QVERIFY2(recorder.lastError().contains(QStringLiteral("JACK server \"%1\" stopped").arg(m_name)),
@@ -89,7 +97,11 @@ private slots:
         QVERIFY(!recorder.isRecording());
         QCOMPARE(player.getPlayerStatus(0), 0);
         QCOMPARE(log.count("done:0"), 0);
-        QCOMPARE(log.count("finalized"), 1);
+        // Told in the order of a Stop: the length, the end, then the samples once together.
+        QTRY_COMPARE_WITH_TIMEOUT(log.count("finalized"), 1, orv::test::kEventDeadlineMs);
+        const qsizetype stoppedAt = log.events.indexOf("recording-stopped:1");
+        QCOMPARE(log.events.at(stoppedAt - 1), QStringLiteral("duration:%1").arg(recorder.getDuration()));
+        QVERIFY(log.events.indexOf("finalized") > stoppedAt);
         QVERIFY(recorder.getDuration() > 0);
         QCOMPARE(recorder.cutShortAtMs(), recorder.getDuration());
 

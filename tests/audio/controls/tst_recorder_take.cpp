@@ -46,6 +46,26 @@ TEST(RecorderTake, EachModePlacesTheRecordingAndClampsThePosition)
         EXPECT_EQ(merged.samples, c.expected) << int(c.mode) << " at " << c.positionMs;
         EXPECT_EQ(merged.frames(), mergedFrames(held.frames(), recorded.frames(), c.mode,
                                                 std::clamp<int64_t>(c.positionMs, 0, held.frames())));
+        EXPECT_EQ(merged.frames(), mergedTakeFrames(held.frames(), held.sampleRate, recorded.frames(),
+                                                    recorded.sampleRate, c.mode, c.positionMs));
+    }
+}
+
+// The take's length is told at its Stop, before the merge: a recording of another rate
+// is fitted to the length told, whatever its converter gives.
+TEST(RecorderTake, TheLengthToldBeforeTheMergeIsTheMergedLength)
+{
+    const Sound held = constantSound(44100, 0.1f, 44100, 1);
+    for (int rate : {8000, 11025, 22050, 48000, 96000}) {
+        for (int recordedFrames : {1, 7, 333, 4097, 24000, 48001}) {
+            const Sound recorded = constantSound(recordedFrames, 0.5f, rate, 2);
+            for (RecordingMode mode : {RecordingMode::Append, RecordingMode::Insert, RecordingMode::Overwrite}) {
+                const Sound merged = mergeTake(held, recorded, mode, 600);
+                EXPECT_EQ(merged.frames(), mergedTakeFrames(held.frames(), held.sampleRate, recorded.frames(),
+                                                            recorded.sampleRate, mode, 600))
+                    << recordedFrames << " frames at " << rate << ", mode " << int(mode);
+            }
+        }
     }
 }
 

@@ -38,6 +38,18 @@ std::vector<std::string> ports(jack_client_t *client, const std::string &pattern
     return names;
 }
 
+// Whether the server takes a client of this process, asked without the audio system, so
+// that a fault in the audio system's own asking fails the tests instead of skipping them.
+bool serverTakesAClient()
+{
+    jack_status_t status{};
+    jack_client_t *client = jack_client_open("orvtest-present", JackNoStartServer, &status);
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
 } // namespace
 
 std::string testClientName()
@@ -52,7 +64,7 @@ void requireJackOrSkip()
 {
     // A server still letting the clients of the test before go can refuse a new one for a
     // moment: only one that stays silent for 5 s counts as missing.
-    for (int attempt = 1; !jackServerAnswers(); ++attempt) {
+    for (int attempt = 1; !serverTakesAClient(); ++attempt) {
         if (attempt == 50) {
             std::fprintf(stderr, "No JACK server answers: skipped.\n");
             std::exit(77);

@@ -13,8 +13,9 @@ namespace orv::audio::test {
 std::string testClientName();
 
 bool jackServerAnswers();
-// Exits with 77 (the skip code) when no JACK server answers; otherwise makes the
-// audio system use testClientName() as its JACK name.
+// Exits with 77 (the skip code) when no JACK server answers (asked by a client of the
+// test's own, not by the audio system); otherwise makes the audio system use
+// testClientName() as its JACK name.
 void requireJackOrSkip();
 // Connects out_k to in_k for every pair of this process's current ports;
 // returns how many connections exist afterwards.

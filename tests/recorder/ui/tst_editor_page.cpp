@@ -4,6 +4,7 @@
 // handed back; the outside editor started on the take after its back-up copies.
 #include "Controls.h"
 #include "EventDeadline.h"
+#include "HeldAssembly.h"
 #include "PageFixture.h"
 #include "QueuedSteps.h"
 #include "ModalAnswerer.h"
@@ -257,6 +258,42 @@ private slots:
         QCOMPARE(levelAt(*sound, 500 + inserted / 2), 0.0f);
         QCOMPARE(levelAt(*sound, 500 + inserted + 100), 0.25f);
         QVERIFY(f.idle());
+    }
+
+    // A Stop on the page returns at once while the take is put together on its worker;
+    // the editor, its waveform and the save get the merged take once it is there.
+    void aStopOnThePageWaitsForNoTake()
+    {
+        PageFixture f(1);
+        const QString take = f.take(QStringLiteral("Line_00001"));
+        writeTwoLevelTake(take, 1000, 0);
+        openEditor(f, 1000);
+        control<QRadioButton>(f, "opAppend")->setChecked(true);
+        f.startRecording();
+        f.waitRecorded(400);
+        {
+            orv::test::HeldAssembly hold;
+            control(f, "cbStopRecord")->click();
+            QVERIFY(hold.turnsWhileHeld());
+            QVERIFY(f.idle());
+            QVERIFY(!f.page->recorder().heldSound().ready());
+            QVERIFY(f.page->recorder().getDuration() >= 1400);
+            QCOMPARE(f.page->editor().getDuration(), 1000);
+            hold.release();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), f.page->recorder().getDuration(), kDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(f), kDeadlineMs);
+        const SoundPtr sound = f.page->editor().currentSound();
+        QVERIFY(sound->samples == f.page->recorder().currentSound()->samples);
+        QCOMPARE(levelAt(*sound, 900), 0.25f);
+        QCOMPARE(levelAt(*sound, f.page->editor().getDuration() - 50), 0.0f);
+
+        control(f, "cbEditorSave")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!saveEnabled(f), kDeadlineMs);
+        const auto saved = readSoundFile(take.toStdString());
+        QVERIFY(saved.ok());
+        QCOMPARE(saved->frames(), sound->frames());
+        QCOMPARE(levelAt(*saved, 900), 0.25f);
     }
 
     void closeAsksWhileAnEditIsUnsaved()

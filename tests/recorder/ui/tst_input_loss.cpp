@@ -7,6 +7,8 @@
 #include "PageFixture.h"
 #include "ModalAnswerer.h"
 
+#include "audio/io/JackReleases.h"
+
 #include <QElapsedTimer>
 
 #include <jack/jack.h>
@@ -226,6 +228,9 @@ private slots:
         const QString told = answers.seen().back().text;
         qInfo("told: %s", qPrintable(told));
         QVERIFY2(told.contains(said.arg(serverName())), qPrintable(told));
+        // What PortAudio gave back and the dead server refused (the stream's ports, or its
+        // client as the joining failed) marks its client as one to leave as it is.
+        QVERIFY(orv::audio::io::jackPortsOrphaned());
 
         QVERIFY(startServer());
         f.record(2000);
@@ -234,16 +239,14 @@ private slots:
     }
 
     // The server killed within 60 ms of a Record that opens the devices again after an
-    // earlier loss, at another instant each time (ORV_DYING_CYCLES times; run only when
-    // asked): the program stays up, and records a whole take once the server is back.
-    // Rarely (once in about 230 kills) libjack itself hangs: a client it was opening when
-    // the server died waits on the memory allocator's lock, held by a thread libjack
-    // cancelled; so this is a stress run to ask for, not a check of every run.
+    // earlier loss, at another instant each time (ORV_DYING_CYCLES times: 8 unless told,
+    // about 10 s; 40 for a stress run of about 50 s): the program stays up, and records a whole take once the server is back.
+    // Whether the server answers is asked by the probe helper, in a process of its own:
+    // a client libjack was opening as the server died can wait forever on a lock held by
+    // a thread libjack cancelled, and the helper stuck so is killed at its deadline.
     void aServerDyingAsRecordOpensIsSurvived()
     {
-        const int cycles = qEnvironmentVariableIntValue("ORV_DYING_CYCLES");
-        if (cycles <= 0)
-            QSKIP("a stress run: set ORV_DYING_CYCLES");
+        const int cycles = qEnvironmentVariableIsSet("ORV_DYING_CYCLES") ? qEnvironmentVariableIntValue("ORV_DYING_CYCLES") : 8;
         PageFixture f(2);
         orv::test::ModalAnswerer answers;
         std::srand(unsigned(::getpid()));
@@ -268,6 +271,36 @@ private slots:
             qInfo("then: %s", qPrintable(answers.seen()[i].text));
         QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 1000, 30000);
         QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+    }
+
+    // Play while the server is gone says so as Record does, naming the server and what to
+    // do; the transport stays idle, and once the server is back Play plays the take.
+    void playWithTheServerGoneSaysItIsNotRunning()
+    {
+        PageFixture f(2);
+        const QString line = QStringLiteral("Line_00001");
+        f.writeTake(line, 1000);
+        orv::test::ModalAnswerer answers;
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        auto *play = orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay");
+        for (int press = 0; press < 2; ++press) { // the second finds the server known gone
+            const size_t before = answers.seen().size();
+            play->click();
+            QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
+            const auto &told = answers.seen().back();
+            QCOMPARE(told.title, QStringLiteral("Sound Device Lost"));
+            QVERIFY2(told.text.contains(QStringLiteral("The JACK server \"%1\" is not running. Start it").arg(serverName())),
+                     qPrintable(told.text));
+            QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !play->isHidden(), 30000);
+        }
+        QVERIFY(startServer());
+        QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
+        const size_t before = answers.seen().size();
+        play->click();
+        QVERIFY(playing.wait(30000));
+        QCOMPARE(answers.seen().size(), before);
     }
 
     // Nothing records: the server's end is told all the same, and a recording after its

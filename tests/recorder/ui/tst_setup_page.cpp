@@ -2,6 +2,7 @@
 // it writes, its Cancel, a test recording, and the access password.
 #include "ModalAnswerer.h"
 #include "EventDeadline.h"
+#include "HeldAssembly.h"
 #include "Controls.h"
 #include "LoadState.h"
 #include "PageFixture.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTextDocument>
 
 using namespace orv::audio;
@@ -204,6 +206,47 @@ private slots:
         f.page->mnuSetup();
         const QStringList differences = orv::test::loadStateDifferences(pageState(), first);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+        orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
+    }
+
+    // Play pressed while the test take is still put together after its Stop: the page
+    // turns on meanwhile, and the take plays once its samples are there.
+    void playPressedBeforeTheTakeIsTogetherPlaysItOnceThere()
+    {
+        PageFixture f(1);
+        f.page->mnuSetup();
+        QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
+        {
+            orv::test::HeldAssembly hold;
+            f.record(300);
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+            QVERIFY(hold.turnsWhileHeld());
+            QVERIFY(!f.page->recorder().heldSound().ready());
+            QCOMPARE(playing.size(), 0);
+            QVERIFY2(!orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden(), "the play can be stopped");
+            hold.release();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(playing.size(), 1, orv::test::kEventDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden()
+                                     && !orv::test::control(&*f.window, "cbRecorderStartPlay")->isHidden(),
+                                 test::kRecordingDeadlineMs);
+
+        // Stopped before the samples are there, it never starts.
+        QSignalSpy finalized(&f.page->recorder(), &Recorder::RecordingFinalizationDone);
+        {
+            orv::test::HeldAssembly hold;
+            f.record(300);
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStartPlay")->click();
+            orv::test::control<QPushButton>(&*f.window, "cbRecorderStopPlay")->click();
+            QVERIFY(hold.turnsWhileHeld());
+            QVERIFY(orv::test::control(&*f.window, "cbRecorderStopPlay")->isHidden());
+            hold.release();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finalized.size(), 1, orv::test::kEventDeadlineMs);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(orv::test::kEventDeadlineMs)); // the play's wait is over
+        QVERIFY(orv::test::waitForQueuedSteps());
+        QCOMPARE(playing.size(), 1);
+        QCOMPARE(f.page->players().getPlayerStatus(0), 0);
         orv::test::control<QPushButton>(&*f.window, "cbCancelSetupData")->click();
     }
 
