@@ -29,9 +29,11 @@ run: deps-run configure
 	@cmake --build "$(BUILD)" -j$(JOBS) --target Orvane orvane_settings_files
 	tools/run.sh "$(BUILD)/bin"
 
-# Ends with the list of skipped cases; one that tests/skip-allowlist.txt does not name fails the run.
-test: build
-	tools/with-jack.sh tools/run-tests.sh "$(BUILD)" --output-on-failure --no-tests=error -j$(JOBS)
+# Builds what `make build` builds, running the tests labelled jack while the rest builds, then
+# the others (tools/run-tests.sh --build). Ends with the list of skipped cases; one that
+# tests/skip-allowlist.txt does not name fails the run.
+test: deps-test configure
+	tools/with-jack.sh tools/run-tests.sh "$(BUILD)" --build $(JOBS) --output-on-failure --no-tests=error -j$(JOBS)
 
 # The benchmarks are built here, not by `make build` (which only checks that they compile).
 bench: build

@@ -94,6 +94,12 @@ endfunction()
 # file that uses `slots` or `signals` as a plain name (and includes no Qt header itself)
 # compiles without them. Such a use would fail to compile, never change meaning.
 function(_orv_keep_qt_keywords_out target)
+  orv_skip_pch_where(${target} "(^|[^A-Za-z0-9_])(slots|signals)[ \t]*([^A-Za-z0-9_: \t]|$)")
+endfunction()
+
+# orv_skip_pch_where(<target> <regex>): each C++ source of <target> with a line (not a
+# comment) that matches <regex> compiles without the precompiled header.
+function(orv_skip_pch_where target regex)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
   foreach(source ${sources})
@@ -104,7 +110,7 @@ function(_orv_keep_qt_keywords_out target)
     if(NOT EXISTS ${path})
       continue()
     endif()
-    file(STRINGS ${path} names REGEX "(^|[^A-Za-z0-9_])(slots|signals)[ \t]*([^A-Za-z0-9_: \t]|$)")
+    file(STRINGS ${path} names REGEX "${regex}")
     list(FILTER names EXCLUDE REGEX "^[ \t]*//")
     if(names)
       set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

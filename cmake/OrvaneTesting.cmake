@@ -22,9 +22,10 @@ endfunction()
 # Precompiled headers. Most of a test's compile time goes to parsing Qt and GoogleTest,
 # so the test programs share one precompiled header of each, made once by a tiny program
 # of the same kind (same flags and definitions, which a precompiled header needs):
-# GoogleTest for the GoogleTest programs, Qt Test with Qt Widgets for the
-# Qt Test programs that link Qt Widgets (Qt Test's headers differ without it, so the others
-# parse their own).
+# GoogleTest with Qt Core for the GoogleTest programs, Qt Test with Qt Widgets for the
+# Qt Test programs that link Qt Widgets, Qt Test alone for those that link neither Qt Gui
+# nor Qt Widgets (Qt Test's headers differ with each; the few that link Qt Gui only parse
+# their own).
 set(ORV_TEST_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 
 function(orv_test_pch_donor name header)
@@ -46,15 +47,22 @@ function(orv_same_test_paths target)
     "-DQT_TESTCASE_SOURCEDIR=\"${ORV_SOURCE_DIR}/tests\"")
 endfunction()
 
-# Whether <target> compiles with Qt Widgets' definitions: it links Qt Widgets itself or
-# through the public links of what it links (<out> set to TRUE or FALSE).
-function(orv_links_widgets target out)
+# Whether <target> compiles with Qt <module>'s definitions (Widgets, Gui): it links that
+# module itself or through the public links of what it links (<out> set to TRUE or FALSE).
+function(orv_links_qt target module out)
   orv_usage_closure(${target} closure)
-  if(Qt6::Widgets IN_LIST closure OR Qt::Widgets IN_LIST closure)
+  if(Qt6::${module} IN_LIST closure OR Qt::${module} IN_LIST closure)
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
   endif()
+endfunction()
+
+# The precompiled header's Qt keywords (`slots`, `signals`, `emit`, `foreach`, `forever`)
+# are macros: a GoogleTest source that uses one as a plain name compiles without it. Such
+# a use would fail to compile, never change meaning.
+function(orv_keep_qt_keywords_out_of_test target)
+  orv_skip_pch_where(${target} "(^|[^A-Za-z0-9_])(slots|signals|emit|foreach|forever)([^A-Za-z0-9_]|$)")
 endfunction()
 
 function(orv_add_test)
@@ -62,19 +70,31 @@ function(orv_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-    orv_links_widgets(${T_NAME} widgets)
+    orv_links_qt(${T_NAME} Widgets widgets)
+    orv_links_qt(${T_NAME} Gui gui)
+    set(donor)
     if(widgets)
-      if(NOT TARGET orv_pch_qttest)
-        orv_test_pch_donor(orv_pch_qttest QtTestPch.h Qt6::Test Qt6::Widgets)
-        orv_same_test_paths(orv_pch_qttest)
+      set(donor orv_pch_qttest)
+      set(header QtTestPch.h)
+      set(modules Qt6::Widgets)
+    elseif(NOT gui)
+      set(donor orv_pch_qttest_core)
+      set(header QtTestCorePch.h)
+      set(modules)
+    endif()
+    if(donor)
+      if(NOT TARGET ${donor})
+        orv_test_pch_donor(${donor} ${header} Qt6::Test ${modules})
+        orv_same_test_paths(${donor})
       endif()
-      target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_qttest)
+      target_precompile_headers(${T_NAME} REUSE_FROM ${donor})
       orv_same_test_paths(${T_NAME})
     endif()
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint ${T_LIBS})
     orv_test_pch_donor(orv_pch_gtest GTestPch.h GTest::gtest GTest::gtest_main GTest::gmock orvane_testprint)
     target_precompile_headers(${T_NAME} REUSE_FROM orv_pch_gtest)
+    orv_keep_qt_keywords_out_of_test(${T_NAME})
   endif()
   # The shared test headers (EventDeadline.h and the like).
   target_include_directories(${T_NAME} PRIVATE ${ORV_SOURCE_DIR}/tests/support)
@@ -83,7 +103,22 @@ function(orv_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${ORV_SOURCE_DIR};ORV_BIN_DIR=${ORV_BIN_DIR}")
   if(T_JACK)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS jack RESOURCE_LOCK jack)
+    orv_jack_test(${T_NAME} NEEDS ${T_NAME})
+  endif()
+endfunction()
+
+# orv_jack_test(<test> [NEEDS <targets...>]): <test> starts a JACK server or client, so it
+# carries the jack label and holds the jack resource lock (no two such tests run at
+# once), and the targets it runs join orvane_jack_tests. `make test` builds that target
+# first and runs the jack tests, one after another, while the rest builds.
+function(orv_jack_test test)
+  cmake_parse_arguments(J "" "" "NEEDS" ${ARGN})
+  set_tests_properties(${test} PROPERTIES LABELS jack RESOURCE_LOCK jack)
+  if(NOT TARGET orvane_jack_tests)
+    add_custom_target(orvane_jack_tests)
+  endif()
+  if(J_NEEDS)
+    add_dependencies(orvane_jack_tests ${J_NEEDS})
   endif()
 endfunction()
 

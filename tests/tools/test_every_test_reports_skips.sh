@@ -4,7 +4,7 @@
 # as Passed and keep it out of make test's skip list.
 set -uo pipefail
 BUILD=${1:?usage: test_every_test_reports_skips.sh <build dir>}
-ctest --test-dir "$BUILD" --show-only=json-v1 | python3 -c '
+bash "$(dirname "$0")/list_tests.sh" "$BUILD" | python3 -c '
 import json, sys
 bare = [t["name"] for t in json.load(sys.stdin)["tests"]
         if len(t.get("command", [])) < 2 or not t["command"][1].endswith("/tools/run-test.sh")]
