@@ -187,11 +187,17 @@ DraftRecovery recoveredAtNextStart(const QString &project, const QString &dbPath
     ::close(back[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {{QStringLiteral("<the recovery's process failed>")}, {}, {}};
+    orv::take::DraftRecovery found;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        found.recovered = {QStringLiteral("<the recovery's process failed>")};
+        return found;
+    }
     const QStringList groups = QString::fromUtf8(told).split(QStringLiteral("\n\f\n"));
     const auto lines = [&](int i) { return groups.value(i).isEmpty() ? QStringList() : groups.value(i).split('\n'); };
-    return {lines(0), lines(1), lines(2)};
+    found.recovered = lines(0);
+    found.kept = lines(1);
+    found.removed = lines(2);
+    return found;
 }
 
 nlink_t namesOf(const QString &path)

@@ -424,8 +424,9 @@ TEST(TakeSave, TheTakeIsOnDiskBeforeItsNameAndItsNameBeforeItsDuration)
         studio::test::StudioFixture f;
         f.setScript({studio::test::line(1, "Line")});
         const QString project = f.projectFolder;
-        if (c.earlierTake)
+        if (c.earlierTake) {
             ASSERT_TRUE(audio::writeWavFile((project + "/Line.wav").toStdString(), *tone(200), {}).ok());
+        }
         const QString name = c.tagged ? QStringLiteral("TAG_Line.wav") : QStringLiteral("Line.wav");
         ScriptDurations durations(f.db);
         QStringList calls;
