@@ -14,7 +14,7 @@ ControlStatus AsioInputDevices::checkJackDevice(int device)
     if (!m_inputs.isJack(device))
         return failWith(ErrorCode::NoSuchDevice, "The chosen entry is not a JACK input.");
     if (!io::AudioSystem::instance().jackServerAnswers())
-        return failWith(ErrorCode::DeviceRefused, "The JACK server does not answer.");
+        return failWith(ErrorCode::DeviceLost, io::serverGoneReason());
     io::AudioSystem::instance().keepDeviceSoon(*m_inputs.at(device), io::Direction::Input);
     m_started = device;
     return {};

@@ -64,12 +64,6 @@ QString jackServerName()
     return QString::fromUtf8(name && *name ? name : "default");
 }
 
-QString serverGoneReason()
-{
-    return QStringLiteral("The JACK server \"%1\" is not running. Start it, then try again: the program connects "
-                          "to it by itself.")
-        .arg(jackServerName());
-}
 
 QString serverStoppedReason()
 {
@@ -132,6 +126,13 @@ std::string numberedName(const char *stem, int channel, int count)
 }
 
 } // namespace
+
+QString serverGoneReason()
+{
+    return QStringLiteral("The JACK server \"%1\" is not running. Start it, then try again: the program connects "
+                          "to it by itself.")
+        .arg(jackServerName());
+}
 
 std::string inputChannelName(const DeviceInfo &device, int channel)
 {

@@ -37,6 +37,10 @@ std::string outputChannelName(const DeviceInfo &device, int channel);
 int listedInputChannels(const DeviceInfo &device);
 int listedOutputChannels(const DeviceInfo &device);
 
+// Why nothing can open while the JACK server the program joins does not answer: its
+// name and what to do, in the user's words.
+QString serverGoneReason();
+
 class AudioSystem {
 public:
     static AudioSystem &instance();

@@ -82,7 +82,7 @@ void DevicePanel::cbxInputDevices_Click()
             return;
         }
     } else {
-        m_recorder.asioInputDevices().startDevice(device);
+        startJackInput(device);
     }
     m_nInputDeviceIndex = device;
     Update_cbxInputChannels();
@@ -122,9 +122,18 @@ void DevicePanel::cbInputControlPanel_Click()
         m_tools.message(m_recorder.asioInputDevices().lastError());
     // The input restarts unless the chosen output already runs on the server.
     if (!m_players.asioOutputDevices().isStarted(outputDevice())) {
-        m_recorder.asioInputDevices().startDevice(device);
+        startJackInput(device);
         m_nInputDeviceIndex = device;
     }
+}
+
+// The pick stands either way (the server may come back before the next Record); a
+// server that does not answer is said now, in the words Record would use.
+void DevicePanel::startJackInput(int device)
+{
+    AsioInputDevices &inputs = m_recorder.asioInputDevices();
+    if (inputs.startDevice(device) != 0)
+        m_tools.refused(inputs.getLastError(), inputs.lastError());
 }
 
 int DevicePanel::outputDevice() const

@@ -33,6 +33,7 @@ private:
     void Enum_ASIO_Output_Channels();
     void sdrOutputVolume_Scroll();
     void cbInputControlPanel_Click();
+    void startJackInput(int device);
 
     const AudioControls &ui;
     Recorder &m_recorder;

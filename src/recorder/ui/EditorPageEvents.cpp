@@ -186,14 +186,18 @@ void EditorPage::playFrom(const QString &mode)
     ui.frVUMeterPlayer->show();
     m_stgPlayMode = mode;
     m_djs.loadSoundFromEditor(1, m_edt);
+    int refused = 0;
     if (mode == QLatin1String("Start")) {
-        m_djs.play(1);
-        return;
+        refused = m_djs.play(1);
+    } else {
+        const WaveformSelection selection = m_edt.waveformAnalyzer().getSelection();
+        if (selection.available != 1)
+            return;
+        refused = m_djs.playRange(1, selection.begin, mode == QLatin1String("Location") ? -1 : selection.end);
     }
-    const WaveformSelection selection = m_edt.waveformAnalyzer().getSelection();
-    if (selection.available != 1)
-        return;
-    m_djs.playRange(1, selection.begin, mode == QLatin1String("Location") ? -1 : selection.end);
+    // Nothing plays: the user reads why, as on the recorder page.
+    if (refused != 0)
+        m_tools.refused(m_djs.getLastError(), m_djs.lastError());
 }
 
 void EditorPage::cbEditorPausePlay_Click()

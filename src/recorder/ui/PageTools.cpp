@@ -1,6 +1,7 @@
 #include "recorder/ui/PageTools.h"
 
 #include "audio/controls/ButtonPatterns.h"
+#include "audio/io/LastError.h"
 #include "recorder/controls/AudioControls.h"
 #include "recorder/controls/PatternTargets.h"
 #include "recorder/core/RecordProgress.h"
@@ -19,6 +20,14 @@ void PageTools::message(const QString &text, const QString &title, bool critical
 void PageTools::deviceLost(const QString &reason) const
 {
     showMessage(m_window, reason, QStringLiteral("Sound Device Lost"), true);
+}
+
+void PageTools::refused(int errorCode, const QString &reason) const
+{
+    if (errorCode == int(io::ErrorCode::DeviceLost))
+        deviceLost(reason);
+    else
+        message(reason);
 }
 
 void PageTools::Buttons_frRecorder(std::string_view pattern) const

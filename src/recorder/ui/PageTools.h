@@ -23,6 +23,9 @@ public:
     // A lost sound device (a JACK server gone among them) in its own words: what
     // happened and what to do. Record, Play and the loss seen while idle all say it so.
     void deviceLost(const QString &reason) const;
+    // A refused start (Play, a device's pick) in its own words: a lost device as above,
+    // anything else as a plain message.
+    void refused(int errorCode, const QString &reason) const;
     void Buttons_frRecorder(std::string_view pattern) const;
 
 private:

@@ -120,10 +120,7 @@ void PlaybackReview::showPlaying()
 // transport keeps its idle buttons.
 void PlaybackReview::refusePlay()
 {
-    if (m_players.getLastError() == int(io::ErrorCode::DeviceLost))
-        m_tools.deviceLost(m_players.lastError());
-    else
-        m_tools.message(m_players.lastError());
+    m_tools.refused(m_players.getLastError(), m_players.lastError());
     playbackEnded(&PlaybackReview::endReview);
 }
 

@@ -8,6 +8,7 @@
 #include "ModalAnswerer.h"
 
 #include "audio/io/JackReleases.h"
+#include "recorder/ui/EditorPage.h"
 
 #include <QElapsedTimer>
 
@@ -46,6 +47,27 @@ bool startServer()
     g_server.reset();
     g_server.emplace(name);
     return g_server->answers();
+}
+
+// The box after `before` boxes says the server is not running, naming it and what to do.
+void saysTheServerIsNotRunning(const orv::test::ModalAnswerer &answers, size_t before, const char *after)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
+    const auto &told = answers.seen().back();
+    QVERIFY2(told.title == QStringLiteral("Sound Device Lost"), after);
+    QVERIFY2(told.text.contains(QStringLiteral("The JACK server \"%1\" is not running. Start it").arg(serverName())),
+             qPrintable(QString::fromLatin1(after) + ": " + told.text));
+}
+
+// Once the server is back, `play` plays without a box.
+void playsOnceTheServerIsBack(PageFixture &f, const orv::test::ModalAnswerer &answers, QPushButton *play)
+{
+    QVERIFY(startServer());
+    QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
+    const size_t before = answers.seen().size();
+    play->click();
+    QVERIFY(playing.wait(30000));
+    QCOMPARE(answers.seen().size(), before);
 }
 
 // The server to kill, once, at one step of PortAudio's: the moment a JACK port was made
@@ -288,19 +310,41 @@ private slots:
         for (int press = 0; press < 2; ++press) { // the second finds the server known gone
             const size_t before = answers.seen().size();
             play->click();
-            QTRY_VERIFY_WITH_TIMEOUT(answers.seen().size() > before, 30000);
-            const auto &told = answers.seen().back();
-            QCOMPARE(told.title, QStringLiteral("Sound Device Lost"));
-            QVERIFY2(told.text.contains(QStringLiteral("The JACK server \"%1\" is not running. Start it").arg(serverName())),
-                     qPrintable(told.text));
+            saysTheServerIsNotRunning(answers, before, "the recorder page's Play");
+            if (QTest::currentTestFailed())
+                return;
             QTRY_VERIFY_WITH_TIMEOUT(f.idle() && !play->isHidden(), 30000);
         }
-        QVERIFY(startServer());
-        QSignalSpy playing(&f.page->players(), &PlayerBank::SoundPlaying);
-        const size_t before = answers.seen().size();
+        playsOnceTheServerIsBack(f, answers, play);
+    }
+
+    // The editor's Play and Set-up's pick of a JACK input, while the server is gone, say so
+    // in the words Record uses; the pick stands, and once the server is back the editor plays.
+    void theEditorsPlayAndAnInputPickSayTheServerIsGone()
+    {
+        PageFixture f(2);
+        f.writeTake(QStringLiteral("Line_00001"), 1000);
+        orv::test::ModalAnswerer answers;
+        QString line = f.currentLine();
+        f.window->Populate_Cells(line);
+        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), qint64(1000), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
+        QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
+        auto *play = orv::test::control<QPushButton>(&*f.window, "cbEditorStartPlay");
+        const size_t beforePlay = answers.seen().size();
         play->click();
-        QVERIFY(playing.wait(30000));
-        QCOMPARE(answers.seen().size(), before);
+        saysTheServerIsNotRunning(answers, beforePlay, "the editor's Play");
+        auto *inputs = orv::test::control<QComboBox>(&*f.window, "cbxInputDevices");
+        const size_t beforePick = answers.seen().size();
+        f.chooseJack(inputs, &RecorderPage::cbxInputDevices_Click);
+        saysTheServerIsNotRunning(answers, beforePick, "the input's pick");
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(inputs->currentText().startsWith(QStringLiteral("[ASIO] ")));
+        playsOnceTheServerIsBack(f, answers, play);
     }
 
     // Nothing records: the server's end is told all the same, and a recording after its
