@@ -37,6 +37,14 @@ qint64 takeLengthMs(const QString &path)
     return sound ? sound->durationMs() : -1;
 }
 
+// The line's take on disk is the recording just stopped, whose length the recorder tells,
+// and at least `ms` long: the line's earlier take is still there while the new one is placed.
+void waitForTheNewTake(PageFixture &f, const QString &line, qint64 ms)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), f.page->recorder().getDuration(), 30000);
+    QVERIFY(f.page->recorder().getDuration() >= ms);
+}
+
 std::optional<PrivateJackServer> g_server;
 
 QString serverName() { return QString::fromStdString(g_server->name()); }
@@ -169,8 +177,7 @@ private slots:
         // The next Record records a whole take, without anything else done.
         const size_t before = answers.seen().size();
         f.record(3000);
-        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 3000, 30000);
-        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+        waitForTheNewTake(f, line, 3000);
         QCOMPARE(f.backUps().size(), 2);
         QVERIFY(f.page->recorder().cutShortReason().isEmpty());
         for (size_t i = before; i < answers.seen().size(); ++i)
@@ -256,8 +263,7 @@ private slots:
 
         QVERIFY(startServer());
         f.record(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
-        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+        waitForTheNewTake(f, line, 2000);
     }
 
     // The server killed within 60 ms of a Record that opens the devices again after an
@@ -291,8 +297,7 @@ private slots:
         f.record(1000);
         for (size_t i = before; i < answers.seen().size(); ++i)
             qInfo("then: %s", qPrintable(answers.seen()[i].text));
-        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 1000, 30000);
-        QCOMPARE(takeLengthMs(f.take(line)), f.page->recorder().getDuration());
+        waitForTheNewTake(f, line, 1000);
     }
 
     // Play while the server is gone says so as Record does, naming the server and what to
@@ -364,7 +369,7 @@ private slots:
                  qPrintable(answers.seen()[0].text));
         QVERIFY(startServer());
         f.record(2000);
-        QTRY_VERIFY_WITH_TIMEOUT(takeLengthMs(f.take(line)) >= 2000, 30000);
+        waitForTheNewTake(f, line, 2000);
         QCOMPARE(f.backUps().size(), 0);
     }
 };
