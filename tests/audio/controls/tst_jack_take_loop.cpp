@@ -104,21 +104,33 @@ private:
     }
 
     // Records until the recorder has shown a length, and stops; `elapsed` gets the time
-    // from the start to the stop and `shown` the last length shown.
-    SoundPtr recordAndStop(const std::function<int()> &start, qint64 &shown, qint64 &elapsed)
+    // from the start to the stop and `shown` the last length shown. Without a take,
+    // `why` says which step failed, with the recorder's error and the events seen.
+    SoundPtr recordAndStop(const std::function<int()> &start, qint64 &shown, qint64 &elapsed, QString &why)
     {
         m_log.clear();
         QElapsedTimer clock;
         clock.start();
-        if (start() != 0 || !arrives([&] { return m_log.recordingStarts == 1 && lastDurationEvent() > 0; }))
-            return {};
+        const auto failed = [&](const char *step) {
+            why = QStringLiteral("%1 (error %2: %3; events %4)")
+                      .arg(QLatin1String(step)).arg(m_recorder.getLastError())
+                      .arg(m_recorder.lastError(), m_log.events.join(' '));
+            return SoundPtr();
+        };
+        if (start() != 0)
+            return failed("Record refused");
+        if (!arrives([&] { return m_log.recordingStarts == 1 && lastDurationEvent() > 0; }))
+            return failed("no length shown");
         shown = lastDurationEvent();
         if (m_recorder.stopRecording() != 0)
-            return {};
+            return failed("Stop refused");
         elapsed = clock.elapsed();
         if (!arrives([&] { return m_log.count("finalized") == 1; }) || m_log.count("recording-stopped:1") != 1)
-            return {};
-        return m_recorder.currentSound();
+            return failed("no whole stop");
+        SoundPtr take = m_recorder.currentSound();
+        if (!take || take->empty())
+            return failed("an empty take");
+        return take;
     }
 
     // One record/stop on the JACK device: the take holds at least what the recorder
@@ -126,8 +138,10 @@ private:
     void recordAndStopOnJack(int device, int cycle)
     {
         qint64 shown = 0, elapsed = 0;
-        const SoundPtr take = recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(device, 0, 2); }, shown, elapsed);
-        QVERIFY2(take && !take->empty(), qPrintable(QString("cycle %1: no take").arg(cycle)));
+        QString why;
+        const SoundPtr take =
+            recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(device, 0, 2); }, shown, elapsed, why);
+        QVERIFY2(take, qPrintable(QString("cycle %1: no take: %2").arg(cycle).arg(why)));
         const qint64 takeMs = take->frames() * 1000 / take->sampleRate;
         QVERIFY2(takeMs >= shown && takeMs <= elapsed + kLateDeviceMs,
                  qPrintable(QString("cycle %1: a take of %2 ms, %3 ms shown, %4 ms from start to stop")
@@ -229,8 +243,10 @@ private slots:
         QCOMPARE(portsNamed(changed, ":out_"), portsNamed(playing, ":out_"));
 
         qint64 shown = 0, elapsed = 0;
-        const SoundPtr take = recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(other, 0, 1); }, shown, elapsed);
-        QVERIFY(take && !take->empty());
+        QString why;
+        const SoundPtr take =
+            recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(other, 0, 1); }, shown, elapsed, why);
+        QVERIFY2(take, qPrintable(why));
         QCOMPARE(portNames(), changed);
     }
 
