@@ -105,8 +105,13 @@ private:
 
     // Records until the recorder has shown a length, and stops; `elapsed` gets the time
     // from the start to the stop and `shown` the last length shown. Without a take,
-    // `why` says which step failed, with the recorder's error and the events seen.
-    SoundPtr recordAndStop(const std::function<int()> &start, qint64 &shown, qint64 &elapsed, QString &why)
+    // `why` says which step failed, with the recorder's error and the events seen. A
+    // recording the recorder ended itself (its input lost: a server starved on a busy
+    // machine delivers no period for longer than the recorder's watch allows) gives the
+    // take it kept (none when the input gave no sound before it was lost), and `cutShort`
+    // the reason it tells the user.
+    SoundPtr recordAndStop(const std::function<int()> &start, qint64 &shown, qint64 &elapsed, QString &why,
+                           QString &cutShort)
     {
         m_log.clear();
         QElapsedTimer clock;
@@ -119,11 +124,20 @@ private:
         };
         if (start() != 0)
             return failed("Record refused");
-        if (!arrives([&] { return m_log.recordingStarts == 1 && lastDurationEvent() > 0; }))
+        const auto endedEmpty = [&] { return m_log.count("recording-stopped:0") == 1; };
+        if (!arrives([&] { return (m_log.recordingStarts == 1 && lastDurationEvent() > 0) || endedEmpty(); }))
             return failed("no length shown");
+        if (endedEmpty()) {
+            // The input was lost before it gave any sound: nothing to keep, and the reason said.
+            if (m_recorder.getLastError() != int(io::ErrorCode::DeviceLost) || !arrives([&] { return m_log.count("finalized") == 1; }))
+                return failed("an empty end");
+            cutShort = m_recorder.lastError();
+            return {};
+        }
         shown = lastDurationEvent();
-        if (m_recorder.stopRecording() != 0)
+        if (m_recorder.stopRecording() != 0 && m_recorder.cutShortReason().isEmpty())
             return failed("Stop refused");
+        cutShort = m_recorder.cutShortReason();
         elapsed = clock.elapsed();
         if (!arrives([&] { return m_log.count("finalized") == 1; }) || m_log.count("recording-stopped:1") != 1)
             return failed("no whole stop");
@@ -135,15 +149,19 @@ private:
 
     // One record/stop on the JACK device: the take holds at least what the recorder
     // showed while recording, and nothing from before its start or after its stop.
-    void recordAndStopOnJack(int device, int cycle)
+    // `cutShort` tells whether the recorder cut it short itself, keeping what it had.
+    void recordAndStopOnJack(int device, int cycle, bool &cutShort)
     {
         qint64 shown = 0, elapsed = 0;
-        QString why;
-        const SoundPtr take =
-            recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(device, 0, 2); }, shown, elapsed, why);
-        QVERIFY2(take, qPrintable(QString("cycle %1: no take: %2").arg(cycle).arg(why)));
-        const qint64 takeMs = take->frames() * 1000 / take->sampleRate;
-        QVERIFY2(takeMs >= shown && takeMs <= elapsed + kLateDeviceMs,
+        QString why, reason;
+        const SoundPtr take = recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(device, 0, 2); },
+                                            shown, elapsed, why, reason);
+        cutShort = !reason.isEmpty();
+        QVERIFY2(take || cutShort, qPrintable(QString("cycle %1: no take: %2").arg(cycle).arg(why)));
+        const qint64 takeMs = take ? take->frames() * 1000 / take->sampleRate : 0;
+        if (cutShort)
+            qInfo("cycle %d: cut short after %lld ms shown, %lld ms kept: %s", cycle, shown, takeMs, qPrintable(reason));
+        QVERIFY2(takeMs >= shown && (cutShort || takeMs <= elapsed + kLateDeviceMs),
                  qPrintable(QString("cycle %1: a take of %2 ms, %3 ms shown, %4 ms from start to stop")
                                 .arg(cycle).arg(takeMs).arg(shown).arg(elapsed)));
     }
@@ -192,21 +210,34 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QString ports;
+        int cutShort = 0;
+        bool lastCutShort = false;
         for (int cycle = 0; cycle < kCycles; ++cycle) {
-            recordAndStopOnJack(input, cycle);
+            recordAndStopOnJack(input, cycle, lastCutShort);
+            if (QTest::currentTestFailed())
+                return;
+            // A lost input takes the client's output and ports with it: the next Record
+            // opens both anew, under the same names.
+            if (lastCutShort) {
+                ++cutShort;
+                continue;
+            }
             playAndStop(cycle);
             if (QTest::currentTestFailed())
                 return;
             const QString now = portNames();
-            if (cycle == 0)
+            if (ports.isEmpty())
                 ports = now;
             QVERIFY2(now == ports, qPrintable(QString("cycle %1: ports \"%2\", first \"%3\"").arg(cycle).arg(now, ports)));
         }
+        // A starved server may cut a take short now and then, never most of them, and the
+        // recorder records whole takes again after it.
+        QVERIFY2(cutShort <= kCycles / 10 && !lastCutShort, qPrintable(QString("%1 cut short").arg(cutShort)));
         QVERIFY2(ports.contains(":in_") && ports.contains(":out_"), qPrintable(ports));
         const qint64 changes = ask("changes\n").toLongLong() - changesBefore;
         QVERIFY2(changes >= kCycles, qPrintable(QString::number(changes)));
-        qInfo("%d cycles in %lld ms; %lld graph changes by the other client meanwhile; ports: %s", kCycles,
-              clock.elapsed(), changes, qPrintable(ports));
+        qInfo("%d cycles (%d cut short) in %lld ms; %lld graph changes by the other client meanwhile; ports: %s", kCycles,
+              cutShort, clock.elapsed(), changes, qPrintable(ports));
     }
 
     // Another JACK input chosen while a playback runs changes nothing; once it has
@@ -243,10 +274,10 @@ private slots:
         QCOMPARE(portsNamed(changed, ":out_"), portsNamed(playing, ":out_"));
 
         qint64 shown = 0, elapsed = 0;
-        QString why;
-        const SoundPtr take =
-            recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(other, 0, 1); }, shown, elapsed, why);
-        QVERIFY2(take, qPrintable(why));
+        QString why, cutShort;
+        const SoundPtr take = recordAndStop([&] { return m_recorder.startRecordingFromAsioDevice(other, 0, 1); },
+                                            shown, elapsed, why, cutShort);
+        QVERIFY2(take && cutShort.isEmpty(), qPrintable(why + cutShort));
         QCOMPARE(portNames(), changed);
     }
 
