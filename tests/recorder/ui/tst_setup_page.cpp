@@ -329,9 +329,10 @@ private slots:
             orv::test::control<QLineEdit>(&*f.window, "txbInitialOutputVolume")->setText(QString::fromLatin1(refused));
             orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         }
-        QCOMPARE(answers.titles(), QStringList({"Recording Not Complete!", "PlayBack Not Complete!", "Orvane",
-                                                "Incorrect Value!", "Incorrect Value!", "Incorrect Value!",
-                                                "Incorrect Value!"}));
+        const QStringList titles = answers.titles();
+        QVERIFY2(titles == QStringList({"Recording Not Complete!", "PlayBack Not Complete!", "Orvane", "Incorrect Value!",
+                                        "Incorrect Value!", "Incorrect Value!", "Incorrect Value!"}),
+                 qPrintable(titles.join(" | ") + " / " + (answers.seen().empty() ? QString() : answers.seen()[1].text)));
         QCOMPARE(answers.seen()[2].text, QStringLiteral("Input and Output devices cannot be blank!"));
         QCOMPARE(answers.seen()[3].text, QStringLiteral("Value must be an integer from 0 to 100"));
         QVERIFY(orv::test::control<QLineEdit>(&*f.window, "txbInitialOutputVolume")->styleSheet().contains(QLatin1String("#FF0000")));
