@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <cstdio>
 #include <thread>
@@ -42,6 +43,7 @@ namespace {
 // away (as a file manager moves it) while the line was recorded into it.
 constexpr char kPlan[] = "ORV_KILL_PLAN";
 constexpr char kSays[] = "kill-child: ";
+constexpr int kCutShortExit = 3; // the child's recording ended before the plan's Stop
 const QString kLine = QStringLiteral("Line_00001");
 
 void say(const QString &what)
@@ -109,9 +111,11 @@ private slots:
         }
         Recorder &recorder = f.page->recorder();
         auto *stop = orv::test::control<QPushButton>(&*f.window, "cbStopRecord");
-        const auto stopAndDie = [&recorder, stop, delay] {
+        bool stopPressed = false;
+        const auto stopAndDie = [&recorder, stop, delay, &stopPressed] {
             if (!recorder.isRecording())
                 return;
+            stopPressed = true;
             stop->click();
             say(QStringLiteral("recorded %1").arg(recorder.getDuration()));
             if (delay.count() == 0)
@@ -136,12 +140,27 @@ private slots:
             QVERIFY2(slow, "the slow-disk library was not preloaded from " ORV_SLOW_SYNCS);
             slow(400);
         }
+        orv::test::ModalAnswerer answers;
+        endWhenCutShort(recorder, stopPressed);
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
         QVERIFY(!stop->isHidden());
         QEventLoop().exec(); // until the kill
     }
 
 private:
+    // A JACK server starved on a busy machine can lose the input before the plan's Stop;
+    // the recording then ends by itself, as it should: the child says so and ends, and
+    // the parent runs the row again.
+    void endWhenCutShort(Recorder &recorder, const bool &stopPressed)
+    {
+        connect(&recorder, &Recorder::RecordingStopped, this, [&recorder, &stopPressed] {
+            if (stopPressed)
+                return;
+            say(QStringLiteral("cut short: ") + recorder.cutShortReason());
+            std::_Exit(kCutShortExit);
+        });
+    }
+
     // As a user would meet each refusal: the disk fills while the line is recorded, the
     // project folder turns read-only or is moved away before the Stop, or the database
     // is read-only.
@@ -155,6 +174,8 @@ private:
         orv::test::WithoutPermissionOverride asAUser; // before the recording: its threads take it on
         if (fault == QLatin1String("database"))
             QCOMPARE(::chmod(QFile::encodeName(f.files.db.path()).constData(), 0444), 0);
+        bool stopPressed = false;
+        endWhenCutShort(recorder, stopPressed);
         f.startRecording();
         qint64 more = 1500;
         if (fault == QLatin1String("disk")) {
@@ -173,6 +194,7 @@ private:
         const QString onDisk = fault == QLatin1String("moved") ? movedAway(project) : project;
         if (onDisk != project) // the draft open in it goes along
             QCOMPARE(::rename(QFile::encodeName(project).constData(), QFile::encodeName(onDisk).constData()), 0);
+        stopPressed = true;
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         say(QStringLiteral("recorded %1").arg(recorder.getDuration()));
         const QString box = fault == QLatin1String("database") ? "Duration Not Stored" : "Take Not Saved!";
@@ -338,7 +360,21 @@ private:
     };
 
     // Runs the page in a child with `plan` until its kill.
+    // The child's run of the plan; one whose recording a starved server cut short before
+    // the plan's Stop is run again, up to three times.
     static KilledChild killedChild(const QString &plan)
+    {
+        KilledChild killed;
+        for (int run = 0; run < 3; ++run) {
+            killed = childRun(plan);
+            if (!killed.told.contains(QLatin1String(kSays) + QLatin1String("cut short")))
+                break;
+            qInfo("%s: run again, %s", qPrintable(plan), qPrintable(killed.said(QStringLiteral("cut short: "))));
+        }
+        return killed;
+    }
+
+    static KilledChild childRun(const QString &plan)
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -349,8 +385,12 @@ private:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {});
         KilledChild killed;
-        if (!child.waitForFinished(120000))
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+            killed.told = QString::fromLocal8Bit(child.readAllStandardOutput()) + QStringLiteral("\n(no end within 120 s)");
             return killed;
+        }
         killed.killed = child.exitStatus() == QProcess::CrashExit && child.exitCode() == SIGKILL;
         killed.told = QString::fromLocal8Bit(child.readAllStandardOutput());
         killed.folder = killed.said("folder ");
