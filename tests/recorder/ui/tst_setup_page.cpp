@@ -310,6 +310,7 @@ private slots:
         orv::test::ModalAnswerer answers;
 
         orv::test::control<QPushButton>(&*f.window, "cbStartRecord")->click();
+        f.waitRecorded(100); // a take to play below: a busy machine's first period can come late
         orv::test::control<QPushButton>(&*f.window, "cbSaveSetupData")->click();
         orv::test::control<QPushButton>(&*f.window, "cbStopRecord")->click();
         orv::test::control<QSlider>(&*f.window, "sdrOutputVolume")->setValue(40);
