@@ -7,16 +7,8 @@
 # its own, and the skips of both halves are listed together. The tree and its build sit
 # under paths with a space.
 set -uo pipefail
-SOURCE=${1:?usage: test_build_and_test.sh <source dir>}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/orv overlap.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-ln -s "$(cd "$SOURCE" && pwd)" "$WORK/check out"
-SOURCE="$WORK/check out"
+source "$(dirname "$0")/tiny_tree.sh" "${1:?usage: test_build_and_test.sh <source dir>}" overlap
 BUILD="$WORK/build"
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-reported=0
-done_with() { [[ $failures -eq $reported ]] && echo "ok   $*"; reported=$failures; }
 
 # Each stand-in test counts its runs and ends as the file "<name>.mode" says: pass, fail or skip.
 mkdir -p "$WORK/tree"

@@ -5,17 +5,9 @@
 # that failure), tools/run-tests.sh lists every skip with its reason and fails on one the
 # allow-list does not name.
 set -uo pipefail
-SOURCE=${1:?usage: test_skip_report.sh <source dir>}
 # The tree, its build and the checkout it reads all sit under paths with a space, as a
 # checkout may: every path the tree's CMake and the scripts take must be quoted.
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/orv skips.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-ln -s "$(cd "$SOURCE" && pwd)" "$WORK/check out"
-SOURCE="$WORK/check out"
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-reported=0
-done_with() { [[ $failures -eq $reported ]] && echo "ok   $*"; reported=$failures; }
+source "$(dirname "$0")/tiny_tree.sh" "${1:?usage: test_skip_report.sh <source dir>}" skips
 
 mkdir -p "$WORK/tree"
 program() { # name exit-code output-lines...
