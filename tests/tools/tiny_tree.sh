@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Sourced by the tools tests that build a tiny CMake tree of their own, as
 #   source tiny_tree.sh <source dir> <label>
 # WORK: a scratch folder "orv <label>.XXXXXX" (a path with a space), removed at exit;
