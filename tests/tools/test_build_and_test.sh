@@ -7,6 +7,7 @@
 # its own, and the skips of both halves are listed together. The tree and its build sit
 # under paths with a space.
 set -uo pipefail
+# shellcheck source=tests/tools/tiny_tree.sh
 source "$(dirname "$0")/tiny_tree.sh" "${1:?usage: test_build_and_test.sh <source dir>}" overlap
 BUILD="$WORK/build"
 

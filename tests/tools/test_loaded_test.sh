@@ -6,6 +6,7 @@
 # inside a loaded run), it keeps every process it starts on those cores. The tree, its
 # build and the checkout it runs from sit under paths with a space.
 set -uo pipefail
+# shellcheck source=tests/tools/tiny_tree.sh
 source "$(dirname "$0")/tiny_tree.sh" "${1:?usage: test_loaded_test.sh <source dir>}" loaded
 
 cores_of() { # an affinity list ("0-3,6"): one core a line

@@ -7,6 +7,7 @@
 set -uo pipefail
 # The tree, its build and the checkout it reads all sit under paths with a space, as a
 # checkout may: every path the tree's CMake and the scripts take must be quoted.
+# shellcheck source=tests/tools/tiny_tree.sh
 source "$(dirname "$0")/tiny_tree.sh" "${1:?usage: test_skip_report.sh <source dir>}" skips
 
 mkdir -p "$WORK/tree"
