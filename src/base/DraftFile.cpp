@@ -32,6 +32,7 @@ QString randomTag()
 const QString kComplete = QStringLiteral("part");
 const QString kGrowing = QStringLiteral("rec");
 const QString kStopped = QStringLiteral("stop");
+const QString kRefused = QStringLiteral("refused");
 
 // A hidden name beside `target` that says whose draft it is and of which kind.
 QString draftName(const QString &target, const QString &kind = kComplete)
@@ -83,6 +84,12 @@ std::vector<LeftDraft> leftStoppedDrafts(const QString &folder)
     return draftsOfKind(folder, stopped);
 }
 
+std::vector<LeftDraft> leftRefusedDrafts(const QString &folder)
+{
+    static const QRegularExpression refused(QStringLiteral("^\\.(.+)\\.refused-[A-Za-z0-9]{8}$"));
+    return draftsOfKind(folder, refused);
+}
+
 Result<QString> linkAsDraft(const QString &file, const QString &target)
 {
     const QByteArray from = QFile::encodeName(file);
@@ -118,20 +125,21 @@ Result<DraftFile> DraftFile::create(const QString &target, const QString &kind)
             return fail(systemFailure("Writing", target, errno));
         if (fd < 0)
             continue;
-        if (!lockWithoutWaiting(fd) || !namesFile(path, fd)) {
+        auto held = FileLock::take(fd, path);
+        if (held && (!*held || !namesFile(path, fd))) {
             // Another program's recovery took the empty file for a left draft in the
             // instant before the lock: it is that recovery's now, and a new name is ours.
             ::close(fd);
             continue;
         }
-        const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        const int lock = held ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
         if (lock < 0) {
-            const int error = errno;
+            const Error error = held ? fail(systemFailure("Writing", target, errno)) : held.error();
             ::unlink(QFile::encodeName(path).constData());
             ::close(fd);
-            return fail(systemFailure("Writing", target, error));
+            return error;
         }
-        return DraftFile(fd, lock, path);
+        return DraftFile(fd, lock, path, std::move(**held));
     }
     return fail(systemFailure("Writing", target, EEXIST));
 }
@@ -139,7 +147,8 @@ Result<DraftFile> DraftFile::create(const QString &target, const QString &kind)
 DraftFile::DraftFile(DraftFile &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_lock(std::exchange(other.m_lock, -1)),
-      m_path(std::exchange(other.m_path, QString()))
+      m_path(std::exchange(other.m_path, QString())),
+      m_held(std::move(other.m_held))
 {
 }
 
@@ -182,18 +191,18 @@ Status DraftFile::complete()
 QString DraftFile::nameOfKind(const QString &kind) const
 {
     // The same tag under another kind's name: ".<name>.rec-<tag>" -> ".<name>.part-<tag>".
-    // Only a recording's draft (growing or stopped) changes its kind.
+    // Only a recording's draft (growing, stopped or refused) changes its kind.
     const qsizetype dash = m_path.lastIndexOf(QLatin1Char('-'));
     const qsizetype dot = m_path.lastIndexOf(QLatin1Char('.'), dash);
     const QString current = dash < 0 || dot < 0 ? QString() : m_path.mid(dot + 1, dash - dot - 1);
-    if (current != kGrowing && current != kStopped)
+    if (current != kGrowing && current != kStopped && current != kRefused)
         return m_path;
     return m_path.left(dot + 1) + kind + m_path.mid(dash);
 }
 
 QString DraftFile::completeName() const { return nameOfKind(kComplete); }
 QString DraftFile::stoppedName() const { return nameOfKind(kStopped); }
-QString DraftFile::growingName() const { return nameOfKind(kGrowing); }
+QString DraftFile::refusedName() const { return nameOfKind(kRefused); }
 
 Status DraftFile::renameToKind(const QString &kind)
 {
@@ -207,7 +216,7 @@ Status DraftFile::renameToKind(const QString &kind)
 }
 
 Status DraftFile::markStopped() { return renameToKind(kStopped); }
-Status DraftFile::markGrowing() { return renameToKind(kGrowing); }
+Status DraftFile::markRefused() { return renameToKind(kRefused); }
 
 Status DraftFile::finishGrowing()
 {

@@ -5,11 +5,13 @@
 // until the object goes (RegularFile.h), also after it is completed or placed: no
 // recovery of left drafts, in this program or another, takes it for a left one.
 
+#include "base/FileLock.h"
 #include "base/Result.h"
 #include "base/SystemFailure.h"
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,20 +51,24 @@ public:
 
     // A growing draft whose recording was stopped takes a name that says so at once,
     // before its last frames and its final header are written: a cut-off from then on
-    // leaves a draft the next start seals and puts in place. markGrowing() takes the
-    // name back when the recording cannot be finished on disk after all. Both leave the
-    // file open and do nothing to a draft of another kind.
+    // leaves a draft the next start seals and puts in place. markRefused() gives a
+    // growing or stopped draft the name of a recording the disk refused to take whole:
+    // the next start keeps it beside the take, never over it. Both leave the file open
+    // and do nothing to a draft of another kind.
     Status markStopped();
-    Status markGrowing();
+    Status markRefused();
     QString stoppedName() const;
-    QString growingName() const;
+    QString refusedName() const;
 
     // The completed draft's name was taken over by another step (it was renamed into
     // place): it is no longer removed here. It stays locked until the object goes.
     void release() { m_path.clear(); }
 
 private:
-    DraftFile(int fd, int lock, QString path) : m_fd(fd), m_lock(lock), m_path(std::move(path)) {}
+    DraftFile(int fd, int lock, QString path, FileLock held)
+        : m_fd(fd), m_lock(lock), m_path(std::move(path)), m_held(std::move(held))
+    {
+    }
     static Result<DraftFile> create(const QString &target, const QString &kind);
     QString nameOfKind(const QString &kind) const;
     Status renameToKind(const QString &kind);
@@ -72,6 +78,7 @@ private:
     int m_fd = -1;
     int m_lock = -1; // a second descriptor of the draft's opening, which holds its lock
     QString m_path;
+    std::optional<FileLock> m_held; // goes after the draft's removal in the destructor
 };
 
 // A draft a cut-off save left behind, and the name of the file it was for.
@@ -88,6 +95,8 @@ std::vector<LeftDraft> leftDrafts(const QString &folder);
 std::vector<LeftDraft> leftGrowingDrafts(const QString &folder);
 // The drafts of recordings that were stopped, left before they were finished.
 std::vector<LeftDraft> leftStoppedDrafts(const QString &folder);
+// The drafts of recordings the disk refused to take whole.
+std::vector<LeftDraft> leftRefusedDrafts(const QString &folder);
 
 // Gives `file` a second, hidden draft name beside `target` (a hard link; nothing where
 // the file system refuses links). Returns that name.

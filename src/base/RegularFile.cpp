@@ -6,21 +6,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <utility>
 
 namespace orv::files {
-
-bool lockWithoutWaiting(int fd)
-{
-    int done;
-    do
-        done = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (done != 0 && errno == EINTR);
-    return done == 0;
-}
 
 Result<RegularFile> RegularFile::open(const QString &path, Access access)
 {
@@ -40,7 +30,11 @@ Result<RegularFile> RegularFile::open(const QString &path, Access access)
 }
 
 RegularFile::RegularFile(RegularFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_info(other.m_info), m_reads(other.m_reads)
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_path(std::move(other.m_path)),
+      m_info(other.m_info),
+      m_reads(other.m_reads),
+      m_lock(std::move(other.m_lock))
 {
 }
 
@@ -48,6 +42,15 @@ RegularFile::~RegularFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+bool RegularFile::lock()
+{
+    auto taken = FileLock::take(m_fd, m_path);
+    if (!taken || !*taken)
+        return false;
+    m_lock.emplace(std::move(**taken));
+    return true;
 }
 
 bool RegularFile::isStillNamed() const

@@ -7,8 +7,10 @@
 // The lock is the one record of a draft in use: a program that writes or holds a draft
 // keeps it locked on its open descriptor, and whoever finds a draft tries the lock
 // without waiting and leaves a locked draft alone. The lock belongs to the opening (an
-// flock), so two openings in one process exclude each other as two processes do.
+// flock), so two openings in one process exclude each other as two processes do
+// (FileLock.h, also for a file system without locks).
 
+#include "base/FileLock.h"
 #include "base/Result.h"
 
 #include <QString>
@@ -16,12 +18,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace orv::files {
-
-// Takes the lock of the open descriptor `fd` without waiting: false when another
-// opening of the file holds it.
-bool lockWithoutWaiting(int fd);
 
 class RegularFile {
 public:
@@ -43,8 +42,9 @@ public:
     int64_t size() const { return int64_t(m_info.st_size); }
     bool hasOtherNames() const { return m_info.st_nlink > 1; }
 
-    // The file's lock, without waiting (see lockWithoutWaiting).
-    bool lock() { return lockWithoutWaiting(m_fd); }
+    // The file's lock, without waiting: false when another opening holds it (or the
+    // system refused the lock), which leaves the file alone.
+    bool lock();
     // True while the name it was opened by still holds this very file.
     bool isStillNamed() const;
 
@@ -62,6 +62,7 @@ private:
     QString m_path;
     struct stat m_info {};
     int m_reads = 0;
+    std::optional<FileLock> m_lock; // after m_fd's close in the destructor: the lock is held to the end
 };
 
 } // namespace orv::files

@@ -1,6 +1,7 @@
 #include "base/SafeFiles.h"
 
 #include "base/DraftFile.h"
+#include "base/RegularFile.h"
 #include "base/SystemFailure.h"
 
 #include <QDir>
@@ -43,6 +44,24 @@ struct OpenFile {
     ~OpenFile() { if (fd >= 0) ::close(fd); }
 };
 
+// Copies the regular file open at `from`, whose status is `original`, to a new `to`.
+Status copyOpened(int from, const struct stat &original, const QString &source, const QString &to, LastWriteTime time)
+{
+    Result<DraftFile> draft = DraftFile::beside(to);
+    if (!draft)
+        return draft.error();
+    if (Status copied = copyContent(from, draft->fd(), source, to); !copied)
+        return copied;
+    if (::fchmod(draft->fd(), original.st_mode & 07777) != 0)
+        return fail(systemFailure("Writing", to, errno));
+    if (time == LastWriteTime::Original) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+        if (::futimens(draft->fd(), times) != 0)
+            return fail(systemFailure("Writing", to, errno));
+    }
+    return draft->place(to, false);
+}
+
 } // namespace
 
 bool entryExists(const QString &path)
@@ -78,10 +97,16 @@ Status linkWithoutReplacing(const QString &from, const QString &to)
     }
 }
 
-Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time)
+Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time, LinkAtSource link)
 {
     if (entryExists(to))
         return fail(QStringLiteral("Cannot copy to %1: a file of that name already exists.").arg(to));
+    if (link == LinkAtSource::Refused) {
+        auto source = RegularFile::open(from, RegularFile::Access::Read);
+        if (!source)
+            return fail(QStringLiteral("Cannot copy %1: %2").arg(from, source.reason()));
+        return copyOpened(source->fd(), source->info(), from, to, time);
+    }
     // O_NONBLOCK: a FIFO under a take's name is refused below, never waited on.
     const OpenFile source{::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat original {};
@@ -89,19 +114,7 @@ Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTim
         return fail(systemFailure("Reading", from, errno));
     if (!S_ISREG(original.st_mode))
         return fail(QStringLiteral("Cannot copy %1: it is not a file.").arg(from));
-    Result<DraftFile> draft = DraftFile::beside(to);
-    if (!draft)
-        return draft.error();
-    if (Status copied = copyContent(source.fd, draft->fd(), from, to); !copied)
-        return copied;
-    if (::fchmod(draft->fd(), original.st_mode & 07777) != 0)
-        return fail(systemFailure("Writing", to, errno));
-    if (time == LastWriteTime::Original) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
-        if (::futimens(draft->fd(), times) != 0)
-            return fail(systemFailure("Writing", to, errno));
-    }
-    return draft->place(to, false);
+    return copyOpened(source.fd, original, from, to, time);
 }
 
 QString numberedName(const QString &name, int n)

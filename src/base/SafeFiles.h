@@ -27,10 +27,16 @@ Status linkWithoutReplacing(const QString &from, const QString &to);
 
 enum class LastWriteTime { Now, Original };
 
+// Whether a link at a copy's source is followed. A file of a folder the program does
+// not control alone (a project folder, BU_Takes) is opened as RegularFile opens it.
+enum class LinkAtSource { Refused, Followed };
+
 // Copies the file `from` to `to` only when `to` does not exist. The copy keeps the
 // original's permissions (and its last-write time when asked) and appears whole or
-// not at all: it is made under a hidden name and renamed without replacing.
-Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time = LastWriteTime::Now);
+// not at all: it is made under a hidden name and renamed without replacing. Only a
+// regular file is copied; a FIFO or a device is refused, never waited on.
+Status copyWithoutReplacing(const QString &from, const QString &to, LastWriteTime time = LastWriteTime::Now,
+                            LinkAtSource link = LinkAtSource::Refused);
 
 // "<base>_<n>.<ext>": the n-th name freeName tries for `name`.
 QString numberedName(const QString &name, int n);

@@ -156,8 +156,9 @@ TEST(SaveFile, RefusesTargetsThatCannotBeFiles)
     EXPECT_TRUE(entries(dir.filePath("folder.wav")).isEmpty());
 }
 
-// A recording's draft changes its kind by name only (growing, stopped, complete), and a
-// flush that fails keeps it where it is: it may be the recording's only copy.
+// A recording's draft changes its kind by name only (growing, stopped, refused,
+// complete), and a flush that fails keeps it where it is: it may be the recording's only
+// copy.
 TEST(DraftFile, ARecordingsDraftKeepsItsTagAndOutlivesAFailedFlush)
 {
     QTemporaryDir dir;
@@ -171,14 +172,17 @@ TEST(DraftFile, ARecordingsDraftKeepsItsTagAndOutlivesAFailedFlush)
     EXPECT_EQ(draft->path(), dir.path() + "/.Line.wav.stop-" + tag);
     EXPECT_EQ(orv::files::leftStoppedDrafts(dir.path()).size(), 1u);
     EXPECT_TRUE(orv::files::leftGrowingDrafts(dir.path()).empty());
-    ASSERT_TRUE(draft->markGrowing().ok());
-    EXPECT_EQ(draft->path(), growing);
+    ASSERT_TRUE(draft->markRefused().ok());
+    const QString refused = dir.path() + "/.Line.wav.refused-" + tag;
+    EXPECT_EQ(draft->path(), refused);
+    EXPECT_EQ(orv::files::leftRefusedDrafts(dir.path()).size(), 1u);
+    EXPECT_TRUE(orv::files::leftStoppedDrafts(dir.path()).empty());
     EXPECT_EQ(draft->completeName(), dir.path() + "/.Line.wav.part-" + tag);
 
     ::close(draft->fd()); // the flush of it fails
     EXPECT_FALSE(draft->finishGrowing().ok());
-    EXPECT_EQ(draft->path(), growing);
-    QFile kept(growing);
+    EXPECT_EQ(draft->path(), refused);
+    QFile kept(refused);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("RIFF"));
 }

@@ -4,6 +4,10 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +52,9 @@ Status checkReadable(const std::string &path)
         return fail(QStringLiteral("The file %1 does not exist.").arg(pathText(path)));
     if (fs::is_directory(status))
         return fail(QStringLiteral("%1 is a folder, not a sound file.").arg(pathText(path)));
+    // A FIFO or a device under a take's name would be waited on for ever.
+    if (!fs::is_regular_file(status))
+        return fail(QStringLiteral("%1 is not a file.").arg(pathText(path)));
     if (fs::file_size(path, ec) == 0)
         return fail(QStringLiteral("The file %1 is empty.").arg(pathText(path)));
     return {};
@@ -77,9 +84,34 @@ Result<SoundReader> SoundReader::open(const std::string &path)
 {
     if (Status s = checkReadable(path); !s)
         return s.error();
-
     SF_INFO info{};
     SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    std::error_code ec;
+    const auto bytes = int64_t(fs::file_size(path, ec));
+    return opened(path, file, info, ec ? 0 : bytes);
+}
+
+Result<SoundReader> SoundReader::open(int fd, const std::string &path)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return fail(QStringLiteral("%1 is not a file.").arg(pathText(path)));
+    if (status.st_size == 0)
+        return fail(QStringLiteral("The file %1 is empty.").arg(pathText(path)));
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::lseek(own, 0, SEEK_SET) != 0) {
+        if (own >= 0)
+            ::close(own);
+        return fail(QStringLiteral("The file %1 could not be read.").arg(pathText(path)));
+    }
+    SF_INFO info{};
+    // Closed by the library from here on, also when it refuses the file.
+    SNDFILE *file = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
+    return opened(path, file, info, int64_t(status.st_size));
+}
+
+Result<SoundReader> SoundReader::opened(const std::string &path, sf_private_tag *file, const SF_INFO &info, int64_t bytes)
+{
     if (!file)
         return fail(QStringLiteral("The file %1 is not a sound file this program can read (%2).")
                         .arg(pathText(path), QString::fromUtf8(sf_strerror(nullptr))));
@@ -96,10 +128,8 @@ Result<SoundReader> SoundReader::open(const std::string &path)
     reader.m_format = info.format;
     // The header's length (an estimate for a compressed stream) is never trusted beyond
     // what the file's real size could hold; a shortfall then reads as a truncation.
-    std::error_code ec;
-    const auto bytes = int64_t(fs::file_size(path, ec));
     int64_t expected = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : 0;
-    reader.m_expected = std::min<int64_t>(expected, (ec ? 0 : bytes) * kMaxFramesPerByte / info.channels);
+    reader.m_expected = std::min<int64_t>(expected, bytes * kMaxFramesPerByte / info.channels);
     return reader;
 }
 

@@ -9,12 +9,17 @@
 #include <string>
 
 struct sf_private_tag;
+struct SF_INFO;
 
 namespace orv::audio {
 
 class SoundReader {
 public:
     static Result<SoundReader> open(const std::string &path);
+    // The same for a file opened already as a regular file (no link followed, no FIFO
+    // waited on): read through a second descriptor of its opening, never by its name.
+    // `path` only names it in a reason.
+    static Result<SoundReader> open(int fd, const std::string &path);
     SoundReader(SoundReader &&other) noexcept;
     SoundReader &operator=(SoundReader &&other) noexcept;
     SoundReader(const SoundReader &) = delete;
@@ -45,6 +50,8 @@ public:
 
 private:
     SoundReader() = default;
+    // The reader of `file` (null: libsndfile refused it), once its header passes the checks.
+    static Result<SoundReader> opened(const std::string &path, sf_private_tag *file, const SF_INFO &info, int64_t bytes);
 
     std::string m_path;
     sf_private_tag *m_file = nullptr;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace orv::take {
@@ -131,7 +132,8 @@ Result<KeptRecording> keepCutOffRecording(const files::LeftDraft &left, files::R
     if (!frames)
         return frames.error();
     if (*frames == 0) {
-        ::unlink(QFile::encodeName(left.path).constData());
+        if (::unlink(QFile::encodeName(left.path).constData()) != 0)
+            return fail(QStringLiteral("it holds no sound, but it cannot be removed: %1").arg(files::systemReason(errno)));
         return KeptRecording{left.path, 0};
     }
     const QFileInfo draft(left.path);

@@ -2,6 +2,7 @@
 
 #include "audio/base/TimeText.h"
 #include "audio/codec/SoundFile.h"
+#include "audio/codec/SoundReader.h"
 #include "base/DraftFile.h"
 #include "base/RegularFile.h"
 #include "base/SafeFiles.h"
@@ -95,7 +96,7 @@ Judged judge(RegularFile &file, std::optional<WavLayout> *whole = nullptr)
                                                                                           : Judged::Torn;
     const WavLayout &layout = *read.layout;
     if (layout.hasFormatAndData() && layout.dataSize > 0 && layout.chunksEndAtFileEnd
-        && layout.riffSize + 8 == file.size()) {
+        && layout.riffSize == file.size() - 8) {
         if (whole)
             *whole = layout;
         return Judged::Whole;
@@ -110,15 +111,40 @@ QString durationOf(const WavLayout &layout)
     return QString::fromStdString(audio::formatTime(frames * 1000 / layout.sampleRate));
 }
 
-// Each control character of a name as \xNN, so the box shows what is there.
+// Each control or format character of a name as \xNN, so the box shows what is there:
+// a right-to-left override would show "X<RLO>gnp.wav" as "Xvaw.png".
 QString shown(const QString &text)
 {
     QString out;
-    for (const QChar c : text)
-        out += c.category() == QChar::Other_Control ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                                    : QString(c);
+    for (const QChar c : text) {
+        const bool unseen = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        out += unseen ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    }
     return out;
 }
+
+// Why the program's own sound reader, the one that plays takes, cannot read `file`; none
+// when it reads its first frames. A whole WAV may still be one no player takes (no
+// channels, a thousand of them, its format after its data).
+Status soundReadable(const RegularFile &file)
+{
+    // Named by its file name alone: the box names its folder already.
+    auto reader = audio::SoundReader::open(file.fd(), QFileInfo(file.path()).fileName().toStdString());
+    if (!reader)
+        return reader.error();
+    constexpr int64_t kFrames = 256;
+    std::vector<float> first(size_t(kFrames * reader->channels()));
+    if (reader->read(first.data(), kFrames) <= 0)
+        return fail(QStringLiteral("no sound can be read from it"));
+    return {};
+}
+
+// Which list a stored Duration goes to.
+enum class Stored {
+    Recovered,  // a draft put in place just now
+    HadWaited,  // the database had refused it
+    WasMissing, // the take was in place already; its save was cut off, perhaps before the Duration
+};
 
 class Recovery {
 public:
@@ -155,7 +181,7 @@ public:
         if (inPlace && inPlace->st_dev == file.info().st_dev && inPlace->st_ino == file.info().st_ino) {
             // The save placed this very file and was cut off before its end: only the
             // Duration may be missing. Refused again, it waits under a length mark.
-            if (!storeDuration(fileName, duration, targetPath)) {
+            if (!storeDuration(fileName, duration, targetPath, Stored::WasMissing)) {
                 auto mark = LengthMark::waiting(targetPath);
                 if (!mark)
                     return;
@@ -174,6 +200,12 @@ public:
                 keep(*moved, QStringLiteral("older than the take of line \"%1\"").arg(fileName));
             else
                 keep(draft.left.path, moved.reason());
+            return;
+        }
+        if (Status readable = soundReadable(file); !readable) {
+            keep(draft.left.path,
+                 QStringLiteral("it is not a sound this program can read, so the take stays: %1")
+                     .arg(readable.reason()));
             return;
         }
         TakeSaveSteps steps(*paths, tagged);
@@ -215,7 +247,7 @@ public:
             return false;
         }
         if (isCutShort(*file)) { // the disk refused part of it after its Stop
-            keepCutOff(left, *file);
+            keepCutOff(left, *file, &m_result.refused);
             return false;
         }
         const auto frames = sealCutOffWav(*file);
@@ -231,17 +263,21 @@ public:
         return true;
     }
 
-    // A recording that never got its Stop: kept beside the take, never over it.
-    void keepCutOff(const files::LeftDraft &left, RegularFile &file)
+    // A recording that never got its Stop, or one the disk refused: kept beside the
+    // take, never over it, and named in `named`.
+    void keepCutOff(const files::LeftDraft &left, RegularFile &file, QStringList *named)
     {
         auto kept = keepCutOffRecording(left, file);
         if (!kept)
             keep(left.path, kept.reason());
         else if (kept->frames > 0)
-            m_result.cutOff << kept->path;
+            *named << kept->path;
         else
             m_result.cutOffEmpty << left.path;
     }
+
+    QStringList *cutOff() { return &m_result.cutOff; }
+    QStringList *refused() { return &m_result.refused; }
 
     // A save renamed its draft over `take` where no hidden second name could be made,
     // and may have been cut off before it stored the Duration, or the database refused
@@ -256,14 +292,14 @@ public:
         if (auto file = RegularFile::open(take, RegularFile::Access::Read); file && judge(*file, &whole) == Judged::Whole) {
             // Refused again, the mark stays for the next try.
             if (!storeDuration(lineOfTakeFileName(QFileInfo(take).fileName()), durationOf(*whole), take,
-                               marked.durationRefused))
+                               marked.durationRefused ? Stored::HadWaited : Stored::WasMissing))
                 return;
         }
         ::unlink(QFile::encodeName(mark).constData());
     }
 
     // Where the drafts that cannot be opened are named, left as they are.
-    QStringList *refused() { return &m_refused; }
+    QStringList *unopened() { return &m_refused; }
 
     DraftRecovery result()
     {
@@ -279,8 +315,9 @@ private:
     void keep(const QString &path, const QString &why) { m_result.kept << path + QStringLiteral(": ") + why; }
 
     // False when the database refused the Duration: it waits then. Else `take` is
-    // named as recovered, or as a Duration stored that had waited for the database.
-    bool storeDuration(const QString &fileName, const QString &duration, const QString &take, bool hadWaited = false)
+    // named in the list `how` says.
+    bool storeDuration(const QString &fileName, const QString &duration, const QString &take,
+                       Stored how = Stored::Recovered)
     {
         Status stored = m_durations ? m_durations->storeDuration(fileName, duration) : Status();
         if (!stored) {
@@ -288,8 +325,10 @@ private:
             m_waiting = true;
             return false;
         }
-        if (hadWaited)
+        if (how == Stored::HadWaited)
             m_result.durationsStored << QStringLiteral("%1: %2").arg(take, duration);
+        else if (how == Stored::WasMissing)
+            m_result.durationsFilledIn << QStringLiteral("%1: %2").arg(take, duration);
         else
             m_result.recovered << take;
         return true;
@@ -362,18 +401,23 @@ QString DraftRecovery::message() const
     group(QStringLiteral("Drafts of a save that was cut off were kept:"), kept);
     group(QStringLiteral("Recordings cut off before their Stop are kept beside the takes, which they did not replace:"),
           cutOff);
+    group(QStringLiteral("Recordings the disk refused to take whole are kept beside the takes, as far as the disk took "
+                         "them. They did not replace the takes:"),
+          refused);
     group(QStringLiteral("Recordings cut off before they held any sound were removed:"), cutOffEmpty);
     group(QStringLiteral("The settings database did not take the Duration of these takes. It waits, and is stored at "
                          "the next start or the next save into the folder:"),
           durationsWaiting);
     group(QStringLiteral("The Duration of these takes, which had waited for the settings database, is stored now:"),
           durationsStored);
+    group(QStringLiteral("A save that was cut off had put these takes in place. Their Duration is stored now:"),
+          durationsFilledIn);
     return lines.join(QLatin1Char('\n'));
 }
 
 QString DraftRecovery::title() const
 {
-    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty())
+    if (!recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !refused.isEmpty() || !cutOffEmpty.isEmpty())
         return QStringLiteral("Takes Recovered");
     return durationsWaiting.isEmpty() ? QStringLiteral("Duration Stored") : QStringLiteral("Duration Not Stored");
 }
@@ -384,18 +428,22 @@ void DraftRecovery::add(const DraftRecovery &other)
     kept << other.kept;
     removed << other.removed;
     cutOff << other.cutOff;
+    refused << other.refused;
     cutOffEmpty << other.cutOffEmpty;
     durationsWaiting << other.durationsWaiting;
     durationsStored << other.durationsStored;
+    durationsFilledIn << other.durationsFilledIn;
 }
 
 DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *durations)
 {
     Recovery recovery(projectFolder, durations);
     // One draft open at a time: a folder may hold thousands.
-    for (const files::LeftDraft &left : files::leftGrowingDrafts(projectFolder)) {
-        if (auto file = claimDraft(left.path, RegularFile::Access::ReadWrite, recovery.refused()))
-            recovery.keepCutOff(left, *file);
+    for (const auto &[drafts, named] : {std::pair(files::leftGrowingDrafts(projectFolder), recovery.cutOff()),
+                                        std::pair(files::leftRefusedDrafts(projectFolder), recovery.refused())}) {
+        for (const files::LeftDraft &left : drafts)
+            if (auto file = claimDraft(left.path, RegularFile::Access::ReadWrite, recovery.unopened()))
+                recovery.keepCutOff(left, *file, named);
     }
     std::vector<Draft> drafts;
     const auto marks = sortLeftDrafts(projectFolder, &drafts);
@@ -412,7 +460,7 @@ DraftRecovery recoverDrafts(const QString &projectFolder, DurationStore *duratio
         // as it is now, and left alone should another program have taken it meanwhile.
         if (draft.stopped && !recovery.sealStopped(draft.left))
             continue;
-        if (auto file = claimDraft(draft.left.path, RegularFile::Access::Read, recovery.refused()))
+        if (auto file = claimDraft(draft.left.path, RegularFile::Access::Read, recovery.unopened()))
             recovery.deal(draft, *file);
     }
     // After the drafts: a take a draft replaced just now has its length stored anyway.

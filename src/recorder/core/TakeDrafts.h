@@ -7,10 +7,11 @@
 // and is named. Only a draft that is not a whole WAV file (its header and data length
 // disagree with its size) is removed. A length mark (LengthMark) has the length
 // of the take it names stored as its line's Duration, and goes once that is stored.
-// A recording cut off before its Stop left a growing draft: it never replaces a take
-// and is kept, visible, beside it (CutOffRecording). A recording whose Stop came but
-// whose draft was not finished is sealed to its whole frames and dealt with as a whole
-// draft. A draft that a program, this or another, writes or holds is locked (DraftFile)
+// A recording cut off before its Stop left a growing draft, and one the disk refused to
+// take whole a refused draft: neither replaces a take; each is kept, visible, beside it
+// (CutOffRecording). A recording whose Stop came but whose draft was not finished is
+// sealed to its whole frames and dealt with as a whole draft. A whole draft replaces a
+// take only when the program's sound reader reads it. A draft that a program, this or another, writes or holds is locked (DraftFile)
 // and left alone. Drafts are only opened as regular files (RegularFile), never through
 // a link, and judged in a bounded number of reads (WavLayout). A draft with another
 // name (a hard link) is never written nor placed, and a draft is placed only under a
@@ -30,14 +31,17 @@ struct DraftRecovery {
     QStringList kept;      // whole drafts left for the user, each with where and why
     QStringList removed;   // incomplete drafts that were removed
     QStringList cutOff;    // recordings cut off before their Stop, kept beside the takes
+    QStringList refused;   // recordings the disk refused to take whole, kept beside the takes
     QStringList cutOffEmpty; // recordings cut off before they held a whole frame, removed
     QStringList durationsWaiting; // takes whose Duration the database refused, with why
     QStringList durationsStored;  // takes whose Duration had waited for the database, stored now
+    QStringList durationsFilledIn; // takes a cut-off save had put in place, their Duration stored now
 
     bool worthTelling() const
     {
-        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !cutOffEmpty.isEmpty()
-               || !durationsWaiting.isEmpty() || !durationsStored.isEmpty();
+        return !recovered.isEmpty() || !kept.isEmpty() || !cutOff.isEmpty() || !refused.isEmpty()
+               || !cutOffEmpty.isEmpty() || !durationsWaiting.isEmpty() || !durationsStored.isEmpty()
+               || !durationsFilledIn.isEmpty();
     }
     // The text the window shows: what was put in place, kept, stored or still waits. It
     // names at most 20 files and counts the rest.

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cmath>
 #include <optional>
 #include <sys/stat.h>
 
@@ -27,9 +28,23 @@ Error lineFailure(const TakePaths &paths, const QString &step, const QString &re
                     .arg(paths.fileName, step, reason, todo));
 }
 
-Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason)
+Error lineFailure(const TakePaths &paths, const QString &step, const QString &reason, int64_t room)
 {
-    return lineFailure(paths, step, reason, remedyForRefusal(reason));
+    return lineFailure(paths, step, reason, remedyForRefusal(reason, room));
+}
+
+// The most room the save of `request` takes on its disk: the take written whole (the
+// recording's own draft, where the disk refused part of it, stays until the take is in
+// place) and a few small files beside it.
+int64_t roomForSave(const SaveRequest &request)
+{
+    static constexpr int kSampleBytes[] = {1, 2, 3, 4, 4};
+    const audio::PendingSound &sound = request.sound;
+    const int rate = request.spec.sampleRate > 0 ? request.spec.sampleRate : sound.sampleRate();
+    const int channels = request.spec.channels > 0 ? request.spec.channels : sound.channels();
+    const int64_t frames = sound.sampleRate() > 0 ? sound.frames() * rate / sound.sampleRate() : sound.frames();
+    constexpr int64_t kBeside = 64 * 1024; // the header, a length mark, the folder's new entries
+    return frames * channels * kSampleBytes[int(request.spec.format)] + kBeside;
 }
 
 // Writes the sound to a draft beside `target`, to be placed once the back-ups are made.
@@ -102,14 +117,15 @@ bool isDirectory(const QString &path)
 
 } // namespace
 
-QString remedyForRefusal(const QString &reason)
+QString remedyForRefusal(const QString &reason, int64_t room)
 {
     if (audio::WavStream::reachedLimit(reason)) // the recording's draft is full, the disk need not be
         return QStringLiteral("nothing needs doing");
     // Our own words for a full disk, or the system's where a library passed them on.
     if (reason.contains(QStringLiteral("the disk is full")) || reason.contains(files::systemReason(ENOSPC))
         || reason.contains(files::systemReason(EDQUOT)))
-        return QStringLiteral("free some space on its disk");
+        return room > 0 ? QStringLiteral("free at least %1 MB on its disk").arg(std::ceil(double(room) / 1e4) / 100, 0, 'f', 2)
+                        : QStringLiteral("free some space on its disk");
     for (int refused : {EACCES, EPERM, EROFS})
         if (reason.contains(files::systemReason(refused)))
             return QStringLiteral("give the project folder write permission");
@@ -150,15 +166,16 @@ Result<SavedTake> saveTake(const SaveRequest &request, DurationStore &durations,
 
     TakeSaveSteps steps(paths, request.taggedByRenaming);
     const QString &target = steps.target();
+    const int64_t room = roomForSave(request);
     auto draft = draftOf(target, request);
     if (!draft)
         return lineFailure(paths, QStringLiteral("writing"),
-                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, draft.reason()));
+                           QStringLiteral("cannot write in %1: %2").arg(paths.folder, draft.reason()), room);
     step(SaveStep::DraftWritten);
 
     const auto undo = [&](const QString &stepName, const QString &reason) {
         steps.undo();
-        return lineFailure(paths, stepName, reason);
+        return lineFailure(paths, stepName, reason, room);
     };
     if (Status kept = steps.backUpEarlier(); !kept)
         return undo(QStringLiteral("back-up"), kept.reason());

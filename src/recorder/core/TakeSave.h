@@ -56,8 +56,9 @@ struct SavedTake {
 // What the window tells when the take of line `fileName` was saved but its Duration waits.
 QString durationWaitingText(const SavedTake &saved, const QString &fileName);
 
-// What the user can do about a write the project folder refused, from the refusal's words.
-QString remedyForRefusal(const QString &reason);
+// What the user can do about a write the project folder refused, from the refusal's
+// words; for a full disk, how much room to free when `room` (bytes) is known.
+QString remedyForRefusal(const QString &reason, int64_t room = 0);
 
 struct DraftRecovery;
 

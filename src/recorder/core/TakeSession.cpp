@@ -224,8 +224,10 @@ void TakeSession::noteDrafts(const DraftRecovery &found)
     m_draftsFound.kept << found.kept;
     m_draftsFound.removed << found.removed;
     m_draftsFound.cutOff << found.cutOff;
+    m_draftsFound.refused << found.refused;
     m_draftsFound.cutOffEmpty << found.cutOffEmpty;
     m_draftsFound.durationsStored << found.durationsStored;
+    m_draftsFound.durationsFilledIn << found.durationsFilledIn;
 }
 
 void TakeSession::discardRecording()

@@ -231,8 +231,8 @@ void TakeStream::keepWritten()
         if (draft.file) {
             // Less than the recording: a kill keeps it beside the take, never over it.
             // Where the folder refuses the name, its header says as much (sealOwnDraft).
-            (void)draft.rename(&files::DraftFile::markGrowing);
-            stoppedNameStayed = draft.path != draft.file->growingName();
+            (void)draft.rename(&files::DraftFile::markRefused);
+            stoppedNameStayed = draft.path == draft.file->stoppedName();
         }
     }
     int64_t recorded = 0;

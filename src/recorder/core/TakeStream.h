@@ -9,7 +9,7 @@
 // take; then the draft gets its final header, is flushed and takes the name of a
 // complete draft, which the save places as the take. A write the disk refuses ends the
 // writing, never the recording: what the draft holds is sealed to its whole frames and
-// kept (as a recording cut off) until the stream goes. The draft is locked under each
+// kept, under a name that says the disk refused it, until the stream goes. The draft is locked under each
 // of its names for as long as the stream writes or holds it (DraftFile), so no
 // recovery, of this program or another, touches it.
 

@@ -2,6 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <limits>
+
 namespace orv::take {
 
 namespace {
@@ -12,7 +15,12 @@ constexpr int64_t kRiffHeader = 12;
 constexpr int64_t kChunkRead = 8 + 28;
 
 uint32_t le32(const char *bytes) { return qFromLittleEndian<quint32>(bytes); }
-int64_t le64(const char *bytes) { return int64_t(qFromLittleEndian<quint64>(bytes)); }
+// A 64-bit size past what a file can hold reads as the most a file can hold: every sum
+// with it is checked against the file's size first.
+int64_t le64(const char *bytes)
+{
+    return int64_t(std::min<quint64>(qFromLittleEndian<quint64>(bytes), quint64(std::numeric_limits<int64_t>::max())));
+}
 
 LayoutRead fault(LayoutFault why) { return {std::nullopt, why}; }
 
@@ -67,9 +75,9 @@ LayoutRead layoutOf(files::RegularFile &file, bool toData)
         } else if (id == "fact") {
             layout.factAt = at + 8;
         }
-        const int64_t end = at + 8 + length;
-        if (end > size)
+        if (length > size - at - 8) // runs past the file's end (at + 8 <= size: a whole chunk head was read)
             return layout.dataAt >= 0 ? LayoutRead{layout, {}} : fault(LayoutFault::CutShort);
+        const int64_t end = at + 8 + length;
         at = end + (length % 2 != 0 && end < size ? 1 : 0); // chunks are padded to an even length
     }
 }

@@ -1,5 +1,6 @@
 #include "recorder/ui/DraftsAtStart.h"
 
+#include "base/FileLock.h"
 #include "recorder/core/ScriptDurations.h"
 #include "shell/ui/MessageBoxes.h"
 #include "studio/core/SetupRows.h"
@@ -29,6 +30,14 @@ void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found)
 {
     if (found.worthTelling())
         shell::showMessage(parent, found.message(), found.title(), QMessageBox::Information);
+    if (const auto lockless = files::folderWithoutLocksToTell())
+        shell::showMessage(parent,
+                           QStringLiteral("The file system of the folder %1 has no file locks (%2).\n\nTakes are "
+                                          "recorded and saved there as in any folder, but Orvane cannot notice "
+                                          "another program working in the same folder: use one program at a time "
+                                          "on it.")
+                               .arg(lockless->folder, lockless->reason),
+                           QStringLiteral("No File Locks"), QMessageBox::Information);
 }
 
 } // namespace orv::audio

@@ -25,6 +25,7 @@ private:
 
 // The "Takes Recovered" box naming what was put in place or kept (titled for the
 // Duration where only a waiting Duration is named); nothing when there is nothing to name.
+// Then, once a run, the box naming a folder met without file locks.
 void tellRecoveredDrafts(QWidget *parent, const take::DraftRecovery &found);
 
 } // namespace orv::audio

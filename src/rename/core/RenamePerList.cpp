@@ -79,7 +79,8 @@ PerListOutcome moveAndCopyBack(const QDir &folder, const std::vector<NamePair> &
     for (size_t i = 0; i < pairs.size(); ++i) {
         const QString target = folder.filePath(pairs[i].newName);
         // The copy keeps the original's last-write time, as the takes' dates matter.
-        if (!files::copyWithoutReplacing(originals.filePath(pairs[i].oldName), target, files::LastWriteTime::Original)) {
+        if (!files::copyWithoutReplacing(originals.filePath(pairs[i].oldName), target, files::LastWriteTime::Original,
+                                         files::LinkAtSource::Followed)) {
             undo(folder, originals, pairs, pairs.size(), i);
             return endWith(QStringLiteral("Nothing was renamed: \"%1\" could not be written.").arg(target));
         }

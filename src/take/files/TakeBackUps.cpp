@@ -1,5 +1,6 @@
 #include "take/files/TakeBackUps.h"
 
+#include "base/RegularFile.h"
 #include "base/SafeFiles.h"
 #include "take/files/TakeName.h"
 
@@ -52,16 +53,23 @@ Result<QString> moveInto(const TakePaths &paths, const QString &take, const QStr
     return placeInBackUps(paths, name, [&](const QString &target) { return files::moveWithoutReplacing(take, target); });
 }
 
+// Both opened as regular files only: a take that is a FIFO or a link is never waited on
+// nor followed, and holds no copy.
 bool sameBytes(const QString &a, const QString &b)
 {
-    QFile one(a), other(b);
-    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
+    auto one = files::RegularFile::open(a, files::RegularFile::Access::Read);
+    auto other = files::RegularFile::open(b, files::RegularFile::Access::Read);
+    if (!one || !other || one->size() != other->size())
         return false;
-    while (!one.atEnd()) {
-        if (one.read(1 << 16) != other.read(1 << 16))
+    constexpr int64_t kBlock = 1 << 16;
+    QByteArray mine(kBlock, Qt::Uninitialized), theirs(kBlock, Qt::Uninitialized);
+    for (int64_t at = 0; at < one->size(); at += kBlock) {
+        const int64_t got = one->readAt(at, mine.data(), kBlock);
+        if (got <= 0 || other->readAt(at, theirs.data(), kBlock) != got
+            || std::memcmp(mine.constData(), theirs.constData(), size_t(got)) != 0)
             return false;
     }
-    return other.atEnd();
+    return true;
 }
 
 // True when `candidate` holds the take `original` describes, as `kept` counts it.

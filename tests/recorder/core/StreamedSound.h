@@ -3,7 +3,14 @@
 // wait for what the stream's thread does meanwhile.
 
 #include "audio/base/Sound.h"
+#include "audio/codec/SoundFile.h"
+#include "recorder/core/TakeSave.h"
 #include "recorder/core/TakeStream.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "QStringPrinting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +49,21 @@ inline void handOn(TakeStream &stream, const audio::Sound &sound, int64_t from, 
     constexpr int64_t kPump = 1200; // 25 ms
     for (int64_t at = from; at < from + count; at += kPump)
         stream.frames(sound.samples.data() + at * sound.channels, std::min(kPump, from + count - at));
+}
+
+// Saves what `stream` wrote of `sound` as the take of line "Line" in `project`, lets the
+// stream go, and checks that the folder then holds that take, whole, and nothing else.
+inline void saveTheWholeTake(const QString &project, DurationStore &durations, std::shared_ptr<TakeStream> stream,
+                             const std::shared_ptr<const audio::Sound> &sound, const audio::WavSpec &spec)
+{
+    auto saved = saveTake({project, "Line", false, sound, spec, {}, stream}, durations, nullptr);
+    ASSERT_TRUE(saved.ok()) << saved.reason();
+    stream.reset();
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Line.wav"});
+    auto take = audio::readSoundFile((project + "/Line.wav").toStdString());
+    ASSERT_TRUE(take.ok()) << take.reason();
+    EXPECT_EQ(take->frames(), sound->frames());
 }
 
 } // namespace orv::take::test

@@ -16,6 +16,7 @@
 #include "recorder/core/TakeSave.h"
 #include "recorder/core/TakeStream.h"
 #include "recorder/core/WavLayout.h"
+#include "take/files/TakePaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,6 +46,7 @@ using namespace orv::take;
 using files::RegularFile;
 using orv::take::test::eventually;
 using orv::take::test::handOn;
+using orv::take::test::saveTheWholeTake;
 using orv::take::test::sweep;
 
 namespace {
@@ -90,6 +92,21 @@ QByteArray wav(int frames, int extra = 0)
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
+// A WAV of the format chunk `fmt` and the data `data`, in that order or, `fmtLast`, the other.
+QByteArray wavOf(const QByteArray &fmt, const QByteArray &data, bool fmtLast = false)
+{
+    const QByteArray chunks = fmtLast ? chunk("data", data) + chunk("fmt ", fmt) : chunk("fmt ", fmt) + chunk("data", data);
+    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+// A PCM format chunk of `channels` channels of `bits` bits at 48 kHz.
+QByteArray pcmFormat(int channels, int bits)
+{
+    const int block = channels * bits / 8;
+    return le16(1) + le16(quint16(channels)) + le32(48000) + le32(quint32(48000 * block)) + le16(quint16(block))
+           + le16(quint16(bits));
+}
+
 // An RF64 header (80 bytes) whose ds64 chunk tells the sizes given.
 QByteArray rf64Header(int64_t riffSize, int64_t dataSize, int64_t frames)
 {
@@ -120,13 +137,14 @@ QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 void symlinkTo(const QString &target, const QString &link) { ASSERT_EQ(::symlink(encoded(target), encoded(link)), 0); }
 void hardLink(const QString &target, const QString &link) { ASSERT_EQ(::link(encoded(target), encoded(link)), 0); }
 
-// A name as the tests show it: each control character as \xNN, a recovered recording's time as <time>.
+// A name as the tests show it: each control or format character as \xNN, a recovered recording's time as <time>.
 QString shownName(const QString &name)
 {
     QString out;
     for (const QChar c : name)
-        out += c.category() == QChar::Other_Control ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                                                    : QString(c);
+        out += c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                   ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                   : QString(c);
     static const QRegularExpression time(QStringLiteral("_Recovered_\\d{8}-\\d{6}"));
     return out.replace(time, QStringLiteral("_Recovered_<time>"));
 }
@@ -182,6 +200,7 @@ struct Row {
     std::function<std::optional<RegularFile>(const Folders &)> arrange;
     QStringList after; // the project folder's entries afterwards
     int recovered, kept, removed, cutOff, cutOffEmpty;
+    int refused = 0;
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
@@ -224,6 +243,48 @@ std::function<void(const QString &)> bytes(const QByteArray &content)
 {
     return [content](const QString &path) { write(path, content); };
 }
+
+// The line's take of an hour ago, and a newer whole draft of it, `draft`.
+std::function<std::optional<RegularFile>(const Folders &)> newerThanTheTake(const QByteArray &draft)
+{
+    return [draft](const Folders &at) -> std::optional<RegularFile> {
+        write(at.project + "/Line.wav", wav(14));
+        QFile take(at.project + "/Line.wav");
+        EXPECT_TRUE(take.open(QIODevice::ReadWrite)
+                    && take.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        write(at.project + kDraft, draft);
+        return std::nullopt;
+    };
+}
+
+// The line's take a FIFO (or a link to one, `throughLink`), BU_Takes holding a file
+// under the back-up name of its time and of its size (a copy, to all appearances), and a
+// newer draft `draft` of the take.
+std::function<std::optional<RegularFile>(const Folders &)> fifoTakeBackedUp(bool throughLink, const QString &draft,
+                                                                           const QByteArray &content)
+{
+    return [=](const Folders &at) -> std::optional<RegularFile> {
+        const QString take = at.project + "/Line.wav";
+        const QString fifo = throughLink ? at.outside + "/fifo" : take;
+        EXPECT_EQ(::mkfifo(encoded(fifo), 0600), 0);
+        if (throughLink)
+            symlinkTo(fifo, take);
+        const struct timespec anHourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, encoded(take), anHourAgo, AT_SYMLINK_NOFOLLOW), 0);
+        struct stat info {};
+        EXPECT_EQ(::lstat(encoded(take), &info), 0);
+        const QDateTime changed = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+        const QString backUp = at.project + "/BU_Takes/" + backupName("Line", changed);
+        EXPECT_TRUE(QDir().mkpath(at.project + "/BU_Takes"));
+        write(backUp, QByteArray(int(info.st_size), 'x'));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        EXPECT_EQ(::utimensat(AT_FDCWD, encoded(backUp), times, 0), 0);
+        write(at.project + draft, content);
+        return std::nullopt;
+    };
+}
+
+int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot).size()); }
 
 } // namespace
 
@@ -290,6 +351,12 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
              return std::nullopt;
          },
          {".X\\x01.wav.part-a1B2c3d4", ".X\\x1b[31mred.wav.part-a1B2c3d4", ".X\\x7f.wav.part-a1B2c3d4"}, 0, 3, 0, 0, 0},
+        {"a whole draft of a take whose name holds a right-to-left override",
+         [](const Folders &at) -> std::optional<RegularFile> {
+             write(at.project + "/.X" + QString(QChar(0x202e)) + "gnp.wav.part-a1B2c3d4", wav(10));
+             return std::nullopt;
+         },
+         {"X\\x202egnp.wav"}, 1, 0, 0, 0, 0},
         {"a growing draft under a name with a control character",
          [&](const Folders &at) -> std::optional<RegularFile> {
              write(at.project + "/.X" + esc + ".wav.rec-a1B2c3d4", wav(10));
@@ -346,6 +413,28 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
         {"a whole RF64 draft of 5 GiB",
          one(kDraft, [](const QString &p) { writeSparse(p, rf64Header(5 * kGiB - 8, 5 * kGiB - 80, (5 * kGiB - 80) / 4), 5 * kGiB); }),
          {"Line.wav"}, 1, 0, 0, 0, 0},
+        {"a FIFO take, a back-up of its time and size, and a newer whole draft",
+         fifoTakeBackedUp(false, kDraft, wav(10)), {"BU_Takes", "Line.wav"}, 1, 0, 0, 0, 0},
+        {"a link to a FIFO as the take, a back-up of its time and size, and a newer whole draft",
+         fifoTakeBackedUp(true, kDraft, wav(10)), {"BU_Takes", "Line.wav"}, 1, 0, 0, 0, 0},
+        {"a FIFO take, a back-up of its time and size, and a newer stopped draft",
+         fifoTakeBackedUp(false, kStopped, stoppedRecording(10)), {"BU_Takes", "Line.wav"}, 1, 0, 0, 0, 0},
+        {"a whole 24-bit mono draft of an odd data length", one(kDraft, bytes(wavOf(pcmFormat(1, 24), QByteArray(3 * 4801, '\x22')))),
+         {"Line.wav"}, 1, 0, 0, 0, 0},
+        {"a whole draft of no channels, newer than the take", newerThanTheTake(wavOf(pcmFormat(0, 16).replace(12, 2, le16(2)), QByteArray(400, '\x11'))),
+         {".Line.wav.part-a1B2c3d4", "Line.wav"}, 0, 1, 0, 0, 0},
+        {"a whole draft of a thousand channels, newer than the take", newerThanTheTake(wavOf(pcmFormat(1000, 16), QByteArray(4000, '\x11'))),
+         {".Line.wav.part-a1B2c3d4", "Line.wav"}, 0, 1, 0, 0, 0},
+        {"a whole draft whose format comes after its data, newer than the take",
+         newerThanTheTake(wavOf(format(), QByteArray(400, '\x11'), true)), {".Line.wav.part-a1B2c3d4", "Line.wav"}, 0, 1, 0, 0, 0},
+        {"a whole RF64 draft whose ds64 sizes are the most a signed 64-bit size holds",
+         one(kDraft, bytes(rf64Header(INT64_MAX, INT64_MAX, INT64_MAX / 4) + QByteArray(400, '\x11'))), {}, 0, 0, 1, 0, 0},
+        {"a whole RF64 draft whose ds64 sizes are the most 64 bits hold",
+         one(kDraft, bytes(rf64Header(-1, -1, -1) + QByteArray(400, '\x11'))), {}, 0, 0, 1, 0, 0},
+        {"a growing RF64 draft whose ds64 sizes are the most 64 bits hold",
+         one(kGrowing, bytes(rf64Header(-1, -1, -1) + QByteArray(400, '\x11'))), {"Line_Recovered_<time>.wav"}, 0, 0, 0, 1, 0},
+        {"a stopped RF64 draft whose ds64 sizes are the most 64 bits hold",
+         one(kStopped, bytes(rf64Header(-1, -1, -1) + QByteArray(400, '\x11'))), {"Line_Recovered_<time>.wav"}, 0, 0, 0, 0, 0, 1},
         {"a RIFF draft of 5 GiB whose sizes wrapped",
          one(kDraft, [](const QString &p) {
              QByteArray header = wav(0);
@@ -367,6 +456,7 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
         const Folders at{f.projectFolder, f.dir.filePath("outside")};
         ASSERT_TRUE(QDir().mkpath(at.outside));
         write(at.outside + "/outside.wav", wav(14));
+        const int descriptors = openDescriptors();
         std::optional<RegularFile> held = row.arrange(at);
         const QStringList before = entriesOf(at.project);
         const auto outsideBefore = checksumsUnder(at.outside);
@@ -388,6 +478,7 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
         const DraftRecovery found = recoverDrafts(at.project, &durations);
         const qint64 ms = took.elapsed();
         held.reset();
+        EXPECT_EQ(openDescriptors(), descriptors) << "the recovery closed every file it opened";
 
         EXPECT_EQ(entriesOf(at.project), row.after);
         EXPECT_EQ(checksumsUnder(at.outside), outsideBefore) << "nothing outside the project folder changes";
@@ -400,15 +491,17 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
         EXPECT_EQ(found.removed.size(), row.removed) << found.removed.join("; ");
         EXPECT_EQ(found.cutOff.size(), row.cutOff) << found.cutOff.join("; ");
         EXPECT_EQ(found.cutOffEmpty.size(), row.cutOffEmpty) << found.cutOffEmpty.join("; ");
+        EXPECT_EQ(found.refused.size(), row.refused) << found.refused.join("; ");
         // The box names at most 20 files and counts the rest.
         const QString told = found.message();
         const int named = int(told.count(at.project));
-        const int entries = int((found.recovered + found.kept + found.cutOff + found.cutOffEmpty).size());
+        const int entries = int((found.recovered + found.kept + found.cutOff + found.cutOffEmpty + found.refused).size());
         EXPECT_EQ(named, std::min(entries, 20)) << told.toStdString();
         if (entries > 20)
             EXPECT_TRUE(told.contains(QStringLiteral("... and %1 more.").arg(entries - 20))) << told.toStdString();
         for (QChar c : told)
-            EXPECT_FALSE(c.category() == QChar::Other_Control && c != QLatin1Char('\n')) << "a control character in the box";
+            EXPECT_FALSE((c.category() == QChar::Other_Control && c != QLatin1Char('\n')) || c.category() == QChar::Other_Format)
+                << "a control or format character in the box: " << int(c.unicode());
         std::printf("| %s | %s | %s | %lld ms |\n", row.what, qPrintable(summary(before)), qPrintable(summary(entriesOf(at.project))),
                     static_cast<long long>(ms));
     }
@@ -481,13 +574,7 @@ TEST(LeftDrafts, ASecondProgramStartedDuringARecordingRecoversNothingAndTheFirst
     EXPECT_EQ(entriesOf(f.projectFolder), QStringList{QFileInfo(written->draft).fileName()});
 
     ScriptDurations durations(f.db);
-    auto saved = saveTake({f.projectFolder, "Line", false, sound, spec, {}, stream}, durations, nullptr);
-    ASSERT_TRUE(saved.ok()) << saved.reason();
-    stream.reset();
-    EXPECT_EQ(entriesOf(f.projectFolder), QStringList{"Line.wav"});
-    auto take = audio::readSoundFile((f.projectFolder + "/Line.wav").toStdString());
-    ASSERT_TRUE(take.ok()) << take.reason();
-    EXPECT_EQ(take->frames(), sound->frames());
+    saveTheWholeTake(f.projectFolder, durations, std::move(stream), sound, spec);
     EXPECT_EQ(secondStart(f.projectFolder), nothing) << "after the save";
 }
 

@@ -7,6 +7,7 @@
 // a draft it puts in place is renamed, then the folder flushed, then its Duration stored.
 #include "FileSyncLog.h"
 #include "LinksRefused.h"
+#include "PermissionChecks.h"
 #include "StudioFixture.h"
 #include "WavFields.h"
 #include "audio/codec/SoundFile.h"
@@ -160,7 +161,7 @@ bool saveKilledAt(SaveStep killAt, SaveRequest request, const QString &dbPath, b
 }
 
 // The next start's recovery of `project`, in a child process on the same terms as the
-// save (links refused or not). Its lists come back one a line, in three groups.
+// save (links refused or not). Its lists come back one a line, in four groups.
 DraftRecovery recoveredAtNextStart(const QString &project, const QString &dbPath, bool linksRefused)
 {
     int back[2];
@@ -174,8 +175,10 @@ DraftRecovery recoveredAtNextStart(const QString &project, const QString &dbPath
         shell::SettingsDb db(dbPath);
         ScriptDurations durations(db);
         const DraftRecovery found = recoverDrafts(project, &durations);
-        const QByteArray told = QStringList({found.recovered.join('\n'), found.kept.join('\n'),
-                                             found.removed.join('\n')}).join(QStringLiteral("\n\f\n")).toUtf8();
+        const QByteArray told = QStringList({found.recovered.join('\n'), found.kept.join('\n'), found.removed.join('\n'),
+                                             found.durationsFilledIn.join('\n')})
+                                    .join(QStringLiteral("\n\f\n"))
+                                    .toUtf8();
         const bool sent = ::write(back[1], told.constData(), size_t(told.size())) == told.size();
         ::_exit(sent ? 0 : 1);
     }
@@ -197,6 +200,7 @@ DraftRecovery recoveredAtNextStart(const QString &project, const QString &dbPath
     found.recovered = lines(0);
     found.kept = lines(1);
     found.removed = lines(2);
+    found.durationsFilledIn = lines(3);
     return found;
 }
 
@@ -255,7 +259,13 @@ TEST(TakeKill, AKillAtEveryStepLeavesAWholeTakeAndTheNextStartRecoversTheNewest)
 
             // The next start.
             const DraftRecovery recovery = recoveredAtNextStart(project, f.dbPath, linksRefused);
-            EXPECT_EQ(recovery.recovered, QStringList{take});
+            // A take the save had placed is not named as put in place now: only its Duration is stored.
+            if (killAt < SaveStep::Placed) {
+                EXPECT_EQ(recovery.recovered, QStringList{take});
+            } else {
+                EXPECT_TRUE(recovery.recovered.isEmpty()) << recovery.recovered.join("; ");
+                EXPECT_EQ(recovery.durationsFilledIn, QStringList{take + ": " + takes.freshDuration});
+            }
             EXPECT_TRUE(recovery.kept.isEmpty()) << recovery.kept.join("; ");
             EXPECT_TRUE(recovery.removed.isEmpty()) << recovery.removed.join("; ");
             const QString taken = tagged ? "TAG_Line.wav=new" : "Line.wav=new";
@@ -277,11 +287,14 @@ struct LeftOver {
     int cutOff = 0;                                              // recordings kept beside the take
     int cutOffEmpty = 0;                                         // recordings with nothing to keep, removed
     int durationsStored = 0;                                     // that had waited for the database
+    int durationsFilledIn = 0;                                   // of takes in place whose save was cut off before it
+    int refused = 0;                                             // recordings the disk refused, kept beside the take
 };
 
 const QString kDraft = QStringLiteral("/.Line.wav.part-a1B2c3d4");
 const QString kRecording = QStringLiteral("/.Line.wav.rec-a1B2c3d4");
 const QString kStopped = QStringLiteral("/.Line.wav.stop-a1B2c3d4");
+const QString kRefused = QStringLiteral("/.Line.wav.refused-a1B2c3d4");
 
 // A recording's draft as a kill left it: its header still tells the length of its
 // first writing (no frames), its frames follow, the last perhaps cut within a frame.
@@ -339,13 +352,13 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
              writeBytes(project + "/Line.wav", takes.fresh);
              ::link(QFile::encodeName(project + "/Line.wav").constData(), QFile::encodeName(project + kDraft).constData());
          },
-         {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 0, 0, 1},
         {"a length mark of a placed take", false,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + "/Line.wav", takes.fresh);
              writeBytes(project + "/.Line.wav.placed.part-a1B2c3d4", {});
          },
-         {"Line.wav=new"}, 1, 0, 0, "00:01.500"},
+         {"Line.wav=new"}, 0, 0, 0, "00:01.500", 0, 0, 0, 1},
         {"a length mark of a Duration the database refused", false,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + "/Line.wav", takes.fresh);
@@ -386,6 +399,15 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
              writeBytes(project + kRecording, cutOffRecording(takes.fresh).left(44));
          },
          {"Line.wav=earlier"}, 0, 0, 0, "00:00.200", 0, 1},
+        {"a recording the disk refused to take whole", true, recording(kRefused),
+         {"Line.wav=earlier", "Line_Recovered_<time>.wav=new"}, 0, 0, 0, "00:00.200", 0, 0, 0, 0, 1},
+        {"a stopped recording the disk refused to take whole under its stopped name", true,
+         [](const QString &project, const Takes &takes) {
+             QByteArray cutShort = cutOffRecording(takes.fresh);
+             cutShort.replace(40, 4, QByteArray("\xff\xff\x0f\0", 4)); // its header tells more than it holds
+             writeBytes(project + kStopped, cutShort);
+         },
+         {"Line.wav=earlier", "Line_Recovered_<time>.wav=new"}, 0, 0, 0, "00:00.200", 0, 0, 0, 0, 1},
         {"a recording cut off beside a stopped one of the same line", true,
          [](const QString &project, const Takes &takes) {
              writeBytes(project + kRecording, cutOffRecording(takes.earlier));
@@ -421,12 +443,25 @@ TEST(TakeDrafts, EveryLeftDraftIsPlacedKeptOrRemovedNeverLostBlindly)
         EXPECT_EQ(recovery.cutOffEmpty.size(), c.cutOffEmpty) << recovery.cutOffEmpty.join("; ");
         EXPECT_EQ(durationOf(f, "Line"), c.duration);
         EXPECT_EQ(recovery.durationsStored.size(), c.durationsStored) << recovery.durationsStored.join("; ");
-        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty + c.durationsStored > 0);
-        if (recovery.worthTelling()) {
-            for (const QString &named :
-                 recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty + recovery.durationsStored)
-                EXPECT_TRUE(recovery.message().contains(named)) << recovery.message();
-        }
+        EXPECT_EQ(recovery.durationsFilledIn.size(), c.durationsFilledIn) << recovery.durationsFilledIn.join("; ");
+        EXPECT_EQ(recovery.refused.size(), c.refused) << recovery.refused.join("; ");
+        EXPECT_EQ(recovery.worthTelling(), c.recovered + c.kept + c.cutOff + c.cutOffEmpty + c.durationsStored
+                                                   + c.durationsFilledIn + c.refused
+                                               > 0);
+        const QString told = recovery.message();
+        for (const QString &named : recovery.recovered + recovery.kept + recovery.cutOff + recovery.cutOffEmpty
+                                        + recovery.durationsStored + recovery.durationsFilledIn + recovery.refused)
+            EXPECT_TRUE(told.contains(named)) << told;
+        // Each heading says what happened, and only what happened.
+        const std::pair<const char *, int> headings[] = {
+            {"left whole takes. They are in place now", c.recovered},
+            {"cut off before their Stop", c.cutOff},
+            {"the disk refused", c.refused},
+            {"had put these takes in place. Their Duration is stored now", c.durationsFilledIn},
+            {"which had waited for the settings database", c.durationsStored},
+        };
+        for (const auto &[heading, named] : headings)
+            EXPECT_EQ(told.contains(heading), named > 0) << heading << " in: " << told;
     }
 }
 
@@ -446,6 +481,37 @@ TEST(TakeDrafts, ACutOffRecordingIsNamedForTheTimeItsLastFramesWereWritten)
     EXPECT_TRUE(bytesOf(kept) == takes.fresh);
     EXPECT_TRUE(bytesOf(f.projectFolder + "/Line.wav") == takes.earlier);
     EXPECT_TRUE(recovery.message().contains(kept)) << recovery.message();
+}
+
+// A recording cut off before its first frame, in a folder the user cannot write: it
+// cannot be removed, so it is named as kept, with why, at every start, never as removed.
+TEST(TakeDrafts, AnEmptyRecordingTheFolderKeepsIsNamedAsKeptNeverAsRemoved)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const Takes takes(f.dir.path());
+    const QString draft = f.projectFolder + kRecording;
+    writeBytes(draft, cutOffRecording(takes.fresh).left(44));
+    const QByteArray folder = QFile::encodeName(f.projectFolder);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        DraftRecovery recovery;
+        {
+            const orv::test::WithoutPermissionOverride asAUser;
+            recovery = recoverDrafts(f.projectFolder, nullptr);
+        }
+        EXPECT_TRUE(recovery.cutOffEmpty.isEmpty()) << recovery.message();
+        ASSERT_EQ(recovery.kept.size(), 1) << recovery.message();
+        EXPECT_TRUE(recovery.kept.front().startsWith(draft + ": it holds no sound, but it cannot be removed"))
+            << recovery.kept.front();
+        EXPECT_FALSE(recovery.message().contains("were removed")) << recovery.message();
+        EXPECT_TRUE(QFile::exists(draft));
+    }
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    const DraftRecovery writable = recoverDrafts(f.projectFolder, nullptr);
+    EXPECT_EQ(writable.cutOffEmpty, QStringList{draft});
+    EXPECT_FALSE(QFile::exists(draft));
 }
 
 // The program's start deals with a folder once; the first save into a folder does it

@@ -20,6 +20,7 @@
 #include "FileSyncLog.h"
 #include "PermissionChecks.h"
 #include "QStringPrinting.h"
+#include "SmallDisk.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -270,6 +271,45 @@ TEST(TakeSave, EachRefusalSaysWhatHappenedAndOnlyThat)
     };
     for (const auto &r : remedies)
         EXPECT_EQ(remedyForRefusal(r.reason), r.remedy) << r.reason;
+}
+
+// A disk too full for the take: the refusal says how much room to free, and freeing
+// that much is enough for the next save.
+TEST(TakeSave, AFullDiskSaysHowMuchRoomTheSaveNeedsAndThatMuchIsEnough)
+{
+    studio::test::StudioFixture f;
+    f.setScript({studio::test::line(1, "Line")});
+    const QString project = f.projectFolder;
+    struct MountedSmallDisk {
+        explicit MountedSmallDisk(const QString &at) : folder(at), mounted(orv::test::SmallDisk(at, 4 << 20).mounted()) {}
+        ~MountedSmallDisk()
+        {
+            if (mounted)
+                orv::test::SmallDisk::unmount(folder);
+        }
+        const QString folder;
+        const bool mounted;
+    } disk(project);
+    if (!disk.mounted)
+        GTEST_SKIP() << "a small disk of its own is mounted only as root";
+    const QString filler = project + "/filler";
+    {
+        QFile fill(filler); // leaves room for the take's header, not for its sound
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        ASSERT_EQ(fill.write(QByteArray((4 << 20) - (64 << 10), 'x')), (4 << 20) - (64 << 10));
+    }
+    ScriptDurations durations(f.db);
+    const audio::SoundPtr sound = tone(1500);
+    auto refused = saveTake({project, "Line", false, sound, {}}, durations);
+    ASSERT_FALSE(refused.ok());
+    const auto asked = QRegularExpression("free at least ([0-9]+\\.[0-9]{2}) MB on its disk").match(refused.reason());
+    ASSERT_TRUE(asked.hasMatch()) << refused.reason();
+    EXPECT_TRUE(QDir(project).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+
+    const qint64 freed = qint64(asked.captured(1).toDouble() * 1e6);
+    ASSERT_TRUE(QFile::resize(filler, QFileInfo(filler).size() - freed));
+    auto saved = saveTake({project, "Line", false, sound, {}}, durations);
+    EXPECT_TRUE(saved.ok()) << "after freeing " << freed << " bytes: " << (saved.ok() ? QString() : saved.reason());
 }
 
 TEST(TakeSave, NamesTheLineWhenRefusing)

@@ -336,7 +336,8 @@ TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTak
     EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
     const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1) << found.message();
-    EXPECT_EQ(found.cutOff, QStringList{left + "/" + kept.front()});
+    EXPECT_EQ(found.refused, QStringList{left + "/" + kept.front()});
+    EXPECT_TRUE(found.cutOff.isEmpty()) << "its Stop was pressed";
     EXPECT_GE(framesIn(left + "/" + kept.front()), onDisk) << "every frame the disk took";
     EXPECT_LT(framesIn(left + "/" + kept.front()), sound.frames());
     EXPECT_TRUE(QDir(left).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());

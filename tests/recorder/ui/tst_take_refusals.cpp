@@ -54,7 +54,7 @@ private slots:
         QVERIFY2(answers.seen()[0].text.contains("\"Line_00001\"") && answers.seen()[0].text.contains("goes on in memory"),
                  qPrintable(answers.seen()[0].text));
         // What the disk took is kept, a whole WAV, while the recording waits.
-        const QStringList kept = QDir(f.files.projectFolder).entryList({".Line_00001.wav.rec-*"}, QDir::Files | QDir::Hidden);
+        const QStringList kept = QDir(f.files.projectFolder).entryList({".Line_00001.wav.refused-*"}, QDir::Files | QDir::Hidden);
         QCOMPARE(kept.size(), qsizetype(1));
         QVERIFY(orv::take::isWholeWav(f.files.projectFolder + "/" + kept.front()));
         QCOMPARE(orv::test::control<QLineEdit>(&*f.window, "txbDuration_3")->text(), QStringLiteral("00:01.000"));
