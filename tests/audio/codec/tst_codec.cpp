@@ -13,7 +13,10 @@
 
 #include "QStringPrinting.h"
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -266,6 +269,28 @@ TEST_F(CodecTest, BadFilesAreRefusedWithAReason)
         auto read = readSoundFile(file(c.name));
         ASSERT_FALSE(read);
         EXPECT_TRUE(read.reason().contains(c.expected)) << read.reason();
+    }
+}
+
+// A FIFO under a take's name, or a link to one, is refused at once: a read never waits
+// for a writer that never comes.
+TEST_F(CodecTest, AFifoIsRefusedNotWaitedOn)
+{
+    const std::string fifo = file("fifo.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), file("link.wav").c_str()), 0);
+    for (const std::string &path : {fifo, file("link.wav")}) {
+        SCOPED_TRACE(path);
+        auto reading = std::async(std::launch::async, [&path] { return readSoundFile(path); });
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // A writer that closes at once lets the waiting read go.
+            if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+            FAIL() << "the read waited for a writer";
+        }
+        auto read = reading.get();
+        ASSERT_FALSE(read);
+        EXPECT_TRUE(read.reason().contains("is not a file")) << read.reason();
     }
 }
 

@@ -284,6 +284,54 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     EXPECT_EQ(written->frames, handed);
 }
 
+// The disk refuses a recording while it grows, and its Stop comes later: the draft takes
+// the name of a recording the disk refused, and what a kill leaves then is named so by
+// the next start, kept beside the take it did not replace, not as a recording cut off
+// before its Stop.
+TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
+{
+    const audio::Sound sound = sweep(3000);
+    const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
+    studio::test::StudioFixture f;
+    const QString take = f.projectFolder + "/Line.wav";
+    ASSERT_TRUE(audio::writeWavFile(take.toStdString(), sweep(300), spec).ok());
+    const QByteArray earlier = bytesOf(take);
+    auto stream = TakeStream::start(take, spec);
+    const int64_t half = sound.frames() / 2;
+    handOn(*stream, sound, 0, half);
+    QString growing;
+    ASSERT_TRUE(eventually([&] {
+        const auto drafts = files::leftGrowingDrafts(f.projectFolder);
+        growing = drafts.size() == 1 ? drafts.front().path : QString();
+        return !growing.isEmpty() && isWholeWav(growing);
+    }));
+    {
+        const orv::test::FileSizeLimit fullDisk(rlim_t(QFileInfo(growing).size()));
+        handOn(*stream, sound, half, sound.frames() - half);
+        ASSERT_TRUE(eventually([&] { return stream->refusal().has_value(); })) << "the disk took the whole recording";
+    }
+    stream->stopped();
+    EXPECT_FALSE(stream->finished().ok());
+    const auto refused = files::leftRefusedDrafts(f.projectFolder);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(files::leftGrowingDrafts(f.projectFolder).empty());
+    EXPECT_TRUE(files::leftStoppedDrafts(f.projectFolder).empty());
+
+    // What a kill leaves now: the folder as it is on disk, with the stream's lock gone.
+    const QString left = f.dir.filePath("afterKill");
+    ASSERT_TRUE(QDir().mkpath(left));
+    ASSERT_TRUE(QFile::copy(take, left + "/Line.wav"));
+    ASSERT_TRUE(QFile::copy(refused.front().path, left + "/" + QFileInfo(refused.front().path).fileName()));
+    const DraftRecovery found = recoverDrafts(left, nullptr);
+    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
+    const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << found.message();
+    EXPECT_EQ(found.refused, QStringList{left + "/" + kept.front()});
+    EXPECT_TRUE(found.cutOff.isEmpty()) << found.message();
+    EXPECT_FALSE(found.message().contains("before their Stop")) << found.message();
+    EXPECT_GT(framesIn(left + "/" + kept.front()), 0);
+}
+
 // The Stop is on disk (the stopped draft's name), then the disk refuses the recording's
 // last frames and the folder the name that says the draft holds less than the recording.
 // The draft keeps its stopped name; what a kill leaves then is not placed over the line's
