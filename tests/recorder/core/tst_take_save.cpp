@@ -296,10 +296,10 @@ TEST(TakeSave, AFullDiskSaysHowMuchRoomTheSaveNeedsAndThatMuchIsEnough)
     {
         QFile fill(filler); // leaves room for the take's header, not for its sound
         ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
-        ASSERT_EQ(fill.write(QByteArray((4 << 20) - (64 << 10), 'x')), (4 << 20) - (64 << 10));
+        ASSERT_EQ(fill.write(QByteArray((4 << 20) - (8 << 10), 'x')), (4 << 20) - (8 << 10));
     }
     ScriptDurations durations(f.db);
-    const audio::SoundPtr sound = tone(1500);
+    const audio::SoundPtr sound = tone(5000);
     auto refused = saveTake({project, "Line", false, sound, {}}, durations);
     ASSERT_FALSE(refused.ok());
     const auto asked = QRegularExpression("free at least ([0-9]+\\.[0-9]{2}) MB on its disk").match(refused.reason());
