@@ -14,6 +14,7 @@
 #include "studio/ui/frmMain.h"
 
 #include "ModalAnswerer.h"
+#include "PermissionChecks.h"
 #include "RunningProgram.h"
 #include "TestSupport.h"
 
@@ -29,6 +30,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace orv;
 
@@ -50,6 +55,44 @@ bool jackAnswers()
 
 using test::ProgramFolder;
 using test::RunningProgram;
+
+// How the settings database refuses the quit's store.
+enum class Refusal { ReadOnly, Locked };
+
+// The settings database read-only for the test's time (root's override of file
+// permissions dropped too), or held by another program's exclusive transaction.
+class RefusingDatabase {
+public:
+    RefusingDatabase(const QString &path, Refusal refusal) : m_path(QFile::encodeName(path))
+    {
+        if (refusal == Refusal::Locked) {
+            m_held = sqlite3_open(m_path.constData(), &m_other) == SQLITE_OK
+                     && sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            return;
+        }
+        m_held = ::chmod(m_path.constData(), 0444) == 0;
+        m_asAUser.emplace();
+    }
+    ~RefusingDatabase()
+    {
+        if (m_other) {
+            sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(m_other);
+            return;
+        }
+        m_asAUser.reset();
+        ::chmod(m_path.constData(), 0644);
+    }
+    RefusingDatabase(const RefusingDatabase &) = delete;
+    RefusingDatabase &operator=(const RefusingDatabase &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    QByteArray m_path;
+    sqlite3 *m_other = nullptr;
+    std::optional<test::WithoutPermissionOverride> m_asAUser;
+    bool m_held = false;
+};
 
 } // namespace
 
@@ -258,6 +301,75 @@ private slots:
         QCOMPARE(QString::fromUtf8(readLog(dir.path())).count("Program exited"), exitsLogged + 1);
         QVERIFY(answerer.seen().empty());
         delete frame.data();
+    }
+
+    // A settings database that refuses the quit's store of the resume line and the
+    // sliders: one that stays so (read-only) lets the program end after one box naming
+    // what was not stored, by the menu or the window's close; one another program holds
+    // locked keeps the program open and says so. A refused write of the current line's
+    // typed text keeps the program open with the text, which the next quit stores.
+    void aRefusedStoreAtTheQuit_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("byClose");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("read-only, quit") << int(Refusal::ReadOnly) << false << false;
+        QTest::newRow("read-only, close") << int(Refusal::ReadOnly) << true << false;
+        QTest::newRow("read-only, typed text") << int(Refusal::ReadOnly) << false << true;
+        QTest::newRow("locked, quit") << int(Refusal::Locked) << false << false;
+    }
+    void aRefusedStoreAtTheQuit()
+    {
+        if (!jackAnswers())
+            QSKIP("needs the JACK server that make test starts");
+        QFETCH(int, refusal);
+        QFETCH(bool, byClose);
+        QFETCH(bool, typed);
+        ProgramFolder folder;
+        QCOMPARE(folder.prepare("b", {{"a", "First", ""}, {"b", "Second", ""}, {"c", "Third", ""}}), QString());
+        RunningProgram run(folder.dir.path());
+        QVERIFY(run.frame && run.main);
+        run.frame->menuItem("mnuGoToBottomScript")->trigger();
+        QCOMPARE(orv::test::control<QLineEdit>(&*run.main, "txbFileName_3")->text(), QString("c"));
+        if (typed)
+            orv::test::control<orv::widgets::RichCell>(&*run.main, "txbComments_3")->setPlainText("typed before the quit");
+        const size_t boxesBefore = run.answerer.seen().size();
+        const auto boxes = [&] { return run.answerer.titles().mid(int(boxesBefore)); };
+        const shell::SettingsDb settings(folder.db);
+        bool ended = false;
+        {
+            RefusingDatabase refusing(folder.db, Refusal(refusal));
+            QVERIFY(refusing.held());
+            ended = byClose ? run.frame->close() : run.frame->mnuQuit_Click();
+        }
+        QCOMPARE(boxes(), QStringList{"Orvane"});
+        const QString told = run.answerer.seen().back().text;
+        const bool stays = typed || Refusal(refusal) == Refusal::Locked;
+        QCOMPARE(ended, !stays);
+        QCOMPARE(g_exitCode, stays ? -1 : 0);
+        QCOMPARE(QString::fromUtf8(readLog(folder.dir.path())).count("Program exited"), stays ? 0 : 1);
+        QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("b"));
+        if (typed) {
+            QVERIFY2(told.contains("read-only") && told.contains("The text of the current line"), qPrintable(told));
+        } else if (Refusal(refusal) == Refusal::Locked) {
+            QVERIFY2(told.contains("busy") && told.endsWith("Orvane stays open; quit again in a moment."), qPrintable(told));
+        } else {
+            QVERIFY2(told.startsWith("The settings database " + folder.db + " is read-only")
+                         && told.endsWith("Orvane closes all the same; the line to resume from (\"c\") and the "
+                                          "positions of Auto Delay and Play Tempo were not stored."),
+                     qPrintable(told));
+            delete run.frame.data();
+            return;
+        }
+        // Once the database takes the change, the next quit stores the line and ends.
+        QVERIFY(run.frame->isVisible());
+        QVERIFY(run.frame->mnuQuit_Click());
+        QCOMPARE(boxes(), QStringList{"Orvane"});
+        QCOMPARE(g_exitCode, 0);
+        QCOMPARE(settings.readAdmin(3)->field(5).value_or(""), QString("c"));
+        if (typed)
+            QVERIFY(settings.findLine("c")->value().comments.contains("typed before the quit"));
+        delete run.frame.data();
     }
 
     // A save of line "b" was cut off by a kill after its whole new take was written to

@@ -502,7 +502,9 @@ private slots:
         QCOMPARE(g_exitCode, 0);
         QCOMPARE(answerer.titles(), QStringList({"Duration Not Stored", "Orvane"}));
         const QString told = answerer.seen().back().text;
-        QVERIFY2(told.contains("read-only") && told.contains("Orvane closes") && told.contains(p.take()), qPrintable(told));
+        QVERIFY2(told.contains("read-only") && told.contains("Orvane closes") && told.contains(p.take())
+                     && told.contains("the line to resume from (\"b\")"),
+                 qPrintable(told));
         QVERIFY(takeLengthMs(p.take()) >= 600);
         QCOMPARE(p.row().duration, kEarlierDuration); // stored at the next start, from its mark
         QCOMPARE(QDir(p.project).entryList({".b.wav.length.part-*"}, QDir::Files | QDir::Hidden).size(), qsizetype(1));

@@ -158,8 +158,8 @@ bool frmFrame::storeWithoutAsking()
 
 bool frmFrame::quitAfterAsking()
 {
-    // A database locked by another program keeps the program open with the typed text
-    // in its window, rather than ending it with that text unsaved.
+    // A refused write of the typed text, or a database locked by another program, keeps
+    // the program open with that text in its window, rather than ending it unsaved.
     if (!storeExitSettings())
         return false;
     m_quitStepsRun = true;
@@ -185,30 +185,30 @@ bool frmFrame::storeExitSettings(bool mayTell)
         {3, {{5, fileName}}},
         {7, {{3, autoDelay}, {8, playTempo}}},
     });
-    if (!stored && !isBusy(stored.error())) {
-        // A take whose Duration waits is whole on disk with its length mark: the next
-        // start stores it, and staying open would keep nothing more.
-        const QStringList waiting = main.durationsWaiting ? main.durationsWaiting() : QStringList();
-        if (!waiting.isEmpty()) {
-            if (mayTell)
-                QMessageBox::warning(this, QStringLiteral("Orvane"),
-                                     databaseRefusalText(m_place.databasePath(), stored.error(),
-                                                         QStringLiteral("Orvane closes all the same: these takes are on "
-                                                                        "disk, and the Duration of each waits beside it "
-                                                                        "for the next start, which stores it:\n")
-                                                             + waiting.join(QLatin1Char('\n'))));
-            return true;
-        }
-    }
-    if (!stored) {
-        // Nothing is lost: the program stays open with the line and a waiting recording.
+    if (stored)
+        return true;
+    if (isBusy(stored.error())) {
+        // Another program's lock passes: staying open keeps the line and the sliders for
+        // a quit a moment later.
         QMessageBox::warning(this, QStringLiteral("Orvane"),
                              databaseRefusalText(m_place.databasePath(), stored.error(),
-                                                 isBusy(stored.error())
-                                                     ? QStringLiteral("Orvane stays open; quit again in a moment.")
-                                                     : QStringLiteral("Orvane stays open; quit again once the database "
-                                                                      "takes the change.")));
+                                                 QStringLiteral("Orvane stays open; quit again in a moment.")));
         return false;
+    }
+    // A read-only, full or damaged database does not pass by itself: staying would keep
+    // nothing more (the line's text is written, a take whose Duration waits is whole on
+    // disk with its length mark for the next start) and no quit would ever end the program.
+    if (mayTell) {
+        QString lost = QStringLiteral("Orvane closes all the same; the line to resume from (\"%1\") and the "
+                                      "positions of Auto Delay and Play Tempo were not stored.")
+                           .arg(fileName);
+        const QStringList waiting = main.durationsWaiting ? main.durationsWaiting() : QStringList();
+        if (!waiting.isEmpty())
+            lost += QStringLiteral("\nThese takes are on disk, and the Duration of each waits beside it for the "
+                                   "next start, which stores it:\n")
+                    + waiting.join(QLatin1Char('\n'));
+        QMessageBox::warning(this, QStringLiteral("Orvane"),
+                             databaseRefusalText(m_place.databasePath(), stored.error(), lost));
     }
     return true;
 }

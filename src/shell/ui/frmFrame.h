@@ -58,9 +58,10 @@ private:
     void buildMenus();
     void Scale_Windows();
     void openWebPage(const QString &notice, const QString &address);
-    // False when the database refused: nothing is lost, the program stays. Where only
-    // the resume row is refused while Durations wait on disk, the program goes (told
-    // so when `mayTell`): staying would keep nothing more.
+    // False when the current line's text was refused, or the database is only busy: the
+    // program stays with what it holds. Any other refusal of the resume row and the
+    // sliders lets the program go (told what was not stored when `mayTell`): staying
+    // would keep nothing more, and no quit would ever pass.
     bool storeExitSettings(bool mayTell = true);
     bool storeWithoutAsking();  // the session's store when the user may not be asked
     void followTheDesktopSession();
