@@ -330,11 +330,7 @@ private slots:
         PageFixture f(2);
         f.writeTake(QStringLiteral("Line_00001"), 1000);
         orv::test::ModalAnswerer answers;
-        QString line = f.currentLine();
-        f.window->Populate_Cells(line);
-        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
-        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), qint64(1000), 30000);
+        f.openEditor(1000);
         QTRY_VERIFY_WITH_TIMEOUT(orv::audio::test::connectLoopback() > 0, 30000);
         QCOMPARE(::kill(g_server->pid(), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!answers.seen().empty(), 30000);
