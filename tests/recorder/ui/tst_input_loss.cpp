@@ -2,14 +2,16 @@
 // recorder page against a JACK server of the test's own: the server shut down (SIGTERM),
 // killed (SIGKILL) or frozen (SIGSTOP: alive, but no period reaches the program). The page
 // says so in words naming the server, what was recorded becomes the line's take with the
-// earlier take in BU_Takes, Record says plainly that the server is gone while it is, and
-// once it is back (or running again) the next Record records a whole take.
+// earlier take in BU_Takes and the line stays current (in automatic mode too), Record says
+// plainly that the server is gone while it is, and once it is back (or running again) the
+// next Record records a whole take.
 #include "PageFixture.h"
 #include "ModalAnswerer.h"
 
 #include "audio/io/JackReleases.h"
 #include "recorder/ui/EditorPage.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 
 #include <jack/jack.h>
@@ -123,20 +125,33 @@ class InputLossTest : public QObject {
 private slots:
     void initTestCase() { orv::audio::test::requireJackOrSkip(); }
 
+    // A test that failed with its server stopped or frozen leaves a fresh one to the next.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            QVERIFY(startServer());
+    }
+
     void theRecordingCutShortIsTheTake_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("server shut down") << SIGTERM;
-        QTest::newRow("server killed") << SIGKILL;
-        QTest::newRow("server frozen") << SIGSTOP;
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("server shut down") << SIGTERM << false;
+        QTest::newRow("server killed") << SIGKILL << false;
+        QTest::newRow("server frozen") << SIGSTOP << false;
+        QTest::newRow("server killed in automatic mode") << SIGKILL << true;
     }
 
+    // In automatic mode too the line stays: the user reads why before the next line.
     void theRecordingCutShortIsTheTake()
     {
         QFETCH(int, signal);
+        QFETCH(bool, automatic);
         PageFixture f(2);
         const QString line = QStringLiteral("Line_00001");
         f.writeTake(line, 1000);
+        orv::test::control<QCheckBox>(&*f.window, "chAutoRecord")->setChecked(automatic);
+        QSignalSpy saveDone(&f.page->session(), &orv::take::TakeSession::recordingSaveDone);
         orv::test::ModalAnswerer answers;
         f.startRecording();
         f.waitRecorded(4000);
@@ -157,6 +172,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(takeLengthMs(f.take(line)), held, 30000);
         QCOMPARE(f.backUps().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(f.storedDuration(line), Recorder::formatTime(held), 30000);
+        // A move after the save would follow its end.
+        QTRY_COMPARE_WITH_TIMEOUT(saveDone.size(), 1, 30000);
+        QVERIFY(orv::test::waitForQueuedSteps());
         QCOMPARE(f.currentLine(), line);
 
         const QString cause = signal == SIGSTOP ? QStringLiteral("stopped delivering sound on the input")
