@@ -187,6 +187,34 @@ TEST_F(Cursor, ItWritesTheScriptAWindowChoosesOnceAndReadsTheLineAnew)
     EXPECT_EQ(line.scriptName(), QStringLiteral("other.xlsx"));
 }
 
+// The import window asks for the current script again at every open: a tag held only in
+// the line's row stays, while another script, or the same one's next batch, drops it.
+TEST_F(Cursor, TheSameScriptAskedForAgainKeepsATagHeldOnlyInItsRow)
+{
+    fiveLines();
+    ASSERT_FALSE(QFile::exists(tagTake("B")));
+    struct Case {
+        const char *script;
+        const char *batchLabel;
+        bool keepsTheTag;
+    };
+    const Case cases[] = {
+        {"script.docx", "Batch 1", true},
+        {"other.docx", "Batch 1", false},
+        {"script.docx", "Batch 2", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " -- " + c.batchLabel);
+        line.openScript(fixture.projectFolder, QStringLiteral("script.docx"), QStringLiteral("Batch 1"));
+        ASSERT_TRUE(cursor.show("B").ok());
+        ASSERT_TRUE(line.tagged());
+        line.openScript(fixture.projectFolder, QString::fromLatin1(c.script), QString::fromLatin1(c.batchLabel));
+        EXPECT_EQ(line.fileName(), QStringLiteral("B"));
+        EXPECT_TRUE(line.takeExists());
+        EXPECT_EQ(line.tagged(), c.keepsTheTag);
+    }
+}
+
 TEST_F(Cursor, TheTakeOnDiskAndItsDurationFollowTheLine)
 {
     fiveLines();

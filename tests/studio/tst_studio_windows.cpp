@@ -322,6 +322,34 @@ private slots:
         QVERIFY(again.optNumberCells[4]->isChecked());
     }
 
+    void viewerLeftOpenListsTheScriptTheImportReplacedItWith_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("batchLabel");
+        QTest::newRow("another script") << "new.docx" << "Batch 1: 2 files (Rows 1-2)";
+        QTest::newRow("the next batch of the same script") << "script.docx" << "Batch 2: 2 files (Rows 4-5)";
+    }
+
+    // The import's end shows the viewer's import errors: one left open over the lines
+    // the import replaced lists the new lines, also where only the batch changed.
+    void viewerLeftOpenListsTheScriptTheImportReplacedItWith()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, batchLabel);
+        Window w(test::numberedLines(3), "Line_00002");
+        frmScript &viewer = showScriptWindow(*w.main, w.fixture.db, w.audio.line);
+        QCOMPARE(column(viewer, frmScript::FileName), QStringList({"Line_00001", "Line_00002", "Line_00003"}));
+
+        auto replaced = std::vector{test::line(1, "Line_00004"), test::line(2, "Line_00005")};
+        replaced[1].importError = QStringLiteral("E");
+        w.fixture.setScript(replaced);
+        w.audio.line.openScript(w.fixture.projectFolder, script, batchLabel);
+        QCOMPARE(&showScriptImportErrors(*w.main, w.fixture.db, w.audio.line), &viewer);
+        QCOMPARE(column(viewer, frmScript::FileName), QStringList({"Line_00005"}));
+        QCOMPARE(viewer.windowTitle(), "Script: " + w.fixture.projectFolder + "/" + script + " -- " + batchLabel);
+        viewer.close();
+    }
+
     // Shown again after a use that changed them, the viewer and the cell-formatting
     // window read as windows made afresh over the same script and settings.
     void windowsShownAgainLoadAsFreshOnes()
@@ -340,15 +368,6 @@ private slots:
         QStringList differences = orv::test::loadStateDifferences(orv::test::loadState(viewer),
                                                                   orv::test::loadState(&freshViewer));
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
-
-        // Left open while the script is replaced, the viewer lists the new one.
-        auto replaced = std::vector{test::line(1, "New_1"), test::line(2, "New_2")};
-        replaced[1].importError = QStringLiteral("E");
-        w.fixture.setScript(replaced);
-        w.audio.line.openScript(w.fixture.projectFolder, "new.docx", "Batch 1: 2 files (Rows 1-2)");
-        QCOMPARE(&showScriptImportErrors(*w.main, w.fixture.db, w.audio.line), viewer);
-        QCOMPARE(column(*viewer, frmScript::FileName), QStringList({"New_2"}));
-        QVERIFY(viewer->windowTitle().endsWith("/new.docx -- Batch 1: 2 files (Rows 1-2)"));
         viewer->close();
 
         frmCellFormatting *cells = &showCellFormattingWindow(*w.main, [] {});

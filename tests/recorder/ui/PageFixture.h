@@ -4,6 +4,7 @@
 
 #include "JackTestServer.h"
 #include "Controls.h"
+#include "EventDeadline.h"
 #include "QueuedSteps.h"
 #include "StudioFixture.h"
 #include "audio/codec/SoundFile.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +117,21 @@ struct PageFixture {
         waitRecorded(ms);
         orv::test::control<QPushButton>(&*window, "cbStopRecord")->click();
         QTRY_VERIFY_WITH_TIMEOUT(idle(), kRecordingDeadlineMs);
+    }
+
+    // The current line's take, opened in the built-in editor; returns once the editor shows it.
+    void openEditor(qint64 expectedMs)
+    {
+        QString current = currentLine();
+        window->Populate_Cells(current);
+        orv::test::control<QRadioButton>(&*window, "opWAVEditor_0")->setChecked(true);
+        orv::test::control<QPushButton>(&*window, "cbEdit")->click();
+        QVERIFY(!orv::test::control<QFrame>(&*window, "frEditor")->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(page->editor().getDuration(), expectedMs, orv::test::kEventDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*window, "txbDuration_7")->text(),
+                                  SoundEditor::formatTime(expectedMs), orv::test::kEventDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLabel>(&*window, "lbStatus")->text(),
+                                  QStringLiteral("Status: Idle"), orv::test::kEventDeadlineMs);
     }
 
     // A short take of a line written directly, as an earlier session left it.

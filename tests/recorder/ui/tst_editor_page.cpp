@@ -54,20 +54,6 @@ class EditorPageTest : public QObject {
         return !control(f, "cbEditorSave")->testAttribute(Qt::WA_Disabled);
     }
 
-    // The current line's take, opened in the built-in editor; returns once the editor shows it.
-    static void openEditor(PageFixture &f, qint64 expectedMs)
-    {
-        QString line = f.currentLine();
-        f.window->Populate_Cells(line);
-        orv::test::control<QRadioButton>(&*f.window, "opWAVEditor_0")->setChecked(true);
-        orv::test::control<QPushButton>(&*f.window, "cbEdit")->click();
-        QVERIFY(!orv::test::control<QFrame>(&*f.window, "frEditor")->isHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(f.page->editor().getDuration(), expectedMs, kDeadlineMs);
-        QTRY_COMPARE_WITH_TIMEOUT(orv::test::control<QLineEdit>(&*f.window, "txbDuration_7")->text(),
-                                  SoundEditor::formatTime(expectedMs), kDeadlineMs);
-        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(f, "lbStatus")->text(), QStringLiteral("Status: Idle"), kDeadlineMs);
-    }
-
     // Selects as the mouse does, then runs a command and waits for its hand-over to the recorder.
     static void edit(PageFixture &f, const char *command, qint64 begin, qint64 end, qint64 expectedMs)
     {
@@ -105,7 +91,7 @@ private slots:
         PageFixture f(2);
         const QString take = f.take(QStringLiteral("Line_00001"));
         writeTwoLevelTake(take, 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         QVERIFY(f.window->windowTitle().startsWith(QLatin1String("Editing Mode - Script: ")));
         QCOMPARE(f.page->session().state(), orv::take::TakeState::Edited);
         QVERIFY(orv::test::control<QFrame>(&*f.window, "frRecorder")->isHidden());
@@ -155,7 +141,7 @@ private slots:
     {
         PageFixture f(2);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         WaveformModel &analyzer = f.page->editor().waveformAnalyzer();
         auto *selectAll = control(f, "cbSelectAll");
         selectAll->setText(QStringLiteral("Select Everything"));
@@ -181,7 +167,7 @@ private slots:
     {
         PageFixture f(2);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         auto *cell = orv::test::control<orv::widgets::RichCell>(&*f.window, "txbContent_7");
         QVERIFY(!cell->toPlainText().isEmpty());
         for (const auto &[choice, alignment] : {std::pair{"Right", Qt::AlignRight}, std::pair{"Left", Qt::AlignLeft}}) {
@@ -196,7 +182,7 @@ private slots:
     {
         PageFixture f(1);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         PlayerBank &players = f.page->players();
         QSignalSpy stopped(&players, &PlayerBank::SoundStopped);
         QSignalSpy done(&players, &PlayerBank::SoundDone);
@@ -236,7 +222,7 @@ private slots:
     {
         PageFixture f(1);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
-        openEditor(f, 1000);
+        f.openEditor(1000);
 
         control<QRadioButton>(f, "opAppend")->setChecked(true);
         f.record(400);
@@ -267,7 +253,7 @@ private slots:
         PageFixture f(1);
         const QString take = f.take(QStringLiteral("Line_00001"));
         writeTwoLevelTake(take, 1000, 0);
-        openEditor(f, 1000);
+        f.openEditor(1000);
         control<QRadioButton>(f, "opAppend")->setChecked(true);
         f.startRecording();
         f.waitRecorded(400);
@@ -301,7 +287,7 @@ private slots:
         PageFixture f(1);
         const QString take = f.take(QStringLiteral("Line_00001"));
         writeTwoLevelTake(take, 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         edit(f, "cbDeleteSelection", 0, 1000, 1000);
 
         orv::test::ModalAnswerer answers;
@@ -323,7 +309,7 @@ private slots:
         QCOMPARE(readSoundFile(take.toStdString())->durationMs(), 2000);
         QVERIFY(f.backUps().isEmpty());
 
-        openEditor(f, 2000);
+        f.openEditor(2000);
         edit(f, "cbDeleteSelection", 0, 500, 1500);
         answers.queue(QDialogButtonBox::Yes);
         control(f, "cbEditorClose")->click();
@@ -338,7 +324,7 @@ private slots:
         PageFixture f(3);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00002")), 600, 0);
-        openEditor(f, 1000);
+        f.openEditor(1000);
         edit(f, "cbDeleteSelection", 0, 400, 600);
 
         orv::test::ModalAnswerer answers;
@@ -379,7 +365,7 @@ private slots:
     {
         PageFixture f(3);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
-        openEditor(f, 1000);
+        f.openEditor(1000);
         edit(f, "cbDeleteSelection", 0, 400, 600);
 
         orv::test::ModalAnswerer answers;
@@ -427,7 +413,7 @@ private slots:
 
         // A step onto it: the previous line's sound is never saved as this line's take.
         f.window->GoTopScript();
-        openEditor(f, 1000);
+        f.openEditor(1000);
         control(f, "cbEditorComments")->click();
         control(f, "cbEditorNext")->click();
         QVERIFY(answers.seen().back().text.startsWith(cannotLoad));
@@ -446,7 +432,7 @@ private slots:
     {
         PageFixture f(1);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 1000, 0);
-        openEditor(f, 1000);
+        f.openEditor(1000);
         int opened = 0;
         f.page->showBatchProcessor = [&opened](const QString &, std::function<void()>) { ++opened; };
         control(f, "cbApplyBP")->click();
@@ -557,7 +543,7 @@ private slots:
         PageFixture f(2);
         const QString take = f.take(QStringLiteral("Line_00001"));
         writeTwoLevelTake(take, 1000, 1000);
-        openEditor(f, 2000);
+        f.openEditor(2000);
         edit(f, "cbDeleteSelection", 0, 500, 1500);
 
         f.page->mnuSetup();
@@ -580,7 +566,7 @@ private slots:
     {
         PageFixture f(2);
         writeTwoLevelTake(f.take(QStringLiteral("Line_00001")), 3000, 0);
-        openEditor(f, 3000);
+        f.openEditor(3000);
         control(f, "cbEditorStartPlay")->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.page->players().getPlayerStatus(1), 1, orv::test::kEventDeadlineMs);
 
