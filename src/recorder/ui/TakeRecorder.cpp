@@ -140,10 +140,7 @@ void TakeRecorder::refuseStart()
 void TakeRecorder::ASR_RecordingStartFailed()
 {
     m_session.recordingStopped(false);
-    if (m_line.pageOnShow(session::Page::Setup) || m_line.pageOnShow(session::Page::Recorder))
-        restoreIdleButtons();
-    else if (m_line.pageOnShow(session::Page::Editor))
-        emit editorRecordingStopped();
+    restoreIdleButtons();
     refuseStart();
 }
 
@@ -242,10 +239,14 @@ void TakeRecorder::recordingSaveDone(bool ok, const QString &reason)
 
 void TakeRecorder::restoreIdleButtons()
 {
+    // The setup page lies over the editor page when it was opened from there: its
+    // buttons are the ones on show.
     if (m_line.pageOnShow(session::Page::Setup))
         m_tools.Buttons_frRecorder(patterns::SetupIdle);
     else if (m_line.pageOnShow(session::Page::Recorder))
         m_tools.Buttons_frRecorder(m_session.mode() == session::OperatingMode::Automatic ? patterns::RecorderAutoIdle : patterns::RecorderIdle);
+    else if (m_line.pageOnShow(session::Page::Editor))
+        emit editorRecordingStopped();
 }
 
 void TakeRecorder::ASR_RecordingFinalizationDone()

@@ -244,9 +244,6 @@ private slots:
         // The take is put together and the page has dealt with it.
         QTRY_VERIFY_WITH_TIMEOUT(f.page->recorder().heldSound().ready(), 30000);
         QVERIFY(orv::test::waitForQueuedSteps());
-        QEXPECT_FAIL("editor page",
-                     "the editor page's buttons come back with a Stop pressed, not after a recording its device ended",
-                     Continue);
         QCOMPARE(transport(f, play),
                  "cbStartRecord offered, cbPauseRecord hidden, cbStopRecord hidden, " + play + " offered");
 
