@@ -429,6 +429,8 @@ TEST(LeftDrafts, EveryOddFolderEntryIsLeftAloneOrDealtWithInBoundedReadsAndNothi
          newerThanTheTake(wavOf(format(), QByteArray(400, '\x11'), true)), {".Line.wav.part-a1B2c3d4", "Line.wav"}, 0, 1, 0, 0, 0},
         {"a whole RF64 draft whose ds64 sizes are the most a signed 64-bit size holds",
          one(kDraft, bytes(rf64Header(INT64_MAX, INT64_MAX, INT64_MAX / 4) + QByteArray(400, '\x11'))), {}, 0, 0, 1, 0, 0},
+        {"an RF64 draft whose chunks end at its end but whose ds64 RIFF size is the most a signed size holds",
+         one(kDraft, bytes(rf64Header(INT64_MAX, 400, 100) + QByteArray(400, '\x11'))), {}, 0, 0, 1, 0, 0},
         {"a whole RF64 draft whose ds64 sizes are the most 64 bits hold",
          one(kDraft, bytes(rf64Header(-1, -1, -1) + QByteArray(400, '\x11'))), {}, 0, 0, 1, 0, 0},
         {"a growing RF64 draft whose ds64 sizes are the most 64 bits hold",
