@@ -284,6 +284,27 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     EXPECT_EQ(written->frames, handed);
 }
 
+// What a kill leaves beside the line's take `take` (holding `earlier`) when the disk
+// refused the recording's `draft`: the folder as it is on disk, copied to `left`, with the
+// stream's lock gone. The next start keeps the recording beside the take, names it as one
+// the disk refused, and leaves the take; the path it is kept under, or nothing.
+QString keptAtTheStartAfterAKill(const QString &left, const QString &take, const QString &draft,
+                                 const QByteArray &earlier)
+{
+    if (!QDir().mkpath(left) || !QFile::copy(take, left + "/Line.wav")
+        || !QFile::copy(draft, left + "/" + QFileInfo(draft).fileName()))
+        return QString();
+    const DraftRecovery found = recoverDrafts(left, nullptr);
+    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
+    const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
+    EXPECT_EQ(kept.size(), 1) << found.message();
+    const QString path = kept.isEmpty() ? QString() : left + "/" + kept.front();
+    EXPECT_EQ(found.refused, QStringList{path});
+    EXPECT_TRUE(found.cutOff.isEmpty()) << "its Stop was pressed: " << found.message();
+    EXPECT_FALSE(found.message().contains("before their Stop")) << found.message();
+    return path;
+}
+
 // The disk refuses a recording while it grows, and its Stop comes later: the draft takes
 // the name of a recording the disk refused, and what a kill leaves then is named so by
 // the next start, kept beside the take it did not replace, not as a recording cut off
@@ -317,19 +338,8 @@ TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
     EXPECT_TRUE(files::leftGrowingDrafts(f.projectFolder).empty());
     EXPECT_TRUE(files::leftStoppedDrafts(f.projectFolder).empty());
 
-    // What a kill leaves now: the folder as it is on disk, with the stream's lock gone.
-    const QString left = f.dir.filePath("afterKill");
-    ASSERT_TRUE(QDir().mkpath(left));
-    ASSERT_TRUE(QFile::copy(take, left + "/Line.wav"));
-    ASSERT_TRUE(QFile::copy(refused.front().path, left + "/" + QFileInfo(refused.front().path).fileName()));
-    const DraftRecovery found = recoverDrafts(left, nullptr);
-    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
-    const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1) << found.message();
-    EXPECT_EQ(found.refused, QStringList{left + "/" + kept.front()});
-    EXPECT_TRUE(found.cutOff.isEmpty()) << found.message();
-    EXPECT_FALSE(found.message().contains("before their Stop")) << found.message();
-    EXPECT_GT(framesIn(left + "/" + kept.front()), 0);
+    const QString kept = keptAtTheStartAfterAKill(f.dir.filePath("afterKill"), take, refused.front().path, earlier);
+    EXPECT_GT(framesIn(kept), 0);
 }
 
 // The Stop is on disk (the stopped draft's name), then the disk refuses the recording's
@@ -375,18 +385,9 @@ TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTak
     ASSERT_EQ(files::leftStoppedDrafts(f.projectFolder).size(), 1u) << "the folder took a new name after all";
     EXPECT_FALSE(stream->refusal().value_or(QString()).isEmpty());
 
-    // What a kill leaves now: the folder as it is on disk, with the stream's lock gone.
     const QString left = f.dir.filePath("afterKill");
-    ASSERT_TRUE(QDir().mkpath(left));
-    ASSERT_TRUE(QFile::copy(take, left + "/Line.wav"));
-    ASSERT_TRUE(QFile::copy(draft, left + "/" + QFileInfo(draft).fileName()));
-    const DraftRecovery found = recoverDrafts(left, nullptr);
-    EXPECT_TRUE(bytesOf(left + "/Line.wav") == earlier) << "a recording without its end replaced the take";
-    const QStringList kept = QDir(left).entryList({"Line_Recovered_*.wav"}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1) << found.message();
-    EXPECT_EQ(found.refused, QStringList{left + "/" + kept.front()});
-    EXPECT_TRUE(found.cutOff.isEmpty()) << "its Stop was pressed";
-    EXPECT_GE(framesIn(left + "/" + kept.front()), onDisk) << "every frame the disk took";
-    EXPECT_LT(framesIn(left + "/" + kept.front()), sound.frames());
+    const QString kept = keptAtTheStartAfterAKill(left, take, draft, earlier);
+    EXPECT_GE(framesIn(kept), onDisk) << "every frame the disk took";
+    EXPECT_LT(framesIn(kept), sound.frames());
     EXPECT_TRUE(QDir(left).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
 }
