@@ -284,6 +284,15 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     EXPECT_EQ(written->frames, handed);
 }
 
+// A line's take in place, and the sound of a recording of the line to be made beside it.
+struct RecordingBesideATake {
+    const audio::Sound sound = sweep(3000);
+    const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
+    const studio::test::StudioFixture f;
+    const QString take = f.projectFolder + "/Line.wav";
+    const QByteArray earlier = audio::writeWavFile(take.toStdString(), sweep(300), spec).ok() ? bytesOf(take) : QByteArray();
+};
+
 // What a kill leaves beside the line's take `take` (holding `earlier`) when the disk
 // refused the recording's `draft`: the folder as it is on disk, copied to `left`, with the
 // stream's lock gone. The next start keeps the recording beside the take, names it as one
@@ -311,12 +320,9 @@ QString keptAtTheStartAfterAKill(const QString &left, const QString &take, const
 // before its Stop.
 TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
 {
-    const audio::Sound sound = sweep(3000);
-    const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
-    studio::test::StudioFixture f;
-    const QString take = f.projectFolder + "/Line.wav";
-    ASSERT_TRUE(audio::writeWavFile(take.toStdString(), sweep(300), spec).ok());
-    const QByteArray earlier = bytesOf(take);
+    const RecordingBesideATake beside;
+    const auto &[sound, spec, f, take, earlier] = beside;
+    ASSERT_FALSE(earlier.isEmpty()) << "the line's take was not written";
     auto stream = TakeStream::start(take, spec);
     const int64_t half = sound.frames() / 2;
     handOn(*stream, sound, 0, half);
@@ -348,12 +354,9 @@ TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
 // take at the next start but kept beside it, with every frame the disk took.
 TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTake)
 {
-    const audio::Sound sound = sweep(3000);
-    const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
-    studio::test::StudioFixture f;
-    const QString take = f.projectFolder + "/Line.wav";
-    ASSERT_TRUE(audio::writeWavFile(take.toStdString(), sweep(300), spec).ok());
-    const QByteArray earlier = bytesOf(take);
+    const RecordingBesideATake beside;
+    const auto &[sound, spec, f, take, earlier] = beside;
+    ASSERT_FALSE(earlier.isEmpty()) << "the line's take was not written";
     const QByteArray folder = QFile::encodeName(f.projectFolder);
     std::optional<orv::test::WithoutPermissionOverride> asAUser(std::in_place); // the stream's thread takes it on
     auto stream = TakeStream::start(take, spec);
