@@ -1,6 +1,8 @@
 #include "recorder/core/TakeSave.h"
 
 #include "audio/base/TimeText.h"
+#include "audio/codec/SndFileWriter.h"
+#include "audio/codec/WavLimit.h"
 #include "audio/codec/WavStream.h"
 #include "base/DraftFile.h"
 #include "base/SystemFailure.h"
@@ -38,13 +40,12 @@ Error lineFailure(const TakePaths &paths, const QString &step, const QString &re
 // place) and a few small files beside it.
 int64_t roomForSave(const SaveRequest &request)
 {
-    static constexpr int kSampleBytes[] = {1, 2, 3, 4, 4};
     const audio::PendingSound &sound = request.sound;
     const int rate = request.spec.sampleRate > 0 ? request.spec.sampleRate : sound.sampleRate();
     const int channels = request.spec.channels > 0 ? request.spec.channels : sound.channels();
     const int64_t frames = sound.sampleRate() > 0 ? sound.frames() * rate / sound.sampleRate() : sound.frames();
     constexpr int64_t kBeside = 64 * 1024; // the header, a length mark, the folder's new entries
-    return frames * channels * kSampleBytes[int(request.spec.format)] + kBeside;
+    return frames * audio::wavFrameBytes(audio::wavSubtypeOf(request.spec.format), channels) + kBeside;
 }
 
 // Writes the sound to a draft beside `target`, to be placed once the back-ups are made.
