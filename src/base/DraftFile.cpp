@@ -133,13 +133,13 @@ Result<DraftFile> DraftFile::create(const QString &target, const QString &kind)
             continue;
         }
         const int lock = held ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-        if (lock < 0) {
-            const Error error = held ? fail(systemFailure("Writing", target, errno)) : held.error();
-            ::unlink(QFile::encodeName(path).constData());
-            ::close(fd);
-            return error;
-        }
-        return DraftFile(fd, lock, path, std::move(**held));
+        if (lock >= 0)
+            return DraftFile(fd, lock, path, std::move(**held));
+        // The lock refused, or no descriptor left to hold it: the file made here goes.
+        const Error error = held ? fail(systemFailure("Writing", target, errno)) : held.error();
+        ::unlink(QFile::encodeName(path).constData());
+        ::close(fd);
+        return error;
     }
     return fail(systemFailure("Writing", target, EEXIST));
 }

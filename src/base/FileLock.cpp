@@ -44,15 +44,15 @@ Result<std::optional<FileLock>> FileLock::take(int fd, const QString &path)
         done = ::flock(fd, LOCK_EX | LOCK_NB);
     while (done != 0 && errno == EINTR);
     const int error = done == 0 ? 0 : errno;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail(systemFailure("Locking", path, errno));
     if (error == 0)
-        return std::optional<FileLock>(FileLock(info.st_dev, info.st_ino, false));
+        return std::optional<FileLock>(FileLock(0, 0, false)); // the flock goes with the opening
     if (error == EWOULDBLOCK)
         return std::optional<FileLock>();
     if (!meansNoLocks(error))
         return fail(systemFailure("Locking", path, error));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(systemFailure("Locking", path, errno));
     LocksOfThisProcess &all = locks();
     std::lock_guard lock(all.guard);
     if (!all.firstFolder)
