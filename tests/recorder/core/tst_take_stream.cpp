@@ -284,13 +284,20 @@ TEST(TakeStream, TheGrowingDraftIsListedOnDiskAtOnceAndItsFramesFlushedWhileItGr
     EXPECT_EQ(written->frames, handed);
 }
 
-// A line's take in place, and the sound of a recording of the line to be made beside it.
-struct RecordingBesideATake {
+// A line's take in place, and the sound of a recording of the line the disk refuses beside it.
+class RecordingTheDiskRefuses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(audio::writeWavFile(take.toStdString(), sweep(300), spec).ok());
+        earlier = bytesOf(take);
+    }
+
     const audio::Sound sound = sweep(3000);
     const audio::WavSpec spec{48000, 2, audio::SampleFormat::Pcm16};
     const studio::test::StudioFixture f;
     const QString take = f.projectFolder + "/Line.wav";
-    const QByteArray earlier = audio::writeWavFile(take.toStdString(), sweep(300), spec).ok() ? bytesOf(take) : QByteArray();
+    QByteArray earlier; // the take's bytes
 };
 
 // What a kill leaves beside the line's take `take` (holding `earlier`) when the disk
@@ -318,11 +325,8 @@ QString keptAtTheStartAfterAKill(const QString &left, const QString &take, const
 // the name of a recording the disk refused, and what a kill leaves then is named so by
 // the next start, kept beside the take it did not replace, not as a recording cut off
 // before its Stop.
-TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
+TEST_F(RecordingTheDiskRefuses, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
 {
-    const RecordingBesideATake beside;
-    const auto &[sound, spec, f, take, earlier] = beside;
-    ASSERT_FALSE(earlier.isEmpty()) << "the line's take was not written";
     auto stream = TakeStream::start(take, spec);
     const int64_t half = sound.frames() / 2;
     handOn(*stream, sound, 0, half);
@@ -352,11 +356,8 @@ TEST(TakeStream, ARecordingTheDiskRefusedIsNamedSoAtTheNextStart)
 // last frames and the folder the name that says the draft holds less than the recording.
 // The draft keeps its stopped name; what a kill leaves then is not placed over the line's
 // take at the next start but kept beside it, with every frame the disk took.
-TEST(TakeStream, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTake)
+TEST_F(RecordingTheDiskRefuses, ADraftCutShortAfterItsStopUnderItsStoppedNameIsKeptBesideTheTake)
 {
-    const RecordingBesideATake beside;
-    const auto &[sound, spec, f, take, earlier] = beside;
-    ASSERT_FALSE(earlier.isEmpty()) << "the line's take was not written";
     const QByteArray folder = QFile::encodeName(f.projectFolder);
     std::optional<orv::test::WithoutPermissionOverride> asAUser(std::in_place); // the stream's thread takes it on
     auto stream = TakeStream::start(take, spec);
